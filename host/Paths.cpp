@@ -1,0 +1,65 @@
+#include "host/Paths.h"
+
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <algorithm>
+#include <vector>
+
+namespace host {
+
+std::string NativePath(const std::string& system_path)
+{
+    std::string out = system_path;
+    std::replace(out.begin(), out.end(), '\\', '/');
+    return out;
+}
+
+std::string SystemPath(const std::string& native_path)
+{
+    std::string out = native_path;
+    std::replace(out.begin(), out.end(), '/', '\\');
+    return out;
+}
+
+bool IsAbsolutePath(const std::string& path)
+{
+    if (path.empty())
+        return false;
+    if (path[0] == '/' || path[0] == '\\')
+        return true;
+    return path.find(':') != std::string::npos;
+}
+
+std::string CurrentDirectory()
+{
+    std::vector<char> buffer(4096);
+    while (::getcwd(buffer.data(), buffer.size()) == nullptr) {
+        if (buffer.size() > (1u << 20))
+            return {};
+        buffer.resize(buffer.size() * 2);
+    }
+    std::string dir = SystemPath(buffer.data());
+    if (dir.size() > 1 && dir.back() == '\\')
+        dir.pop_back();
+    return dir;
+}
+
+bool SetCurrentDirectory(const std::string& system_path)
+{
+    return ::chdir(NativePath(system_path).c_str()) == 0;
+}
+
+bool FileExists(const std::string& system_path)
+{
+    struct stat st {};
+    return ::stat(NativePath(system_path).c_str(), &st) == 0 && S_ISREG(st.st_mode);
+}
+
+bool DirectoryExists(const std::string& system_path)
+{
+    struct stat st {};
+    return ::stat(NativePath(system_path).c_str(), &st) == 0 && S_ISDIR(st.st_mode);
+}
+
+} // namespace host

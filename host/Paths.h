@@ -1,0 +1,30 @@
+// Paths as the system writes them ("\"-separated text) and as the
+// operating system takes them. Every call into the OS or a library
+// converts with NativePath first.
+#pragma once
+
+#include <string>
+
+namespace host {
+
+// "\" becomes "/"; nothing else changes.
+std::string NativePath(const std::string& system_path);
+
+// "/" becomes "\"; for paths that come from the OS (the current folder).
+std::string SystemPath(const std::string& native_path);
+
+// The one absolute-path test: a path is absolute when it begins with a
+// separator ("/" or "\") or holds a drive colon.
+bool IsAbsolutePath(const std::string& path);
+
+// The process's current folder in system form ("\home\me\tree"), without
+// a trailing separator; empty when it cannot be read.
+std::string CurrentDirectory();
+
+// Changes the current folder; false when it cannot.
+bool SetCurrentDirectory(const std::string& system_path);
+
+bool FileExists(const std::string& system_path);
+bool DirectoryExists(const std::string& system_path);
+
+} // namespace host

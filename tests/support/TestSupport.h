@@ -1,0 +1,21 @@
+// Helpers every test program shares: where the source, the built data
+// tree and scratch folders are.
+#pragma once
+
+#include <string>
+
+namespace qmtest {
+
+// The source checkout (for committed fixtures under tests/).
+std::string SourceDir();
+// The data tree the build assembled (data/ plus generated files).
+std::string TreeDir();
+// The build folder (programs such as qmdata and quellmark-run).
+std::string BinaryDir();
+// A fresh empty folder for one test, removed at exit of the program.
+std::string MakeScratchDir(const std::string& tag);
+// A fresh copy of the built data tree, for tests that change options or
+// files; removed at exit of the program.
+std::string CopyTree(const std::string& tag);
+
+} // namespace qmtest

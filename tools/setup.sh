@@ -1,0 +1,24 @@
+#!/usr/bin/env bash
+# Installs what Quellmark needs to build, test and run (Debian/Ubuntu).
+set -euo pipefail
+packages=(
+  build-essential cmake ninja-build pkg-config git
+  clang libclang-rt-dev
+  libsdl2-dev libsdl2-image-dev libsdl2-mixer-dev
+  libxml2-dev libxslt1-dev libjpeg-dev libpng-dev zlib1g-dev
+  libfreetype-dev fonts-dejavu-core libvorbis-dev libogg-dev
+  libgtest-dev libgmock-dev googletest libbenchmark-dev
+  xvfb xauth
+)
+missing=()
+for p in "${packages[@]}"; do
+  dpkg-query -W -f='${Status}' "$p" 2>/dev/null | grep -q "install ok installed" || missing+=("$p")
+done
+if ((${#missing[@]} == 0)); then
+  exit 0
+fi
+sudo=""
+if [ "$(id -u)" != "0" ]; then sudo="sudo"; fi
+export DEBIAN_FRONTEND=noninteractive
+$sudo apt-get update -q
+$sudo apt-get install -y -q --no-install-recommends "${missing[@]}"

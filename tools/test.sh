@@ -1,0 +1,19 @@
+#!/usr/bin/env bash
+# Sets up a fresh machine, builds the normal and the sanitizer
+# configurations and runs the whole suite in both.
+set -euo pipefail
+here="$(cd "$(dirname "$0")/.." && pwd)"
+cd "$here"
+bash tools/setup.sh
+jobs="$(nproc)"
+
+cmake -S . -B build/normal -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo
+cmake --build build/normal -j "$jobs"
+(cd build/normal && ctest --output-on-failure -j "$jobs" --timeout 600)
+
+cmake -S . -B build/asan -G Ninja -DCMAKE_BUILD_TYPE=Debug \
+  -DCMAKE_C_COMPILER=clang -DCMAKE_CXX_COMPILER=clang++ \
+  -DQM_SANITIZE=ON -DQM_FUZZ=ON -DQM_BENCH=OFF
+cmake --build build/asan -j "$jobs"
+(cd build/asan && ctest --output-on-failure -j "$jobs" --timeout 900)
+echo "all tests passed in both configurations"
