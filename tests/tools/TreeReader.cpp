@@ -22,6 +22,8 @@ std::vector<std::string> ListTree(const std::string& folder)
     std::vector<std::string> out;
     std::filesystem::path root = std::filesystem::path(qmtest::TreeDir()) / folder;
     std::error_code ec;
+    if (std::filesystem::is_regular_file(root, ec))
+        return {folder};
     for (auto it = std::filesystem::recursive_directory_iterator(root, ec);
          !ec && it != std::filesystem::recursive_directory_iterator(); ++it)
         if (it->is_regular_file())
