@@ -38,8 +38,7 @@ XDirect3DDevice::XDirect3DDevice() = default;
 
 XDirect3DDevice::~XDirect3DDevice()
 {
-    ReleaseScreen();
-    Pictures().Clear();
+    ReleaseEverything();
 }
 
 bool XDirect3DDevice::Init(host::WindowHandle x_window, bool flag)
@@ -53,35 +52,20 @@ bool XDirect3DDevice::Init(host::WindowHandle x_window, bool flag)
     return XGraphicDevice::Init(x_window, flag);
 }
 
-long XDirect3DDevice::MakeDevice(host::WindowHandle x_window, int32_t width, int32_t height)
-{
-    if (!this->settings)
-        return kPointerFail;
-    if (!MakeScreen(x_window, width, height))
-        return kPointerFail;
-    return 0;
-}
-
 long XDirect3DDevice::SetFullscreenMode(host::WindowHandle x_window, int32_t width, int32_t height,
                                         int32_t, int32_t, int32_t)
 {
-    const long status = MakeDevice(x_window, width, height);
-    if (status < 0)
-        return status;
-    SetWindowed(false);
-    UpdateScreenRect();
-    return 0;
+    if (!this->settings)
+        return kPointerFail;
+    return SetUpScreen(x_window, width, height, false) < 0 ? kPointerFail : 0;
 }
 
 long XDirect3DDevice::SetWindowedMode(host::WindowHandle x_window, int32_t width, int32_t height,
                                       int32_t, int32_t)
 {
-    const long status = MakeDevice(x_window, width, height);
-    if (status < 0)
-        return status;
-    SetWindowed(true);
-    UpdateScreenRect();
-    return 0;
+    if (!this->settings)
+        return kPointerFail;
+    return SetUpScreen(x_window, width, height, true) < 0 ? kPointerFail : 0;
 }
 
 bool XDirect3DDevice::Flip()

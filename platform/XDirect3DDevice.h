@@ -30,7 +30,5 @@ public:
     const Direct3DSettings* GetSettings() const { return this->settings.get(); }
 
 private:
-    long MakeDevice(host::WindowHandle window, int32_t width, int32_t height);
-
     std::unique_ptr<Direct3DSettings> settings;
 };

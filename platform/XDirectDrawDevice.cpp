@@ -32,30 +32,21 @@ XDirectDrawDevice::XDirectDrawDevice() = default;
 
 XDirectDrawDevice::~XDirectDrawDevice()
 {
-    ReleaseScreen();
-    Pictures().Clear();
+    ReleaseEverything();
 }
 
-long XDirectDrawDevice::SetFullscreenMode(host::WindowHandle x_window, int32_t width, int32_t height,
-                                          int32_t, int32_t, int32_t)
+long XDirectDrawDevice::SetFullscreenMode(host::WindowHandle x_window, int32_t width, int32_t height, int32_t,
+                          int32_t, int32_t)
 {
-    if (!MakeScreen(x_window, width, height))
-        return kFail;
-    SetWindowed(false);
-    UpdateScreenRect();
     this->pixel_format = 5;
-    return 0;
+    return SetUpScreen(x_window, width, height, false);
 }
 
-long XDirectDrawDevice::SetWindowedMode(host::WindowHandle x_window, int32_t width, int32_t height,
-                                        int32_t, int32_t)
+long XDirectDrawDevice::SetWindowedMode(host::WindowHandle x_window, int32_t width, int32_t height, int32_t,
+                        int32_t)
 {
-    if (!MakeScreen(x_window, width, height))
-        return kFail;
-    SetWindowed(true);
-    UpdateScreenRect();
     this->pixel_format = 5;
-    return 0;
+    return SetUpScreen(x_window, width, height, true);
 }
 
 bool XDirectDrawDevice::Flip()

@@ -4,8 +4,6 @@
 
 namespace {
 
-constexpr long kFail = -2147467259L;
-
 std::unique_ptr<host::Surface> Decode(const std::string& path)
 {
     return host::LoadPictureFile(path);
@@ -36,28 +34,19 @@ XGdiDevice::XGdiDevice() = default;
 
 XGdiDevice::~XGdiDevice()
 {
-    ReleaseScreen();
-    Pictures().Clear();
+    ReleaseEverything();
 }
 
 long XGdiDevice::SetFullscreenMode(host::WindowHandle x_window, int32_t width, int32_t height, int32_t,
-                                   int32_t, int32_t)
+                          int32_t, int32_t)
 {
-    if (!MakeScreen(x_window, width, height))
-        return kFail;
-    SetWindowed(false);
-    UpdateScreenRect();
-    return 0;
+    return SetUpScreen(x_window, width, height, false);
 }
 
 long XGdiDevice::SetWindowedMode(host::WindowHandle x_window, int32_t width, int32_t height, int32_t,
-                                 int32_t)
+                        int32_t)
 {
-    if (!MakeScreen(x_window, width, height))
-        return kFail;
-    SetWindowed(true);
-    UpdateScreenRect();
-    return 0;
+    return SetUpScreen(x_window, width, height, true);
 }
 
 bool XGdiDevice::Flip()

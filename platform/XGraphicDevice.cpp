@@ -11,6 +11,8 @@
 
 namespace {
 
+constexpr long kSetUpFailed = -2147467259L; // the generic failure status
+
 int32_t configured_kind = 2;
 
 int32_t ConfiguredKind()
@@ -94,6 +96,22 @@ void XGraphicDevice::ReleaseScreen()
     this->frame.reset();
     this->renderer.reset();
     this->back_buffer.reset();
+}
+
+long XGraphicDevice::SetUpScreen(host::WindowHandle x_window, int32_t width, int32_t height,
+                                 bool x_windowed)
+{
+    if (!MakeScreen(x_window, width, height))
+        return kSetUpFailed;
+    SetWindowed(x_windowed);
+    UpdateScreenRect();
+    return 0;
+}
+
+void XGraphicDevice::ReleaseEverything()
+{
+    ReleaseScreen();
+    GetPictures().Clear();
 }
 
 bool XGraphicDevice::PresentBackBuffer()

@@ -89,6 +89,11 @@ protected:
     // Builds the back buffer and the presenting renderer for width x height.
     bool MakeScreen(host::WindowHandle window, int32_t width, int32_t height);
     void ReleaseScreen();
+    // Both mode set-ups: the screen objects, the windowed flag and the
+    // screen rectangle; 0 or a negative status.
+    long SetUpScreen(host::WindowHandle window, int32_t width, int32_t height, bool windowed);
+    // The destructors' part: screen objects and every picture of the kind.
+    void ReleaseEverything();
     // Uploads the back buffer and presents it; with sprites, each other
     // visible textured picture of the store is drawn too.
     bool PresentBackBuffer();
