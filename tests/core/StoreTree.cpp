@@ -7,6 +7,12 @@
 #include "core/XDataSet.h"
 #include "core/XDataTable.h"
 #include "core/XDatabase.h"
+#include "core/XDataFieldDef.h"
+#include "core/XXMLDatabase.h"
+#include "core/XXMLField.h"
+#include "core/XXMLRecord.h"
+#include "core/XXMLRecordSet.h"
+#include "core/XXMLTable.h"
 
 #include "host/Paths.h"
 #include "host/Xslt.h"
@@ -34,7 +40,7 @@ StoreTree::StoreTree(const std::string& tag)
     fs::copy_file(source / "environment.xml", fs::path(this->native_root) / "environment.xml");
     fs::create_directories(fs::path(this->native_root) / "XXMLDatabase");
     fs::copy(source / "XXMLDatabase" / "Default", fs::path(this->native_root) / "XXMLDatabase" / "Default");
-    for (const char* folder : {"Cache", "Options", "HighScore", "Levels"})
+    for (const char* folder : {"Cache", "Options", "HighScore", "Levels", "Forms"})
         fs::create_directories(fs::path(this->native_root) / folder);
     if (!host::SetCurrentDirectory(this->root))
         throw std::runtime_error("cannot enter " + this->native_root);
@@ -81,6 +87,62 @@ bool RunUnprivileged(bool (*check)(const std::string& argument), const std::stri
     }
     int status = 0;
     return child > 0 && ::waitpid(child, &status, 0) == child && WIFEXITED(status) && WEXITSTATUS(status) == 0;
+}
+
+bool RunInChild(bool (*check)(const std::string& argument), const std::string& argument)
+{
+    pid_t child = ::fork();
+    if (child == 0)
+        ::_exit(check(argument) ? 0 : 1);
+    int status = 0;
+    return child > 0 && ::waitpid(child, &status, 0) == child && WIFEXITED(status) && WEXITSTATUS(status) == 0;
+}
+
+namespace {
+
+std::string Visible(const std::string& text)
+{
+    static const char* const hex = "0123456789ABCDEF";
+    std::string out;
+    for (char c : text) {
+        auto byte = static_cast<unsigned char>(c);
+        if (byte >= 0x20 && byte < 0x7F && byte != '\\') {
+            out += c;
+        } else {
+            out += "\\x";
+            out += hex[byte >> 4];
+            out += hex[byte & 15];
+        }
+    }
+    return out;
+}
+
+} // namespace
+
+std::string Describe(XDatabase& database)
+{
+    XXMLDatabase* store = database.GetXMLDatabase();
+    std::string out = Visible(store->GetName()) + "\n";
+    for (XXMLTable* table = store->NextTable(true); table != nullptr; table = store->NextTable(false)) {
+        out += Visible(table->GetName()) + "#" + std::to_string(table->GetID()) + " [";
+        for (const auto& [key, entry] : table->GetStructure())
+            out += " " + Visible(key) + ":" + std::to_string(entry.object->GetType());
+        out += " ]";
+        if (XXMLRecordSet* set = table->GetRecordSet()) {
+            for (int32_t i = 0; i < set->GetCount(); ++i) {
+                XXMLRecord* record = set->GetRecord(i);
+                out += " {";
+                bool first = true;
+                for (const auto& [key, entry] : record->GetFields()) {
+                    out += (first ? "" : "|") + Visible(entry.object->GetValue());
+                    first = false;
+                }
+                out += "}";
+            }
+        }
+        out += "\n";
+    }
+    return out;
 }
 
 void BuildCatalog(XDatabase& database)

@@ -6,6 +6,7 @@
 #include <string>
 
 class XDatabase;
+class XXMLDatabase;
 
 namespace storetest {
 
@@ -36,7 +37,16 @@ void WriteBytes(const std::string& native_path, const std::string& bytes);
 // bind), or in this process when it has none; true when the check passed.
 bool RunUnprivileged(bool (*check)(const std::string& argument), const std::string& argument);
 
+// Runs the check in a child process (for process-wide limits); true when
+// it passed.
+bool RunInChild(bool (*check)(const std::string& argument), const std::string& argument);
+
 // The Catalog example database, built through the client classes.
 void BuildCatalog(XDatabase& database);
+
+// The database's model as one line per table, in the store's order:
+// name#ID [field:type ...] then one {value|value...} per record, values
+// in field order with bytes outside printable ASCII as \xHH.
+std::string Describe(XDatabase& database);
 
 } // namespace storetest
