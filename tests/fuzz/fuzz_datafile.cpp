@@ -12,18 +12,27 @@
 
 #include <cstddef>
 #include <cstdint>
+#include <cstdio>
 #include <cstdlib>
 #include <fstream>
 #include <string>
 
 namespace {
 
+char folder[] = "/tmp/fuzz_datafile.XXXXXX";
+
+void RemoveFolder()
+{
+    std::remove((std::string(folder) + "/input.xml").c_str());
+    std::remove(folder);
+}
+
 std::string& InputPath()
 {
     static std::string path = [] {
-        char folder[] = "/tmp/fuzz_datafile.XXXXXX";
         if (::mkdtemp(folder) == nullptr)
             std::abort();
+        std::atexit(RemoveFolder);
         LoadPathInfos("environment.xml");
         return host::SystemPath(std::string(folder) + "/input.xml");
     }();
