@@ -149,6 +149,26 @@ bool MixerAudio::IsPlaying(AudioChannel channel, const std::string& path)
     return false;
 }
 
+void MixerAudio::Stop(AudioChannel channel, const std::string& path)
+{
+    if (!this->open)
+        return;
+    if (channel == AudioChannel::Music) {
+        if (path == this->current_music) {
+            Mix_HaltMusic();
+            this->current_music.clear();
+        }
+        return;
+    }
+    Decoded* d = this->Find(channel, path);
+    if (d == nullptr || !d->chunk)
+        return;
+    int voices = Mix_AllocateChannels(-1);
+    for (int v = 0; v < voices; ++v)
+        if (Mix_Playing(v) != 0 && Mix_GetChunk(v) == d->chunk.get())
+            Mix_HaltChannel(v);
+}
+
 int MixerAudio::PlayingVoices()
 {
     return this->open ? Mix_Playing(-1) : 0;
@@ -195,6 +215,18 @@ bool RecordingAudio::IsPlaying(AudioChannel channel, const std::string& path)
     if (channel == AudioChannel::Music)
         return this->current_music == path;
     return std::find(this->voices.begin(), this->voices.end(), path) != this->voices.end();
+}
+
+void RecordingAudio::Stop(AudioChannel channel, const std::string& path)
+{
+    if (!this->IsPlaying(channel, path))
+        return;
+    if (channel == AudioChannel::Music)
+        this->current_music.clear();
+    else
+        this->voices.erase(std::remove(this->voices.begin(), this->voices.end(), path),
+                           this->voices.end());
+    this->log.push_back(std::string("stop ") + ChannelName(channel) + " " + path);
 }
 
 int RecordingAudio::PlayingVoices()
