@@ -242,10 +242,24 @@ int RecordingAudio::Volume(AudioChannel channel, const std::string& path) const
 
 namespace {
 
+// Cleared when the slot is destroyed at exit, so objects destroyed after it
+// do not reach a dead output.
+bool audio_alive = false;
+
+struct AudioSlotHolder {
+    AudioSlotHolder() { audio_alive = true; }
+    ~AudioSlotHolder()
+    {
+        audio.reset();
+        audio_alive = false;
+    }
+    std::unique_ptr<AudioOutput> audio;
+};
+
 std::unique_ptr<AudioOutput>& AudioSlot()
 {
-    static std::unique_ptr<AudioOutput> audio;
-    return audio;
+    static AudioSlotHolder holder;
+    return holder.audio;
 }
 
 } // namespace
@@ -256,6 +270,11 @@ AudioOutput& CurrentAudio()
     if (!slot)
         slot = std::make_unique<MixerAudio>();
     return *slot;
+}
+
+bool HasAudio()
+{
+    return audio_alive && AudioSlot() != nullptr;
 }
 
 void SetAudio(std::unique_ptr<AudioOutput> audio)

@@ -102,6 +102,8 @@ private:
 // The output the framework plays through: opened on first use (SDL2_mixer)
 // unless one was set, and kept until the process ends or it is replaced.
 AudioOutput& CurrentAudio();
+// An output exists now (false before the first use and after exit).
+bool HasAudio();
 // Replaces it (null: the next use opens SDL2_mixer again).
 void SetAudio(std::unique_ptr<AudioOutput> audio);
 

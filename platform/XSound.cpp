@@ -20,7 +20,7 @@ XSound::XSound(std::string x_file_name, bool x_repeat, bool x_play, int32_t x_vo
 XSound::~XSound()
 {
     --instances;
-    if (this->open)
+    if (this->open && host::HasAudio())
         host::CurrentAudio().Stop(this->channel, this->file_name);
 }
 
