@@ -1,0 +1,83 @@
+// Contact sheets of the generated pictures (PNG in the build's snapshot
+// folder), to look at: keyed pictures are shown over a mid grey so their
+// transparent black shows as grey.
+
+#include "TreeReader.h"
+
+#include <gtest/gtest.h>
+
+#include <algorithm>
+
+namespace {
+
+host::PixelImage Shrunk(const host::PixelImage& source, int max_w, int max_h)
+{
+    int f = 1;
+    while (source.width / f > max_w || source.height / f > max_h)
+        ++f;
+    host::PixelImage out(source.width / f, source.height / f);
+    for (int y = 0; y < out.height; ++y)
+        for (int x = 0; x < out.width; ++x)
+            out.Set(x, y, source.At(x * f, y * f));
+    return out;
+}
+
+void Sheet(const std::string& name, const std::vector<std::string>& folders, int cell, int scale)
+{
+    std::vector<std::string> files;
+    for (const std::string& folder : folders)
+        for (const std::string& f : treetest::ListTree(folder))
+            if (f.size() > 4 && f.compare(f.size() - 4, 4, ".eng") != 0)
+                files.push_back(f);
+    ASSERT_FALSE(files.empty()) << name;
+    host::PixelImage label = treetest::ReadTreePicture("Fonts/verdana_10.eng");
+    const int columns = std::max(1, 1600 / (cell * scale + 8));
+    const int cw = cell * scale + 8, ch = cell * scale + 20;
+    int rows = int((files.size() + columns - 1) / columns);
+    host::PixelImage sheet(columns * cw, rows * ch, 0x505860);
+    for (std::size_t i = 0; i < files.size(); ++i) {
+        int cx = int(i % columns) * cw + 4, cy = int(i / columns) * ch + 4;
+        host::PixelImage pic = treetest::ReadTreePicture(files[i]);
+        if (pic.IsEmpty())
+            continue;
+        host::PixelImage small = Shrunk(pic, cell, cell);
+        host::PixelImage big(small.width * scale, small.height * scale);
+        for (int y = 0; y < big.height; ++y)
+            for (int x = 0; x < big.width; ++x)
+                big.Set(x, y, small.At(x / scale, y / scale));
+        treetest::Blit(sheet, cx, cy, big, true);
+        std::string title = files[i];
+        std::size_t slash = title.find('/');
+        title = title.substr(slash + 1);
+        if (title.size() > std::size_t(cw / 5))
+            title = title.substr(title.size() - cw / 5);
+        treetest::DrawText(sheet, cx, cy + cell * scale + 2, label, 10, title, 0xE0E0E0);
+    }
+    EXPECT_TRUE(host::WritePngFile(treetest::SnapshotDir() + "/" + name + ".png", sheet));
+}
+
+} // namespace
+
+TEST(ToolsContactSheets, WriteSheets)
+{
+    Sheet("framework", {"Fill", "Tools", "Cursors", "Intro/icon.bmp", "Intro/icon_16.bmp"}, 64, 2);
+    Sheet("backgrounds", {"Intro/800x600.bmp", "Desktop"}, 400, 1);
+}
+
+// Full-size corners of the large pictures, where grain and banding show.
+TEST(ToolsContactSheets, WriteCrops)
+{
+    const char* pictures[] = {"Desktop/DEFAULT_800x600.bmp", "Desktop/SKY_800x600.bmp", "Intro/800x600.bmp"};
+    host::PixelImage sheet(3 * 404, 304, 0x505860);
+    int x = 0;
+    for (const char* name : pictures) {
+        host::PixelImage pic = treetest::ReadTreePicture(name);
+        host::PixelImage crop(400, 300);
+        for (int y = 0; y < 300 && y < pic.height; ++y)
+            for (int cx = 0; cx < 400 && cx < pic.width; ++cx)
+                crop.Set(cx, y, pic.At(cx + pic.width / 4, y + pic.height / 4));
+        treetest::Blit(sheet, x + 2, 2, crop, false);
+        x += 404;
+    }
+    EXPECT_TRUE(host::WritePngFile(treetest::SnapshotDir() + "/crops.png", sheet));
+}

@@ -1,0 +1,83 @@
+#include "TreeReader.h"
+
+#include <gtest/gtest.h>
+
+namespace {
+
+int SizeFromName(const std::string& file)
+{
+    std::size_t under = file.rfind('_');
+    return std::atoi(file.c_str() + under + 1);
+}
+
+} // namespace
+
+// Every strip is 95 square cells of pure white ink on pure black, and
+// every glyph's ink lies where the reader measures and draws it.
+TEST(ToolsFontStrips, EveryStripHasWellFormedCells)
+{
+    std::vector<std::string> fonts = treetest::ListTree("Fonts");
+    ASSERT_GE(fonts.size(), 2u);
+    for (const std::string& file : fonts) {
+        SCOPED_TRACE(file);
+        int s = SizeFromName(file);
+        ASSERT_GT(s, 3);
+        host::PixelImage strip = treetest::ReadTreePicture(file);
+        ASSERT_EQ(strip.width, s);
+        ASSERT_EQ(strip.height, 95 * s);
+        for (std::uint32_t p : strip.pixels)
+            ASSERT_TRUE(p == 0 || p == 0xFFFFFF) << std::hex << p;
+        for (int g = 0; g < 95; ++g) {
+            int ink = 0;
+            for (int y = 0; y < s; ++y)
+                for (int x = 0; x < s; ++x) {
+                    if (strip.At(x, g * s + y) == 0)
+                        continue;
+                    ++ink;
+                    EXPECT_TRUE(x >= 1 && x <= s - 2 && y <= s - 3)
+                        << "glyph " << char(32 + g) << " inked outside the measured area at " << x << "," << y;
+                }
+            if (g == 0)
+                EXPECT_EQ(ink, 0) << "space is blank";
+            else
+                EXPECT_GT(ink, 0) << "glyph " << char(32 + g) << " has ink";
+        }
+    }
+}
+
+TEST(ToolsFontStrips, TheNamedFontsExistAndMeasureSensibly)
+{
+    struct Case { const char* file; int size; };
+    const Case cases[] = {{"Fonts/verdana_14.eng", 14}, {"Fonts/machine_58.eng", 58}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.file);
+        host::PixelImage strip = treetest::ReadTreePicture(c.file);
+        ASSERT_EQ(strip.height, 95 * c.size);
+        // Narrow glyphs are narrower than wide ones, and every advance
+        // leaves a blank column inside the cell.
+        EXPECT_LT(treetest::GlyphWidth(strip, c.size, 'i'), treetest::GlyphWidth(strip, c.size, 'W'));
+        for (int ch = 33; ch <= 126; ++ch)
+            EXPECT_LE(treetest::GlyphWidth(strip, c.size, ch), c.size);
+    }
+}
+
+// A contact sheet of every strip, drawn as the reader draws, to look at.
+TEST(ToolsFontStrips, ContactSheet)
+{
+    std::vector<std::string> fonts = treetest::ListTree("Fonts");
+    int height = 10;
+    for (const std::string& f : fonts)
+        height += SizeFromName(f) * 2 + 12;
+    host::PixelImage sheet(1400, height, 0x202830);
+    int y = 6;
+    host::PixelImage label = treetest::ReadTreePicture("Fonts/verdana_12.eng");
+    for (const std::string& f : fonts) {
+        int s = SizeFromName(f);
+        host::PixelImage strip = treetest::ReadTreePicture(f);
+        treetest::DrawText(sheet, 4, y, label, 12, f.substr(6), 0x90A0B0);
+        treetest::DrawText(sheet, 150, y, strip, s, "The quick brown fox jumps over the lazy dog 0123456789", 0xFFFFFF);
+        treetest::DrawText(sheet, 150, y + s + 4, strip, s, "ABCDEFGHIJKLMNOPQRSTUVWXYZ !\"#$%&'()*+,-./:;<=>?@[\\]^_`{|}~", 0xFFE080);
+        y += 2 * s + 12;
+    }
+    EXPECT_TRUE(host::WritePngFile(treetest::SnapshotDir() + "/fonts.png", sheet));
+}
