@@ -1,0 +1,29 @@
+// A fixture for drawing-layer tests: a copy of the built data tree as the
+// current folder with its aliases loaded, the device kind chosen, and every
+// class-wide cache of the drawing layer emptied afterwards.
+#pragma once
+
+#include <gtest/gtest.h>
+
+#include <cstdint>
+#include <string>
+
+class PictureStore;
+
+namespace qmtest {
+
+class GraphicsTest : public ::testing::Test {
+protected:
+    void SetUp() override;
+    void TearDown() override;
+
+    // The tree copy (native path) and a scratch folder inside it (system
+    // path, as the drawing layer takes paths).
+    static std::string TreeRoot();
+    std::string Scratch(const std::string& name) const;
+    static PictureStore& Store();
+
+    int32_t kind = 2;
+};
+
+} // namespace qmtest
