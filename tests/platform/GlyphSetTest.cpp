@@ -132,3 +132,73 @@ TEST_F(Glyphs, AShortStripIsRefused)
 }
 
 } // namespace
+
+namespace {
+
+std::string ReadText(const std::string& native_path)
+{
+    std::ifstream in(native_path, std::ios::binary);
+    std::stringstream s;
+    s << in.rdbuf();
+    return s.str();
+}
+
+std::string CacheFile()
+{
+    return qmtest::GraphicsTest::TreeRoot() + "/Cache/font_cache.xml";
+}
+
+TEST_F(Glyphs, TheCacheRunDrawsExactlyWhatTheMeasuringRunDrew)
+{
+    auto measured = Render("ABCp(");
+    ASSERT_TRUE(measured);
+    const std::string cache = ReadText(CacheFile());
+    ASSERT_FALSE(cache.empty()) << CacheFile() << " " << std::filesystem::exists(CacheFile());
+    // The file's bytes: one table named by the font's file title, records
+    // 33..126 then 32, each Width the advance minus 1.
+    const GlyphSet* set = GlyphSet::Find(this->font.GetFontName());
+    std::string expected = "<?xml version=\"1.0\" ?><Root>\r\n<Database Name=\"FontWidthCache\">\r\n"
+                           "<Table Name=\"test_14.eng\" ID=\"0\">\r\n"
+                           "<Structure Name=\"test_14.engStructure\">\r\n"
+                           "<Field Name=\"ID\" Type=\"xdtInteger\"/>\r\n"
+                           "<Field Name=\"Width\" Type=\"xdtInteger\"/>\r\n</Structure>\r\n";
+    auto record = [&](int c) {
+        expected += "<Record ID=\"" + std::to_string(c) + "\" Width=\"" + std::to_string(set->GetWidth(c) - 1) +
+                    "\" />\r\n";
+    };
+    for (int c = 33; c <= 126; ++c)
+        record(c);
+    record(32);
+    expected += "</Table>\r\n</Database>\r\n</Root>";
+    EXPECT_EQ(cache, expected);
+    EXPECT_NE(cache.find("<Record ID=\"65\" Width=\"5\" />"), std::string::npos);
+    EXPECT_NE(cache.find("<Record ID=\"67\" Width=\"0\" />"), std::string::npos);
+    GlyphSet::ReleaseAllGlyphSets();
+    auto cached = Render("ABCp(");
+    ASSERT_TRUE(cached);
+    ASSERT_EQ(cached->GetWidth(), measured->GetWidth());
+    ASSERT_EQ(cached->GetHeight(), measured->GetHeight());
+    for (int y = 0; y < measured->GetHeight(); ++y)
+        for (int x = 0; x < measured->GetWidth(); ++x)
+            ASSERT_EQ(cached->GetPixel(x, y), measured->GetPixel(x, y)) << x << "," << y;
+    EXPECT_EQ(ReadText(CacheFile()), cache) << "a cached font is not written again";
+}
+
+TEST_F(Glyphs, CachedWidthsAreClampedToTheCell)
+{
+    Render("A");
+    std::string cache = ReadText(CacheFile());
+    const std::string a = "<Record ID=\"65\" Width=\"5\" />";
+    const std::string b = "<Record ID=\"66\" Width=\"1\" />";
+    cache.replace(cache.find(a), a.size(), "<Record ID=\"65\" Width=\"99999\" />");
+    cache.replace(cache.find(b), b.size(), "<Record ID=\"66\" Width=\"-7\" />");
+    std::ofstream(CacheFile(), std::ios::binary) << cache;
+    GlyphSet::ReleaseAllGlyphSets();
+    Render("A");
+    const GlyphSet* set = GlyphSet::Find(this->font.GetFontName());
+    EXPECT_EQ(set->GetWidth('A'), S + 1);
+    EXPECT_EQ(set->GetWidth('B'), 1);
+    EXPECT_TRUE(Render("AB"));
+}
+
+} // namespace

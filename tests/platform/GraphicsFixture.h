@@ -13,13 +13,16 @@ class PictureStore;
 namespace qmtest {
 
 class GraphicsTest : public ::testing::Test {
+public:
+    // The tree copy (native path).
+    static std::string TreeRoot();
+
 protected:
     void SetUp() override;
     void TearDown() override;
 
-    // The tree copy (native path) and a scratch folder inside it (system
-    // path, as the drawing layer takes paths).
-    static std::string TreeRoot();
+    // A scratch folder inside the tree (system path, as the drawing layer
+    // takes paths).
     std::string Scratch(const std::string& name) const;
     static PictureStore& Store();
 
