@@ -3,6 +3,7 @@
 #include <sys/stat.h>
 
 #include <algorithm>
+#include <atomic>
 #include <cerrno>
 #include <cmath>
 #include <cstdio>
@@ -12,7 +13,8 @@ namespace gen {
 
 namespace {
 
-int failures = 0;
+// Generators may save from several threads.
+std::atomic<int> failures = 0;
 
 bool EndsWith(const std::string& text, const char* tail)
 {
@@ -88,7 +90,7 @@ int ExitStatus(const char* tool)
 {
     if (failures == 0)
         return 0;
-    std::fprintf(stderr, "%s: %d files not written\n", tool, failures);
+    std::fprintf(stderr, "%s: %d files not written\n", tool, failures.load());
     return 1;
 }
 
