@@ -1,0 +1,98 @@
+// The item-list control ("xct_customlistview"): a scrolling container that
+// owns one XListItems, shows its rendered picture, and turns pointer and
+// key input into the selected item (under the pointer or the keyboard
+// cursor) and the pushed item (pressed or chosen with Enter). Base of the
+// list box, the menus, the tool bar and the tab control. Its Items property
+// names a table of the form file's database holding the items.
+#pragma once
+
+#include <array>
+#include <memory>
+#include <string>
+
+#include "controls/XScrollingControl.h"
+
+class XDatabase;
+class XListItem;
+class XListItems;
+class XProperty;
+
+class XCustomListView : public XScrollingControl {
+public:
+    // x_changed 1 holds painting until Update and makes the items
+    // transparent (the form loader passes 1).
+    XCustomListView(XControl* x_owner, int x_z_order, int x_left, int x_top, int x_width, int x_height,
+                    bool x_changed);
+    ~XCustomListView() override;
+
+    bool MarkChanged(bool x_deferred) override;
+    bool Update() override;
+    bool ClearChanged() override;
+    bool IsChanged() override { return this->changed; }
+    bool IsCreated() override { return this->created; }
+    void SetCreated(bool x_created) override { this->created = x_created; }
+
+    XListItems* GetItems() const { return this->items.get(); }
+    void ClearItems();
+    // The family's two added slots; the Items reader calls AddItem through
+    // the slot so each derived class gives its items its own looks.
+    virtual XListItem* AddItem(int x_key, std::string x_caption);
+    virtual void RemoveItem(int x_key);
+
+    void SetAutoSize(bool x_on);
+    bool GetAutoSize() const { return this->auto_size; }
+    void SetCustomListViewStyle(int x_style);
+    int GetCustomListViewStyle() const { return this->custom_list_view_style; }
+    void SetIsCanListItemsPushed(bool x_on) { this->is_can_list_items_pushed = x_on; }
+    bool IsCanListItemsPushed() const { return this->is_can_list_items_pushed; }
+    void SetListItemsTransparent(bool x_on);
+    bool IsListView() const { return this->is_list_view; }
+    int GetLastDirection() const { return this->last_direction; }
+    void UpdateContentSize();
+    // Shared with the menu base: auto size, surface, background, colour key
+    // and the visible part of the items picture.
+    void RenderItems();
+
+    // Items table of a database, in the format form files hold.
+    void ReadItemsTable(XDatabase* x_database, const std::string& x_table);
+    void WriteItemsTable(XDatabase* x_database, const std::string& x_table);
+
+    bool GetDoubleBuffer() override;
+    void SetDoubleBuffer(bool x_on) override;
+    void SetSelected(bool x_selected) override;
+    void SetPushed(bool x_pushed) override;
+    void SetHeight(int x_height) override;
+    void SetVisible(bool x_visible) override;
+    void SetWidth(int x_width) override;
+    void Paint() override;
+    bool ExchangeProperty(XProperty* x_property) override;
+    void OnMouseDown() override;
+    void OnMouseMove() override;
+    void OnEnter() override;
+    void OnExit() override;
+    void OnMouseLeave() override;
+    void OnKeyDown() override;
+    void OnKeyUp() override;
+    void OnMouseOver() override;
+    void SyncFonts() override;
+
+private:
+    void MoveSelection(bool x_forward);
+    void ChooseSelected();
+    bool RoleReleased(int x_main, int x_keypad);
+    int RelativeX(int x_screen_x);
+    int RelativeY(int x_screen_y);
+
+    int last_direction = 0;
+    bool auto_size = true;
+    bool list_items_auto_size = false;
+    std::unique_ptr<XListItems> items;
+    int custom_list_view_style = 0;
+    bool changed = false;
+    bool deferred = false;
+    std::array<XProperty*, 7> properties{}; // owned by the property map
+    bool created = false;
+    bool is_list_view = true;
+    bool is_can_list_items_pushed = true;
+    bool first_enter = true;
+};

@@ -1,0 +1,180 @@
+// The framework's keyed collection: an ordered map from an integer or text
+// key to an object with a use count. The map always owns its entries; the
+// owns flag, fixed at construction, says whether it also owns the objects
+// (clearing or destroying an owning map deletes them).
+//
+// Add takes an object exactly when it returns true. On false (null object,
+// key already present, no memory) the caller still holds the object and
+// decides its fate; Contains answers beforehand.
+//
+// Two cursors walk the entries in key order: the public one (GetCursor),
+// for callers, and a second one (GetWalk) for the owner's internal loops,
+// so neither disturbs the other. Removing the entry a cursor stands on
+// moves that cursor past the end; clearing the map moves both there.
+#pragma once
+
+#include <cstddef>
+#include <cstdint>
+#include <map>
+#include <new>
+#include <optional>
+#include <string>
+#include <utility>
+
+template <typename K, typename T>
+class ObjectMap {
+public:
+    struct Entry {
+        T* object;
+        int32_t use_count;
+    };
+    using Entries = std::map<K, Entry>;
+
+    class Cursor {
+    public:
+        void First() { this->position = this->entries->begin(); }
+        bool AtEnd() const { return this->position == this->entries->end(); }
+        // The object under the cursor; null past the end.
+        T* Current() const { return AtEnd() ? nullptr : this->position->second.object; }
+        // The key under the cursor; only meaningful when not at the end.
+        const K& CurrentKey() const { return this->position->first; }
+        // No effect past the end.
+        void Next()
+        {
+            if (!AtEnd())
+                ++this->position;
+        }
+        // No effect on the first entry; from past the end, to the last one.
+        void Prev()
+        {
+            if (this->position != this->entries->begin())
+                --this->position;
+        }
+        // Walks from the first entry to the one holding the object. False for
+        // null (cursor unchanged) or when no entry holds it (cursor ends past
+        // the end).
+        bool Seek(const T* object)
+        {
+            if (object == nullptr)
+                return false;
+            for (First(); !AtEnd(); Next())
+                if (Current() == object)
+                    return true;
+            return false;
+        }
+
+    private:
+        friend class ObjectMap;
+        explicit Cursor(Entries* x_entries) : entries(x_entries), position(x_entries->end()) {}
+
+        Entries* entries; // the map's own
+        typename Entries::iterator position;
+    };
+
+    explicit ObjectMap(bool x_owns) : owns(x_owns ? 1 : 0) {}
+    ObjectMap(const ObjectMap&) = delete;
+    ObjectMap& operator=(const ObjectMap&) = delete;
+    ~ObjectMap() { Clear(); }
+
+    bool Owns() const { return this->owns != 0; }
+
+    // True exactly when the map took the object (see the header comment).
+    bool Add(const K& key, T* object) noexcept
+    {
+        if (object == nullptr)
+            return false;
+        try {
+            return this->entries.emplace(key, Entry{object, 1}).second;
+        } catch (...) {
+            return false;
+        }
+    }
+
+    bool Contains(const K& key) const { return this->entries.find(key) != this->entries.end(); }
+
+    // The object under the key, raising its use count; null when absent.
+    T* Get(const K& key)
+    {
+        auto it = this->entries.find(key);
+        if (it == this->entries.end())
+            return nullptr;
+        ++it->second.use_count;
+        return it->second.object;
+    }
+
+    // The object under the key without counting a use; null when absent.
+    T* Peek(const K& key) const
+    {
+        auto it = this->entries.find(key);
+        return it != this->entries.end() ? it->second.object : nullptr;
+    }
+
+    // The entry's use count; 0 when absent.
+    int32_t GetUseCount(const K& key) const
+    {
+        auto it = this->entries.find(key);
+        return it != this->entries.end() ? it->second.use_count : 0;
+    }
+
+    // Takes the entry out and hands its object to the caller; never deletes
+    // it, also in an owning map. Null when absent.
+    T* Remove(const K& key)
+    {
+        auto it = this->entries.find(key);
+        if (it == this->entries.end())
+            return nullptr;
+        T* object = it->second.object;
+        ForgetPosition(it);
+        this->entries.erase(it);
+        return object;
+    }
+
+    // Empties the map; an owning map deletes the objects in key order. The
+    // entries are taken out first, so a destructor that reaches back into
+    // this map finds it empty.
+    void Clear() noexcept
+    {
+        Entries old = std::move(this->entries);
+        this->entries.clear();
+        this->cursor.position = this->entries.end();
+        this->walk.position = this->entries.end();
+        for (auto& [key, entry] : old) {
+            if (this->owns)
+                delete entry.object;
+            else
+                --entry.use_count;
+        }
+    }
+
+    // The largest key, none for an empty map; moves no cursor.
+    std::optional<K> GetLastKey() const
+    {
+        if (this->entries.empty())
+            return std::nullopt;
+        return this->entries.rbegin()->first;
+    }
+
+    size_t GetCount() const { return this->entries.size(); }
+    bool IsEmpty() const { return this->entries.empty(); }
+
+    Cursor& GetCursor() { return this->cursor; }
+    Cursor& GetWalk() { return this->walk; }
+
+    // Direct walks in key order, for owners.
+    typename Entries::const_iterator begin() const { return this->entries.begin(); }
+    typename Entries::const_iterator end() const { return this->entries.end(); }
+
+private:
+    void ForgetPosition(typename Entries::iterator it)
+    {
+        if (this->cursor.position == it)
+            this->cursor.position = this->entries.end();
+        if (this->walk.position == it)
+            this->walk.position = this->entries.end();
+    }
+
+    uint8_t owns;
+    Entries entries;
+    Cursor cursor{&entries};
+    Cursor walk{&entries};
+};

@@ -1,0 +1,16 @@
+// Small text operations on system paths ("\" separators).
+#pragma once
+
+#include <string>
+
+// The text after the last backslash; the whole text when it has none or
+// its only backslash is the first character; empty after a trailing one.
+std::string ExtractFileName(const std::string& path);
+
+// The text before the last dot; empty when there is none.
+std::string RemoveFileExtension(const std::string& name);
+
+// An absolute path under base loses base ("\a\b" under "\a" gives "\b").
+// Every other path (relative, outside base, or base empty) comes back
+// unchanged. "\" and "/" count as the same separator.
+std::string MakeRelativePath(std::string base, std::string path);

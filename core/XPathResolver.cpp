@@ -1,0 +1,29 @@
+#include "core/XPathResolver.h"
+
+#include "core/PathAliases.h"
+#include "core/PathLog.h"
+#include "core/XPathCache.h"
+
+std::string XPathResolver::ResolvePath(std::string text)
+{
+    const std::string* cached = FindCachedPath(text);
+    if (cached != nullptr && !cached->empty())
+        return *cached;
+
+    std::string result;
+    std::string segment;
+    for (char ch : text) {
+        if (ch != '\\') {
+            segment += ch;
+            continue;
+        }
+        result += FindPathAlias(segment);
+        segment.clear();
+    }
+    if (!segment.empty())
+        result += FindPathAlias(segment);
+
+    AddCachedPath(text, result);
+    LogPath(result);
+    return result;
+}

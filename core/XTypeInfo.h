@@ -1,0 +1,25 @@
+// Identity record of a framework object: four texts that only serve to
+// word the messages of raised errors. Empty in every object except the
+// environment object.
+#pragma once
+
+#include <string>
+
+class XTypeInfo {
+public:
+    XTypeInfo() = default;
+    XTypeInfo(std::string x_name, std::string x_type, std::string x_function, std::string x_class);
+    XTypeInfo(const XTypeInfo&) = default;
+    XTypeInfo& operator=(const XTypeInfo&) = default;
+    virtual ~XTypeInfo() = default;
+
+    // The member named by key: "Name", "Type", "Function" or "Class",
+    // compared exactly; any other key gives the empty text.
+    std::string GetField(const std::string& key) const;
+
+private:
+    std::string name;
+    std::string type;
+    std::string function;
+    std::string class_name;
+};

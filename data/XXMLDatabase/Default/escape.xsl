@@ -1,0 +1,35 @@
+<?xml version="1.0"?>
+<!-- Shared by the five query sheets. Every name and value they emit goes
+     through "emit": "%", ";" and "|" become "%25", "%3B" and "%7C", so a
+     value may hold the separators; the reader decodes each token. -->
+<xsl:stylesheet version="1.0" xmlns:xsl="http://www.w3.org/1999/XSL/Transform">
+
+<!-- Text without the three characters goes out in one piece; other text
+     is halved until it does, so the depth stays logarithmic in its size. -->
+<xsl:template name="emit">
+  <xsl:param name="s"/>
+  <xsl:variable name="n" select="string-length($s)"/>
+  <xsl:choose>
+    <xsl:when test="translate($s, '%;|', '') = $s">
+      <xsl:value-of select="$s"/>
+    </xsl:when>
+    <xsl:when test="$n = 1">
+      <xsl:choose>
+        <xsl:when test="$s = '%'"><xsl:text>%25</xsl:text></xsl:when>
+        <xsl:when test="$s = ';'"><xsl:text>%3B</xsl:text></xsl:when>
+        <xsl:otherwise><xsl:text>%7C</xsl:text></xsl:otherwise>
+      </xsl:choose>
+    </xsl:when>
+    <xsl:otherwise>
+      <xsl:variable name="half" select="floor($n div 2)"/>
+      <xsl:call-template name="emit">
+        <xsl:with-param name="s" select="substring($s, 1, $half)"/>
+      </xsl:call-template>
+      <xsl:call-template name="emit">
+        <xsl:with-param name="s" select="substring($s, $half + 1)"/>
+      </xsl:call-template>
+    </xsl:otherwise>
+  </xsl:choose>
+</xsl:template>
+
+</xsl:stylesheet>

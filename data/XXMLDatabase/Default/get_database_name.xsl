@@ -1,0 +1,13 @@
+<?xml version="1.0"?>
+<!-- The Name of the file's first Database element. -->
+<xsl:stylesheet version="1.0" xmlns:xsl="http://www.w3.org/1999/XSL/Transform">
+<xsl:include href="escape.xsl"/>
+<xsl:output method="text" encoding="ISO-8859-1"/>
+
+<xsl:template match="/">
+  <xsl:call-template name="emit">
+    <xsl:with-param name="s" select="string(/Root/Database[1]/@Name)"/>
+  </xsl:call-template>
+</xsl:template>
+
+</xsl:stylesheet>

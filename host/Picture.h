@@ -1,0 +1,37 @@
+// Picture files decoded by their content, not their name: Windows bitmaps,
+// JPEG and PNG files, and the ".eng" font strips (bitmaps under another
+// extension). The result is a host surface; a picture wider or higher than
+// kMaxSurfaceSide is refused before anything is allocated for it.
+#pragma once
+
+#include "host/Surface.h"
+
+#include <cstddef>
+#include <memory>
+#include <string>
+
+namespace host {
+
+enum class PictureFormat { Unknown, Bitmap, Jpeg, Png };
+
+struct PictureHeader {
+    PictureFormat format = PictureFormat::Unknown;
+    int width = 0;  // 0 when the header does not say
+    int height = 0;
+};
+
+// Reads the format and size from the first bytes of a picture file.
+PictureHeader SniffPicture(const unsigned char* data, std::size_t size);
+
+// Decodes a picture held in memory; null for anything unreadable, empty
+// or too large.
+std::unique_ptr<Surface> DecodePicture(const void* data, std::size_t size);
+
+// Reads and decodes a file given as a system path ("\" separators).
+std::unique_ptr<Surface> LoadPictureFile(const std::string& system_path);
+
+// Reads a whole file; false when it cannot be read or exceeds max_bytes.
+bool ReadWholeFile(const std::string& system_path, std::string* out,
+                   std::size_t max_bytes = 256u << 20);
+
+} // namespace host

@@ -1,0 +1,142 @@
+#include "host/Renderer.h"
+
+#include "host/Texture.h"
+
+#include <SDL.h>
+
+namespace host {
+
+std::unique_ptr<Renderer> Renderer::ForWindow(WindowHandle window, int width, int height)
+{
+    if (window == nullptr || width < 1 || height < 1)
+        return nullptr;
+    auto r = std::unique_ptr<Renderer>(new Renderer());
+    r->window = window;
+    r->width = width;
+    r->height = height;
+    if (!r->Make())
+        return nullptr;
+    return r;
+}
+
+std::unique_ptr<Renderer> Renderer::Offscreen(int width, int height)
+{
+    auto r = std::unique_ptr<Renderer>(new Renderer());
+    r->screen = Surface::Create(width, height);
+    if (!r->screen)
+        return nullptr;
+    r->width = width;
+    r->height = height;
+    if (!r->Make())
+        return nullptr;
+    return r;
+}
+
+bool Renderer::Make()
+{
+    SDL_Renderer* made = nullptr;
+    if (this->screen) {
+        made = SDL_CreateSoftwareRenderer(static_cast<SDL_Surface*>(this->screen->NativeHandle()));
+    } else {
+        auto* w = static_cast<SDL_Window*>(this->window);
+        made = SDL_CreateRenderer(w, -1, 0);
+        if (made == nullptr)
+            made = SDL_CreateRenderer(w, -1, SDL_RENDERER_SOFTWARE);
+        if (made != nullptr)
+            SDL_RenderSetLogicalSize(made, this->width, this->height);
+    }
+    if (made == nullptr)
+        return false;
+    SDL_SetRenderDrawBlendMode(made, SDL_BLENDMODE_NONE);
+    this->native = made;
+    return true;
+}
+
+Renderer::~Renderer()
+{
+    if (this->native != nullptr)
+        SDL_DestroyRenderer(static_cast<SDL_Renderer*>(this->native));
+}
+
+bool Renderer::Recover()
+{
+    if (this->native != nullptr)
+        SDL_DestroyRenderer(static_cast<SDL_Renderer*>(this->native));
+    this->native = nullptr;
+    if (!Make())
+        return false;
+    this->lost = false;
+    return true;
+}
+
+bool Renderer::Clear(Color color)
+{
+    auto* r = static_cast<SDL_Renderer*>(this->native);
+    if (r == nullptr || this->lost)
+        return false;
+    SDL_SetRenderDrawColor(r, color & 0xFF, (color >> 8) & 0xFF, (color >> 16) & 0xFF, 0xFF);
+    return SDL_RenderClear(r) == 0;
+}
+
+bool Renderer::Draw(Texture& texture, int sx, int sy, int w, int h, int dx, int dy)
+{
+    auto* r = static_cast<SDL_Renderer*>(this->native);
+    if (r == nullptr || this->lost || texture.NativeHandle() == nullptr)
+        return false;
+    if (sx < 0 || sy < 0 || w < 1 || h < 1 || sx > texture.Width() - w || sy > texture.Height() - h)
+        return false;
+    const SDL_Rect from{sx, sy, w, h};
+    const SDL_Rect to{dx, dy, w, h};
+    return SDL_RenderCopy(r, static_cast<SDL_Texture*>(texture.NativeHandle()), &from, &to) == 0;
+}
+
+bool Renderer::Present()
+{
+    auto* r = static_cast<SDL_Renderer*>(this->native);
+    if (r == nullptr || this->lost)
+        return false;
+    SDL_RenderPresent(r);
+    return true;
+}
+
+bool Renderer::HasAcceleratedDriver()
+{
+    const int n = SDL_GetNumRenderDrivers();
+    for (int i = 0; i < n; ++i) {
+        SDL_RendererInfo info;
+        if (SDL_GetRenderDriverInfo(i, &info) == 0 && (info.flags & SDL_RENDERER_ACCELERATED) != 0)
+            return true;
+    }
+    return false;
+}
+
+int Renderer::DesktopBitsPerPixel()
+{
+    SDL_DisplayMode mode;
+    if (SDL_GetDesktopDisplayMode(0, &mode) != 0)
+        return 0;
+    return SDL_BITSPERPIXEL(mode.format);
+}
+
+} // namespace host
+
+namespace host {
+
+bool WindowScreenRect(WindowHandle window, int* left, int* top, int* width, int* height)
+{
+    auto* w = static_cast<SDL_Window*>(window);
+    if (w == nullptr)
+        return false;
+    SDL_GetWindowPosition(w, left, top);
+    SDL_GetWindowSize(w, width, height);
+    return true;
+}
+
+bool VideoAvailable()
+{
+    if (SDL_WasInit(SDL_INIT_VIDEO) != 0)
+        return true;
+    return SDL_InitSubSystem(SDL_INIT_VIDEO) == 0;
+}
+
+} // namespace host

@@ -1,0 +1,75 @@
+// The presenting side of the graphic devices: a renderer that draws
+// textures into the host window, or into an off-screen surface where no
+// window exists (headless runs, tests). The window belongs to the host's
+// window piece and outlives the renderer; the renderer belongs to a device.
+#pragma once
+
+#include "host/Surface.h"
+
+#include <memory>
+
+namespace host {
+
+class Texture;
+
+// The host window's native handle, opaque outside host/ (null: none).
+using WindowHandle = void*;
+
+class Renderer {
+public:
+    // Draws into the window at a logical size of width x height (scaled to
+    // the window); null when the window is null or no renderer can be made.
+    static std::unique_ptr<Renderer> ForWindow(WindowHandle window, int width, int height);
+    // Draws into an off-screen surface of that size; Screen() shows it.
+    static std::unique_ptr<Renderer> Offscreen(int width, int height);
+    ~Renderer();
+    Renderer(const Renderer&) = delete;
+    Renderer& operator=(const Renderer&) = delete;
+
+    int Width() const { return this->width; }
+    int Height() const { return this->height; }
+
+    bool Clear(Color color);
+    // Draws the texture's (sx, sy, w, h) to (dx, dy) at the same size.
+    bool Draw(Texture& texture, int sx, int sy, int w, int h, int dx, int dy);
+    bool Present();
+
+    // The frame last presented by an off-screen renderer; null otherwise.
+    const Surface* Screen() const { return this->screen.get(); }
+
+    // True once the display was reset or lost; textures must be re-made
+    // and the frame painted again. Cleared by Recover().
+    bool IsLost() const { return this->lost; }
+    void MarkLost() { this->lost = true; }
+    // Makes the renderer anew on the same window or surface; true on success.
+    bool Recover();
+
+    void* NativeHandle() const { return this->native; }
+
+    // Whether the video driver offers a hardware-accelerated renderer.
+    static bool HasAcceleratedDriver();
+    // Bits per pixel of the desktop mode of display 0; 0 when unknown.
+    static int DesktopBitsPerPixel();
+
+private:
+    Renderer() = default;
+    bool Make();
+
+    void* native = nullptr; // SDL_Renderer, owned
+    WindowHandle window = nullptr; // not owned
+    std::unique_ptr<Surface> screen; // off-screen target, or null
+    int width = 0;
+    int height = 0;
+    bool lost = false;
+};
+
+} // namespace host
+
+namespace host {
+
+// The window's client area in screen coordinates; false without a window.
+bool WindowScreenRect(WindowHandle window, int* left, int* top, int* width, int* height);
+// Whether the video subsystem is up (it is started when it is not).
+bool VideoAvailable();
+
+} // namespace host

@@ -1,0 +1,45 @@
+// Textures of a renderer: the back buffer of a frame and the sprites of the
+// renderer-based device. Textures belong to the renderer that made them and
+// must be made anew after the renderer recovers from a lost display.
+#pragma once
+
+#include "host/Surface.h"
+
+#include <memory>
+#include <string>
+
+namespace host {
+
+class Renderer;
+
+class Texture {
+public:
+    // A streaming texture of that size; null on failure.
+    static std::unique_ptr<Texture> Create(Renderer& renderer, int width, int height);
+    ~Texture();
+    Texture(const Texture&) = delete;
+    Texture& operator=(const Texture&) = delete;
+
+    int Width() const { return this->width; }
+    int Height() const { return this->height; }
+
+    // Copies a surface of the texture's size into it; with a key, pixels of
+    // that colour become see-through when the texture is drawn.
+    bool Upload(const Surface& surface, const Color* key = nullptr);
+
+    void* NativeHandle() const { return this->native; }
+
+private:
+    Texture() = default;
+    void* native = nullptr; // SDL_Texture, owned
+    int width = 0;
+    int height = 0;
+};
+
+// The renderer-based device's own picture reader: PNG through libpng, JPEG
+// through libjpeg, bitmaps (and ".eng" strips) through SDL, chosen by
+// content. Refuses pictures larger than kMaxSurfaceSide before allocating.
+std::unique_ptr<Surface> DecodeTexturePicture(const void* data, std::size_t size);
+std::unique_ptr<Surface> LoadTexturePictureFile(const std::string& system_path);
+
+} // namespace host

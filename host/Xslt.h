@@ -1,0 +1,42 @@
+// Style-sheet transformations for the data store's queries, on libxslt.
+// A data file is loaded once as an XmlDocument and may then go through any
+// number of sheets. Sheets are compiled once per path and kept for the
+// run. Transformations may not write files, create folders or reach the
+// network, and nothing the parser, the compiler or a transformation
+// reports reaches the console.
+#pragma once
+
+#include <memory>
+#include <string>
+
+namespace host {
+
+class XmlDocument;
+
+class XsltSheet {
+public:
+    ~XsltSheet();
+    XsltSheet(const XsltSheet&) = delete;
+    XsltSheet& operator=(const XsltSheet&) = delete;
+
+    // The sheet at the path (system form), compiled on its first use and
+    // kept until ForgetAll; null when it cannot be read or compiled, in
+    // which case the next call tries again. The cache owns the sheet.
+    static const XsltSheet* Get(const std::string& system_path);
+
+    // Drops every compiled sheet; earlier results of Get dangle after it.
+    static void ForgetAll();
+
+    // Transforms the document. False when there is no document or the
+    // transformation fails; otherwise out holds the output bytes in the
+    // sheet's output encoding (the empty text for an empty output).
+    bool Apply(const XmlDocument& document, std::string& out) const;
+
+private:
+    struct Handle;
+    explicit XsltSheet(std::unique_ptr<Handle> x_handle);
+
+    std::unique_ptr<Handle> handle;
+};
+
+} // namespace host

@@ -1,0 +1,105 @@
+// The picture map one graphic back-end keeps: pictures named by ids that
+// are never reused, with their position, depth, visibility, source
+// rectangle and colour key, and the drawing operations on them. The three
+// device kinds each own one store and differ only in their Rules.
+#pragma once
+
+#include "host/Surface.h"
+
+#include <cstdint>
+#include <map>
+#include <memory>
+#include <string>
+
+using COLORREF = std::uint32_t;
+
+constexpr int32_t kPictureBaseDepth = 10000000;
+
+struct PictureRecord {
+    std::unique_ptr<host::Surface> own; // null for the back-buffer picture
+    host::Surface* surface = nullptr;   // own.get() or the device's back buffer
+    std::string path;                   // file it was loaded from, or empty
+    int32_t left = 0;
+    int32_t top = 0;
+    int32_t depth = kPictureBaseDepth;
+    int32_t width = 0;
+    int32_t height = 0;
+    bool whole = true; // the source rectangle is unusable
+    int32_t source_left = 0;
+    int32_t source_top = 0;
+    int32_t source_width = 0;
+    int32_t source_height = 0;
+    bool visible = false;
+    bool keyed = false;
+    COLORREF key = 0;
+    bool back_buffer = false;
+};
+
+class PictureStore {
+public:
+    struct Rules {
+        int32_t kind = 2;
+        bool key_set_once = true;      // later keys are ignored (and succeed)
+        bool visible_when_made = false;
+        int32_t created_depth = kPictureBaseDepth; // CreatePicture
+        int32_t loaded_depth = kPictureBaseDepth;  // LoadPicture
+        bool reads_pixels = true;      // false: GetPicturePixel is always 0
+        bool empty_rect_succeeds = true; // DrawPictureRect with right/bottom < 1
+        bool offers_fill = true;
+        bool offers_lines = true;
+        // Reads a picture file (system path) into a surface, null on failure.
+        std::unique_ptr<host::Surface> (*decode)(const std::string& path) = nullptr;
+    };
+
+    explicit PictureStore(const Rules& rules);
+
+    int32_t CreatePicture(int32_t width, int32_t height);
+    int32_t LoadPicture(std::string path);
+    int32_t AttachBackBuffer(int32_t kind);
+    bool DeletePicture(int32_t id, bool destroy);
+    bool SetPictureLeft(int32_t id, int32_t value);
+    bool SetPictureTop(int32_t id, int32_t value);
+    bool SetPictureZOrder(int32_t id, int32_t depth);
+    int32_t GetPictureZOrder(int32_t id) const;
+    bool SetPictureVisible(int32_t id, bool visible);
+    bool IsPictureVisible(int32_t id) const;
+    bool SetPictureSourceRect(int32_t id, int32_t x1, int32_t y1, int32_t x2, int32_t y2);
+    bool SetPictureColorKey(int32_t id, COLORREF color);
+    bool PictureHasColorKey(int32_t id) const;
+    COLORREF GetPicturePixel(int32_t id, int32_t x, int32_t y) const;
+    bool DrawPicture(int32_t target, int32_t source, int32_t x, int32_t y);
+    bool DrawPictureRect(int32_t target, int32_t source, int32_t x, int32_t y, int32_t left,
+                         int32_t top, int32_t right, int32_t bottom);
+    bool CopyPicture(int32_t target, int32_t source, int32_t left, int32_t top, int32_t right,
+                     int32_t bottom);
+    bool PaintPictureTextures(int32_t target, int32_t source, int32_t offset, int32_t mode);
+    bool FillPicture(int32_t id, COLORREF color);
+    bool DrawPictureLine(int32_t id, int32_t x1, int32_t y1, int32_t x2, int32_t y2, COLORREF color);
+    int32_t GetPictureWidth(int32_t id) const;
+    int32_t GetPictureHeight(int32_t id) const;
+
+    // The device's back buffer (not owned), or null before a mode set-up.
+    void SetBackBuffer(host::Surface* back_buffer);
+    host::Surface* GetBackBuffer() const { return this->back_buffer; }
+    // Deletes every picture; the counter keeps growing.
+    void Clear();
+
+    const PictureRecord* Find(int32_t id) const;
+    const std::map<int32_t, PictureRecord>& Pictures() const { return this->pictures; }
+    const Rules& GetRules() const { return this->rules; }
+
+private:
+    PictureRecord* Lookup(int32_t id);
+    int32_t Enter(PictureRecord record);
+    bool Copy(PictureRecord& target, const PictureRecord& source, int32_t sx, int32_t sy,
+              int32_t w, int32_t h, int32_t x, int32_t y);
+    bool PaintEdge(PictureRecord& target, const PictureRecord& source, int32_t mode);
+    bool PaintCorner(PictureRecord& target, const PictureRecord& source, int32_t mode);
+    bool PaintFill(PictureRecord& target, const PictureRecord& source, int32_t mode);
+    bool PaintScrolled(PictureRecord& target, const PictureRecord& source, int32_t offset);
+
+    Rules rules;
+    std::map<int32_t, PictureRecord> pictures;
+    int32_t next_id = 1;
+    host::Surface* back_buffer = nullptr; // not owned: the device's
+};

@@ -1,0 +1,201 @@
+#include "platform/XGraphicDevice.h"
+
+#include "core/GraphicDeviceFactory.h"
+#include "host/Texture.h"
+#include "platform/XDirect3DDevice.h"
+#include "platform/XDirectDrawDevice.h"
+#include "platform/XGdiDevice.h"
+
+namespace {
+
+constexpr long kSetUpFailed = -2147467259L; // the generic failure status
+
+int32_t configured_kind = 2;
+
+int32_t ConfiguredKind()
+{
+    return configured_kind;
+}
+
+XGraphicDevice* Create(int32_t kind)
+{
+    return XGraphicDevice::CreateOfKind(kind);
+}
+
+void Destroy(XGraphicDevice* device)
+{
+    delete device;
+}
+
+} // namespace
+
+XGraphicDevice::XGraphicDevice() = default;
+
+XGraphicDevice::~XGraphicDevice() = default;
+
+bool XGraphicDevice::Init(host::WindowHandle x_window, bool)
+{
+    this->window = x_window;
+    UpdateScreenRect();
+    return true;
+}
+
+bool XGraphicDevice::UpdateScreenRect()
+{
+    int left = 0, top = 0, width = this->screen_width, height = this->screen_height;
+    if (this->windowed)
+        host::WindowScreenRect(this->window, &left, &top, &width, &height);
+    else
+        left = top = 0;
+    this->screen_rect = ScreenRect{left, top, left + width, top + height};
+    return true;
+}
+
+bool XGraphicDevice::Flip()
+{
+    return true;
+}
+
+bool XGraphicDevice::MakeScreen(host::WindowHandle x_window, int32_t width, int32_t height)
+{
+    ReleaseScreen();
+    this->window = x_window;
+    this->back_buffer = host::Surface::Create(width, height);
+    if (!this->back_buffer)
+        return false;
+    this->screen_width = width;
+    this->screen_height = height;
+    GetPictures().SetBackBuffer(this->back_buffer.get());
+    if (!RecoverScreen()) {
+        ReleaseScreen();
+        return false;
+    }
+    return true;
+}
+
+bool XGraphicDevice::RecoverScreen()
+{
+    this->frame.reset();
+    this->renderer.reset();
+    if (this->window != nullptr)
+        this->renderer = host::Renderer::ForWindow(this->window, this->screen_width, this->screen_height);
+    else
+        this->renderer = host::Renderer::Offscreen(this->screen_width, this->screen_height);
+    if (!this->renderer)
+        return false;
+    this->frame = host::Texture::Create(*this->renderer, this->screen_width, this->screen_height);
+    return this->frame != nullptr;
+}
+
+void XGraphicDevice::ReleaseScreen()
+{
+    GetPictures().SetBackBuffer(nullptr);
+    this->frame.reset();
+    this->renderer.reset();
+    this->back_buffer.reset();
+}
+
+long XGraphicDevice::SetUpScreen(host::WindowHandle x_window, int32_t width, int32_t height,
+                                 bool x_windowed)
+{
+    if (!MakeScreen(x_window, width, height))
+        return kSetUpFailed;
+    SetWindowed(x_windowed);
+    UpdateScreenRect();
+    return 0;
+}
+
+void XGraphicDevice::ReleaseEverything()
+{
+    ReleaseScreen();
+    GetPictures().Clear();
+}
+
+bool XGraphicDevice::PresentBackBuffer()
+{
+    if (!this->back_buffer)
+        return false;
+    // A lost display is made anew at once; this present still reports the
+    // failure, and the next render repaints everything.
+    if (!this->renderer || !this->frame || this->renderer->IsLost()) {
+        this->repaint_requested = true;
+        RecoverScreen();
+        return false;
+    }
+    if (!this->frame->Upload(*this->back_buffer) ||
+        !this->renderer->Draw(*this->frame, 0, 0, this->screen_width, this->screen_height, 0, 0))
+        return false;
+    return this->renderer->Present();
+}
+
+void XGraphicDevice::MarkDisplayLost()
+{
+    if (this->renderer)
+        this->renderer->MarkLost();
+}
+
+void XGraphicDevice::NotifyDisplayReset()
+{
+    this->repaint_requested = true;
+    if (this->back_buffer)
+        RecoverScreen();
+}
+
+bool XGraphicDevice::TakeRepaintRequest()
+{
+    const bool requested = this->repaint_requested;
+    this->repaint_requested = false;
+    return requested;
+}
+
+const host::Surface* XGraphicDevice::GetPresentedFrame() const
+{
+    return this->renderer ? this->renderer->Screen() : nullptr;
+}
+
+int32_t XGraphicDevice::GetConfiguredKind()
+{
+    return configured_kind;
+}
+
+void XGraphicDevice::SetConfiguredKind(int32_t kind)
+{
+    configured_kind = kind;
+}
+
+PictureStore* XGraphicDevice::PicturesOfKind(int32_t kind)
+{
+    switch (kind) {
+    case 1:
+        return &XGdiDevice::Pictures();
+    case 2:
+        return &XDirectDrawDevice::Pictures();
+    case 3:
+        return &XDirect3DDevice::Pictures();
+    default:
+        return nullptr;
+    }
+}
+
+XGraphicDevice* XGraphicDevice::CreateOfKind(int32_t kind)
+{
+    switch (kind) {
+    case 1:
+        return new XGdiDevice();
+    case 2:
+        return new XDirectDrawDevice();
+    case 3:
+        return new XDirect3DDevice();
+    default:
+        return nullptr;
+    }
+}
+
+void XGraphicDevice::InstallFactory()
+{
+    GraphicDeviceFactory factory;
+    factory.kind = ConfiguredKind;
+    factory.create = Create;
+    factory.destroy = Destroy;
+    SetGraphicDeviceFactory(factory);
+}

@@ -1,0 +1,114 @@
+// The one graphic device of the process: it takes over the display (full
+// screen or a window), keeps the back buffer the desktop draws into and
+// presents it once per frame. Kinds: 1 XGdiDevice, 2 XDirectDrawDevice
+// (the configured one), 3 XDirect3DDevice. Each kind keeps its pictures in
+// a PictureStore of its own, which XCanvas reaches through PicturesOfKind.
+//
+// Present target: the device presents into the host window handed to
+// Init/Set*Mode; with a null window it presents into an off-screen surface
+// (headless runs and tests), readable through GetPresentedFrame.
+#pragma once
+
+#include "host/Renderer.h"
+#include "host/Surface.h"
+#include "platform/PictureStore.h"
+
+#include <cstdint>
+#include <memory>
+
+namespace host {
+class Texture;
+}
+
+struct ScreenRect {
+    int32_t left = 0;
+    int32_t top = 0;
+    int32_t right = 0;
+    int32_t bottom = 0;
+};
+
+class XGraphicDevice {
+public:
+    XGraphicDevice();
+    virtual ~XGraphicDevice();
+    XGraphicDevice(const XGraphicDevice&) = delete;
+    XGraphicDevice& operator=(const XGraphicDevice&) = delete;
+
+    // The input-device slots every device has; only Init is the device's own.
+    virtual bool Init(host::WindowHandle window, bool flag);
+    virtual void SetAcquired(bool) {}
+    virtual bool IsAcquired() { return true; }
+    virtual void SetFlag(bool) {}
+    virtual bool GetFlag() { return true; }
+    virtual void SetOption(int32_t) {}
+    virtual int32_t GetOption() { return 0; }
+    virtual bool Release() { return true; }
+
+    // Negative results are failures.
+    virtual long SetFullscreenMode(host::WindowHandle window, int32_t width, int32_t height,
+                                   int32_t bits_per_pixel, int32_t unused1, int32_t unused2) = 0;
+    virtual long SetWindowedMode(host::WindowHandle window, int32_t width, int32_t height,
+                                 int32_t left, int32_t top) = 0;
+    virtual void SetWindowed(bool x_windowed) { this->windowed = x_windowed; }
+    virtual bool IsWindowed() { return this->windowed; }
+    virtual bool EndFrame() { return true; }
+    // Presents the back buffer; false when nothing could be shown.
+    virtual bool Flip();
+    virtual bool UpdateScreenRect();
+
+    virtual int32_t GetKind() const = 0;
+    virtual PictureStore& GetPictures() = 0;
+
+    // A lost or reset display (reported by the host's event queue, or met
+    // by a failed present): the screen objects are made anew and a full
+    // repaint is requested, which the environment takes with
+    // TakeRepaintRequest before its next render.
+    void NotifyDisplayReset();
+    // The display is gone: the next present fails and recovers it.
+    void MarkDisplayLost();
+    bool TakeRepaintRequest();
+
+    ScreenRect GetScreenRect() const { return this->screen_rect; }
+    host::Surface* GetBackBuffer() const { return this->back_buffer.get(); }
+    // The last frame an off-screen device presented; null with a window.
+    const host::Surface* GetPresentedFrame() const;
+
+    // The device kind the process is configured with (2 unless changed,
+    // which only tests do); XEnvironment::GetDeviceType answers it.
+    static int32_t GetConfiguredKind();
+    static void SetConfiguredKind(int32_t kind);
+    // The picture store of a kind; null for a kind that is none of 1, 2, 3.
+    static PictureStore* PicturesOfKind(int32_t kind);
+    // Installs the factory by which the first framework object creates the
+    // device of the configured kind. Start-up and tests call it.
+    static void InstallFactory();
+    // A new device of the kind, or null.
+    static XGraphicDevice* CreateOfKind(int32_t kind);
+
+protected:
+    // Builds the back buffer and the presenting renderer for width x height.
+    bool MakeScreen(host::WindowHandle window, int32_t width, int32_t height);
+    void ReleaseScreen();
+    // Both mode set-ups: the screen objects, the windowed flag and the
+    // screen rectangle; 0 or a negative status.
+    long SetUpScreen(host::WindowHandle window, int32_t width, int32_t height, bool windowed);
+    // The destructors' part: screen objects and every picture of the kind.
+    void ReleaseEverything();
+    // Uploads the back buffer and presents it; with sprites, each other
+    // visible textured picture of the store is drawn too.
+    bool PresentBackBuffer();
+
+    host::WindowHandle window = nullptr; // not owned: the host's
+    bool windowed = true;
+    ScreenRect screen_rect;
+
+private:
+    bool RecoverScreen();
+
+    std::unique_ptr<host::Surface> back_buffer;
+    std::unique_ptr<host::Renderer> renderer;
+    std::unique_ptr<host::Texture> frame;
+    int32_t screen_width = 0;
+    int32_t screen_height = 0;
+    bool repaint_requested = false;
+};

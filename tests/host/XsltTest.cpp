@@ -1,0 +1,158 @@
+#include "host/Xslt.h"
+
+#include "host/Paths.h"
+#include "host/XmlDocument.h"
+
+#include "support/TestSupport.h"
+
+#include <gtest/gtest.h>
+
+#include <filesystem>
+#include <fstream>
+#include <iterator>
+
+namespace {
+
+std::string Catalog()
+{
+    std::ifstream in(qmtest::SourceDir() + "/tests/core/data/store/catalog.xml", std::ios::binary);
+    return std::string(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
+}
+
+std::string SheetPath(const std::string& name)
+{
+    return host::SystemPath(qmtest::SourceDir()) + "\\data\\XXMLDatabase\\Default\\" + name + ".xsl";
+}
+
+// Output of one shipped sheet on the document; "FAILED" when it fails.
+std::string Query(const std::string& sheet_name, const std::string& xml)
+{
+    host::XmlDocument input;
+    if (!input.LoadMemory(xml))
+        return "NOT PARSED";
+    const host::XsltSheet* sheet = host::XsltSheet::Get(SheetPath(sheet_name));
+    if (sheet == nullptr)
+        return "NO SHEET";
+    std::string out;
+    return sheet->Apply(input, out) ? out : "FAILED";
+}
+
+std::string Database(const std::string& tables)
+{
+    return "<?xml version=\"1.0\" ?><Root><Database Name=\"D\">" + tables + "</Database></Root>";
+}
+
+TEST(Xslt, ShippedSheetsGiveTheRequiredOutputsOnTheCatalog)
+{
+    struct Case { const char* sheet; const char* expected; };
+    const Case cases[] = {
+        {"get_database_name", "Catalog"},
+        {"get_table_names", "Colors;Tools"},
+        {"get_table_ids", "2;1"},
+        {"get_table_structures", "Code;xdtString|Name;xdtString;Weight;xdtInteger"},
+        {"get_table_datasets", "red|Hammer;12;Pliers & wire;7"},
+    };
+    for (const Case& c : cases)
+        EXPECT_EQ(Query(c.sheet, Catalog()), c.expected) << c.sheet;
+}
+
+TEST(Xslt, DataSetsFollowTheStructureInByteOrderOfNames)
+{
+    struct Case { const char* name; const char* tables; const char* expected; };
+    const Case cases[] = {
+        // Locale collation would put "a" and "_c" elsewhere.
+        {"byte order",
+         "<Table Name=\"T\" ID=\"1\"><Structure Name=\"TStructure\">"
+         "<Field Name=\"a\" Type=\"xdtString\"/><Field Name=\"Z9\" Type=\"xdtString\"/>"
+         "<Field Name=\"_c\" Type=\"xdtString\"/><Field Name=\"ItemsStyle\" Type=\"xdtString\"/>"
+         "<Field Name=\"Items\" Type=\"xdtString\"/><Field Name=\"B\" Type=\"xdtString\"/></Structure>"
+         "<Record a=\"6\" Z9=\"4\" _c=\"5\" ItemsStyle=\"3\" Items=\"2\" B=\"1\" /></Table>",
+         "1;2;3;4;5;6"},
+        {"missing attribute keeps its place",
+         "<Table Name=\"T\" ID=\"1\"><Structure Name=\"TStructure\">"
+         "<Field Name=\"ID\" Type=\"xdtInteger\"/><Field Name=\"Width\" Type=\"xdtInteger\"/></Structure>"
+         "<Record Width=\"5\" /><Record ID=\"2\" Width=\"7\" Extra=\"x\" /></Table>",
+         ";5;2;7"},
+        {"empty table between others",
+         "<Table Name=\"A\" ID=\"1\"><Structure Name=\"AStructure\"><Field Name=\"V\" Type=\"\"/></Structure>"
+         "<Record V=\"a\" /></Table>"
+         "<Table Name=\"B\" ID=\"2\"><Structure Name=\"BStructure\"><Field Name=\"V\" Type=\"\"/></Structure></Table>"
+         "<Table Name=\"C\" ID=\"3\"><Structure Name=\"CStructure\"><Field Name=\"V\" Type=\"\"/></Structure>"
+         "<Record V=\"c\" /></Table>",
+         "a||c"},
+        {"one empty value is marked",
+         "<Table Name=\"A\" ID=\"1\"><Structure Name=\"AStructure\"><Field Name=\"V\" Type=\"\"/></Structure>"
+         "<Record V=\"\" /></Table>",
+         "%"},
+        {"records of a table without fields",
+         "<Table Name=\"A\" ID=\"1\"><Record /><Record /><Record /></Table><Table Name=\"B\" ID=\"1\"><Record /></Table>",
+         ";;|%"},
+        {"separators and entities in values",
+         "<Table Name=\"T\" ID=\"1\"><Structure Name=\"TStructure\"><Field Name=\"V\" Type=\"\"/></Structure>"
+         "<Record V=\"A|B;C%&lt;&quot;&amp;&gt;\" /></Table>",
+         "A%7CB%3BC%25<\"&>"},
+    };
+    for (const Case& c : cases)
+        EXPECT_EQ(Query("get_table_datasets", Database(c.tables)), c.expected) << c.name;
+}
+
+TEST(Xslt, NamesIdsAndStructuresOfUnusualFiles)
+{
+    EXPECT_EQ(Query("get_table_names", Database("")), "");
+    EXPECT_EQ(Query("get_table_names", Database("<Table Name=\"\" ID=\"1\"/>")), "%");
+    EXPECT_EQ(Query("get_table_names", Database("<Table Name=\"a;b\" ID=\"1\"/><Table Name=\"\" ID=\"2\"/>")), "a%3Bb;");
+    EXPECT_EQ(Query("get_table_ids", Database("<Table Name=\"a\" ID=\"-3\"/><Table Name=\"b\"/>")), "-3;");
+    EXPECT_EQ(Query("get_table_structures", Database("<Table Name=\"a\"/><Table Name=\"b\"/>")), "|");
+    EXPECT_EQ(Query("get_database_name", "<Root/>"), "");
+}
+
+TEST(Xslt, BytesAboveAsciiComeBackAsSingleBytes)
+{
+    std::string xml = Database("<Table Name=\"T\" ID=\"1\"><Structure Name=\"TStructure\"><Field Name=\"V\" Type=\"\"/>"
+                               "</Structure><Record V=\"&#233;&#255;&#128;&#9;&#10;&#13;\" /></Table>");
+    EXPECT_EQ(Query("get_table_datasets", xml), "\xE9\xFF\x80\t\n\r");
+}
+
+TEST(Xslt, MissingSheetsAndDocumentsFail)
+{
+    EXPECT_EQ(host::XsltSheet::Get("\\no\\such\\sheet.xsl"), nullptr);
+    const host::XsltSheet* sheet = host::XsltSheet::Get(SheetPath("get_database_name"));
+    ASSERT_NE(sheet, nullptr);
+    std::string out = "stale";
+    EXPECT_FALSE(sheet->Apply(host::XmlDocument(), out));
+    EXPECT_EQ(out, "");
+}
+
+TEST(Xslt, SheetsMayNotWriteFiles)
+{
+    std::string dir = qmtest::MakeScratchDir("xslt-write");
+    std::string target = dir + "/written.txt";
+    std::string sheet_path = dir + "/writer.xsl";
+    std::ofstream(sheet_path) <<
+        "<xsl:stylesheet version=\"1.0\" xmlns:xsl=\"http://www.w3.org/1999/XSL/Transform\""
+        " xmlns:exsl=\"http://exslt.org/common\" extension-element-prefixes=\"exsl\">"
+        "<xsl:output method=\"text\"/><xsl:template match=\"/\">"
+        "<exsl:document href=\"" << target << "\" method=\"text\">x</exsl:document>ok</xsl:template>"
+        "</xsl:stylesheet>";
+    const host::XsltSheet* sheet = host::XsltSheet::Get(host::SystemPath(sheet_path));
+    host::XmlDocument input;
+    ASSERT_TRUE(input.LoadMemory("<Root/>"));
+    ASSERT_NE(sheet, nullptr);
+    std::string out;
+    EXPECT_FALSE(sheet->Apply(input, out));
+    EXPECT_FALSE(std::filesystem::exists(target));
+}
+
+TEST(Xslt, CompiledSheetsAreKeptPerPath)
+{
+    std::string dir = qmtest::MakeScratchDir("xslt-cache");
+    std::string sheet_path = dir + "/name.xsl";
+    std::filesystem::copy_file(host::NativePath(SheetPath("get_database_name")), sheet_path);
+    std::filesystem::copy_file(host::NativePath(SheetPath("escape")), dir + "/escape.xsl");
+    const host::XsltSheet* first = host::XsltSheet::Get(host::SystemPath(sheet_path));
+    ASSERT_NE(first, nullptr);
+    std::filesystem::remove(sheet_path);
+    EXPECT_EQ(host::XsltSheet::Get(host::SystemPath(sheet_path)), first);
+}
+
+} // namespace
