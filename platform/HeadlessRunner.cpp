@@ -14,6 +14,7 @@
 #include "host/Window.h"
 #include "platform/LoggingAudio.h"
 #include "platform/XGraphicDevice.h"
+#include "screens/ScreenManager.h"
 
 #include <memory>
 
@@ -176,6 +177,12 @@ void HeadlessRunner::FramePresented(int frame)
 void HeadlessRunner::FrameEnded(int frame, double work_ms)
 {
     this->stats.Add(work_ms);
+    std::string screen = ScreenManager::GetCurrentKey();
+    if (this->trace != nullptr && screen != this->traced_screen && !screen.empty()) {
+        this->traced_screen = screen;
+        std::fprintf(this->trace, "%d screen %s\n", frame, screen.c_str());
+        std::fflush(this->trace);
+    }
     if (frame == this->options.frames) {
         host::EventQueue::PostQuit(0);
     }

@@ -2,6 +2,8 @@
 // of each frame, back-buffer snapshots after the present, the audio log,
 // frame statistics, and the quit message after the last frame. It also
 // installs the virtual frame clock and the scripted devices for a run.
+// Besides the control events, the trace gets one line "FRAME screen KEY"
+// whenever another screen has been built.
 #pragma once
 
 #include "platform/FrameStats.h"
@@ -48,4 +50,5 @@ private:
     host::ScriptedKeyboard* keyboard = nullptr; // owned by the host
     host::ScriptedPointer* pointer = nullptr;   // owned by the host
     bool pointer_placed = false;
+    std::string traced_screen;
 };
