@@ -1,9 +1,6 @@
 #include "platform/XGraphicDevice.h"
 
-#if __has_include("core/GraphicDeviceFactory.h")
 #include "core/GraphicDeviceFactory.h"
-#define QM_HAVE_FACTORY 1
-#endif
 #include "host/Texture.h"
 #include "platform/XDirect3DDevice.h"
 #include "platform/XDirectDrawDevice.h"
@@ -196,11 +193,9 @@ XGraphicDevice* XGraphicDevice::CreateOfKind(int32_t kind)
 
 void XGraphicDevice::InstallFactory()
 {
-#ifdef QM_HAVE_FACTORY
     GraphicDeviceFactory factory;
     factory.kind = ConfiguredKind;
     factory.create = Create;
     factory.destroy = Destroy;
     SetGraphicDeviceFactory(factory);
-#endif
 }

@@ -1,6 +1,7 @@
 #include "host/Xslt.h"
 
 #include "host/Paths.h"
+#include "host/XmlDocument.h"
 
 #include "support/TestSupport.h"
 
@@ -8,28 +9,15 @@
 
 #include <filesystem>
 #include <fstream>
+#include <iterator>
 
 namespace {
 
-const char* const kCatalog =
-    "<?xml version=\"1.0\" ?><Root>\r\n"
-    "<Database Name=\"Catalog\">\r\n"
-    "<Table Name=\"Colors\" ID=\"2\">\r\n"
-    "<Structure Name=\"ColorsStructure\">\r\n"
-    "<Field Name=\"Code\" Type=\"xdtString\"/>\r\n"
-    "</Structure>\r\n"
-    "<Record Code=\"red\" />\r\n"
-    "</Table>\r\n"
-    "<Table Name=\"Tools\" ID=\"1\">\r\n"
-    "<Structure Name=\"ToolsStructure\">\r\n"
-    "<Field Name=\"Name\" Type=\"xdtString\"/>\r\n"
-    "<Field Name=\"Weight\" Type=\"xdtInteger\"/>\r\n"
-    "</Structure>\r\n"
-    "<Record Name=\"Hammer\" Weight=\"12\" />\r\n"
-    "<Record Name=\"Pliers &amp; wire\" Weight=\"7\" />\r\n"
-    "</Table>\r\n"
-    "</Database>\r\n"
-    "</Root>";
+std::string Catalog()
+{
+    std::ifstream in(qmtest::SourceDir() + "/tests/core/data/store/catalog.xml", std::ios::binary);
+    return std::string(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
+}
 
 std::string SheetPath(const std::string& name)
 {
@@ -39,14 +27,14 @@ std::string SheetPath(const std::string& name)
 // Output of one shipped sheet on the document; "FAILED" when it fails.
 std::string Query(const std::string& sheet_name, const std::string& xml)
 {
-    auto input = host::XsltInput::Parse(xml);
-    if (!input)
+    host::XmlDocument input;
+    if (!input.LoadMemory(xml))
         return "NOT PARSED";
     const host::XsltSheet* sheet = host::XsltSheet::Get(SheetPath(sheet_name));
     if (sheet == nullptr)
         return "NO SHEET";
     std::string out;
-    return sheet->Apply(*input, out) ? out : "FAILED";
+    return sheet->Apply(input, out) ? out : "FAILED";
 }
 
 std::string Database(const std::string& tables)
@@ -65,7 +53,7 @@ TEST(Xslt, ShippedSheetsGiveTheRequiredOutputsOnTheCatalog)
         {"get_table_datasets", "red|Hammer;12;Pliers & wire;7"},
     };
     for (const Case& c : cases)
-        EXPECT_EQ(Query(c.sheet, kCatalog), c.expected) << c.sheet;
+        EXPECT_EQ(Query(c.sheet, Catalog()), c.expected) << c.sheet;
 }
 
 TEST(Xslt, DataSetsFollowTheStructureInByteOrderOfNames)
@@ -125,13 +113,14 @@ TEST(Xslt, BytesAboveAsciiComeBackAsSingleBytes)
     EXPECT_EQ(Query("get_table_datasets", xml), "\xE9\xFF\x80\t\n\r");
 }
 
-TEST(Xslt, RefusesBrokenInputAndDoctypes)
+TEST(Xslt, MissingSheetsAndDocumentsFail)
 {
-    EXPECT_EQ(host::XsltInput::Parse("<Root><Database>"), nullptr);
-    EXPECT_EQ(host::XsltInput::Parse(""), nullptr);
-    EXPECT_EQ(host::XsltInput::Parse("<?xml version=\"1.0\"?><!DOCTYPE Root [<!ENTITY e \"x\">]><Root/>"), nullptr);
-    EXPECT_EQ(host::XsltInput::Load("\\no\\such\\file.xml"), nullptr);
     EXPECT_EQ(host::XsltSheet::Get("\\no\\such\\sheet.xsl"), nullptr);
+    const host::XsltSheet* sheet = host::XsltSheet::Get(SheetPath("get_database_name"));
+    ASSERT_NE(sheet, nullptr);
+    std::string out = "stale";
+    EXPECT_FALSE(sheet->Apply(host::XmlDocument(), out));
+    EXPECT_EQ(out, "");
 }
 
 TEST(Xslt, SheetsMayNotWriteFiles)
@@ -146,11 +135,11 @@ TEST(Xslt, SheetsMayNotWriteFiles)
         "<exsl:document href=\"" << target << "\" method=\"text\">x</exsl:document>ok</xsl:template>"
         "</xsl:stylesheet>";
     const host::XsltSheet* sheet = host::XsltSheet::Get(host::SystemPath(sheet_path));
-    auto input = host::XsltInput::Parse("<Root/>");
-    ASSERT_NE(input, nullptr);
+    host::XmlDocument input;
+    ASSERT_TRUE(input.LoadMemory("<Root/>"));
     ASSERT_NE(sheet, nullptr);
     std::string out;
-    EXPECT_FALSE(sheet->Apply(*input, out));
+    EXPECT_FALSE(sheet->Apply(input, out));
     EXPECT_FALSE(std::filesystem::exists(target));
 }
 

@@ -1,0 +1,4 @@
+#include "core/XCustomDatabase.h"
+
+XCustomDatabase::XCustomDatabase() = default;
+XCustomDatabase::~XCustomDatabase() = default;

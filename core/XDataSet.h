@@ -1,0 +1,36 @@
+// A client's walk over a table's records: forwards to the record set it
+// stands for, and does nothing without one.
+#pragma once
+
+#include "core/XComponent.h"
+
+#include <cstdint>
+
+class XDataRecord;
+class XXMLRecordSet;
+
+class XDataSet : public XComponent {
+public:
+    XDataSet();
+    ~XDataSet() override;
+
+    // Calls the record set's hook; nothing without a record set.
+    virtual void Hook();
+
+    void First();
+    void Next();
+    // True without a record set.
+    bool Eof() const;
+    // Appends a copy of the table's template and moves to it.
+    void Append();
+    void Clear();
+    // The wrapper of the current record, or null.
+    XDataRecord* GetRecord();
+    // Stands for the record set from now on; never owns it.
+    void Attach(XXMLRecordSet* x_record_set);
+    XXMLRecordSet* GetRecordSet() const { return this->record_set; }
+
+private:
+    XXMLRecordSet* record_set = nullptr; // not owned once attached
+    uint8_t owns_record_set = 1;
+};

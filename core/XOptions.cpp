@@ -1,0 +1,168 @@
+#include "core/XOptions.h"
+
+#include "core/XDataField.h"
+#include "core/XDataFieldDef.h"
+#include "core/XDataRecord.h"
+#include "core/XDataSet.h"
+#include "core/XDataTable.h"
+#include "core/XDatabase.h"
+
+#include <utility>
+
+namespace {
+
+const char* const kTableName = "Options";
+const char* const kNameField = "Name";
+const char* const kValueField = "Value";
+constexpr int32_t kStringType = 6;
+
+// The Value field of the first row named exactly the name, or null; leaves
+// the rows' cursor on that row.
+XDataField* FindValueField(XDataSet& rows, const std::string& option_name)
+{
+    for (rows.First(); !rows.Eof(); rows.Next()) {
+        XDataRecord* record = rows.GetRecord();
+        if (record == nullptr)
+            continue;
+        XDataField* name_field = record->FieldByName(kNameField);
+        XDataField* value_field = record->FieldByName(kValueField);
+        if (name_field != nullptr && value_field != nullptr && name_field->GetValue() == option_name)
+            return value_field;
+    }
+    return nullptr;
+}
+
+} // namespace
+
+XOptions::XOptions() = default;
+
+XOptions::~XOptions()
+{
+    this->cursor = nullptr;
+    this->table = nullptr;
+    this->database.reset();
+    this->created_table.reset();
+}
+
+bool XOptions::Open(std::string path)
+{
+    this->cursor = nullptr;
+    this->table = nullptr;
+    this->database.reset();
+    this->created_table.reset();
+
+    this->database = std::make_unique<XDatabase>();
+    this->database->SetCacheMode(false);
+    if (this->database->Open(path)) {
+        this->table = this->database->GetTable(kTableName);
+        if (this->table == nullptr)
+            CreateOptionsTable();
+        return true;
+    }
+    this->database = std::make_unique<XDatabase>();
+    this->database->SetCacheMode(false);
+    this->database->Create(path, path);
+    CreateOptionsTable();
+    return true;
+}
+
+void XOptions::CreateOptionsTable()
+{
+    auto created = std::make_unique<XDataTable>();
+    created->SetName(kTableName);
+    created->AddField(kNameField)->SetType(kStringType);
+    created->AddField(kValueField)->SetType(kStringType);
+    created->Prepare();
+    if (this->database->AddTable(created.get()))
+        this->table = created.get();
+    this->created_table = std::move(created);
+}
+
+bool XOptions::Save()
+{
+    if (!this->database)
+        return true;
+    bool written = this->database->Update();
+    this->database->SaveDocument();
+    return written;
+}
+
+void XOptions::Clear()
+{
+    if (this->table == nullptr)
+        return;
+    if (XDataSet* rows = this->table->GetDataSet())
+        rows->Clear();
+}
+
+std::string XOptions::Get(const std::string& option_name)
+{
+    XDataSet* rows = this->table != nullptr ? this->table->GetDataSet() : nullptr;
+    XDataField* value_field = rows != nullptr ? FindValueField(*rows, option_name) : nullptr;
+    return value_field != nullptr ? value_field->GetValue() : std::string();
+}
+
+void XOptions::Set(const std::string& option_name, const std::string& value, bool append)
+{
+    XDataSet* rows = this->table != nullptr ? this->table->GetDataSet() : nullptr;
+    if (rows == nullptr)
+        return;
+    if (!append) {
+        if (XDataField* value_field = FindValueField(*rows, option_name)) {
+            value_field->SetValue(value);
+            return;
+        }
+    }
+    rows->Append();
+    XDataRecord* record = rows->GetRecord();
+    if (record == nullptr)
+        return;
+    if (XDataField* name_field = record->FieldByName(kNameField))
+        name_field->SetValue(option_name);
+    if (XDataField* value_field = record->FieldByName(kValueField))
+        value_field->SetValue(value);
+}
+
+void XOptions::First()
+{
+    this->cursor = this->table != nullptr ? this->table->GetDataSet() : nullptr;
+    if (this->cursor != nullptr)
+        this->cursor->First();
+}
+
+void XOptions::Next()
+{
+    if (this->cursor != nullptr)
+        this->cursor->Next();
+}
+
+bool XOptions::Eof()
+{
+    if (this->cursor == nullptr)
+        return true;
+    // A cursor that a Get or Set in between moved past the end ends the
+    // walk as well.
+    if (!this->cursor->Eof() && this->cursor->GetRecord() != nullptr)
+        return false;
+    this->cursor = nullptr;
+    return true;
+}
+
+std::string XOptions::GetName()
+{
+    return CursorField(kNameField);
+}
+
+std::string XOptions::GetValue()
+{
+    return CursorField(kValueField);
+}
+
+std::string XOptions::CursorField(const char* field_name)
+{
+    if (this->cursor == nullptr)
+        return {};
+    XDataRecord* record = this->cursor->GetRecord();
+    XDataField* field = record != nullptr ? record->FieldByName(field_name) : nullptr;
+    return field != nullptr ? field->GetValue() : std::string();
+}

@@ -1,0 +1,56 @@
+// Named text values kept in a data file with one table "Options" of the
+// string fields Name and Value, one row per option in the order appended.
+// Lookups take the first row of a name. Nothing reaches the file before
+// Save.
+#pragma once
+
+#include "core/XObject.h"
+
+#include <memory>
+#include <string>
+
+class XDatabase;
+class XDataSet;
+class XDataTable;
+
+class XOptions : public XObject {
+public:
+    XOptions();
+    ~XOptions() override;
+
+    // Reads the file at the full path, directly (without the query cache).
+    // A missing or unreadable file gives an empty table that the next Save
+    // creates at that path; a file without an "Options" table gets one.
+    // Always true.
+    bool Open(std::string path);
+    // Writes the file; false when it could not be written (the old file
+    // then stays whole). Before Open it writes nothing.
+    bool Save();
+    // Deletes every row.
+    void Clear();
+    // The value of the first row whose Name is exactly the name; empty
+    // when there is none.
+    std::string Get(const std::string& option_name);
+    // Sets the first row of the name, or appends a row when append is true
+    // or no row has the name.
+    void Set(const std::string& option_name, const std::string& value, bool append);
+
+    // A walk over the rows in file order. Get, Set, Clear and First move
+    // the same record cursor, so a walk reads wrong rows when they are
+    // called in between, but it never reaches freed memory.
+    void First();
+    void Next();
+    // True without a walk or once past the last row, which ends the walk.
+    bool Eof();
+    std::string GetName();
+    std::string GetValue();
+
+private:
+    void CreateOptionsTable();
+    std::string CursorField(const char* field_name);
+
+    std::unique_ptr<XDatabase> database;
+    XDataTable* table = nullptr;  // belongs to the database
+    XDataSet* cursor = nullptr;   // belongs to the table; null when no walk
+    std::unique_ptr<XDataTable> created_table; // stands for the table once the database took it
+};

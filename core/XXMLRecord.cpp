@@ -1,0 +1,75 @@
+#include "core/XXMLRecord.h"
+
+#include "core/XDataRecord.h"
+#include "core/XMLText.h"
+#include "core/XXMLField.h"
+
+#include <utility>
+
+XXMLRecord::XXMLRecord() = default;
+
+// The wrapper goes first: it points into this record.
+XXMLRecord::~XXMLRecord()
+{
+    this->data_record.reset();
+}
+
+bool XXMLRecord::AddField(std::string x_name, std::string x_value, int32_t x_type)
+{
+    if (this->fields.Contains(x_name))
+        return false;
+    auto field = std::make_unique<XXMLField>(x_name, std::move(x_value), x_type);
+    if (!this->fields.Add(x_name, field.get()))
+        return false;
+    field.release();
+    return true;
+}
+
+XXMLField* XXMLRecord::FieldByName(const std::string& field_name) const
+{
+    return this->fields.Peek(field_name);
+}
+
+XXMLField* XXMLRecord::NextField(bool restart)
+{
+    auto& walk = this->fields.GetWalk();
+    if (restart)
+        walk.First();
+    else
+        walk.Next();
+    return walk.Current();
+}
+
+XXMLRecord* XXMLRecord::Clone() const
+{
+    auto copy = std::make_unique<XXMLRecord>();
+    for (const auto& [key, entry] : this->fields) {
+        const XXMLField* field = entry.object;
+        auto twin = std::make_unique<XXMLField>(field->GetName(), field->GetValue(), field->GetType());
+        if (copy->fields.Add(key, twin.get()))
+            twin.release();
+    }
+    return copy.release();
+}
+
+std::string XXMLRecord::WriteXML() const
+{
+    std::string line = "<Record ";
+    for (const auto& [key, entry] : this->fields) {
+        line += entry.object->GetName();
+        line += "=\"";
+        line += EscapeAttribute(entry.object->GetValue());
+        line += "\" ";
+    }
+    line += "/>\n";
+    return line;
+}
+
+XDataRecord* XXMLRecord::GetDataRecord()
+{
+    if (!this->data_record) {
+        this->data_record = std::make_unique<XDataRecord>();
+        this->data_record->Attach(this);
+    }
+    return this->data_record.get();
+}

@@ -1,0 +1,47 @@
+// The records of one table, by index in the order of appending, with a
+// cursor. New records are copies of the owner record (the table's
+// template); without an owner nothing can be appended.
+#pragma once
+
+#include "core/ObjectMap.h"
+#include "core/XObject.h"
+
+#include <cstdint>
+#include <memory>
+
+class XDataSet;
+class XXMLRecord;
+
+class XXMLRecordSet : public XObject {
+public:
+    explicit XXMLRecordSet(XXMLRecord* x_owner);
+    ~XXMLRecordSet() override;
+
+    // Does nothing; a slot for derived record sets.
+    virtual void Hook();
+
+    void First() { this->cursor = 0; }
+    // No upper bound: the cursor may pass the end.
+    void Next() { ++this->cursor; }
+    // True exactly when the cursor equals the number of records: a new
+    // record set (cursor -1) is not at the end.
+    bool Eof() const;
+    // The record under the cursor, or null.
+    XXMLRecord* Current() const;
+    // Appends a copy of the owner and moves the cursor to it.
+    void Append();
+    // Deletes every record; the cursor keeps its value.
+    void Clear();
+    int32_t GetCount() const { return static_cast<int32_t>(this->records.GetCount()); }
+    // The record stored under the index, or null.
+    XXMLRecord* GetRecord(int32_t index) const { return this->records.Peek(index); }
+
+    // The record set's client wrapper; the same one for its life.
+    XDataSet* GetDataSet();
+
+private:
+    XXMLRecord* owner; // not owned: the table's template record
+    ObjectMap<int32_t, XXMLRecord> records{true};
+    int32_t cursor = -1;
+    std::unique_ptr<XDataSet> data_set;
+};

@@ -1,0 +1,83 @@
+#include "core/XXSLQuery.h"
+
+#include "core/PathLog.h"
+#include "core/PathNames.h"
+#include "core/XPathResolver.h"
+
+#include "host/FileBytes.h"
+#include "host/XmlDocument.h"
+#include "host/Xslt.h"
+
+#include <utility>
+
+namespace {
+
+// The file's name without its folder and its last extension.
+std::string Title(const std::string& path)
+{
+    return RemoveFileExtension(ExtractFileName(path));
+}
+
+} // namespace
+
+XXSLQuery::XXSLQuery(std::string x_data_path, bool x_use_cache)
+    : data_path(std::move(x_data_path)), use_cache(x_use_cache)
+{
+}
+
+XXSLQuery::~XXSLQuery() = default;
+
+std::string XXSLQuery::SheetPath(const std::string& sheet_text)
+{
+    return XPathResolver().ResolvePath("$CurrentDir\\$XXMLDatabase") + sheet_text;
+}
+
+std::string XXSLQuery::CacheFilePath(const std::string& data_path, const std::string& sheet_text)
+{
+    return XPathResolver().ResolvePath("$CurrentDir\\$Cache") + "\\" + Title(data_path) + "_" + Title(sheet_text) +
+           ".tmp";
+}
+
+bool XXSLQuery::Run(const std::string& sheet_text, std::string& output)
+{
+    output.clear();
+    std::string sheet_path = SheetPath(sheet_text);
+    LogPath(sheet_path);
+    if (!this->use_cache)
+        return Transform(sheet_path, output);
+    std::string cache_path = CacheFilePath(this->data_path, sheet_text);
+    LogPath(cache_path.substr(0, cache_path.size() - 4));
+    if (host::ReadFileBytes(cache_path, output))
+        return true;
+    if (!Transform(sheet_path, output))
+        return false;
+    // A cache file that cannot be written only costs the next open a
+    // transformation.
+    host::WriteFileReplacing(cache_path, output);
+    return true;
+}
+
+bool XXSLQuery::Transform(const std::string& sheet_path, std::string& output)
+{
+    const host::XsltSheet* sheet = host::XsltSheet::Get(sheet_path);
+    if (sheet == nullptr)
+        return false;
+    if (!this->parse_tried) {
+        this->parse_tried = true;
+        this->document = std::make_unique<host::XmlDocument>();
+        this->document->LoadFile(this->data_path);
+    }
+    return sheet->Apply(*this->document, output);
+}
+
+std::string RunXSL(const std::string& data_path, const std::string& sheet_path)
+{
+    const host::XsltSheet* sheet = host::XsltSheet::Get(sheet_path);
+    if (sheet == nullptr)
+        return {};
+    host::XmlDocument document;
+    std::string output;
+    if (!document.LoadFile(data_path) || !sheet->Apply(document, output))
+        return {};
+    return output;
+}

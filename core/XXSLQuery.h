@@ -1,0 +1,49 @@
+// The style-sheet queries of one open of a data file. The data file is
+// parsed at most once, on the first query that is not answered by the
+// cache, and dropped with the query object.
+//
+// In cache mode each output is kept in the cache folder as
+// <data title>_<sheet title>.tmp, byte for byte, and every later open of a
+// data file with that title reads it from there; the cache is never
+// invalidated. Only a successful transformation is kept: a missing or
+// broken data file or sheet leaves no cache file behind.
+#pragma once
+
+#include <memory>
+#include <string>
+
+namespace host {
+class XmlDocument;
+}
+
+class XXSLQuery {
+public:
+    XXSLQuery(std::string x_data_path, bool x_use_cache);
+    ~XXSLQuery();
+    XXSLQuery(const XXSLQuery&) = delete;
+    XXSLQuery& operator=(const XXSLQuery&) = delete;
+
+    // The output of the sheet named by its text ("\Default\get_table_names.xsl",
+    // under the resolved $XXMLDatabase folder). False, with the empty
+    // output, when the data file or the sheet cannot be read or the
+    // transformation fails.
+    bool Run(const std::string& sheet_text, std::string& output);
+
+    // The cache file of a query: resolved $Cache folder, "\", the data
+    // title, "_", the sheet title, ".tmp".
+    static std::string CacheFilePath(const std::string& data_path, const std::string& sheet_text);
+    // The full path of a sheet from its text.
+    static std::string SheetPath(const std::string& sheet_text);
+
+private:
+    bool Transform(const std::string& sheet_path, std::string& output);
+
+    std::string data_path;
+    bool use_cache;
+    bool parse_tried = false;
+    std::unique_ptr<host::XmlDocument> document; // parsed on the first transformation
+};
+
+// Transforms the data file with the sheet (both full paths) and returns the
+// output; the empty text when anything fails.
+std::string RunXSL(const std::string& data_path, const std::string& sheet_path);

@@ -1,0 +1,304 @@
+#include "StoreTree.h"
+
+#include "core/XDataField.h"
+#include "core/XDataFieldDef.h"
+#include "core/XDataRecord.h"
+#include "core/XDataSet.h"
+#include "core/XDataTable.h"
+#include "core/XDatabase.h"
+#include "core/XXMLDatabase.h"
+#include "core/XXMLTable.h"
+#include "core/XXSLQuery.h"
+
+#include "host/Paths.h"
+#include "support/TestSupport.h"
+
+#include <sys/resource.h>
+#include <sys/stat.h>
+
+#include <gtest/gtest.h>
+
+#include <csignal>
+#include <filesystem>
+#include <random>
+
+namespace fs = std::filesystem;
+
+namespace {
+
+using storetest::Describe;
+using storetest::ReadBytes;
+using storetest::StoreTree;
+using storetest::WriteBytes;
+
+const char* const kSheets[] = {"get_database_name", "get_table_names", "get_table_ids", "get_table_structures",
+                               "get_table_datasets"};
+
+std::string CatalogBytes()
+{
+    return ReadBytes(qmtest::SourceDir() + "/tests/core/data/store/catalog.xml");
+}
+
+std::string CacheFile(const StoreTree& tree, const std::string& title, const std::string& sheet)
+{
+    return tree.NativeFile("Cache\\" + title + "_" + sheet + ".tmp");
+}
+
+// Opens a data file that does not exist in cache mode, so the model comes
+// from the five outputs alone.
+std::string ReadOutputs(const StoreTree& tree, const std::string& names, const std::string& ids,
+                        const std::string& structures, const std::string& data_sets)
+{
+    const std::string outputs[] = {"D", names, ids, structures, data_sets};
+    for (size_t i = 0; i < 5; ++i)
+        WriteBytes(CacheFile(tree, "dist", kSheets[i]), outputs[i]);
+    XDatabase db;
+    if (!db.Open(tree.File("Forms\\dist.xml")))
+        return "NOT OPENED";
+    std::string model = Describe(db);
+    return model.substr(model.find('\n') + 1);
+}
+
+TEST(XXMLReader, DistributionOfValuesOverFields)
+{
+    struct Case { const char* name; const char* names; const char* ids; const char* structures; const char* data; const char* model; };
+    const Case cases[] = {
+        {"cyclic fill, last record padded", "T", "1", "ID;xdtInteger;Width;xdtInteger", "1;5;2;7;3",
+         "T#1 [ ID:5 Width:5 ] {1|5} {2|7} {3|}\n"},
+        {"a lone trailing field name is ignored", "T", "1", "ID;xdtInteger;Width", "4", "T#1 [ ID:5 ] {4}\n"},
+        {"type texts", "T", "1", "a;xdtstring;b;String;c;;d;xdtUnknown;e;xdtTable", "",
+         "T#1 [ a:6 b:6 c:6 d:0 e:9 ]\n"},
+        {"ID tokens", "A;B;C;D", "12abc;-4;", "|||", "|||", "A#12 [ ]\nB#-4 [ ]\nC#0 [ ]\nD#0 [ ]\n"},
+        {"a duplicate table name keeps the first", "T;T", "1;2", "V;xdtString|V;xdtString", "a|b",
+         "T#1 [ V:6 ] {a}\n"},
+        {"an empty table between others", "A;B;C", "1;2;3", "V;|V;|V;", "a||c",
+         "A#1 [ V:6 ] {a}\nB#2 [ V:6 ]\nC#3 [ V:6 ] {c}\n"},
+        {"one record of one empty value", "A", "1", "V;", "%", "A#1 [ V:6 ] {}\n"},
+        {"records without fields", "A;B", "1;2", "|", ";;|%", "A#1 [ ] {} {} {}\nB#2 [ ] {}\n"},
+        {"escaped separators", "a%3Bb", "1", "V%7C;xdtString", "x%7Cy%3Bz%25%41", "a;b#1 [ V|:6 ] {x|y;z%%41}\n"},
+        {"no tables", "", "", "", "", ""},
+        {"one table with the empty name", "%", "3", "", "", "#3 [ ]\n"},
+    };
+    StoreTree tree("reader-dist");
+    for (const Case& c : cases)
+        EXPECT_EQ(ReadOutputs(tree, c.names, c.ids, c.structures, c.data), c.model) << c.name;
+}
+
+// Values a player can type or paste, and the bytes XML allows.
+std::string RandomText(std::mt19937& random, size_t max_length)
+{
+    static const std::string pieces[] = {";", "|", "%", "&", "<", "\"", ">", "'", "\t", "\n", "\r", " ", "a", "Z",
+                                         "7", "%3B", "\xE9", "\xFF", "\x80", "\xA0", "&amp;", "x y"};
+    std::string text;
+    size_t length = random() % (max_length + 1);
+    for (size_t i = 0; i < length; ++i)
+        text += pieces[random() % std::size(pieces)];
+    return text;
+}
+
+std::string RandomName(std::mt19937& random)
+{
+    static const char first[] = "ABCXYZabcxyz_";
+    static const char rest[] = "ABCabc019_-.";
+    std::string name(1, first[random() % (sizeof first - 1)]);
+    for (size_t i = random() % 6; i > 0; --i)
+        name += rest[random() % (sizeof rest - 1)];
+    return name;
+}
+
+void BuildRandom(XDatabase& db, std::mt19937& random)
+{
+    size_t table_count = random() % 5;
+    for (size_t t = 0; t < table_count; ++t) {
+        auto table = std::make_unique<XDataTable>();
+        std::string table_name = RandomText(random, 4) + RandomName(random);
+        table->SetName(table_name);
+        table->SetID(static_cast<int32_t>(random()) - 5);
+        std::vector<std::string> fields;
+        for (size_t f = random() % 5; f > 0; --f) {
+            fields.push_back(RandomName(random));
+            table->AddField(fields.back())->SetType(static_cast<int32_t>(random() % 10));
+        }
+        table->Prepare();
+        if (!db.AddTable(table.get()))
+            continue;
+        XDataSet* set = table->GetDataSet();
+        for (size_t r = random() % 5; r > 0; --r) {
+            set->Append();
+            for (const std::string& field : fields)
+                set->GetRecord()->FieldByName(field)->SetValue(RandomText(random, 6));
+        }
+    }
+}
+
+TEST(XXMLReader, RandomDatabasesRoundTripDirectlyAndThroughTheCache)
+{
+    StoreTree tree("reader-roundtrip");
+    std::mt19937 random(20261215);
+    for (int round = 0; round < 60; ++round) {
+        std::string path = tree.File("Levels\\round_" + std::to_string(round) + ".xml");
+        XDatabase written;
+        written.Create(RandomText(random, 3) + "N", path);
+        BuildRandom(written, random);
+        ASSERT_TRUE(written.Update());
+        std::string expected = Describe(written);
+
+        XDatabase direct;
+        direct.SetCacheMode(false);
+        ASSERT_TRUE(direct.Open(path)) << round;
+        EXPECT_EQ(Describe(direct), expected) << round;
+        for (int pass = 0; pass < 2; ++pass) {
+            XDatabase cached;
+            ASSERT_TRUE(cached.Open(path)) << round << " pass " << pass;
+            EXPECT_EQ(Describe(cached), expected) << round << " pass " << pass;
+            fs::remove(host::NativePath(path)); // the second pass reads the cache alone
+        }
+    }
+}
+
+TEST(XXMLReader, CacheFilesHoldTheOutputsAndStayValid)
+{
+    StoreTree tree("reader-cache");
+    WriteBytes(tree.NativeFile("Forms\\form_MAIN.xml"), CatalogBytes());
+    XDatabase first;
+    ASSERT_TRUE(first.Open(tree.File("Forms\\form_MAIN.xml")));
+    const char* const contents[] = {"Catalog", "Colors;Tools", "2;1", "Code;xdtString|Name;xdtString;Weight;xdtInteger",
+                                    "red|Hammer;12;Pliers & wire;7"};
+    for (size_t i = 0; i < 5; ++i)
+        EXPECT_EQ(ReadBytes(CacheFile(tree, "form_MAIN", kSheets[i])), contents[i]) << kSheets[i];
+    EXPECT_EQ(XXSLQuery::CacheFilePath(tree.File("Forms\\form_MAIN.xml"), "\\Default\\get_table_ids.xsl"),
+              tree.File("Cache\\form_MAIN_get_table_ids.tmp"));
+
+    // Never invalidated: the data file and the sheets may go.
+    std::string model = Describe(first);
+    fs::remove(tree.NativeFile("Forms\\form_MAIN.xml"));
+    fs::remove_all(tree.NativeFile("XXMLDatabase"));
+    XDatabase second;
+    ASSERT_TRUE(second.Open(tree.File("Forms\\form_MAIN.xml")));
+    EXPECT_EQ(Describe(second), model);
+}
+
+TEST(XXMLReader, FailedQueriesAreNotCached)
+{
+    StoreTree tree("reader-failed");
+    std::string path = tree.File("Forms\\form_LATE.xml");
+    XDatabase missing;
+    EXPECT_FALSE(missing.Open(path));
+    WriteBytes(host::NativePath(path), "<Root><Database Name=\"broken\">");
+    XDatabase broken;
+    EXPECT_FALSE(broken.Open(path));
+    EXPECT_TRUE(fs::is_empty(tree.NativeFile("Cache")));
+
+    WriteBytes(host::NativePath(path), CatalogBytes());
+    XDatabase late;
+    EXPECT_TRUE(late.Open(path));
+    EXPECT_NE(late.GetTable("Tools"), nullptr);
+
+    // A missing sheet: its query fails and leaves no cache file.
+    StoreTree other("reader-nosheet");
+    fs::remove(other.NativeFile("XXMLDatabase\\Default\\get_table_datasets.xsl"));
+    WriteBytes(other.NativeFile("Forms\\form_X.xml"), CatalogBytes());
+    XDatabase partial;
+    EXPECT_TRUE(partial.Open(other.File("Forms\\form_X.xml")));
+    EXPECT_TRUE(fs::exists(CacheFile(other, "form_X", "get_table_names")));
+    EXPECT_FALSE(fs::exists(CacheFile(other, "form_X", "get_table_datasets")));
+}
+
+TEST(XXMLReader, DirectModeOutcomes)
+{
+    StoreTree tree("reader-direct");
+    struct Case { const char* name; const char* bytes; bool opened; };
+    const Case cases[] = {
+        {"missing file", nullptr, false},
+        {"not well-formed", "<Root><Database Name=\"x\"></Root>", false},
+        {"empty database name", "<?xml version=\"1.0\" ?><Root><Database Name=\"\"></Database></Root>", false},
+        {"a document type", "<?xml version=\"1.0\"?><!DOCTYPE Root><Root><Database Name=\"x\"/></Root>", false},
+        {"no tables", "<?xml version=\"1.0\" ?><Root><Database Name=\"x\"></Database></Root>", true},
+    };
+    for (const Case& c : cases) {
+        std::string path = tree.File("Levels\\direct.xml");
+        fs::remove(host::NativePath(path));
+        if (c.bytes != nullptr)
+            WriteBytes(host::NativePath(path), c.bytes);
+        XDatabase db;
+        db.SetCacheMode(false);
+        EXPECT_EQ(db.Open(path), c.opened) << c.name;
+        EXPECT_EQ(db.GetXMLDatabase()->GetFilePath(), path) << c.name;
+        EXPECT_EQ(db.GetXMLDatabase()->GetTables().GetCount(), 0u) << c.name;
+    }
+    EXPECT_TRUE(fs::is_empty(tree.NativeFile("Cache")));
+}
+
+bool ReadsReadOnlyFile(const std::string& path)
+{
+    XDatabase db;
+    db.SetCacheMode(false);
+    return db.Open(path) && db.GetTable("Tools") != nullptr;
+}
+
+bool RefusesUnreadableFile(const std::string& path)
+{
+    XDatabase db;
+    db.SetCacheMode(false);
+    return !db.Open(path);
+}
+
+TEST(XXMLReader, DirectModeNeedsReadAccessOnly)
+{
+    StoreTree tree("reader-readonly");
+    std::string path = tree.File("Levels\\level_1.xml");
+    WriteBytes(host::NativePath(path), CatalogBytes());
+    ::chmod(host::NativePath(path).c_str(), 0444);
+    EXPECT_TRUE(storetest::RunUnprivileged(ReadsReadOnlyFile, path));
+    ::chmod(host::NativePath(path).c_str(), 0);
+    EXPECT_TRUE(storetest::RunUnprivileged(RefusesUnreadableFile, path));
+}
+
+// Saves a changed catalog over the one at the path; true when the save
+// reported failure and the file still holds the catalog.
+bool SaveFailsAndKeepsOldFile(const std::string& path)
+{
+    std::string before = ReadBytes(host::NativePath(path));
+    XDatabase db;
+    db.SetCacheMode(false);
+    if (!db.Open(path))
+        return false;
+    db.GetTable("Colors")->GetXMLTable()->SetID(99);
+    bool saved = db.Update();
+    return !saved && ReadBytes(host::NativePath(path)) == before;
+}
+
+bool SaveFailsOnFullDisk(const std::string& path)
+{
+    std::signal(SIGXFSZ, SIG_IGN);
+    struct rlimit limit {};
+    ::getrlimit(RLIMIT_FSIZE, &limit);
+    limit.rlim_cur = 100; // smaller than the file
+    ::setrlimit(RLIMIT_FSIZE, &limit);
+    return SaveFailsAndKeepsOldFile(path);
+}
+
+TEST(XXMLWriter, FailedSavesReportFailureAndKeepTheOldFile)
+{
+    StoreTree tree("writer-fail");
+    std::string folder = tree.NativeFile("Options");
+    std::string path = tree.File("Options\\catalog.xml");
+    WriteBytes(host::NativePath(path), CatalogBytes());
+
+    ::chmod(folder.c_str(), 0555);
+    EXPECT_TRUE(storetest::RunUnprivileged(SaveFailsAndKeepsOldFile, path)) << "read-only folder";
+    ::chmod(folder.c_str(), 0755);
+    EXPECT_TRUE(storetest::RunInChild(SaveFailsOnFullDisk, path)) << "full disk";
+    ::chmod(host::NativePath(path).c_str(), 0444);
+    EXPECT_TRUE(storetest::RunUnprivileged(SaveFailsAndKeepsOldFile, path)) << "read-only file";
+    ::chmod(host::NativePath(path).c_str(), 0644);
+
+    // Nothing of the attempts is left beside the file.
+    EXPECT_EQ(std::distance(fs::directory_iterator(folder), fs::directory_iterator()), 1);
+
+    XDatabase nowhere;
+    nowhere.Create("X", tree.File("NoSuchFolder\\x.xml"));
+    EXPECT_FALSE(nowhere.Update());
+}
+
+} // namespace
