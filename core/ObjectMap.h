@@ -17,6 +17,7 @@
 #include <cstdint>
 #include <map>
 #include <new>
+#include <optional>
 #include <string>
 #include <utility>
 
@@ -143,6 +144,14 @@ public:
             else
                 --entry.use_count;
         }
+    }
+
+    // The largest key, none for an empty map; moves no cursor.
+    std::optional<K> GetLastKey() const
+    {
+        if (this->entries.empty())
+            return std::nullopt;
+        return this->entries.rbegin()->first;
     }
 
     size_t GetCount() const { return this->entries.size(); }

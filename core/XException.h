@@ -29,4 +29,5 @@ public:
 };
 
 // Append-only for the life of the process; nothing in the program reads it.
+// A reference to a record stays valid only until the next raise.
 const std::vector<XErrorRecord>& GetErrorList();

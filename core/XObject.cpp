@@ -49,7 +49,11 @@ void XObject::CountAndCreateDevice()
     if (factory.create == nullptr)
         return;
     int32_t kind = factory.kind != nullptr ? factory.kind() : 2;
-    graphic_device = factory.create(kind);
+    try {
+        graphic_device = factory.create(kind);
+    } catch (...) {
+        graphic_device = nullptr; // a failed allocation counts as no device
+    }
     if (graphic_device != nullptr) {
         destroy_device = factory.destroy;
         return;

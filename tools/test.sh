@@ -5,7 +5,8 @@ set -euo pipefail
 here="$(cd "$(dirname "$0")/.." && pwd)"
 cd "$here"
 bash tools/setup.sh
-jobs="$(nproc)"
+# QM_JOBS limits parallel jobs on a shared machine.
+jobs="${QM_JOBS:-$(nproc)}"
 
 cmake -S . -B build/normal -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo
 cmake --build build/normal -j "$jobs"

@@ -81,12 +81,14 @@ TEST(ObjectMapTest, KeyOrder)
 {
     int dummy = 0;
     ObjectMap<int32_t, int> numbers(false);
+    EXPECT_EQ(numbers.GetLastKey(), std::nullopt);
     for (int32_t key : {10, 2, -4, 0, 2147483647})
         numbers.Add(key, &dummy);
     std::vector<int32_t> keys;
     for (const auto& [key, entry] : numbers)
         keys.push_back(key);
     EXPECT_EQ(keys, (std::vector<int32_t>{-4, 0, 2, 10, 2147483647}));
+    EXPECT_EQ(numbers.GetLastKey(), 2147483647);
 
     ObjectMap<std::string, int> names(false);
     for (const char* key : {"Value", "Type", "Name", "Nam", "name", "_a"})

@@ -7,6 +7,8 @@
 
 #include <gtest/gtest.h>
 
+#include <new>
+
 namespace {
 
 // Core never looks inside a device, so the stub hands out addresses of
@@ -22,6 +24,8 @@ struct StubDevices {
     static XGraphicDevice* Create(int32_t kind)
     {
         asked_kind = kind;
+        if (kind == 9)
+            throw std::bad_alloc();
         if (kind < 1 || kind > 3)
             return nullptr;
         ++created;
@@ -75,12 +79,17 @@ TEST_F(DeviceTest, NoDeviceRaisesTheMissingDeviceError)
     size_t before = GetErrorList().size();
     EXPECT_THROW(XObject{}, XException);
     ASSERT_EQ(GetErrorList().size(), before + 1);
-    const XErrorRecord& record = GetErrorList().back();
+    const XErrorRecord record = GetErrorList().back();
     EXPECT_EQ(record.GetMessage(), "[Name]:\\XObject::graphic_device\n"
                                    "[Type]:\\XGraphicDevice*\n"
                                    "[Error]:\\\\Ptr is null!!!");
     EXPECT_EQ(record.GetLocation(), "XObject::XObject(XTypeInfo x_type_info)");
     // The failed object left no count behind: the next one tries again.
+    EXPECT_EQ(XObject::GetInstanceCount(), 0);
+    // A factory that throws counts as one that yields nothing.
+    StubDevices::configured_kind = 9;
+    EXPECT_THROW(XObject{}, XException);
+    EXPECT_EQ(GetErrorList().back().GetMessage(), record.GetMessage());
     EXPECT_EQ(XObject::GetInstanceCount(), 0);
     StubDevices::configured_kind = 1;
     XObject next;

@@ -1,0 +1,110 @@
+// Sound output: one music stream and effect voices. Files are decoded once
+// per path and kept until the output is destroyed. Music plays on the one
+// stream: playing a file there replaces what played, and asking again for
+// the file that plays leaves it playing. Each effect play takes a free
+// voice, which is released when the effect ends; an effect's volume reaches
+// every voice that plays it. When no device opens, everything succeeds and
+// stays silent. The recording output logs every request for tests.
+#pragma once
+
+#include <map>
+#include <memory>
+#include <set>
+#include <string>
+#include <vector>
+
+namespace host {
+
+enum class AudioChannel { Music, Effect };
+
+class AudioOutput {
+public:
+    virtual ~AudioOutput() = default;
+    // A device is open; without one nothing is decoded or heard.
+    virtual bool IsOpen() const = 0;
+    // Decodes the file (once per path); false when it cannot be read.
+    virtual bool Load(AudioChannel channel, const std::string& system_path) = 0;
+    // Starts a loaded file; `repeat` loops it (music only).
+    virtual bool Play(AudioChannel channel, const std::string& system_path, bool repeat) = 0;
+    // Volume in percent (clamped to 0..100) of that file, applied to what
+    // plays it now and to later plays.
+    virtual void SetVolume(AudioChannel channel, const std::string& system_path, int percent) = 0;
+    // Music: the stream plays this file. Effects: a voice plays it.
+    virtual bool IsPlaying(AudioChannel channel, const std::string& system_path) = 0;
+    // Silences what plays the file (the stream or its voices); it stays decoded.
+    virtual void Stop(AudioChannel channel, const std::string& system_path) = 0;
+    // Effect voices playing now.
+    virtual int PlayingVoices() = 0;
+};
+
+// SDL2_mixer. The device opens in the constructor and closes in the
+// destructor.
+class MixerAudio final : public AudioOutput {
+public:
+    MixerAudio();
+    ~MixerAudio() override;
+    MixerAudio(const MixerAudio&) = delete;
+    MixerAudio& operator=(const MixerAudio&) = delete;
+
+    bool IsOpen() const override { return this->open; }
+    bool Load(AudioChannel channel, const std::string& system_path) override;
+    bool Play(AudioChannel channel, const std::string& system_path, bool repeat) override;
+    void SetVolume(AudioChannel channel, const std::string& system_path, int percent) override;
+    bool IsPlaying(AudioChannel channel, const std::string& system_path) override;
+    void Stop(AudioChannel channel, const std::string& system_path) override;
+    int PlayingVoices() override;
+
+private:
+    struct Decoded;
+    Decoded* Find(AudioChannel channel, const std::string& system_path);
+
+    bool open = false;
+    std::map<std::string, std::unique_ptr<Decoded>> music;
+    std::map<std::string, std::unique_ptr<Decoded>> effects;
+    std::string current_music;
+};
+
+// Logs each request as one line ("play music <path> repeat", "volume
+// effect <path> 80"); keeps the one-stream and voice rules in its state.
+class RecordingAudio final : public AudioOutput {
+public:
+    explicit RecordingAudio(bool device_open = true) : open(device_open) {}
+
+    bool IsOpen() const override { return this->open; }
+    bool Load(AudioChannel channel, const std::string& system_path) override;
+    bool Play(AudioChannel channel, const std::string& system_path, bool repeat) override;
+    void SetVolume(AudioChannel channel, const std::string& system_path, int percent) override;
+    bool IsPlaying(AudioChannel channel, const std::string& system_path) override;
+    void Stop(AudioChannel channel, const std::string& system_path) override;
+    int PlayingVoices() override;
+
+    // A file that fails to decode.
+    void SetUnreadable(const std::string& system_path) { this->unreadable.insert(system_path); }
+    // Every effect voice ends.
+    void FinishEffects() { this->voices.clear(); }
+    // Times a music stream was started.
+    int MusicStarts() const { return this->music_starts; }
+    int Volume(AudioChannel channel, const std::string& system_path) const;
+    const std::vector<std::string>& Log() const { return this->log; }
+    void ClearLog() { this->log.clear(); }
+
+private:
+    bool open;
+    std::set<std::string> unreadable;
+    std::set<std::pair<AudioChannel, std::string>> loaded;
+    std::map<std::pair<AudioChannel, std::string>, int> volumes;
+    std::string current_music;
+    std::vector<std::string> voices;
+    int music_starts = 0;
+    std::vector<std::string> log;
+};
+
+// The output the framework plays through: opened on first use (SDL2_mixer)
+// unless one was set, and kept until the process ends or it is replaced.
+AudioOutput& CurrentAudio();
+// An output exists now (false before the first use and after exit).
+bool HasAudio();
+// Replaces it (null: the next use opens SDL2_mixer again).
+void SetAudio(std::unique_ptr<AudioOutput> audio);
+
+} // namespace host

@@ -1,0 +1,79 @@
+#include "host/Clock.h"
+
+#include <SDL.h>
+
+namespace host {
+
+RealClock::RealClock()
+{
+    this->timer_ready = SDL_InitSubSystem(SDL_INIT_TIMER) == 0;
+}
+
+RealClock::~RealClock()
+{
+    if (this->timer_ready)
+        SDL_QuitSubSystem(SDL_INIT_TIMER);
+}
+
+std::uint32_t RealClock::Ticks()
+{
+    return SDL_GetTicks();
+}
+
+void RealClock::Sleep(std::uint32_t ms)
+{
+    SDL_Delay(ms);
+}
+
+std::uint64_t RealClock::PerformanceCounter()
+{
+    return SDL_GetPerformanceCounter();
+}
+
+VirtualClock::VirtualClock(std::uint32_t start, std::uint32_t step_per_read_)
+    : now(start), step_per_read(step_per_read_)
+{
+}
+
+std::uint32_t VirtualClock::Ticks()
+{
+    std::uint32_t t = this->now;
+    this->now += this->step_per_read;
+    return t;
+}
+
+void VirtualClock::Sleep(std::uint32_t ms)
+{
+    this->sleeps.push_back(ms);
+    this->now += ms;
+}
+
+std::uint64_t VirtualClock::PerformanceCounter()
+{
+    return this->now;
+}
+
+namespace {
+
+std::unique_ptr<Clock>& ClockSlot()
+{
+    static std::unique_ptr<Clock> clock;
+    return clock;
+}
+
+} // namespace
+
+Clock& CurrentClock()
+{
+    auto& slot = ClockSlot();
+    if (!slot)
+        slot = std::make_unique<RealClock>();
+    return *slot;
+}
+
+void SetClock(std::unique_ptr<Clock> clock)
+{
+    ClockSlot() = std::move(clock);
+}
+
+} // namespace host

@@ -1,0 +1,281 @@
+#include "host/Events.h"
+
+#include "host/Mouse.h"
+#include "host/Window.h"
+
+#include <SDL.h>
+
+#include <deque>
+
+namespace host {
+namespace {
+
+std::deque<Message>& Queue()
+{
+    static std::deque<Message> queue;
+    return queue;
+}
+
+bool EnsureEvents()
+{
+    static const bool ready = SDL_InitSubSystem(SDL_INIT_EVENTS) == 0;
+    return ready;
+}
+
+unsigned HeldFrom(Uint32 sdl_buttons)
+{
+    unsigned held = 0;
+    if (sdl_buttons & SDL_BUTTON_LMASK)
+        held |= kHeldLeft;
+    if (sdl_buttons & SDL_BUTTON_RMASK)
+        held |= kHeldRight;
+    if (sdl_buttons & SDL_BUTTON_MMASK)
+        held |= kHeldMiddle;
+    SDL_Keymod mods = SDL_GetModState();
+    if (mods & KMOD_SHIFT)
+        held |= kHeldShift;
+    if (mods & KMOD_CTRL)
+        held |= kHeldControl;
+    return held;
+}
+
+Message MouseMessage(MessageKind kind, int x, int y, unsigned held)
+{
+    Window& window = Window::Get();
+    Message m;
+    m.kind = kind;
+    m.screen_x = window.Left() + x;
+    m.screen_y = window.Top() + y;
+    m.held = held;
+    return m;
+}
+
+void QueueMouseMove(const Message& move)
+{
+    auto& queue = Queue();
+    if (!queue.empty() && queue.back().kind == MessageKind::MouseMove)
+        queue.back() = move;
+    else
+        queue.push_back(move);
+}
+
+bool HasQueued(MessageKind kind)
+{
+    for (const Message& m : Queue())
+        if (m.kind == kind)
+            return true;
+    return false;
+}
+
+bool IsOurs(Uint32 window_id)
+{
+    // Events pushed before the window exists, or for no window, count as ours.
+    Uint32 id = Window::Get().Id();
+    return window_id == 0 || id == 0 || window_id == id;
+}
+
+void TranslateWindowEvent(const SDL_WindowEvent& e)
+{
+    if (!IsOurs(e.windowID))
+        return;
+    Message m;
+    switch (e.event) {
+    case SDL_WINDOWEVENT_CLOSE: m.kind = MessageKind::Close; break;
+    case SDL_WINDOWEVENT_MOVED:
+    case SDL_WINDOWEVENT_SIZE_CHANGED: m.kind = MessageKind::Moved; break;
+    case SDL_WINDOWEVENT_MINIMIZED: m.kind = MessageKind::Minimized; break;
+    case SDL_WINDOWEVENT_RESTORED: m.kind = MessageKind::Restored; break;
+    case SDL_WINDOWEVENT_FOCUS_GAINED: m.kind = MessageKind::Activated; break;
+    case SDL_WINDOWEVENT_FOCUS_LOST: m.kind = MessageKind::Deactivated; break;
+    case SDL_WINDOWEVENT_EXPOSED: m.kind = MessageKind::Exposed; break;
+    default: return;
+    }
+    EventQueue::Post(m);
+}
+
+void TranslateButton(const SDL_MouseButtonEvent& e, bool down)
+{
+    if (!IsOurs(e.windowID))
+        return;
+    MessageKind kind;
+    if (e.button == SDL_BUTTON_LEFT)
+        kind = down ? MessageKind::LeftDown : MessageKind::LeftUp;
+    else if (e.button == SDL_BUTTON_RIGHT)
+        kind = down ? MessageKind::RightDown : MessageKind::RightUp;
+    else
+        return;
+    EventQueue::Post(MouseMessage(kind, e.x, e.y, HeldFrom(SDL_GetMouseState(nullptr, nullptr))));
+}
+
+void Translate(const SDL_Event& e)
+{
+    switch (e.type) {
+    case SDL_QUIT:
+        // Closing the last window sends its close event and a quit event;
+        // both ask for the one close.
+        if (!HasQueued(MessageKind::Close))
+            EventQueue::Post(Message{MessageKind::Close});
+        break;
+    case SDL_WINDOWEVENT: TranslateWindowEvent(e.window); break;
+    case SDL_DISPLAYEVENT: EventQueue::Post(Message{MessageKind::DisplayChanged}); break;
+    case SDL_MOUSEMOTION:
+        if (IsOurs(e.motion.windowID))
+            QueueMouseMove(MouseMessage(MessageKind::MouseMove, e.motion.x, e.motion.y,
+                                        HeldFrom(e.motion.state)));
+        break;
+    case SDL_MOUSEBUTTONDOWN: TranslateButton(e.button, true); break;
+    case SDL_MOUSEBUTTONUP: TranslateButton(e.button, false); break;
+    case SDL_MOUSEWHEEL:
+        CurrentPointer().AddWheel(e.wheel.direction == SDL_MOUSEWHEEL_FLIPPED ? -e.wheel.y
+                                                                              : e.wheel.y);
+        break;
+    default: break;
+    }
+}
+
+} // namespace
+
+void EventQueue::Pump()
+{
+    if (EnsureEvents()) {
+        SDL_Event e;
+        while (SDL_PollEvent(&e) != 0)
+            Translate(e);
+    }
+    if (Window::Get().StepDrag())
+        Post(Message{MessageKind::MoveEnded});
+}
+
+bool EventQueue::HasMessage()
+{
+    return !Queue().empty();
+}
+
+bool EventQueue::Take(Message& out)
+{
+    auto& queue = Queue();
+    if (queue.empty())
+        return false;
+    out = queue.front();
+    queue.pop_front();
+    return true;
+}
+
+void EventQueue::PostQuit(int code)
+{
+    Message m;
+    m.kind = MessageKind::Quit;
+    m.code = code;
+    Post(m);
+}
+
+void EventQueue::Post(const Message& message)
+{
+    Queue().push_back(message);
+}
+
+void EventQueue::Clear()
+{
+    Queue().clear();
+}
+
+std::size_t EventQueue::Size()
+{
+    return Queue().size();
+}
+
+namespace inject {
+namespace {
+
+bool Push(SDL_Event& e)
+{
+    if (!EnsureEvents())
+        return false;
+    return SDL_PushEvent(&e) == 1;
+}
+
+bool PushWindow(Uint8 event, int a = 0, int b = 0)
+{
+    SDL_Event e{};
+    e.type = SDL_WINDOWEVENT;
+    e.window.windowID = Window::Get().Id();
+    e.window.event = event;
+    e.window.data1 = a;
+    e.window.data2 = b;
+    return Push(e);
+}
+
+Uint32 SdlButtons(unsigned held)
+{
+    Uint32 b = 0;
+    if (held & kHeldLeft)
+        b |= SDL_BUTTON_LMASK;
+    if (held & kHeldRight)
+        b |= SDL_BUTTON_RMASK;
+    if (held & kHeldMiddle)
+        b |= SDL_BUTTON_MMASK;
+    return b;
+}
+
+} // namespace
+
+bool MouseButton(int button, bool down, int x, int y)
+{
+    SDL_Event e{};
+    e.type = down ? SDL_MOUSEBUTTONDOWN : SDL_MOUSEBUTTONUP;
+    e.button.windowID = Window::Get().Id();
+    e.button.button = static_cast<Uint8>(button);
+    e.button.state = down ? SDL_PRESSED : SDL_RELEASED;
+    e.button.clicks = 1;
+    e.button.x = x;
+    e.button.y = y;
+    return Push(e);
+}
+
+bool MouseMotion(int x, int y, unsigned held)
+{
+    SDL_Event e{};
+    e.type = SDL_MOUSEMOTION;
+    e.motion.windowID = Window::Get().Id();
+    e.motion.state = SdlButtons(held);
+    e.motion.x = x;
+    e.motion.y = y;
+    return Push(e);
+}
+
+bool MouseWheel(int steps)
+{
+    SDL_Event e{};
+    e.type = SDL_MOUSEWHEEL;
+    e.wheel.windowID = Window::Get().Id();
+    e.wheel.y = steps;
+    e.wheel.direction = SDL_MOUSEWHEEL_NORMAL;
+    return Push(e);
+}
+
+bool WindowMinimized() { return PushWindow(SDL_WINDOWEVENT_MINIMIZED); }
+bool WindowRestored() { return PushWindow(SDL_WINDOWEVENT_RESTORED); }
+bool WindowMoved(int left, int top) { return PushWindow(SDL_WINDOWEVENT_MOVED, left, top); }
+bool WindowExposed() { return PushWindow(SDL_WINDOWEVENT_EXPOSED); }
+bool FocusGained() { return PushWindow(SDL_WINDOWEVENT_FOCUS_GAINED); }
+bool FocusLost() { return PushWindow(SDL_WINDOWEVENT_FOCUS_LOST); }
+bool WindowClose() { return PushWindow(SDL_WINDOWEVENT_CLOSE); }
+
+bool Quit()
+{
+    SDL_Event e{};
+    e.type = SDL_QUIT;
+    return Push(e);
+}
+
+bool DisplayChanged()
+{
+    SDL_Event e{};
+    e.type = SDL_DISPLAYEVENT;
+    e.display.event = SDL_DISPLAYEVENT_ORIENTATION;
+    return Push(e);
+}
+
+} // namespace inject
+
+} // namespace host

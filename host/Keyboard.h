@@ -1,0 +1,74 @@
+// The keyboard as a table of 256 key states by scan code (see
+// Scancodes.h), read once per frame, with the two lock states. The SDL
+// keyboard reads only while the main window has the keyboard focus; the
+// scripted keyboard is for tests and headless runs.
+#pragma once
+
+#include "host/Scancodes.h"
+
+#include <array>
+#include <cstdint>
+#include <memory>
+
+namespace host {
+
+using KeyStates = std::array<std::uint8_t, kScanCodeCount>;
+
+// Bit 7 of a key's state byte: the key is held.
+inline constexpr std::uint8_t kKeyHeld = 0x80;
+
+class Keyboard {
+public:
+    virtual ~Keyboard() = default;
+    // Fills `keys` (bit 7 set while held); false, with `keys` untouched,
+    // when the state cannot be read now (the window lacks the focus).
+    virtual bool Read(KeyStates& keys) = 0;
+
+    // Toggled on and its own key not held at this moment.
+    bool IsNumLockOn();
+    bool IsCapsLockOn();
+
+protected:
+    enum class Lock { Num, Caps };
+    virtual bool IsToggled(Lock lock) = 0;
+    virtual bool IsHeld(int scan_code) = 0;
+};
+
+class SdlKeyboard final : public Keyboard {
+public:
+    bool Read(KeyStates& keys) override;
+
+protected:
+    bool IsToggled(Lock lock) override;
+    bool IsHeld(int scan_code) override;
+};
+
+class ScriptedKeyboard final : public Keyboard {
+public:
+    bool Read(KeyStates& keys) override;
+
+    void Press(int scan_code) { this->Set(scan_code, true); }
+    void Release(int scan_code) { this->Set(scan_code, false); }
+    void SetToggled(bool num_lock, bool caps_lock);
+    // Without the focus every read fails.
+    void SetFocus(bool has_focus) { this->focus = has_focus; }
+
+protected:
+    bool IsToggled(Lock lock) override;
+    bool IsHeld(int scan_code) override;
+
+private:
+    void Set(int scan_code, bool held);
+
+    KeyStates keys{};
+    bool num_lock = false;
+    bool caps_lock = false;
+    bool focus = true;
+};
+
+// The keyboard the framework reads: SDL's unless one was set.
+Keyboard& CurrentKeyboard();
+// Replaces it (null goes back to SDL's); owned by the host.
+void SetKeyboard(std::unique_ptr<Keyboard> keyboard);
+
+} // namespace host

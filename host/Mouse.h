@@ -1,0 +1,96 @@
+// The system pointer (position in screen coordinates, buttons, wheel,
+// warping) and the mouse motion the framework reads once per frame.
+// Motion is the difference of pointer positions between polls, measured
+// from where the pointer was last read or warped to, so a warp never
+// comes back as motion. The scripted pointer is for tests and headless runs.
+#pragma once
+
+#include <memory>
+#include <vector>
+
+namespace host {
+
+struct Point {
+    int x = 0;
+    int y = 0;
+    bool operator==(const Point&) const = default;
+};
+
+// Button bits of Pointer::Buttons.
+inline constexpr unsigned kButtonLeft = 1u << 0;
+inline constexpr unsigned kButtonRight = 1u << 1;
+inline constexpr unsigned kButtonMiddle = 1u << 2;
+
+class Pointer {
+public:
+    virtual ~Pointer() = default;
+    // Screen coordinates.
+    virtual Point Position() = 0;
+    // Held buttons: bit 0 left, 1 right, 2 middle, 3 and 4 the side buttons.
+    virtual unsigned Buttons() = 0;
+    // Puts the system pointer at a screen position.
+    virtual void MoveTo(Point screen) = 0;
+    // False while the pointer cannot be read (the motion poll then fails).
+    virtual bool IsReadable() { return true; }
+
+    // Wheel steps collected by the event queue until the next motion poll.
+    void AddWheel(int steps) { this->wheel += steps; }
+    int TakeWheel();
+
+private:
+    int wheel = 0;
+};
+
+// SDL's pointer. Where the video driver has no screen-wide pointer (the
+// headless drivers, Wayland) positions are the window's plus its origin.
+class SdlPointer final : public Pointer {
+public:
+    Point Position() override;
+    unsigned Buttons() override;
+    void MoveTo(Point screen) override;
+};
+
+class ScriptedPointer final : public Pointer {
+public:
+    Point Position() override { return this->position; }
+    unsigned Buttons() override { return this->buttons; }
+    void MoveTo(Point screen) override;
+    bool IsReadable() override { return this->readable; }
+
+    // The user moving the pointer or pressing buttons.
+    void SetPosition(Point screen) { this->position = screen; }
+    void SetButtons(unsigned held) { this->buttons = held; }
+    void SetReadable(bool on) { this->readable = on; }
+    // Every MoveTo, in order.
+    const std::vector<Point>& Moves() const { return this->moves; }
+
+private:
+    Point position;
+    unsigned buttons = 0;
+    bool readable = true;
+    std::vector<Point> moves;
+};
+
+// The pointer the framework reads: SDL's unless one was set.
+Pointer& CurrentPointer();
+// Replaces it (null goes back to SDL's) and forgets the motion base.
+void SetPointer(std::unique_ptr<Pointer> pointer);
+
+// Motion of one poll: pointer movement in pixels (not scaled), wheel
+// steps, and the held buttons.
+struct MouseMotion {
+    int dx = 0;
+    int dy = 0;
+    int dz = 0;
+    unsigned buttons = 0;
+};
+
+// Reads the motion since the last poll or warp. False when the pointer
+// cannot be read; `out` then holds zero motion. While the window is being
+// dragged by its title strip the drag owns the pointer: motion is zero.
+bool PollMouseMotion(MouseMotion& out);
+// Moves the system pointer and makes that position the base of the next
+// motion. Does nothing when the pointer is there already.
+void WarpPointer(Point screen);
+
+} // namespace host

@@ -1,0 +1,246 @@
+#include "host/Window.h"
+
+#include "host/Paths.h"
+
+#include <SDL.h>
+
+#include <cstdio>
+
+namespace host {
+
+namespace {
+
+struct FreeSurface {
+    void operator()(SDL_Surface* s) const { SDL_FreeSurface(s); }
+};
+using OwnedSurface = std::unique_ptr<SDL_Surface, FreeSurface>;
+
+} // namespace
+
+void Window::DestroyWindow::operator()(SDL_Window* w) const
+{
+    SDL_DestroyWindow(w);
+}
+
+Window& Window::Get()
+{
+    static Window instance;
+    return instance;
+}
+
+Window::~Window()
+{
+    this->Destroy();
+}
+
+bool Window::EnsureVideo()
+{
+    // Initialised once for the process; SDL counts the subsystem's users.
+    static const bool ready = SDL_InitSubSystem(SDL_INIT_VIDEO) == 0;
+    return ready;
+}
+
+bool Window::Open(const std::string& title, int left, int top, int width, int height)
+{
+    if (this->window) {
+        SDL_SetWindowSize(this->window.get(), width, height);
+        SDL_SetWindowPosition(this->window.get(), left, top);
+        return true;
+    }
+    if (!EnsureVideo()) {
+        std::fprintf(stderr, "quellmark: no display: %s\n", SDL_GetError());
+        return false;
+    }
+    this->window.reset(SDL_CreateWindow(title.c_str(), left, top, width, height,
+                                        SDL_WINDOW_BORDERLESS | SDL_WINDOW_HIDDEN));
+    if (!this->window) {
+        std::fprintf(stderr, "quellmark: cannot create the window: %s\n", SDL_GetError());
+        return false;
+    }
+    return true;
+}
+
+void Window::Destroy()
+{
+    this->CaptureMouse(false);
+    this->dragging = false;
+    this->window.reset();
+}
+
+void Window::Show()
+{
+    if (!this->window)
+        return;
+    if (this->IsMinimized())
+        SDL_RestoreWindow(this->window.get());
+    SDL_ShowWindow(this->window.get());
+    SDL_RaiseWindow(this->window.get());
+}
+
+void Window::Move(int left, int top)
+{
+    if (this->window)
+        SDL_SetWindowPosition(this->window.get(), left, top);
+}
+
+void Window::Resize(int width, int height)
+{
+    if (this->window)
+        SDL_SetWindowSize(this->window.get(), width, height);
+}
+
+bool Window::SetFullscreen(bool on, int width, int height)
+{
+    if (!this->window)
+        return false;
+    if (!on)
+        return SDL_SetWindowFullscreen(this->window.get(), 0) == 0;
+    SDL_DisplayMode wanted{};
+    wanted.w = width;
+    wanted.h = height;
+    SDL_DisplayMode closest{};
+    int display = SDL_GetWindowDisplayIndex(this->window.get());
+    if (SDL_GetClosestDisplayMode(display < 0 ? 0 : display, &wanted, &closest) != nullptr
+        && SDL_SetWindowDisplayMode(this->window.get(), &closest) == 0
+        && SDL_SetWindowFullscreen(this->window.get(), SDL_WINDOW_FULLSCREEN) == 0)
+        return true;
+    // FIXME: over the desktop the picture is scaled; the renderer sets its
+    // logical size, pointer warps are not scaled yet.
+    return SDL_SetWindowFullscreen(this->window.get(), SDL_WINDOW_FULLSCREEN_DESKTOP) == 0;
+}
+
+bool Window::SetIcon(const std::string& system_path)
+{
+    if (!this->window)
+        return false;
+    OwnedSurface icon(SDL_LoadBMP(NativePath(system_path).c_str()));
+    if (!icon)
+        return false;
+    // Black is the transparent colour of the data tree's pictures.
+    SDL_SetColorKey(icon.get(), SDL_TRUE, SDL_MapRGB(icon->format, 0, 0, 0));
+    SDL_SetWindowIcon(this->window.get(), icon.get());
+    return true;
+}
+
+void Window::SetSystemPointerVisible(bool visible)
+{
+    if (EnsureVideo())
+        SDL_ShowCursor(visible ? SDL_ENABLE : SDL_DISABLE);
+}
+
+int Window::Left() const
+{
+    int x = 0;
+    if (this->window)
+        SDL_GetWindowPosition(this->window.get(), &x, nullptr);
+    return x;
+}
+
+int Window::Top() const
+{
+    int y = 0;
+    if (this->window)
+        SDL_GetWindowPosition(this->window.get(), nullptr, &y);
+    return y;
+}
+
+int Window::Width() const
+{
+    int w = 0;
+    if (this->window)
+        SDL_GetWindowSize(this->window.get(), &w, nullptr);
+    return w;
+}
+
+int Window::Height() const
+{
+    int h = 0;
+    if (this->window)
+        SDL_GetWindowSize(this->window.get(), nullptr, &h);
+    return h;
+}
+
+bool Window::IsMinimized() const
+{
+    return this->window && (SDL_GetWindowFlags(this->window.get()) & SDL_WINDOW_MINIMIZED) != 0;
+}
+
+bool Window::HasKeyboardFocus() const
+{
+    return this->window && SDL_GetKeyboardFocus() == this->window.get();
+}
+
+bool Window::ContainsScreenPoint(Point p) const
+{
+    if (!this->window)
+        return false;
+    int x = this->Left();
+    int y = this->Top();
+    return p.x >= x && p.y >= y && p.x < x + this->Width() && p.y < y + this->Height();
+}
+
+bool Window::IsPointerOver() const
+{
+    if (!this->window)
+        return false;
+    Uint32 flags = SDL_GetWindowFlags(this->window.get());
+    if ((flags & SDL_WINDOW_SHOWN) == 0 || (flags & SDL_WINDOW_MINIMIZED) != 0)
+        return false;
+    return this->ContainsScreenPoint(CurrentPointer().Position());
+}
+
+void Window::CaptureMouse(bool on)
+{
+    if (this->captured == on)
+        return;
+    this->captured = on;
+    // Drivers without capture (the headless ones) keep only the flag.
+    if (this->window)
+        SDL_CaptureMouse(on ? SDL_TRUE : SDL_FALSE);
+}
+
+void Window::BeginDrag()
+{
+    if (!this->window)
+        return;
+    Point p = CurrentPointer().Position();
+    this->drag_offset = Point{p.x - this->Left(), p.y - this->Top()};
+    this->dragging = true;
+}
+
+bool Window::StepDrag()
+{
+    if (!this->dragging)
+        return false;
+    Pointer& pointer = CurrentPointer();
+    if ((pointer.Buttons() & kButtonLeft) == 0 || !this->window) {
+        this->dragging = false;
+        return true;
+    }
+    Point p = pointer.Position();
+    int left = p.x - this->drag_offset.x;
+    int top = p.y - this->drag_offset.y;
+    if (left != this->Left() || top != this->Top())
+        this->Move(left, top);
+    return false;
+}
+
+bool Window::QueryDisplay(DisplayInfo& out)
+{
+    if (!EnsureVideo())
+        return false;
+    SDL_DisplayMode mode{};
+    if (SDL_GetDesktopDisplayMode(0, &mode) != 0)
+        return false;
+    out.width = mode.w;
+    out.height = mode.h;
+    out.bits_per_pixel = static_cast<int>(SDL_BITSPERPIXEL(mode.format));
+    return true;
+}
+
+std::uint32_t Window::Id() const
+{
+    return this->window ? SDL_GetWindowID(this->window.get()) : 0;
+}
+
+} // namespace host

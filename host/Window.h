@@ -1,0 +1,100 @@
+// The program's one window: borderless, created once and kept for the
+// whole process (a restart moves and resizes it), shown and raised on
+// request, full screen on request. It also answers where it lies on the
+// screen, takes and releases the mouse capture, and moves itself while the
+// user drags it by its title strip (the drag runs from BeginDrag until the
+// left button is released; the event queue steps it every frame).
+#pragma once
+
+#include "host/Mouse.h"
+
+#include <cstdint>
+#include <memory>
+#include <string>
+
+struct SDL_Window;
+
+namespace host {
+
+// The window as the devices take it (the SDL window); the same alias as
+// the renderer's.
+using WindowHandle = void*;
+
+struct DisplayInfo {
+    int width = 0;
+    int height = 0;
+    int bits_per_pixel = 0;
+};
+
+class Window {
+public:
+    // The process's window object (the SDL window inside may not exist yet).
+    static Window& Get();
+
+    ~Window();
+    Window(const Window&) = delete;
+    Window& operator=(const Window&) = delete;
+
+    // Creates the window hidden at that rectangle, or moves and resizes the
+    // one that exists. False when no window can be made (no display).
+    bool Open(const std::string& title, int left, int top, int width, int height);
+    bool Exists() const { return this->window != nullptr; }
+    // Destroys the SDL window; for process exit and tests only.
+    void Destroy();
+
+    // Restores it when minimised, shows it and brings it to the foreground.
+    void Show();
+    void Move(int left, int top);
+    void Resize(int width, int height);
+    // Full screen at the display mode nearest width x height, falling back
+    // to a full-screen window over the desktop; false when neither works.
+    // Off: back to a plain window.
+    bool SetFullscreen(bool on, int width, int height);
+    bool SetIcon(const std::string& system_path);
+    // The system pointer over the window; hidden so only the drawn cursor shows.
+    void SetSystemPointerVisible(bool visible);
+
+    // Screen rectangle; all 0 without a window.
+    int Left() const;
+    int Top() const;
+    int Width() const;
+    int Height() const;
+    bool IsMinimized() const;
+    bool HasKeyboardFocus() const;
+    bool ContainsScreenPoint(Point screen) const;
+    // The current pointer lies over the shown window.
+    bool IsPointerOver() const;
+
+    void CaptureMouse(bool on);
+    bool HasMouseCapture() const { return this->captured; }
+
+    // Starts a drag by the title strip at the pointer's current position.
+    void BeginDrag();
+    bool IsDragging() const { return this->dragging; }
+    // Moves the window with the pointer; true once, when the left button
+    // has been released and the drag ends.
+    bool StepDrag();
+
+    // The desktop's size and depth; false without a display.
+    static bool QueryDisplay(DisplayInfo& out);
+
+    // For the renderer, which draws into this window.
+    SDL_Window* SdlHandle() const { return this->window.get(); }
+    WindowHandle Handle() const { return this->window.get(); }
+    // SDL's id of the window, for matching events; 0 without a window.
+    std::uint32_t Id() const;
+
+private:
+    Window() = default;
+    static bool EnsureVideo();
+
+    struct DestroyWindow {
+        void operator()(SDL_Window* w) const;
+    };
+    std::unique_ptr<SDL_Window, DestroyWindow> window;
+    bool captured = false;
+    bool dragging = false;
+    Point drag_offset;
+};
+
+} // namespace host

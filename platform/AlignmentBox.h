@@ -1,0 +1,43 @@
+// Places a content rectangle inside an outer one by one of nine alignment
+// values and reports the content's top-left corner. Owners call SetBounds,
+// SetContentRect, SetMode, Calculate, then GetX and GetY.
+#pragma once
+
+#include "core/XEntity.h"
+
+#include <cstdint>
+
+enum AlignmentMode : int32_t {
+    al_left_top = 0,
+    al_left_bottom = 1,
+    al_right_top = 2,
+    al_right_bottom = 3,
+    al_left_center = 4,
+    al_right_center = 5,
+    al_top_center = 6,
+    al_bottom_center = 7,
+    al_center = 8,
+};
+
+class AlignmentBox : public XEntity {
+public:
+    AlignmentBox();
+    ~AlignmentBox() override;
+
+    void SetMode(int32_t x_mode) { this->mode = x_mode; }
+    void SetBounds(int32_t x_left, int32_t x_top, int32_t x_right, int32_t x_bottom);
+    // Only the width and height of the content count.
+    void SetContentRect(int32_t x_left, int32_t x_top, int32_t x_right, int32_t x_bottom);
+    // Content larger than the box goes to the box's left or top edge; a
+    // mode outside 0..8 gives (0, 0). Always true.
+    bool Calculate();
+    int32_t GetX() const { return this->x; }
+    int32_t GetY() const { return this->y; }
+
+private:
+    int32_t mode = 0;
+    int32_t outer_left = 0, outer_top = 0, outer_right = 0, outer_bottom = 0;
+    int32_t content_left = 0, content_top = 0, content_right = 0, content_bottom = 0;
+    int32_t x = 0;
+    int32_t y = 0;
+};

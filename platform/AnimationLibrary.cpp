@@ -1,0 +1,309 @@
+#include "platform/AnimationLibrary.h"
+
+#include "platform/XAnimation.h"
+#include "platform/XCanvas.h"
+
+#if __has_include("platform/XTimerManager.h")
+#include "platform/XTimerManager.h"
+#define QM_HAVE_TIMERS 1
+#endif
+#if __has_include("controls/base/XControl.h")
+#include "controls/base/XControl.h"
+#define QM_HAVE_CONTROLS 1
+#endif
+
+#include <map>
+#include <memory>
+#include <vector>
+
+namespace {
+
+AnimationLibrary* library = nullptr; // the timer target; not owned
+std::unique_ptr<std::map<std::string, std::unique_ptr<XAnimation>>> registry;
+std::unique_ptr<std::map<int32_t, XControl*>> attachments; // controls not owned
+int32_t attachment_counter = -1;
+int32_t timer_id = -1;
+void (*board_repaint)(bool) = nullptr;
+
+XCanvas* CanvasOf(XControl* control)
+{
+#ifdef QM_HAVE_CONTROLS
+    return control != nullptr ? control->GetCanvas() : nullptr;
+#else
+    (void)control;
+    return nullptr;
+#endif
+}
+
+void Invalidate(XControl* control, bool flag)
+{
+#ifdef QM_HAVE_CONTROLS
+    control->Invalidate(flag);
+#else
+    (void)control;
+    (void)flag;
+#endif
+}
+
+void PaintBackground(XControl* control)
+{
+#ifdef QM_HAVE_CONTROLS
+    control->PaintBackground();
+#else
+    (void)control;
+#endif
+}
+
+bool NameHasVariant(const std::string& name, int32_t number)
+{
+    return number != -1 && name.find("\\" + std::to_string(number)) != std::string::npos;
+}
+
+template <typename Match>
+void Preload(Match matches, int32_t number)
+{
+    if (!registry)
+        return;
+    for (auto& [name, animation] : *registry) {
+        if (!matches(name))
+            continue;
+        if (!animation->numbered_variant || NameHasVariant(name, number))
+            animation->LoadFrames();
+    }
+}
+
+} // namespace
+
+AnimationLibrary::AnimationLibrary()
+{
+    library = this;
+    registry = std::make_unique<std::map<std::string, std::unique_ptr<XAnimation>>>();
+    attachments = std::make_unique<std::map<int32_t, XControl*>>();
+}
+
+AnimationLibrary::~AnimationLibrary()
+{
+    if (registry) {
+        for (auto& [name, animation] : *registry)
+            animation->ReleaseFrames();
+    }
+    attachments.reset();
+    registry.reset();
+#ifdef QM_HAVE_TIMERS
+    if (timer_id != -1)
+        XTimerManager::KillById(timer_id);
+#endif
+    timer_id = -1;
+    if (library == this)
+        library = nullptr;
+}
+
+XAnimation* AnimationLibrary::Find(const std::string& name)
+{
+    if (!registry)
+        return nullptr;
+    auto it = registry->find(name);
+    return it == registry->end() ? nullptr : it->second.get();
+}
+
+bool AnimationLibrary::Add(std::string name, int32_t first, int32_t last)
+{
+    if (!registry || registry->count(name) != 0)
+        return false;
+    auto animation = std::make_unique<XAnimation>(name, first, last);
+    registry->emplace(std::move(name), std::move(animation));
+    return true;
+}
+
+bool AnimationLibrary::LoadFrames(std::string name)
+{
+    XAnimation* animation = Find(name);
+    return animation != nullptr && animation->LoadFrames();
+}
+
+void AnimationLibrary::PreloadMatching(std::string text, int32_t number)
+{
+    Preload([&](const std::string& name) { return name.find(text) != std::string::npos; }, number);
+}
+
+void AnimationLibrary::PreloadByPrefix(std::string prefix, int32_t number)
+{
+    Preload([&](const std::string& name) { return name.compare(0, prefix.size(), prefix) == 0; }, number);
+}
+
+void AnimationLibrary::SetReleaseOnSwitch(std::string name, bool release)
+{
+    if (XAnimation* animation = Find(name))
+        animation->release_on_switch = release;
+}
+
+void AnimationLibrary::SetNumberedVariants(std::string name, bool numbered)
+{
+    if (XAnimation* animation = Find(name))
+        animation->numbered_variant = numbered;
+}
+
+void AnimationLibrary::ReleaseMarkedFrames()
+{
+    if (!registry || library == nullptr)
+        return;
+    for (auto& [name, animation] : *registry) {
+        if (animation->release_on_switch)
+            animation->ReleaseFrames();
+    }
+}
+
+void AnimationLibrary::SetPlaying(std::string name, bool playing)
+{
+    if (XAnimation* animation = Find(name))
+        animation->playing = playing;
+}
+
+void AnimationLibrary::SetLoop(std::string name, bool loop, int32_t pause)
+{
+    if (XAnimation* animation = Find(name)) {
+        animation->loop = loop;
+        animation->pause = pause;
+    }
+}
+
+void AnimationLibrary::SetBackward(std::string name)
+{
+    if (XAnimation* animation = Find(name))
+        animation->forward = false;
+}
+
+void AnimationLibrary::Rewind(std::string)
+{
+}
+
+XCanvas* AnimationLibrary::GetFrame(std::string name, int32_t index)
+{
+    XAnimation* animation = Find(name);
+    return animation != nullptr ? animation->GetFrame(index) : nullptr;
+}
+
+bool AnimationLibrary::IsAttached(const XControl* control)
+{
+    if (!attachments)
+        return false;
+    for (const auto& [number, attached] : *attachments) {
+        if (attached == control)
+            return true;
+    }
+    return false;
+}
+
+void AnimationLibrary::Attach(XControl* control)
+{
+    if (!attachments || control == nullptr)
+        return;
+    // A second attachment would step the control twice per tick and
+    // outlive the first one's end.
+    if (!IsAttached(control))
+        (*attachments)[++attachment_counter] = control;
+#ifdef QM_HAVE_TIMERS
+    timer_id = XTimerManager::StartTimer(library, kFrameStep, false, true, false);
+#endif
+}
+
+void AnimationLibrary::StartTicking()
+{
+#ifdef QM_HAVE_TIMERS
+    timer_id = XTimerManager::StartTimer(library, kFrameStep, true, true, false);
+    XTimerManager::SetActiveById(timer_id, true);
+#endif
+}
+
+void AnimationLibrary::Detach(XControl* control)
+{
+    if (!attachments)
+        return;
+    if (XCanvas* canvas = CanvasOf(control))
+        canvas->SetFrameIndex(0);
+    for (auto it = attachments->begin(); it != attachments->end();) {
+        if (it->second == control)
+            it = attachments->erase(it);
+        else
+            ++it;
+    }
+}
+
+void AnimationLibrary::DetachAll()
+{
+    if (attachments)
+        attachments->clear();
+}
+
+void AnimationLibrary::ResetControlFrame(XControl* control)
+{
+    if (XCanvas* canvas = CanvasOf(control))
+        canvas->SetFrameIndex(0);
+}
+
+void AnimationLibrary::SetBoardRepaintHook(void (*hook)(bool))
+{
+    board_repaint = hook;
+}
+
+void AnimationLibrary::OnTimer()
+{
+    if (!attachments)
+        return;
+    int32_t ended = 0;
+    // A copy of the walk: a repaint may attach or detach controls.
+    std::vector<XControl*> walk;
+    for (const auto& [number, control] : *attachments)
+        walk.push_back(control);
+    for (XControl* control : walk) {
+        if (!IsAttached(control))
+            continue;
+        XCanvas* canvas = CanvasOf(control);
+        XAnimation* animation = Find(canvas != nullptr ? canvas->GetAnimationName() : std::string());
+        if (animation == nullptr || !animation->playing)
+            continue;
+        if (animation->pause != 0) {
+            animation->countdown -= kFrameStep;
+            if (animation->countdown > 0)
+                continue;
+            animation->countdown = 0;
+        }
+        XCanvas* frame = nullptr;
+        if (canvas != nullptr) {
+            const int32_t index = canvas->GetFrameIndex() == -1 ? 0 : canvas->GetFrameIndex();
+            frame = animation->GetFrame(index);
+            canvas->SetFrameIndex(animation->current == 0 ? -1 : animation->current);
+            Invalidate(control, true);
+            if (!animation->loop && animation->current == animation->GetFrameCount() - 1) {
+                if (canvas->IsFrameHeld()) {
+                    canvas->SetFrameHeld(false);
+                    canvas->SetFrameIndex(-1);
+                    canvas->SetAnimationEnded(true);
+                    ++ended;
+                } else {
+                    canvas->SetFrameHeld(true);
+                }
+            }
+        }
+        if (frame != nullptr) {
+            PaintBackground(control);
+            canvas->SetShowingFrame(true);
+            canvas->Draw(frame, 0, 0);
+            Invalidate(control, true);
+            if (board_repaint != nullptr)
+                board_repaint(true);
+        }
+    }
+    if (ended == 0)
+        return;
+    for (XControl* control : walk) {
+        XCanvas* canvas = CanvasOf(control);
+        if (canvas == nullptr || !canvas->IsAnimationEnded() || !IsAttached(control))
+            continue;
+        Detach(control);
+        canvas->SetAnimationEnded(false);
+        if (canvas->GetClearFrameAtEnd())
+            canvas->SetShowingFrame(false);
+        Invalidate(control, false);
+    }
+}

@@ -1,0 +1,300 @@
+#include "platform/GlyphSet.h"
+
+#include "core/NumberText.h"
+#include "core/PathLog.h"
+#include "core/XPathResolver.h"
+#include "platform/XCanvas.h"
+#include "platform/XFont.h"
+
+#if __has_include("core/XDatabase.h")
+#include "core/XDataField.h"
+#include "core/XDataFieldDef.h"
+#include "core/XDataRecord.h"
+#include "core/XDataSet.h"
+#include "core/XDataTable.h"
+#include "core/XDatabase.h"
+#define QM_HAVE_DATABASE 1
+#endif
+
+#include <algorithm>
+#include <map>
+
+namespace {
+
+std::map<std::string, std::unique_ptr<GlyphSet>> glyph_sets;
+COLORREF glyph_key_color = 0xFFFFFF;
+
+constexpr int32_t kFieldInteger = 5;
+
+std::string CachePath()
+{
+    return XPathResolver().ResolvePath("$CurrentDir\\$Cache") + "\\font_cache.xml";
+}
+
+std::string TableName(const XFont* font)
+{
+    return font != nullptr ? font->GetFontFileTitle() : "FontTable";
+}
+
+} // namespace
+
+GlyphSet::GlyphSet(XFont* x_font) : font(x_font) {}
+
+GlyphSet::~GlyphSet() = default;
+
+int32_t GlyphSet::GlyphFromChar(int32_t c)
+{
+    return c >= 32 && c <= 126 ? c - 32 : -1;
+}
+
+COLORREF GlyphSet::GetGlyphKeyColor()
+{
+    return glyph_key_color;
+}
+
+GlyphSet* GlyphSet::Find(const std::string& font_name)
+{
+    auto it = glyph_sets.find(font_name);
+    return it == glyph_sets.end() ? nullptr : it->second.get();
+}
+
+GlyphSet* GlyphSet::Use(XFont* x_font)
+{
+    GlyphSet* set = Find(x_font->GetFontName());
+    if (set != nullptr && set->font != nullptr)
+        set->font = x_font;
+    return set;
+}
+
+XCanvas* GlyphSet::GetTextCanvas(XFont* x_font)
+{
+    if (x_font == nullptr || x_font->GetText().empty())
+        return nullptr;
+    GlyphSet* set = Use(x_font);
+    if (set == nullptr)
+        set = Create(x_font);
+    return set != nullptr ? set->RenderText() : nullptr;
+}
+
+int32_t GlyphSet::MeasureTextWidth(XFont* x_font)
+{
+    if (x_font == nullptr)
+        return 0;
+    GlyphSet* set = Use(x_font);
+    return set != nullptr ? set->TextWidth() : 0;
+}
+
+int32_t GlyphSet::CharIndexAtX(XFont* x_font, int32_t x, int32_t* index)
+{
+    if (x_font == nullptr)
+        return 0;
+    GlyphSet* set = Use(x_font);
+    if (set == nullptr)
+        return 0;
+    const std::string text = set->font->GetText();
+    int32_t left = 0, right = 0, at = 0;
+    for (std::size_t i = 0; i < text.size(); ++i) {
+        const int32_t w = set->widths[static_cast<unsigned char>(text[i])];
+        right += w;
+        if (!(x > right - w / 2))
+            break;
+        left += w;
+        at = static_cast<int32_t>(i) + 1;
+    }
+    if (index != nullptr)
+        *index = at;
+    return left;
+}
+
+void GlyphSet::ReleaseAllGlyphSets()
+{
+    glyph_sets.clear();
+}
+
+GlyphSet* GlyphSet::Create(XFont* x_font)
+{
+    if (x_font == nullptr)
+        return nullptr;
+    if (!x_font->GetFontName().empty()) {
+        const int32_t size = XFont::SizeFromFontName(x_font->GetFontName());
+        if (size != 0)
+            x_font->SetSize(size);
+    }
+    auto set = std::make_unique<GlyphSet>(x_font);
+    set->LoadStrip();
+    GlyphSet* raw = set.get();
+    glyph_sets[x_font->GetFontName()] = std::move(set);
+    return raw;
+}
+
+void GlyphSet::LoadStrip()
+{
+    auto canvas = std::make_unique<XCanvas>();
+    const int32_t size = this->font->GetSize();
+    // A strip too short for 95 cells is refused: glyph rows past its end
+    // would be read as missing ink, and a huge size would be allocated.
+    if (canvas->LoadFromFile(this->font->GetFontName()) && size >= 1 &&
+        canvas->GetHeight() >= 95 * size && canvas->GetWidth() >= size)
+        this->strip = std::move(canvas);
+    FillDescents();
+    MeasureGlyphWidths();
+}
+
+// The descent table is the same however the widths were found, so a text
+// has one height in the run that measures a font and in every later run.
+void GlyphSet::FillDescents()
+{
+    static const int codes4[] = {40, 41, 44, 47, 59, 64, 91, 92, 93, 95, 103, 106, 112, 113, 121, 123, 124, 125};
+    for (int c : codes4)
+        this->descent[c] = 4;
+    this->descent[36] = 2;
+    this->descent[58] = 2;
+}
+
+// Scans columns from the right; the first inked one gives the advance x + 2
+// (column 0 too, so every inked glyph is drawn). A glyph without ink gets
+// the advance 1, the one a cached stored width of 0 reads back as.
+int32_t GlyphSet::MeasureGlyph(int32_t c, int32_t size)
+{
+    if (!this->strip)
+        return size + 1;
+    const int32_t row0 = GlyphFromChar(c) * size;
+    for (int32_t x = size - 2; x >= 0; --x) {
+        bool ink = false;
+        for (int32_t y = 0; y <= size - 3; ++y) {
+            const COLORREF pixel = this->strip->GetPixel(x, row0 + y);
+            if (pixel != 0) {
+                glyph_key_color = pixel;
+                ink = true;
+            }
+        }
+        if (ink)
+            return x + 2;
+    }
+    return 1;
+}
+
+void GlyphSet::MeasureGlyphWidths()
+{
+    const std::string cache_path = CachePath();
+    LogPath(cache_path);
+    bool file_opened = false;
+    if (ReadCache(cache_path, &file_opened))
+        return;
+    const int32_t size = this->font->GetSize();
+    int32_t stored[256] = {};
+    for (int32_t c = 33; c <= 126; ++c) {
+        this->widths[c] = MeasureGlyph(c, size);
+        stored[c] = this->widths[c] - 1;
+    }
+    this->widths[32] = size / 2 + 1;
+    stored[32] = size / 2;
+    WriteCache(cache_path, file_opened, stored);
+}
+
+bool GlyphSet::ReadCache(const std::string& cache_path, bool* file_opened)
+{
+#ifdef QM_HAVE_DATABASE
+    XDatabase database;
+    database.SetCacheMode(false);
+    if (!database.Open(cache_path))
+        return false;
+    *file_opened = true;
+    glyph_key_color = 0xFFFFFF;
+    XDataTable* table = database.GetTable(TableName(this->font));
+    if (table == nullptr)
+        return false;
+    XDataSet* records = table->GetDataSet();
+    if (records == nullptr)
+        return false;
+    // Widths are outside input: each is clamped to the glyph cell.
+    const int32_t size = std::max(this->font->GetSize(), 0);
+    for (records->First(); !records->Eof(); records->Next()) {
+        XDataRecord* record = records->GetRecord();
+        if (record == nullptr)
+            continue;
+        XDataField* id_field = record->FieldByName("ID");
+        const int32_t id = StrToInt(id_field != nullptr ? id_field->GetValue() : "");
+        XDataField* width_field = record->FieldByName("Width");
+        const int32_t stored = StrToInt(width_field != nullptr ? width_field->GetValue() : "");
+        if (id < 0 || id > 255)
+            continue;
+        this->widths[id] = std::clamp(stored, 0, size) + 1;
+    }
+    return true;
+#else
+    (void)cache_path;
+    (void)file_opened;
+    return false;
+#endif
+}
+
+void GlyphSet::WriteCache(const std::string& cache_path, bool file_opened, const int32_t* stored)
+{
+#ifdef QM_HAVE_DATABASE
+    XDatabase database;
+    database.SetCacheMode(false);
+    if (file_opened) {
+        // Keep every table the file holds.
+        if (!database.Open(cache_path))
+            return;
+    } else {
+        database.Create("FontWidthCache", cache_path);
+        LogPath(cache_path);
+    }
+    XDataTable table;
+    table.SetName(TableName(this->font));
+    table.AddField("ID")->SetType(kFieldInteger);
+    table.AddField("Width")->SetType(kFieldInteger);
+    table.Prepare();
+    XDataSet* records = table.GetDataSet();
+    auto append = [&](int32_t c) {
+        records->Append();
+        XDataRecord* record = records->GetRecord();
+        record->FieldByName("ID")->SetValue(IntToStr(c));
+        record->FieldByName("Width")->SetValue(IntToStr(stored[c]));
+    };
+    if (records != nullptr) {
+        for (int32_t c = 33; c <= 126; ++c)
+            append(c);
+        append(32);
+    }
+    database.AddTable(&table);
+    database.Update();
+    database.SaveDocument();
+#else
+    (void)cache_path;
+    (void)file_opened;
+    (void)stored;
+#endif
+}
+
+int32_t GlyphSet::TextWidth() const
+{
+    int32_t total = 0;
+    for (char c : this->font->GetText())
+        total += this->widths[static_cast<unsigned char>(c)];
+    return total;
+}
+
+XCanvas* GlyphSet::RenderText() const
+{
+    const int32_t size = this->font->GetSize();
+    const std::string text = this->font->GetText();
+    auto canvas = std::make_unique<XCanvas>();
+    if (!this->strip || !canvas->Create(TextWidth(), size + 1 + this->descent['p'], false))
+        return nullptr;
+    canvas->Fill(this->font->GetBackColor());
+    int32_t x = 0;
+    for (char ch : text) {
+        const unsigned char c = static_cast<unsigned char>(ch);
+        const int32_t w = this->widths[c];
+        const int32_t g = GlyphFromChar(c);
+        this->strip->SetColorKey(0);
+        if (g < 0 || w < 1 ||
+            !canvas->DrawRect(this->strip.get(), x, 0, 0, g * size, w - 1, g * size + size - 1))
+            return nullptr;
+        x += w;
+    }
+    return canvas.release();
+}

@@ -1,0 +1,28 @@
+// The command line of the headless runner (quellmark-run): which data
+// tree, how many frames, which device, real or headless drivers, which
+// clock, and where its script, trace, audio log and statistics go.
+#pragma once
+
+#include <string>
+#include <utility>
+#include <vector>
+
+struct RunnerOptions {
+    std::string root;             // empty: the built tree
+    int frames = 500;             // the quit message is posted after this many frames
+    int device = 2;               // graphic device kind 1, 2 or 3
+    bool window = false;          // real video and audio drivers
+    bool real_time = false;       // the wall clock instead of the virtual frame clock
+    std::string input_file;       // scripted input
+    std::vector<std::pair<int, std::string>> shots; // --shot FRAME:PATH
+    std::string trace_file;
+    std::string audio_log_file;
+    bool stats = false;
+};
+
+// Fills `out` from the arguments after the program name; false with a
+// one-line reason in `error` on an unknown option or a bad value.
+bool ParseRunnerOptions(const std::vector<std::string>& args, RunnerOptions& out, std::string& error);
+
+// The usage text printed with a command-line error.
+std::string RunnerUsage();

@@ -1,0 +1,5 @@
+#include "platform/XGraphicObject.h"
+
+XGraphicObject::XGraphicObject() = default;
+
+XGraphicObject::~XGraphicObject() = default;

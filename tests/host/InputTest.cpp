@@ -1,0 +1,142 @@
+#include "host/Events.h"
+#include "host/Keyboard.h"
+#include "host/Mouse.h"
+#include "host/Scancodes.h"
+#include "host/Window.h"
+
+#include <gtest/gtest.h>
+
+namespace {
+
+// Every key the framework names, by SDL's key name and its scan code.
+TEST(HostScancodes, TableCoversEveryNamedKey)
+{
+    struct Row { const char* name; int code; };
+    const Row rows[] = {
+        {"Escape", 0x01}, {"1", 0x02}, {"9", 0x0A}, {"0", 0x0B}, {"-", 0x0C}, {"=", 0x0D},
+        {"Backspace", 0x0E}, {"Tab", 0x0F}, {"Q", 0x10}, {"P", 0x19}, {"[", 0x1A}, {"]", 0x1B},
+        {"Return", 0x1C}, {"Left Ctrl", 0x1D}, {"A", 0x1E}, {"L", 0x26}, {";", 0x27},
+        {"'", 0x28}, {"`", 0x29}, {"Left Shift", 0x2A}, {"\\", 0x2B}, {"Z", 0x2C},
+        {"M", 0x32}, {",", 0x33}, {".", 0x34}, {"/", 0x35}, {"Right Shift", 0x36},
+        {"Keypad *", 0x37}, {"Left Alt", 0x38}, {"Space", 0x39}, {"CapsLock", 0x3A},
+        {"F1", 0x3B}, {"F10", 0x44}, {"Numlock", 0x45}, {"ScrollLock", 0x46},
+        {"Keypad 7", 0x47}, {"Keypad 8", 0x48}, {"Keypad 9", 0x49}, {"Keypad -", 0x4A},
+        {"Keypad 4", 0x4B}, {"Keypad 5", 0x4C}, {"Keypad 6", 0x4D}, {"Keypad +", 0x4E},
+        {"Keypad 1", 0x4F}, {"Keypad 2", 0x50}, {"Keypad 3", 0x51}, {"Keypad 0", 0x52},
+        {"Keypad .", 0x53}, {"F11", 0x57}, {"F12", 0x58}, {"Keypad =", 0x8D},
+        {"Keypad Enter", 0x9C}, {"Right Ctrl", 0x9D}, {"Keypad ,", 0xB3},
+        {"Keypad /", 0xB5}, {"Right Alt", 0xB8}, {"Home", 0xC7}, {"Up", 0xC8},
+        {"PageUp", 0xC9}, {"Left", 0xCB}, {"Right", 0xCD}, {"End", 0xCF}, {"Down", 0xD0},
+        {"PageDown", 0xD1}, {"Insert", 0xD2}, {"Delete", 0xD3},
+    };
+    for (const Row& row : rows) {
+        int sdl = host::SdlScancodeFromName(row.name);
+        ASSERT_NE(sdl, 0) << row.name;
+        EXPECT_EQ(host::ScanCodeFromSdl(sdl), row.code) << row.name;
+    }
+}
+
+TEST(HostScancodes, ExtraKeysAndUnknowns)
+{
+    // Named by SDL's numbers: the 102-key extra key (100) and the Brazilian
+    // "/?" key (135) have no name that SDL looks up.
+    EXPECT_EQ(host::ScanCodeFromSdl(100), 0x56);
+    EXPECT_EQ(host::ScanCodeFromSdl(135), 0x73);
+    EXPECT_EQ(host::ScanCodeFromSdl(0), 0);
+    EXPECT_EQ(host::ScanCodeFromSdl(-1), 0);
+    EXPECT_EQ(host::ScanCodeFromSdl(100000), 0);
+    EXPECT_EQ(host::SdlScancodeFromName("no such key"), 0);
+}
+
+TEST(HostKeyboard, ScriptedKeysLocksAndFocus)
+{
+    host::ScriptedKeyboard keyboard;
+    host::KeyStates keys{};
+    keyboard.Press(0x1E);
+    ASSERT_TRUE(keyboard.Read(keys));
+    EXPECT_EQ(keys[0x1E], host::kKeyHeld);
+    EXPECT_EQ(keys[0x1F], 0);
+
+    keyboard.SetToggled(true, true);
+    EXPECT_TRUE(keyboard.IsNumLockOn());
+    EXPECT_TRUE(keyboard.IsCapsLockOn());
+    // While its own key is held a lock reads off.
+    keyboard.Press(0x45);
+    EXPECT_FALSE(keyboard.IsNumLockOn());
+    EXPECT_TRUE(keyboard.IsCapsLockOn());
+
+    keyboard.SetFocus(false);
+    keys.fill(7);
+    EXPECT_FALSE(keyboard.Read(keys));
+    EXPECT_EQ(keys[0x1E], 7);
+}
+
+TEST(HostKeyboard, SdlKeyboardReadsNothingWithoutTheWindowFocus)
+{
+    host::SdlKeyboard keyboard;
+    host::KeyStates keys{};
+    keys[3] = 9;
+    if (!host::Window::Get().HasKeyboardFocus()) {
+        EXPECT_FALSE(keyboard.Read(keys));
+        EXPECT_EQ(keys[3], 9);
+    }
+}
+
+class HostMouse : public ::testing::Test {
+protected:
+    void SetUp() override
+    {
+        auto owned = std::make_unique<host::ScriptedPointer>();
+        this->pointer = owned.get();
+        host::SetPointer(std::move(owned));
+    }
+    void TearDown() override { host::SetPointer(nullptr); }
+
+    host::ScriptedPointer* pointer = nullptr;
+};
+
+TEST_F(HostMouse, DeltasComeFromPositionsAndAWarpNeverFeedsBack)
+{
+    host::MouseMotion m;
+    this->pointer->SetPosition({100, 100});
+    ASSERT_TRUE(host::PollMouseMotion(m));
+    EXPECT_EQ(m.dx, 0);  // the first poll only takes the base
+    this->pointer->SetPosition({110, 95});
+    ASSERT_TRUE(host::PollMouseMotion(m));
+    EXPECT_EQ(m.dx, 10);
+    EXPECT_EQ(m.dy, -5);
+
+    host::WarpPointer({300, 300});
+    ASSERT_EQ(this->pointer->Moves().size(), 1u);
+    ASSERT_TRUE(host::PollMouseMotion(m));
+    EXPECT_EQ(m.dx, 0);
+    EXPECT_EQ(m.dy, 0);
+    this->pointer->SetPosition({303, 299});
+    ASSERT_TRUE(host::PollMouseMotion(m));
+    EXPECT_EQ(m.dx, 3);
+    EXPECT_EQ(m.dy, -1);
+
+    // A warp to where the pointer already is moves nothing.
+    host::WarpPointer({303, 299});
+    EXPECT_EQ(this->pointer->Moves().size(), 1u);
+}
+
+TEST_F(HostMouse, WheelButtonsAndUnreadablePointer)
+{
+    host::MouseMotion m;
+    this->pointer->AddWheel(2);
+    this->pointer->AddWheel(-5);
+    this->pointer->SetButtons(host::kButtonLeft | host::kButtonRight);
+    ASSERT_TRUE(host::PollMouseMotion(m));
+    EXPECT_EQ(m.dz, -3);
+    EXPECT_EQ(m.buttons, host::kButtonLeft | host::kButtonRight);
+    ASSERT_TRUE(host::PollMouseMotion(m));
+    EXPECT_EQ(m.dz, 0);
+
+    this->pointer->SetReadable(false);
+    this->pointer->SetPosition({50, 50});
+    EXPECT_FALSE(host::PollMouseMotion(m));
+    EXPECT_EQ(m.dx, 0);
+}
+
+} // namespace

@@ -1,0 +1,182 @@
+#include "host/Events.h"
+#include "host/Mouse.h"
+#include "host/Window.h"
+
+#include "support/TestSupport.h"
+
+#include <gtest/gtest.h>
+
+#include <vector>
+
+namespace {
+
+using host::MessageKind;
+
+// The window under the dummy video driver, at a known place.
+class HostWindow : public ::testing::Test {
+protected:
+    void SetUp() override
+    {
+        ASSERT_TRUE(host::Window::Get().Open("test", 40, 30, 320, 240));
+        host::Window::Get().Move(40, 30);
+        host::Window::Get().Resize(320, 240);
+        host::Window::Get().Show();
+        host::EventQueue::Pump();
+        host::EventQueue::Clear();
+    }
+    void TearDown() override
+    {
+        host::SetPointer(nullptr);
+        host::EventQueue::Pump();
+        host::EventQueue::Clear();
+    }
+
+    static std::vector<host::Message> TakeAll()
+    {
+        std::vector<host::Message> out;
+        host::Message m;
+        while (host::EventQueue::Take(m))
+            out.push_back(m);
+        return out;
+    }
+};
+
+TEST_F(HostWindow, OpenTwiceKeepsOneWindowAndMovesIt)
+{
+    host::Window& window = host::Window::Get();
+    std::uint32_t id = window.Id();
+    ASSERT_NE(id, 0u);
+    EXPECT_EQ(window.Left(), 40);
+    EXPECT_EQ(window.Top(), 30);
+    ASSERT_TRUE(window.Open("test", 10, 20, 200, 100));
+    EXPECT_EQ(window.Id(), id);
+    EXPECT_EQ(window.Left(), 10);
+    EXPECT_EQ(window.Width(), 200);
+    EXPECT_EQ(window.Height(), 100);
+    EXPECT_TRUE(window.ContainsScreenPoint({10, 20}));
+    EXPECT_FALSE(window.ContainsScreenPoint({210, 20}));
+
+    host::DisplayInfo display;
+    ASSERT_TRUE(host::Window::QueryDisplay(display));
+    EXPECT_GT(display.width, 0);
+    EXPECT_GE(display.bits_per_pixel, 16);
+}
+
+TEST_F(HostWindow, MessagesKeepArrivalOrderAndMovesMerge)
+{
+    ASSERT_TRUE(host::inject::MouseButton(1, true, 5, 6));
+    ASSERT_TRUE(host::inject::MouseMotion(7, 8, host::kHeldLeft));
+    ASSERT_TRUE(host::inject::MouseMotion(9, 10, host::kHeldLeft));
+    ASSERT_TRUE(host::inject::MouseButton(1, false, 9, 10));
+    ASSERT_TRUE(host::inject::MouseButton(3, true, 1, 1));
+    ASSERT_TRUE(host::inject::MouseButton(3, false, 1, 1));
+    ASSERT_TRUE(host::inject::MouseButton(2, true, 1, 1));  // middle: not a message
+    ASSERT_TRUE(host::inject::WindowMinimized());
+    ASSERT_TRUE(host::inject::WindowRestored());
+    ASSERT_TRUE(host::inject::FocusGained());
+    ASSERT_TRUE(host::inject::WindowExposed());
+    ASSERT_TRUE(host::inject::DisplayChanged());
+    host::EventQueue::Pump();
+
+    const std::vector<MessageKind> expected = {
+        MessageKind::LeftDown, MessageKind::MouseMove, MessageKind::LeftUp,
+        MessageKind::RightDown, MessageKind::RightUp, MessageKind::Minimized,
+        MessageKind::Restored, MessageKind::Activated, MessageKind::Exposed,
+        MessageKind::DisplayChanged,
+    };
+    auto messages = TakeAll();
+    ASSERT_EQ(messages.size(), expected.size());
+    for (std::size_t i = 0; i < expected.size(); ++i)
+        EXPECT_EQ(messages[i].kind, expected[i]) << "message " << i;
+    // Screen coordinates; the two moves became the later one.
+    EXPECT_EQ(messages[0].screen_x, 45);
+    EXPECT_EQ(messages[0].screen_y, 36);
+    EXPECT_EQ(messages[1].screen_x, 49);
+    EXPECT_EQ(messages[1].held, host::kHeldLeft);
+}
+
+TEST_F(HostWindow, CloseAndQuitAskForOneCloseThenQuitFollows)
+{
+    ASSERT_TRUE(host::inject::WindowClose());
+    ASSERT_TRUE(host::inject::Quit());
+    host::EventQueue::Pump();
+    host::EventQueue::PostQuit(3);
+    auto messages = TakeAll();
+    ASSERT_EQ(messages.size(), 2u);
+    EXPECT_EQ(messages[0].kind, MessageKind::Close);
+    EXPECT_EQ(messages[1].kind, MessageKind::Quit);
+    EXPECT_EQ(messages[1].code, 3);
+}
+
+TEST_F(HostWindow, TitleStripDragMovesTheWindowUntilRelease)
+{
+    auto owned = std::make_unique<host::ScriptedPointer>();
+    host::ScriptedPointer* pointer = owned.get();
+    host::SetPointer(std::move(owned));
+    host::Window& window = host::Window::Get();
+
+    pointer->SetPosition({60, 40});
+    pointer->SetButtons(host::kButtonLeft);
+    host::MouseMotion motion;
+    host::PollMouseMotion(motion);
+    window.BeginDrag();
+    ASSERT_TRUE(window.IsDragging());
+
+    pointer->SetPosition({160, 90});
+    host::EventQueue::Pump();
+    EXPECT_EQ(window.Left(), 140);
+    EXPECT_EQ(window.Top(), 80);
+    // The drag owns the pointer: no motion reaches the framework.
+    ASSERT_TRUE(host::PollMouseMotion(motion));
+    EXPECT_EQ(motion.dx, 0);
+    EXPECT_EQ(motion.dy, 0);
+    EXPECT_TRUE(window.IsPointerOver());
+
+    pointer->SetButtons(0);
+    host::EventQueue::Pump();
+    EXPECT_FALSE(window.IsDragging());
+    bool ended = false;
+    for (const auto& m : TakeAll())
+        ended = ended || m.kind == MessageKind::MoveEnded;
+    EXPECT_TRUE(ended);
+}
+
+TEST_F(HostWindow, SdlPointerWarpDoesNotComeBackAsMotion)
+{
+    host::SetPointer(nullptr);
+    host::Window& window = host::Window::Get();
+    host::MouseMotion motion;
+    host::WarpPointer({window.Left() + 50, window.Top() + 60});
+    host::EventQueue::Pump();
+    host::Point p = host::CurrentPointer().Position();
+    EXPECT_EQ(p.x, window.Left() + 50);
+    EXPECT_EQ(p.y, window.Top() + 60);
+    ASSERT_TRUE(host::PollMouseMotion(motion));
+    EXPECT_EQ(motion.dx, 0);
+    EXPECT_EQ(motion.dy, 0);
+    host::WarpPointer({window.Left() + 10, window.Top() + 10});
+    host::EventQueue::Pump();
+    ASSERT_TRUE(host::PollMouseMotion(motion));
+    EXPECT_EQ(motion.dx, 0);
+    EXPECT_EQ(motion.dy, 0);
+}
+
+TEST_F(HostWindow, IconFromTheDataTreeAndFullScreenOnRequest)
+{
+    host::Window& window = host::Window::Get();
+    EXPECT_TRUE(window.SetIcon(qmtest::TreeDir() + "\\Intro\\icon.bmp"));
+    EXPECT_FALSE(window.SetIcon(qmtest::TreeDir() + "\\Intro\\missing.bmp"));
+    EXPECT_TRUE(window.SetFullscreen(true, 800, 600));
+    EXPECT_TRUE(window.SetFullscreen(false, 800, 600));
+}
+
+TEST_F(HostWindow, CaptureKeepsItsFlagWhereTheDriverHasNone)
+{
+    host::Window& window = host::Window::Get();
+    window.CaptureMouse(true);
+    EXPECT_TRUE(window.HasMouseCapture());
+    window.CaptureMouse(false);
+    EXPECT_FALSE(window.HasMouseCapture());
+}
+
+} // namespace

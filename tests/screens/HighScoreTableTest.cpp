@@ -1,0 +1,72 @@
+#if __has_include("core/XRankedList.h")
+#include "screens/HighScoreTable.h"
+
+#include "core/XRankedItem.h"
+#include "support/TestSupport.h"
+
+#include <gtest/gtest.h>
+
+#include <vector>
+
+namespace {
+
+std::vector<int> Scores()
+{
+    std::vector<int> scores;
+    for (XRankedItem* item = HighScoreTable::NextRecord(true); item != nullptr;
+         item = HighScoreTable::NextRecord(false)) {
+        scores.push_back(item->GetScore());
+    }
+    return scores;
+}
+
+} // namespace
+
+TEST(HighScoreTable, WithoutAHolderEverythingIsRefused)
+{
+    EXPECT_FALSE(HighScoreTable::Load("/nowhere/high_score.xml"));
+    EXPECT_FALSE(HighScoreTable::Save());
+    EXPECT_FALSE(HighScoreTable::Qualifies(1000));
+    EXPECT_EQ(HighScoreTable::NextRecord(true), nullptr);
+    HighScoreTable::Add("nobody", 5); // no crash
+}
+
+TEST(HighScoreTable, AFreshTableHasSevenEmptyRecordsAndAnyPositiveScoreQualifies)
+{
+    HighScoreTable holder;
+    std::string dir = qmtest::MakeScratchDir("scores_fresh");
+    ASSERT_TRUE(HighScoreTable::Load(dir + "/high_score.xml"));
+    EXPECT_EQ(Scores(), std::vector<int>(7, 0));
+    EXPECT_TRUE(HighScoreTable::Qualifies(1));
+    EXPECT_FALSE(HighScoreTable::Qualifies(0));
+}
+
+TEST(HighScoreTable, AddingKeepsTheBestSevenAndSavesThem)
+{
+    std::string dir = qmtest::MakeScratchDir("scores_add");
+    std::string file = dir + "/high_score.xml";
+    {
+        HighScoreTable holder;
+        ASSERT_TRUE(HighScoreTable::Load(file));
+        for (int score : {900, 700, 700, 600, 500, 400, 300}) {
+            HighScoreTable::Add("p", score);
+        }
+        EXPECT_FALSE(HighScoreTable::Qualifies(300));
+        EXPECT_TRUE(HighScoreTable::Qualifies(301));
+        HighScoreTable::Add("new", 700);
+        EXPECT_EQ(Scores(), (std::vector<int>{900, 700, 700, 700, 600, 500, 400}));
+        ASSERT_TRUE(HighScoreTable::Save());
+    }
+    HighScoreTable holder;
+    ASSERT_TRUE(HighScoreTable::Load(file));
+    EXPECT_EQ(Scores(), (std::vector<int>{900, 700, 700, 700, 600, 500, 400}));
+}
+
+TEST(HighScoreTable, NamesLoseTheCharactersANameMayNotHold)
+{
+    EXPECT_EQ(HighScoreTable::CleanName("<Enter name>"), "Enter name");
+    EXPECT_EQ(HighScoreTable::CleanName("a.b-c"), "abc");
+    EXPECT_EQ(HighScoreTable::CleanName("O'Neil_=|"), "O'Neil_=|");
+    EXPECT_EQ(HighScoreTable::CleanName("~!@#$%^&*()-+[]{}<>?/\\\":;.,"), "");
+}
+#endif
