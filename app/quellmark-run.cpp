@@ -1,0 +1,74 @@
+// The game headless, for tests and demos: the same start-up, main loop and
+// shutdown with a virtual 20 ms frame clock, scripted input, snapshots, an
+// audio log and frame statistics. Its exit status is the program's; 77
+// while the application shell is not built yet, 2 on a bad command line.
+#include "host/Paths.h"
+#include "platform/HeadlessRunner.h"
+#include "platform/RunnerOptions.h"
+#include "platform/ShellReady.h"
+#include "platform/XGraphicDevice.h"
+
+#include <cstdio>
+#include <cstdlib>
+#include <string>
+#include <unistd.h>
+#include <vector>
+
+namespace {
+
+// The tree the build assembled beside this program.
+std::string BuiltTree()
+{
+    char buffer[4096];
+    ssize_t length = readlink("/proc/self/exe", buffer, sizeof buffer - 1);
+    if (length <= 0) {
+        return "tree";
+    }
+    std::string exe(buffer, static_cast<std::size_t>(length));
+    return exe.substr(0, exe.rfind('/')) + "/tree";
+}
+
+} // namespace
+
+int main(int argc, char** argv)
+{
+    RunnerOptions options;
+    std::string error;
+    if (!ParseRunnerOptions(std::vector<std::string>(argv + 1, argv + argc), options, error)) {
+        std::fprintf(stderr, "quellmark-run: %s\n%s", error.c_str(), RunnerUsage().c_str());
+        return 2;
+    }
+    if (!QM_SHELL_READY) {
+        std::fprintf(stderr, "quellmark-run: the application shell is not built yet\n");
+        return 77;
+    }
+    // Paths on the command line are taken from where the runner was started.
+    auto absolute = [](std::string& path) {
+        if (!path.empty() && path[0] != '/') {
+            path = host::NativePath(host::CurrentDirectory()) + "/" + path;
+        }
+    };
+    absolute(options.root);
+    absolute(options.input_file);
+    absolute(options.trace_file);
+    absolute(options.audio_log_file);
+    for (auto& shot : options.shots) {
+        absolute(shot.second);
+    }
+    if (!options.window) {
+        setenv("SDL_VIDEODRIVER", "dummy", 1);
+        setenv("SDL_AUDIODRIVER", "dummy", 1);
+    }
+    std::string root = options.root.empty() ? BuiltTree() : options.root;
+    if (!host::SetCurrentDirectory(host::SystemPath(root))) {
+        std::fprintf(stderr, "quellmark-run: cannot enter the data tree %s\n", root.c_str());
+        return 1;
+    }
+    HeadlessRunner runner(options);
+    if (!runner.Prepare(error)) {
+        std::fprintf(stderr, "quellmark-run: %s\n", error.c_str());
+        return 2;
+    }
+    XGraphicDevice::InstallFactory();
+    return runner.Run();
+}

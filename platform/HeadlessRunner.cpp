@@ -1,0 +1,238 @@
+#include "platform/HeadlessRunner.h"
+
+#include "platform/ShellReady.h"
+#if QM_SHELL_READY
+
+#include "controls/base/XControl.h"
+#include "host/Audio.h"
+#include "host/Clock.h"
+#include "host/Events.h"
+#include "host/Keyboard.h"
+#include "host/MessageBox.h"
+#include "host/Mouse.h"
+#include "host/PictureFile.h"
+#include "host/Window.h"
+#include "platform/LoggingAudio.h"
+#include "platform/XGraphicDevice.h"
+#include "screens/ScreenManager.h"
+
+#include <memory>
+
+HeadlessRunner::HeadlessRunner(const RunnerOptions& x_options) : options(x_options)
+{
+}
+
+HeadlessRunner::~HeadlessRunner()
+{
+    if (this->audio_log != nullptr) {
+        std::fclose(this->audio_log);
+    }
+    if (this->trace != nullptr) {
+        std::fclose(this->trace);
+    }
+}
+
+bool HeadlessRunner::Prepare(std::string& error)
+{
+    if (!this->options.input_file.empty() && !this->script.LoadFile(this->options.input_file, error)) {
+        return false;
+    }
+    for (const auto& [frame, path] : this->options.shots) {
+        this->script.AddShot(frame, path);
+    }
+    auto open = [&](const std::string& path, std::FILE*& into) {
+        if (path.empty()) {
+            return true;
+        }
+        into = std::fopen(path.c_str(), "w");
+        if (into == nullptr) {
+            error = "cannot write \"" + path + "\"";
+        }
+        return into != nullptr;
+    };
+    if (!open(this->options.audio_log_file, this->audio_log) || !open(this->options.trace_file, this->trace)) {
+        return false;
+    }
+    // FIXME: the event trace needs the control base's dispatch observer;
+    // until it exists the trace file stays empty.
+    if (!this->options.real_time) {
+        host::SetClock(std::make_unique<host::VirtualClock>(0, 1));
+    }
+    if (!this->options.window) {
+        host::SetMessageBoxesEnabled(false);
+        auto keys = std::make_unique<host::ScriptedKeyboard>();
+        this->keyboard = keys.get();
+        host::SetKeyboard(std::move(keys));
+        auto mouse = std::make_unique<host::ScriptedPointer>();
+        this->pointer = mouse.get();
+        host::SetPointer(std::move(mouse));
+    }
+    std::unique_ptr<host::AudioOutput> audio;
+    if (this->options.window) {
+        audio = std::make_unique<host::MixerAudio>();
+    } else {
+        audio = std::make_unique<host::RecordingAudio>();
+    }
+    if (this->audio_log != nullptr) {
+        audio = std::make_unique<LoggingAudio>(std::move(audio), this->audio_log, &CurrentFrame);
+    }
+    host::SetAudio(std::move(audio));
+    XGraphicDevice::SetConfiguredKind(this->options.device);
+    return true;
+}
+
+int HeadlessRunner::Run()
+{
+    int code = RunProgram(this);
+    if (this->options.stats) {
+        std::printf("%s\n", this->stats.Line().c_str());
+    }
+    return code;
+}
+
+void HeadlessRunner::FrameStarted(int frame)
+{
+    host::Window& window = host::Window::Get();
+    if (this->pointer != nullptr && !this->pointer_placed && window.Exists()) {
+        // The pointer starts over the middle of the window.
+        this->pointer_placed = true;
+        ScriptEvent centre;
+        centre.verb = ScriptVerb::Move;
+        centre.x = window.Width() / 2;
+        centre.y = window.Height() / 2;
+        this->Apply(centre);
+    }
+    for (const ScriptEvent& event : this->script.EventsOf(frame)) {
+        if (event.verb != ScriptVerb::Shot) {
+            this->Apply(event);
+        }
+    }
+}
+
+void HeadlessRunner::Apply(const ScriptEvent& event)
+{
+    host::Window& window = host::Window::Get();
+    host::Point at{window.Left() + XControl::GetCursorX(), window.Top() + XControl::GetCursorY()};
+    host::Message message;
+    message.screen_x = at.x;
+    message.screen_y = at.y;
+    switch (event.verb) {
+    case ScriptVerb::Move:
+        // The framework pointer goes straight there; the system pointer
+        // follows, so the next motion poll reads no movement.
+        XControl::SetCursorX(event.x);
+        XControl::SetCursorY(event.y);
+        at = {window.Left() + event.x, window.Top() + event.y};
+        if (this->pointer != nullptr) {
+            this->pointer->SetPosition(at);
+        }
+        host::WarpPointer(at);
+        return;
+    case ScriptVerb::Press:
+    case ScriptVerb::Release: {
+        bool down = event.verb == ScriptVerb::Press;
+        unsigned bit = event.right ? host::kButtonRight : host::kButtonLeft;
+        if (this->pointer != nullptr) {
+            unsigned held = this->pointer->Buttons();
+            this->pointer->SetButtons(down ? held | bit : held & ~bit);
+        }
+        message.kind = event.right ? (down ? host::MessageKind::RightDown : host::MessageKind::RightUp)
+                                   : (down ? host::MessageKind::LeftDown : host::MessageKind::LeftUp);
+        message.held = this->pointer != nullptr ? this->pointer->Buttons() : 0;
+        host::EventQueue::Post(message);
+        return;
+    }
+    case ScriptVerb::KeyDown:
+    case ScriptVerb::KeyUp:
+        if (this->keyboard != nullptr) {
+            event.verb == ScriptVerb::KeyDown ? this->keyboard->Press(event.x) : this->keyboard->Release(event.x);
+        }
+        return;
+    case ScriptVerb::Close:
+        message.kind = host::MessageKind::Close;
+        host::EventQueue::Post(message);
+        return;
+    case ScriptVerb::Minimize:
+        message.kind = host::MessageKind::Minimized;
+        host::EventQueue::Post(message);
+        return;
+    case ScriptVerb::Restore:
+        message.kind = host::MessageKind::Restored;
+        host::EventQueue::Post(message);
+        return;
+    case ScriptVerb::Shot:
+        return;
+    }
+}
+
+void HeadlessRunner::FramePresented(int frame)
+{
+    for (const ScriptEvent& event : this->script.EventsOf(frame)) {
+        if (event.verb == ScriptVerb::Shot) {
+            SaveBackBuffer(event.path);
+        }
+    }
+}
+
+void HeadlessRunner::FrameEnded(int frame, double work_ms)
+{
+    this->stats.Add(work_ms);
+    std::string screen = ScreenManager::GetCurrentKey();
+    if (this->trace != nullptr && screen != this->traced_screen && !screen.empty()) {
+        this->traced_screen = screen;
+        std::fprintf(this->trace, "%d screen %s\n", frame, screen.c_str());
+        std::fflush(this->trace);
+    }
+    if (frame == this->options.frames) {
+        host::EventQueue::PostQuit(0);
+    }
+}
+
+bool HeadlessRunner::SaveBackBuffer(const std::string& path)
+{
+    XGraphicDevice* device = XObject::GetGraphicDevice();
+    const host::Surface* surface = device != nullptr ? device->GetBackBuffer() : nullptr;
+    if (surface == nullptr) {
+        std::fprintf(stderr, "quellmark-run: no back buffer to save as %s\n", path.c_str());
+        return false;
+    }
+    host::PixelImage image(surface->Width(), surface->Height());
+    for (int y = 0; y < image.height; ++y) {
+        for (int x = 0; x < image.width; ++x) {
+            host::Color colour = 0;
+            surface->ReadPixel(x, y, &colour);
+            // COLORREF 0x00BBGGRR to 0x00RRGGBB
+            image.Set(x, y, ((colour & 0xFF) << 16) | (colour & 0xFF00) | ((colour >> 16) & 0xFF));
+        }
+    }
+    return host::WritePngFile(path, image);
+}
+
+#else
+
+HeadlessRunner::HeadlessRunner(const RunnerOptions& x_options) : options(x_options)
+{
+}
+
+HeadlessRunner::~HeadlessRunner() = default;
+
+bool HeadlessRunner::Prepare(std::string&)
+{
+    return true;
+}
+
+int HeadlessRunner::Run()
+{
+    return RunProgram(this);
+}
+
+void HeadlessRunner::FrameStarted(int) {}
+void HeadlessRunner::FramePresented(int) {}
+void HeadlessRunner::FrameEnded(int, double) {}
+
+bool HeadlessRunner::SaveBackBuffer(const std::string&)
+{
+    return false;
+}
+
+#endif

@@ -1,0 +1,54 @@
+// The headless runner's frame hooks: scripted input applied at the start
+// of each frame, back-buffer snapshots after the present, the audio log,
+// frame statistics, and the quit message after the last frame. It also
+// installs the virtual frame clock and the scripted devices for a run.
+// Besides the control events, the trace gets one line "FRAME screen KEY"
+// whenever another screen has been built.
+#pragma once
+
+#include "platform/FrameStats.h"
+#include "platform/InputScript.h"
+#include "platform/MainLoop.h"
+#include "platform/RunnerOptions.h"
+
+#include <cstdio>
+
+namespace host {
+class ScriptedKeyboard;
+class ScriptedPointer;
+} // namespace host
+
+class HeadlessRunner : public FrameHooks {
+public:
+    explicit HeadlessRunner(const RunnerOptions& x_options);
+    ~HeadlessRunner() override;
+
+    // Reads the script, opens the log files, installs the clock, input and
+    // audio; false with a one-line reason.
+    bool Prepare(std::string& error);
+    // The whole run; the program's exit status.
+    int Run();
+
+    void FrameStarted(int frame) override;
+    void FramePresented(int frame) override;
+    void FrameEnded(int frame, double work_ms) override;
+
+    const FrameStats& Stats() const { return this->stats; }
+
+    // Writes the back buffer as a PNG; false (with a line on stderr) when
+    // there is none or the file cannot be written.
+    static bool SaveBackBuffer(const std::string& path);
+
+private:
+    void Apply(const ScriptEvent& event);
+
+    RunnerOptions options;
+    InputScript script;
+    FrameStats stats;
+    std::FILE* audio_log = nullptr;
+    std::FILE* trace = nullptr;
+    host::ScriptedKeyboard* keyboard = nullptr; // owned by the host
+    host::ScriptedPointer* pointer = nullptr;   // owned by the host
+    bool pointer_placed = false;
+    std::string traced_screen;
+};

@@ -1,0 +1,195 @@
+#include "platform/MainLoop.h"
+
+#include "platform/ShellReady.h"
+#if QM_SHELL_READY
+
+#include "controls/base/XControl.h"
+#include "host/Events.h"
+#include "host/MessageBox.h"
+#include "host/Mouse.h"
+#include "host/Window.h"
+#include "platform/Application.h"
+#include "platform/MainWindow.h"
+#include "platform/XDirectInputKeyboard.h"
+#include "platform/XDirectInputMouse.h"
+#include "platform/XEnvironment.h"
+#include "platform/XFrameTimer.h"
+#include "screens/ScreenManager.h"
+
+#include <chrono>
+#include <cstdio>
+#include <exception>
+
+namespace {
+
+int frame_number = 0;
+
+void ReportFailedStart()
+{
+    const std::string& reason = GetStartFailure();
+    std::fprintf(stderr, "quellmark: %s\n", reason.empty() ? "the program could not start" : reason.c_str());
+    host::ShowMessageBox(host::MessageIcon::Error, kFrameworkBanner, reason);
+}
+
+bool MakeFrameTimer()
+{
+    App().frame_timer = new XFrameTimer();
+    App().frame_timer->Mark();
+    return true;
+}
+
+bool Restart()
+{
+    SetRestartRequested(false);
+    AppShutdown();
+    MakeFrameTimer();
+    host::Window::Get().SetSystemPointerVisible(false);
+    if (!Create()) {
+        AppShutdown();
+        return false;
+    }
+    return true;
+}
+
+// The drawn cursor follows the mouse motion inside the window; outside it
+// the framework position follows the system pointer.
+void FollowMouse()
+{
+    XControl* cursor = XEnvironment::GetMouseCursor();
+    if (App().mouse == nullptr || cursor == nullptr) {
+        return;
+    }
+    int dx = App().mouse->GetDeltaX();
+    int dy = App().mouse->GetDeltaY();
+    host::Window& window = host::Window::Get();
+    bool inside = window.IsPointerOver();
+    if (!inside) {
+        if (IsCaptureTaken()) {
+            window.CaptureMouse(false);
+            SetCaptureTaken(false);
+        }
+        XControl::SetMouseInWindow(false);
+        XControl::ClearMouseTracking();
+    } else {
+        XControl::SetMouseInWindow(true);
+    }
+    XControl::SetCursorX(XControl::GetCursorX() + dx);
+    cursor->SetLeft(XControl::GetCursorX());
+    XControl::SetCursorY(XControl::GetCursorY() + dy);
+    cursor->SetTop(XControl::GetCursorY());
+    int left = XEnvironment::GetWindowLeft();
+    int top = XEnvironment::GetWindowTop();
+    if (inside) {
+        host::WarpPointer({XControl::GetCursorX() + left, XControl::GetCursorY() + top});
+    } else {
+        host::Point at = host::CurrentPointer().Position();
+        XControl::SetCursorX(at.x - left);
+        XControl::SetCursorY(at.y - top);
+    }
+}
+
+// One turn of the loop; false with the exit code once the program ends.
+bool RunFrame(FrameHooks* hooks, int& exit_code)
+{
+    ++frame_number;
+    if (hooks != nullptr) {
+        hooks->FrameStarted(frame_number);
+    }
+    auto work_start = std::chrono::steady_clock::now();
+    if (IsRestartRequested() && !Restart()) {
+        exit_code = 1;
+        return false;
+    }
+    host::EventQueue::Pump();
+    if (App().keyboard != nullptr) {
+        App().keyboard->Poll();
+    }
+    if (App().mouse != nullptr) {
+        App().mouse->Poll();
+        FollowMouse();
+    }
+    // FIXME: the game step (GameStep) runs here once the game lands.
+    if (App().environment != nullptr) {
+        XEnvironment::ProcessInput();
+        if (App().environment != nullptr) {
+            App().environment->Render(false);
+        }
+        if (App().environment != nullptr) {
+            App().environment->Present();
+        }
+    }
+    if (hooks != nullptr) {
+        hooks->FramePresented(frame_number);
+    }
+    host::Message message;
+    if (host::EventQueue::Take(message)) {
+        if (message.kind == host::MessageKind::Quit) {
+            AppShutdown();
+            exit_code = message.code;
+            return false;
+        }
+        MainWindowProc(message);
+    }
+    double work_ms =
+        std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - work_start).count();
+    if (App().frame_timer != nullptr) {
+        App().frame_timer->FinishFrame();
+    }
+    // After every handler and timer callback of this frame has returned.
+    ScreenManager::PerformPendingSwitch();
+    if (hooks != nullptr) {
+        hooks->FrameEnded(frame_number, work_ms);
+    }
+    return true;
+}
+
+} // namespace
+
+int CurrentFrame()
+{
+    return frame_number;
+}
+
+int RunProgram(FrameHooks* hooks)
+{
+    frame_number = 0;
+    try {
+        if (!MakeFrameTimer()) {
+            return -1;
+        }
+        RegisterMainWindowClass();
+        if (!Create()) {
+            ReportFailedStart();
+            AppShutdown();
+            return 1;
+        }
+        App().frame_timer->Drift();
+        int exit_code = 0;
+        while (RunFrame(hooks, exit_code)) {
+        }
+        if (exit_code == 1 && !GetStartFailure().empty()) {
+            ReportFailedStart();
+        }
+        return exit_code;
+    } catch (const std::exception& error) {
+        std::fprintf(stderr, "quellmark: stopped by an error: %s\n", error.what());
+    } catch (...) {
+        std::fprintf(stderr, "quellmark: stopped by an unknown error\n");
+    }
+    AppShutdown();
+    return -1;
+}
+
+#else
+
+int CurrentFrame()
+{
+    return 0;
+}
+
+int RunProgram(FrameHooks*)
+{
+    return 77;
+}
+
+#endif

@@ -1,0 +1,236 @@
+#include "platform/XEnvironment.h"
+
+#include "platform/ShellReady.h"
+#if QM_SHELL_READY
+
+#include "controls/base/XControl.h"
+#include "controls/base/XDesktop.h"
+#include "host/Picture.h"
+#include "host/Renderer.h"
+#include "host/Texture.h"
+#include "host/Window.h"
+#include "platform/IKeyboardDevice.h"
+#include "platform/MainWindow.h"
+#include "platform/OptionsStore.h"
+#include "platform/XGraphicDevice.h"
+#include "platform/XSoundRegistry.h"
+#include "core/NumberText.h"
+
+namespace {
+
+const char* const kSignature =
+    "XEnvironment::XEnvironment(XTypeInfo x_type_info, HINSTANCE x_hinstance, int x_cmd_show, "
+    "string x_window_class, string x_title, int x_left, int x_top, int x_width, int x_height, bool "
+    "x_window_mode):XObject(x_type_info)";
+
+ScreenSize OptionScreenSize()
+{
+    return UsableScreenSize(OptionsStore::GetOption("Main\\Options\\Display\\Resolution"));
+}
+
+} // namespace
+
+XEnvironment::XEnvironment(XTypeInfo x_type_info, std::string x_window_class, std::string x_title,
+                           int x_left, int x_top, int x_width, int x_height, std::string x_intro_path,
+                           bool x_window_mode, int x_bits_per_pixel)
+    : XObject(x_type_info)
+{
+    delete XEnvironment::sound_registry;
+    XEnvironment::sound_registry = new XSoundRegistry();
+    XSoundRegistry::SetSettings({&XEnvironment::IsSoundOn, &XEnvironment::IsMusicOn,
+                                 &XEnvironment::GetSoundVolume, &XEnvironment::GetMusicVolume});
+    if (XGraphicDevice* device = XObject::GetGraphicDevice()) {
+        // The window is made before the device takes the display over.
+        device->SetWindowed(true);
+    }
+    if (!this->InitWindow(x_left, x_top, x_width, x_height, x_window_mode)) {
+        this->Fail("\\XEnvironment::Win32Form::Init", "XEnvironment::Win32Form::Init(...)==false !!!");
+    }
+    // A missing intro picture only skips the intro: the program still starts.
+    if (!x_intro_path.empty()) {
+        this->DrawSplash(x_intro_path);
+    }
+    if (!host::Window::Get().Exists()) {
+        this->Fail("\\XEnvironment::GetHWND()", "XEnvironment::GetHWND()==NULL !!!");
+    }
+    this->SetUpDevice(x_window_mode, x_width, x_height, x_bits_per_pixel);
+    XEnvironment::desktop = new XDesktop(0, 0, GetScreenWidth(), GetScreenHeight(), kDesktopTitle, 0,
+                                         false, false, 3, false);
+    if (!IKeyboardDevice::InitCodeMap()) {
+        this->Fail("\\XEnvironment::InitCodeMap", "IKeyboardDevice::InitCodeMap() not initialized. !!!");
+    }
+}
+
+XEnvironment::~XEnvironment()
+{
+    delete XEnvironment::desktop;
+    XEnvironment::desktop = nullptr;
+    delete XEnvironment::sound_registry;
+    XEnvironment::sound_registry = nullptr;
+    XSoundRegistry::SetSettings({});
+}
+
+void XEnvironment::Fail(const char* name, const char* error)
+{
+    this->RaiseError(name, "\\XEnvironment", kSignature, error);
+}
+
+void XEnvironment::WindowPosition(int screen_width, int screen_height, int width, int height,
+                                  bool window_mode, int* left, int* top)
+{
+    *left = window_mode ? (screen_width - width) / 2 : 0;
+    *top = window_mode ? (screen_height - height) / 2 : 0;
+}
+
+bool XEnvironment::InitWindow(int x_left, int x_top, int x_width, int x_height, bool x_window_mode)
+{
+    XEnvironment::requested_left = x_left;
+    XEnvironment::requested_top = x_top;
+    XEnvironment::requested_width = x_width;
+    XEnvironment::requested_height = x_height;
+    host::DisplayInfo display;
+    if (!host::Window::QueryDisplay(display)) {
+        return false;
+    }
+    int left = 0;
+    int top = 0;
+    WindowPosition(display.width, display.height, x_width, x_height, x_window_mode, &left, &top);
+    if (!OpenMainWindow(left, top, x_width, x_height)) {
+        return false;
+    }
+    host::Window::Get().Show();
+    return host::Window::Get().Exists();
+}
+
+bool XEnvironment::DrawSplash(const std::string& path)
+{
+    std::unique_ptr<host::Surface> picture = host::LoadPictureFile(path);
+    if (!picture) {
+        return false;
+    }
+    host::Window& window = host::Window::Get();
+    std::unique_ptr<host::Renderer> renderer =
+        host::Renderer::ForWindow(window.Handle(), window.Width(), window.Height());
+    if (!renderer) {
+        return true; // nothing to show it on; the intro is only a greeting
+    }
+    std::unique_ptr<host::Texture> texture =
+        host::Texture::Create(*renderer, picture->Width(), picture->Height());
+    if (texture && texture->Upload(*picture)) {
+        renderer->Clear(0);
+        renderer->Draw(*texture, 0, 0, picture->Width(), picture->Height(), 0, 0);
+        renderer->Present();
+    }
+    return true;
+}
+
+void XEnvironment::SetUpDevice(bool x_window_mode, int x_width, int x_height, int x_bits_per_pixel)
+{
+    XGraphicDevice* device = XObject::GetGraphicDevice();
+    host::WindowHandle handle = host::Window::Get().Handle();
+    if (device == nullptr) {
+        this->Fail("\\XEnvironment::_result", "GetGraphicDevice()->Init(GetHWND(),true)==false !!!");
+    }
+    device->SetWindowed(x_window_mode);
+    if (!device->Init(handle, true)) {
+        this->Fail("\\XEnvironment::_result", "GetGraphicDevice()->Init(GetHWND(),true)==false !!!");
+    }
+    long result = x_window_mode ? device->SetWindowedMode(handle, GetScreenWidth(), GetScreenHeight(),
+                                                          GetWindowLeft(), GetWindowTop())
+                                : device->SetFullscreenMode(handle, x_width, x_height, x_bits_per_pixel, 0, 0);
+    if (result < 0) {
+        this->Fail("\\XEnvironment::hr", "hr==E_FAIL !!!");
+    }
+}
+
+bool XEnvironment::Render(bool force)
+{
+    XGraphicDevice* device = XObject::GetGraphicDevice();
+    if (device == nullptr) {
+        return false;
+    }
+    int32_t kind = device->GetKind();
+    if ((kind == 1 || kind == 2 || kind == 3) && XEnvironment::active) {
+        if (XEnvironment::desktop == nullptr) {
+            return false;
+        }
+        force = device->TakeRepaintRequest() || force;
+        XControl::SetRendering(true);
+        XControl::SetPaintPass(true);
+        XEnvironment::desktop->EnableUpdate();
+        bool painted = XControl::PaintMarkedControls();
+        if (painted || force) {
+            XEnvironment::desktop->RepaintIfEnabled();
+        }
+        XEnvironment::desktop->DisableUpdate();
+        XControl::SetPaintPass(false);
+        XControl::SetRendering(false);
+    }
+    return device->EndFrame();
+}
+
+bool XEnvironment::Present()
+{
+    XGraphicDevice* device = XObject::GetGraphicDevice();
+    return device != nullptr && device->Flip();
+}
+
+bool XEnvironment::UpdateScreenRect()
+{
+    XGraphicDevice* device = XObject::GetGraphicDevice();
+    return device != nullptr && device->UpdateScreenRect();
+}
+
+int32_t XEnvironment::GetDeviceType()
+{
+    XGraphicDevice* device = XObject::GetGraphicDevice();
+    return device != nullptr ? device->GetKind() : XGraphicDevice::GetConfiguredKind();
+}
+
+int XEnvironment::GetWindowLeft()
+{
+    return host::Window::Get().Left();
+}
+
+int XEnvironment::GetWindowTop()
+{
+    return host::Window::Get().Top();
+}
+
+bool XEnvironment::ProcessInput()
+{
+    XControl::RouteInput(XControl::GetCursorX(), XControl::GetCursorY());
+    return true;
+}
+
+bool XEnvironment::IsSoundOn()
+{
+    return OptionsStore::GetOption("Main\\Options\\Audio\\Sound") == "true";
+}
+
+bool XEnvironment::IsMusicOn()
+{
+    return OptionsStore::GetOption("Main\\Options\\Audio\\Music") == "true";
+}
+
+int32_t XEnvironment::GetSoundVolume()
+{
+    return StrToInt(OptionsStore::GetOption("Main\\Options\\Audio\\SoundVolume"));
+}
+
+int32_t XEnvironment::GetMusicVolume()
+{
+    return StrToInt(OptionsStore::GetOption("Main\\Options\\Audio\\MusicVolume"));
+}
+
+int XEnvironment::GetScreenWidth()
+{
+    return OptionScreenSize().width;
+}
+
+int XEnvironment::GetScreenHeight()
+{
+    return OptionScreenSize().height;
+}
+
+#endif

@@ -1,0 +1,39 @@
+#include "screens/QuitScreen.h"
+
+#include "platform/ShellReady.h"
+#if QM_SHELL_READY
+
+#include "host/Events.h"
+#include "screens/ScreenManager.h"
+#include "controls/XCustomListView.h"
+#include "controls/XGraphButton.h"
+#include "screens/ScreenPattern.h"
+
+QuitScreen::QuitScreen(XControl* parent) : QuitForm(parent)
+{
+    DecorateMenuList(this->MenuList);
+    SetUpPanels(*this, &SlideInPanels, false);
+    BindClick(this->MenuList, &QuitMenuItemClick, this);
+    BindClick(this->CancelButtton, &BackToMain, this);
+    StartSlide(*this);
+}
+
+void QuitMenuItemClick(void* context)
+{
+    auto* screen = static_cast<MenuFormControls*>(context);
+    if (screen == nullptr) {
+        return;
+    }
+    std::string caption = PushedCaption(screen->MenuList);
+    if (caption == "NO") {
+        ScreenManager::SwitchTo("MAIN");
+    } else if (caption == "YES") {
+        // Queued, not sent: the window procedure shuts down (and posts the
+        // quit message) only after this event's dispatch has returned.
+        host::Message close;
+        close.kind = host::MessageKind::Close;
+        host::EventQueue::Post(close);
+    }
+}
+
+#endif

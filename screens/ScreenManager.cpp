@@ -1,0 +1,187 @@
+#include "screens/ScreenManager.h"
+
+#include "platform/ShellReady.h"
+#if QM_SHELL_READY
+
+#include "controls/base/XControl.h"
+#include "controls/base/XDesktop.h"
+#include "controls/base/XForm.h"
+#include "platform/AnimationLibrary.h"
+#include "platform/XEnvironment.h"
+#include "platform/XTimerManager.h"
+#include "screens/MainScreen.h"
+#include "screens/OptionsScreen.h"
+#include "screens/QuitScreen.h"
+
+#include <cstdio>
+
+namespace {
+
+std::string start_screen_name;
+bool first_start = true;
+
+struct ScreenKind {
+    const char* key;
+    XObject* (*build)(XControl* parent); // null: not built yet
+};
+
+template <class Screen>
+XObject* Build(XControl* parent)
+{
+    return new Screen(parent);
+}
+
+// In slot order.
+const ScreenKind kScreens[] = {
+    {"MAIN", &Build<MainScreen>},
+    {"OPTIONS", &Build<OptionsScreen>},
+    {"CONTROLLER SETUP", nullptr},
+    {"AUDIO SETUP", nullptr},
+    {"DISPLAY SETUP", nullptr},
+    {"GAME SETUP", nullptr},
+    {"HIGH SCORES", nullptr},
+    {"HELP", nullptr},
+    {"EDITOR", nullptr},
+    {"HELP2", nullptr},
+    {"HELP3", nullptr},
+    {"HELP4", nullptr},
+    {"HELP5", nullptr},
+    {"QUIT", &Build<QuitScreen>},
+    {"LOAD GAME", nullptr},
+    {"NEW GAME", nullptr},
+    {"NAME FORM", nullptr},
+};
+
+} // namespace
+
+std::string GetStartScreenName()
+{
+    return start_screen_name;
+}
+
+void SetStartScreenName(std::string key)
+{
+    start_screen_name = std::move(key);
+}
+
+ScreenManager::ScreenManager(XControl* x_parent)
+{
+    XControl::SetScreenChanged(true);
+    ScreenManager::parent = x_parent;
+    ScreenManager::live = true;
+    ScreenManager::pending = false;
+    if (first_start) {
+        ScreenManager::CreateScreen("MAIN", x_parent);
+        ShowDesktop();
+        XForm::SetActiveForm(ScreenManager::current_form);
+    } else {
+        RunSwitch(GetStartScreenName());
+    }
+    AnimationLibrary::StartTicking();
+    first_start = false;
+}
+
+ScreenManager::~ScreenManager()
+{
+    ClearScreen();
+    ScreenManager::parent = nullptr;
+    ScreenManager::pending = false;
+    ScreenManager::pending_key.clear();
+    ScreenManager::live = false;
+    ScreenManager::current_form = nullptr;
+    ScreenManager::current_key.clear();
+}
+
+void ScreenManager::SwitchTo(std::string key)
+{
+    ScreenManager::pending_key = std::move(key);
+    ScreenManager::pending = true;
+}
+
+void ScreenManager::PerformPendingSwitch()
+{
+    if (!ScreenManager::pending) {
+        return;
+    }
+    ScreenManager::pending = false;
+    std::string key = std::move(ScreenManager::pending_key);
+    ScreenManager::pending_key.clear();
+    if (ScreenManager::live) {
+        RunSwitch(key);
+    }
+}
+
+bool ScreenManager::IsBuiltKey(const std::string& key)
+{
+    for (const ScreenKind& kind : kScreens) {
+        if (key == kind.key) {
+            return kind.build != nullptr;
+        }
+    }
+    return false;
+}
+
+XObject* ScreenManager::CreateScreen(std::string key, XControl* x_parent)
+{
+    for (int slot = 0; slot < kSlotCount; ++slot) {
+        if (key != kScreens[slot].key || kScreens[slot].build == nullptr) {
+            continue;
+        }
+        delete ScreenManager::slots[slot];
+        ScreenManager::slots[slot] = nullptr;
+        ScreenManager::slots[slot] = kScreens[slot].build(x_parent);
+        // Every layout loads into the desktop, which is the screen's form.
+        ScreenManager::current_form = XEnvironment::GetDesktop();
+        ScreenManager::current_key = key;
+        return ScreenManager::slots[slot];
+    }
+    return nullptr;
+}
+
+void ScreenManager::DestroyAll()
+{
+    for (XObject*& slot : ScreenManager::slots) {
+        delete slot;
+        slot = nullptr;
+    }
+}
+
+void ScreenManager::ClearScreen()
+{
+    XControl::ResetInputState();
+    AnimationLibrary::ReleaseMarkedFrames();
+    AnimationLibrary::DetachAll();
+    if (XDesktop* desktop = XEnvironment::GetDesktop()) {
+        desktop->ClearControls();
+    }
+    // The old screen object goes after its controls.
+    DestroyAll();
+}
+
+void ScreenManager::RunSwitch(const std::string& key)
+{
+    ClearScreen();
+    XTimerManager::SetPaused(false);
+    AnimationLibrary::StartTicking();
+    if (CreateScreen(key, ScreenManager::parent) == nullptr) {
+        // A key that names no screen (or one not built yet) leads to the
+        // main menu instead of an empty desktop.
+        if (!key.empty()) {
+            std::fprintf(stderr, "quellmark: no screen \"%s\"; showing the main menu\n", key.c_str());
+        }
+        CreateScreen("MAIN", ScreenManager::parent);
+    }
+    // The main screen hides the desktop when it goes; every screen shows it.
+    ShowDesktop();
+    XForm::SetActiveForm(ScreenManager::current_form);
+    XControl::SetScreenChanged(true);
+}
+
+void ScreenManager::ShowDesktop()
+{
+    if (XDesktop* desktop = XEnvironment::GetDesktop()) {
+        desktop->SetVisible(true);
+    }
+}
+
+#endif

@@ -1,0 +1,9 @@
+# Minimising silences music and effects; restoring sets the option volumes
+# (music 60, effects 80 in the default options).
+source "$(dirname "$0")/runner.bash"
+printf '30 minimize\n50 restore\n' >"$WORK/input.txt"
+run --frames 80 --input "$WORK/input.txt" --audio-log "$WORK/audio.txt"
+[ "$STATUS" -eq 0 ] || fail "exit status $STATUS: $(cat "$WORK/err")"
+awk '$1 >= 30 && $1 < 50 && $2 == "volume"' "$WORK/audio.txt" | grep -q "volume 0 0$" || fail "music not silenced"
+awk '$1 >= 50 && $2 == "volume"' "$WORK/audio.txt" | grep -q "volume 0 60$" || fail "music volume not restored"
+echo "ok"

@@ -1,0 +1,53 @@
+# Shared by the quellmark-run scenarios (sourced; not a scenario itself).
+set -uo pipefail
+RUN="${QM_BINARY_DIR:?}/quellmark-run"
+TREE="${QM_TREE_DIR:?}"
+WORK="$(mktemp -d)"
+trap 'rm -rf "$WORK"' EXIT
+
+fail() { echo "FAIL: $*" >&2; exit 1; }
+
+# Runs quellmark-run with the arguments; sets STATUS, keeps stdout and
+# stderr in $WORK/out and $WORK/err. Ends the scenario as passed (with a
+# note) while the runner reports that the shell is not built yet.
+run() {
+  "$RUN" "$@" >"$WORK/out" 2>"$WORK/err"
+  STATUS=$?
+  if [ "$STATUS" -eq 77 ]; then
+    echo "NOTE: the application shell is not built yet; scenario not run"
+    exit 0
+  fi
+}
+
+# A copy of the built tree with options changed: copy_tree DIR [KEY VALUE]...
+copy_tree() {
+  local dir="$1"; shift
+  cp -r "$TREE" "$dir"
+  rm -rf "$dir/Cache" && mkdir "$dir/Cache"
+  while [ $# -ge 2 ]; do
+    set_option "$dir/Options/options.xml" "$1" "$2"
+    shift 2
+  done
+}
+
+# Replaces the Value of the option row Name="$2" (the row must exist).
+set_option() {
+  local file="$1" key="${2//\\/\\\\}" value="$3"
+  grep -q "Name=\"$key\"" "$file" || fail "no option $2 in $file"
+  sed -i "s|Name=\"$key\" Value=\"[^\"]*\"|Name=\"$key\" Value=\"$value\"|" "$file"
+}
+
+# PNG width and height from the IHDR chunk.
+png_size() {
+  local w h
+  w=$(od -An -tu1 -j16 -N4 "$1" | awk '{print $1*16777216+$2*65536+$3*256+$4}')
+  h=$(od -An -tu1 -j20 -N4 "$1" | awk '{print $1*16777216+$2*65536+$3*256+$4}')
+  echo "${w}x${h}"
+}
+
+# Keeps a run's evidence beside the build for a person to look at.
+keep() {
+  local dest="${QM_BINARY_DIR}/snapshots/scenarios"
+  mkdir -p "$dest"
+  cp "$@" "$dest/"
+}

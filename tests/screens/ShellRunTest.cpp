@@ -1,0 +1,123 @@
+// The real program in this process, headless, on a copy of the built tree.
+#include "platform/ShellReady.h"
+#if QM_SHELL_READY
+
+#include "controls/base/XDesktop.h"
+#include "host/Paths.h"
+#include "host/Window.h"
+#include "platform/Application.h"
+#include "platform/HeadlessRunner.h"
+#include "platform/XEnvironment.h"
+#include "platform/XGraphicDevice.h"
+#include "screens/ScreenManager.h"
+#include "support/TestSupport.h"
+
+#include <gtest/gtest.h>
+
+#include <functional>
+#include <map>
+
+namespace {
+
+// Runs the program with a callback at the end of chosen frames.
+class ScriptedRun : public HeadlessRunner {
+public:
+    ScriptedRun(int frames, std::map<int, std::function<void()>> x_steps)
+        : HeadlessRunner(Options(frames)), steps(std::move(x_steps))
+    {
+    }
+    void FrameEnded(int frame, double work_ms) override
+    {
+        HeadlessRunner::FrameEnded(frame, work_ms);
+        if (auto step = this->steps.find(frame); step != this->steps.end()) {
+            step->second();
+        }
+    }
+
+private:
+    static RunnerOptions Options(int frames)
+    {
+        RunnerOptions options;
+        options.frames = frames;
+        return options;
+    }
+    std::map<int, std::function<void()>> steps;
+};
+
+int RunIn(const std::string& tree, ScriptedRun& run)
+{
+    std::string before = host::CurrentDirectory();
+    EXPECT_TRUE(host::SetCurrentDirectory(host::SystemPath(tree)));
+    std::string error;
+    EXPECT_TRUE(run.Prepare(error)) << error;
+    XGraphicDevice::InstallFactory();
+    int code = run.Run();
+    host::SetCurrentDirectory(before);
+    return code;
+}
+
+} // namespace
+
+TEST(ShellRun, ARestartKeepsTheWindowAndOpensTheRememberedScreen)
+{
+    std::string tree = qmtest::CopyTree("shell_restart");
+    std::uint32_t window_before = 0;
+    std::uint32_t window_after = 0;
+    std::string screen_after;
+    ScriptedRun run(90, {
+        {20, [&] { window_before = host::Window::Get().Id(); }},
+        {30, [&] {
+             SetStartScreenName("OPTIONS");
+             SetRestartRequested(true);
+         }},
+        {60, [&] {
+             window_after = host::Window::Get().Id();
+             screen_after = ScreenManager::GetCurrentKey();
+         }},
+    });
+    EXPECT_EQ(RunIn(tree, run), 0);
+    EXPECT_NE(window_before, 0u);
+    EXPECT_EQ(window_after, window_before);
+    EXPECT_EQ(screen_after, "OPTIONS");
+    EXPECT_FALSE(IsRestartRequested());
+}
+
+TEST(ShellRun, SwitchesAreDeferredAndAKeyWithoutAScreenShowsTheMainMenu)
+{
+    std::string tree = qmtest::CopyTree("shell_switch");
+    std::string during;
+    std::string after_two;
+    std::string after_unknown;
+    bool desktop_visible = false;
+    ScriptedRun run(60, {
+        {20, [&] {
+             ScreenManager::SwitchTo("QUIT");
+             ScreenManager::SwitchTo("OPTIONS"); // the later request wins
+             during = ScreenManager::GetCurrentKey();
+         }},
+        {21, [&] { after_two = ScreenManager::GetCurrentKey(); }},
+        {30, [&] { ScreenManager::SwitchTo("NO SUCH SCREEN"); }},
+        {31, [&] {
+             after_unknown = ScreenManager::GetCurrentKey();
+             desktop_visible = XEnvironment::GetDesktop() != nullptr && XEnvironment::GetDesktop()->IsVisible();
+         }},
+    });
+    EXPECT_EQ(RunIn(tree, run), 0);
+    EXPECT_EQ(during, "MAIN") << "a request is carried out after the frame's handlers";
+    EXPECT_EQ(after_two, "OPTIONS");
+    EXPECT_EQ(after_unknown, "MAIN");
+    EXPECT_TRUE(desktop_visible) << "the main screen hides the desktop when it goes";
+}
+
+TEST(ShellRun, WindowPositionCentresInAWindowAndIsTheOriginInFullScreen)
+{
+    int left = -1;
+    int top = -1;
+    XEnvironment::WindowPosition(1280, 1024, 800, 600, true, &left, &top);
+    EXPECT_EQ(left, 240);
+    EXPECT_EQ(top, 212);
+    XEnvironment::WindowPosition(1280, 1024, 800, 600, false, &left, &top);
+    EXPECT_EQ(left, 0);
+    EXPECT_EQ(top, 0);
+}
+#endif
