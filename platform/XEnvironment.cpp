@@ -3,6 +3,7 @@
 #include "platform/ShellReady.h"
 #if QM_SHELL_READY
 
+#include "controls/base/ControlLinks.h"
 #include "controls/base/XControl.h"
 #include "controls/base/XDesktop.h"
 #include "host/Picture.h"
@@ -56,6 +57,8 @@ XEnvironment::XEnvironment(XTypeInfo x_type_info, std::string x_window_class, st
     this->SetUpDevice(x_window_mode, x_width, x_height, x_bits_per_pixel);
     XEnvironment::desktop = new XDesktop(0, 0, GetScreenWidth(), GetScreenHeight(), kDesktopTitle, 0,
                                          false, false, 3, false);
+    ControlLinks::Get().get_desktop = []() -> XControl* { return XEnvironment::GetDesktop(); };
+    ControlLinks::Get().get_mouse_cursor = []() -> XControl* { return XEnvironment::GetMouseCursor(); };
     if (!IKeyboardDevice::InitCodeMap()) {
         this->Fail("\\XEnvironment::InitCodeMap", "IKeyboardDevice::InitCodeMap() not initialized. !!!");
     }
@@ -63,6 +66,8 @@ XEnvironment::XEnvironment(XTypeInfo x_type_info, std::string x_window_class, st
 
 XEnvironment::~XEnvironment()
 {
+    ControlLinks::Get().get_desktop = nullptr;
+    ControlLinks::Get().get_mouse_cursor = nullptr;
     delete XEnvironment::desktop;
     XEnvironment::desktop = nullptr;
     delete XEnvironment::sound_registry;
