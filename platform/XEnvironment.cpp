@@ -17,6 +17,8 @@
 #include "platform/XSoundRegistry.h"
 #include "core/NumberText.h"
 
+#include <cstdio>
+
 namespace {
 
 const char* const kSignature =
@@ -140,9 +142,19 @@ void XEnvironment::SetUpDevice(bool x_window_mode, int x_width, int x_height, in
     if (!device->Init(handle, true)) {
         this->Fail("\\XEnvironment::_result", "GetGraphicDevice()->Init(GetHWND(),true)==false !!!");
     }
-    long result = x_window_mode ? device->SetWindowedMode(handle, GetScreenWidth(), GetScreenHeight(),
-                                                          GetWindowLeft(), GetWindowTop())
-                                : device->SetFullscreenMode(handle, x_width, x_height, x_bits_per_pixel, 0, 0);
+    long result = -1;
+    if (!x_window_mode) {
+        result = device->SetFullscreenMode(handle, x_width, x_height, x_bits_per_pixel, 0, 0);
+        if (result < 0) {
+            // A display that refuses full screen still gets the game, in a window.
+            std::fprintf(stderr, "quellmark: full screen is not available; running in a window\n");
+            device->SetWindowed(true);
+        }
+    }
+    if (result < 0) {
+        result = device->SetWindowedMode(handle, GetScreenWidth(), GetScreenHeight(), GetWindowLeft(),
+                                         GetWindowTop());
+    }
     if (result < 0) {
         this->Fail("\\XEnvironment::hr", "hr==E_FAIL !!!");
     }
