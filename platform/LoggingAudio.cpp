@@ -1,6 +1,5 @@
 #include "platform/LoggingAudio.h"
 
-#if __has_include("host/Audio.h")
 
 namespace {
 
@@ -51,5 +50,3 @@ void LoggingAudio::Stop(host::AudioChannel channel, const std::string& system_pa
     };
     forward(*this->inner);
 }
-
-#endif
