@@ -1,6 +1,5 @@
 #include "platform/LoggingAudio.h"
 
-
 namespace {
 
 int KindOf(host::AudioChannel channel)
