@@ -157,15 +157,25 @@ void XXMLDatabase::LoadTable(const std::string& table_name, const std::string& i
 
 bool XXMLDatabase::Save()
 {
+    return WriteFile(WriteXML());
+}
+
+std::string XXMLDatabase::WriteXML()
+{
     std::string text = "<?xml version=\"1.0\" ?><Root>\n";
     text += "<Database Name=\"" + EscapeAttribute(this->name) + "\">\n";
     for (const auto& [key, entry] : this->tables)
         text += entry.object->WriteXML();
     text += "</Database>\n</Root>";
-    return WriteFile(text);
+    return text;
 }
 
 bool XXMLDatabase::WriteFile(const std::string& text)
+{
+    return host::WriteFileReplacing(this->file_path, FileBytes(text));
+}
+
+std::string XXMLDatabase::FileBytes(const std::string& text)
 {
     std::string bytes;
     bytes.reserve(text.size() + text.size() / 16);
@@ -174,5 +184,5 @@ bool XXMLDatabase::WriteFile(const std::string& text)
             bytes += '\r';
         bytes += c;
     }
-    return host::WriteFileReplacing(this->file_path, bytes);
+    return bytes;
 }

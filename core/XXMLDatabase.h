@@ -53,9 +53,14 @@ public:
     // Writes the whole database to the file path. False when the file
     // could not be written; the old file then stays as it was.
     bool Save();
+    // The file's text as Save writes it, with single line feeds. Walks
+    // every record set with its own cursor, which is left at the end.
+    std::string WriteXML();
     // Replaces the file with the text, every line feed written as carriage
     // return and line feed. False when that fails.
     bool WriteFile(const std::string& text);
+    // The text with every line feed as carriage return and line feed.
+    static std::string FileBytes(const std::string& text);
     // Does nothing.
     bool SaveDocument() { return true; }
 

@@ -149,6 +149,26 @@ bool MixerAudio::IsPlaying(AudioChannel channel, const std::string& path)
     return false;
 }
 
+void MixerAudio::Stop(AudioChannel channel, const std::string& path)
+{
+    if (!this->open)
+        return;
+    if (channel == AudioChannel::Music) {
+        if (path == this->current_music) {
+            Mix_HaltMusic();
+            this->current_music.clear();
+        }
+        return;
+    }
+    Decoded* d = this->Find(channel, path);
+    if (d == nullptr || !d->chunk)
+        return;
+    int voices = Mix_AllocateChannels(-1);
+    for (int v = 0; v < voices; ++v)
+        if (Mix_Playing(v) != 0 && Mix_GetChunk(v) == d->chunk.get())
+            Mix_HaltChannel(v);
+}
+
 int MixerAudio::PlayingVoices()
 {
     return this->open ? Mix_Playing(-1) : 0;
@@ -197,6 +217,18 @@ bool RecordingAudio::IsPlaying(AudioChannel channel, const std::string& path)
     return std::find(this->voices.begin(), this->voices.end(), path) != this->voices.end();
 }
 
+void RecordingAudio::Stop(AudioChannel channel, const std::string& path)
+{
+    if (!this->IsPlaying(channel, path))
+        return;
+    if (channel == AudioChannel::Music)
+        this->current_music.clear();
+    else
+        this->voices.erase(std::remove(this->voices.begin(), this->voices.end(), path),
+                           this->voices.end());
+    this->log.push_back(std::string("stop ") + ChannelName(channel) + " " + path);
+}
+
 int RecordingAudio::PlayingVoices()
 {
     return static_cast<int>(this->voices.size());
@@ -210,10 +242,24 @@ int RecordingAudio::Volume(AudioChannel channel, const std::string& path) const
 
 namespace {
 
+// Cleared when the slot is destroyed at exit, so objects destroyed after it
+// do not reach a dead output.
+bool audio_alive = false;
+
+struct AudioSlotHolder {
+    AudioSlotHolder() { audio_alive = true; }
+    ~AudioSlotHolder()
+    {
+        audio.reset();
+        audio_alive = false;
+    }
+    std::unique_ptr<AudioOutput> audio;
+};
+
 std::unique_ptr<AudioOutput>& AudioSlot()
 {
-    static std::unique_ptr<AudioOutput> audio;
-    return audio;
+    static AudioSlotHolder holder;
+    return holder.audio;
 }
 
 } // namespace
@@ -224,6 +270,11 @@ AudioOutput& CurrentAudio()
     if (!slot)
         slot = std::make_unique<MixerAudio>();
     return *slot;
+}
+
+bool HasAudio()
+{
+    return audio_alive && AudioSlot() != nullptr;
 }
 
 void SetAudio(std::unique_ptr<AudioOutput> audio)

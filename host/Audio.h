@@ -31,6 +31,8 @@ public:
     virtual void SetVolume(AudioChannel channel, const std::string& system_path, int percent) = 0;
     // Music: the stream plays this file. Effects: a voice plays it.
     virtual bool IsPlaying(AudioChannel channel, const std::string& system_path) = 0;
+    // Silences what plays the file (the stream or its voices); it stays decoded.
+    virtual void Stop(AudioChannel channel, const std::string& system_path) = 0;
     // Effect voices playing now.
     virtual int PlayingVoices() = 0;
 };
@@ -49,6 +51,7 @@ public:
     bool Play(AudioChannel channel, const std::string& system_path, bool repeat) override;
     void SetVolume(AudioChannel channel, const std::string& system_path, int percent) override;
     bool IsPlaying(AudioChannel channel, const std::string& system_path) override;
+    void Stop(AudioChannel channel, const std::string& system_path) override;
     int PlayingVoices() override;
 
 private:
@@ -72,6 +75,7 @@ public:
     bool Play(AudioChannel channel, const std::string& system_path, bool repeat) override;
     void SetVolume(AudioChannel channel, const std::string& system_path, int percent) override;
     bool IsPlaying(AudioChannel channel, const std::string& system_path) override;
+    void Stop(AudioChannel channel, const std::string& system_path) override;
     int PlayingVoices() override;
 
     // A file that fails to decode.
@@ -98,6 +102,8 @@ private:
 // The output the framework plays through: opened on first use (SDL2_mixer)
 // unless one was set, and kept until the process ends or it is replaced.
 AudioOutput& CurrentAudio();
+// An output exists now (false before the first use and after exit).
+bool HasAudio();
 // Replaces it (null: the next use opens SDL2_mixer again).
 void SetAudio(std::unique_ptr<AudioOutput> audio);
 

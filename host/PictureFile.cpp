@@ -7,6 +7,7 @@
 #include <jpeglib.h>
 #include <png.h>
 
+#include <algorithm>
 #include <csetjmp>
 #include <cstdio>
 #include <memory>
@@ -184,10 +185,87 @@ bool WriteJpegFile(const std::string& system_path, const PixelImage& image, int 
     return Finish(std::move(file), system_path);
 }
 
+namespace {
+
+std::uint32_t BigEndian(const unsigned char* p, int n)
+{
+    std::uint32_t v = 0;
+    for (int i = 0; i < n; ++i)
+        v = v << 8 | p[i];
+    return v;
+}
+
+std::int64_t LittleSigned32(const unsigned char* p)
+{
+    return std::int32_t(std::uint32_t(p[0]) | std::uint32_t(p[1]) << 8 | std::uint32_t(p[2]) << 16 |
+                        std::uint32_t(p[3]) << 24);
+}
+
+// The size a picture's header announces; false for anything but BMP, PNG
+// and JPEG or a header too short to say.
+bool PeekSize(const unsigned char* p, std::size_t n, std::int64_t& w, std::int64_t& h)
+{
+    if (n >= 26 && p[0] == 'B' && p[1] == 'M') {
+        w = LittleSigned32(p + 18);
+        h = LittleSigned32(p + 22);
+        if (h < 0)
+            h = -h; // top-down rows
+        return true;
+    }
+    static const unsigned char png[8] = {0x89, 'P', 'N', 'G', '\r', '\n', 0x1A, '\n'};
+    if (n >= 24 && std::equal(png, png + 8, p)) {
+        w = BigEndian(p + 16, 4);
+        h = BigEndian(p + 20, 4);
+        return true;
+    }
+    if (n >= 4 && p[0] == 0xFF && p[1] == 0xD8) {
+        // Walk the markers to the first start-of-frame.
+        std::size_t i = 2;
+        while (i + 4 <= n && p[i] == 0xFF) {
+            unsigned marker = p[i + 1];
+            std::size_t length = BigEndian(p + i + 2, 2);
+            bool frame = marker >= 0xC0 && marker <= 0xCF && marker != 0xC4 && marker != 0xC8 && marker != 0xCC;
+            if (frame && i + 9 <= n) {
+                h = BigEndian(p + i + 5, 2);
+                w = BigEndian(p + i + 7, 2);
+                return true;
+            }
+            if (length < 2)
+                return false;
+            i += 2 + length;
+        }
+    }
+    return false;
+}
+
+} // namespace
+
 bool ReadPictureFile(const std::string& system_path, PixelImage& image)
 {
     image = PixelImage();
-    OwnedSurface loaded(IMG_Load(NativePath(system_path).c_str()));
+    OwnedFile file(std::fopen(NativePath(system_path).c_str(), "rb"));
+    if (!file)
+        return false;
+    std::vector<unsigned char> bytes;
+    unsigned char buffer[65536];
+    std::size_t got;
+    while ((got = std::fread(buffer, 1, sizeof buffer, file.get())) > 0)
+        bytes.insert(bytes.end(), buffer, buffer + got);
+    return ReadPictureBytes(bytes.data(), bytes.size(), image);
+}
+
+bool ReadPictureBytes(const void* data, std::size_t size, PixelImage& image)
+{
+    image = PixelImage();
+    std::int64_t w = 0, h = 0;
+    if (!data || !PeekSize(static_cast<const unsigned char*>(data), size, w, h))
+        return false;
+    if (w < 1 || h < 1 || w > kMaxPictureSide || h > kMaxPictureSide)
+        return false;
+    SDL_RWops* source = SDL_RWFromConstMem(data, int(size));
+    if (!source)
+        return false;
+    OwnedSurface loaded(IMG_Load_RW(source, 1));
     if (!loaded)
         return false;
     if (loaded->w > kMaxPictureSide || loaded->h > kMaxPictureSide)

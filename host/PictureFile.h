@@ -31,10 +31,12 @@ bool WriteBmpFile(const std::string& system_path, const PixelImage& image);
 bool WritePngFile(const std::string& system_path, const PixelImage& image);
 bool WriteJpegFile(const std::string& system_path, const PixelImage& image, int quality = 90);
 
-// Reads a BMP, PNG or JPEG file, recognised by its content, not its name.
-// False on a missing or malformed file, or one wider or higher than
-// kMaxPictureSide; the image is left empty then.
+// Reads a BMP, PNG or JPEG picture, recognised by its content, not its
+// name. False on a missing, malformed or other kind of file, or one whose
+// header says it is wider or higher than kMaxPictureSide (refused before
+// anything is allocated for it); the image is left empty then.
 constexpr int kMaxPictureSide = 8192;
 bool ReadPictureFile(const std::string& system_path, PixelImage& image);
+bool ReadPictureBytes(const void* data, std::size_t size, PixelImage& image);
 
 } // namespace host

@@ -6,6 +6,8 @@
 
 namespace host {
 
+Renderer::Renderer() = default;
+
 std::unique_ptr<Renderer> Renderer::ForWindow(WindowHandle window, int width, int height)
 {
     if (window == nullptr || width < 1 || height < 1)
@@ -54,12 +56,14 @@ bool Renderer::Make()
 
 Renderer::~Renderer()
 {
+    this->frame_texture.reset();
     if (this->native != nullptr)
         SDL_DestroyRenderer(static_cast<SDL_Renderer*>(this->native));
 }
 
 bool Renderer::Recover()
 {
+    this->frame_texture.reset();
     if (this->native != nullptr)
         SDL_DestroyRenderer(static_cast<SDL_Renderer*>(this->native));
     this->native = nullptr;
@@ -97,6 +101,19 @@ bool Renderer::Present()
         return false;
     SDL_RenderPresent(r);
     return true;
+}
+
+bool Renderer::PresentFrame(const Surface& frame)
+{
+    if (this->native == nullptr || this->lost || frame.Width() != this->width || frame.Height() != this->height)
+        return false;
+    if (this->screen)
+        return this->screen->Blit(frame, 0, 0, this->width, this->height, 0, 0);
+    if (!this->frame_texture)
+        this->frame_texture = Texture::Create(*this, this->width, this->height);
+    if (!this->frame_texture || !this->frame_texture->Upload(frame))
+        return false;
+    return Draw(*this->frame_texture, 0, 0, this->width, this->height, 0, 0) && Present();
 }
 
 bool Renderer::HasAcceleratedDriver()

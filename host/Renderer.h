@@ -33,6 +33,10 @@ public:
     // Draws the texture's (sx, sy, w, h) to (dx, dy) at the same size.
     bool Draw(Texture& texture, int sx, int sy, int w, int h, int dx, int dy);
     bool Present();
+    // Shows a whole frame of the renderer's size and presents it: an
+    // off-screen renderer copies it straight into its screen, a window's
+    // goes through a streaming texture.
+    bool PresentFrame(const Surface& frame);
 
     // The frame last presented by an off-screen renderer; null otherwise.
     const Surface* Screen() const { return this->screen.get(); }
@@ -52,12 +56,13 @@ public:
     static int DesktopBitsPerPixel();
 
 private:
-    Renderer() = default;
+    Renderer();
     bool Make();
 
     void* native = nullptr; // SDL_Renderer, owned
     WindowHandle window = nullptr; // not owned
     std::unique_ptr<Surface> screen; // off-screen target, or null
+    std::unique_ptr<Texture> frame_texture; // made on the first window frame
     int width = 0;
     int height = 0;
     bool lost = false;

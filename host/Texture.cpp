@@ -15,12 +15,13 @@
 
 namespace host {
 
-std::unique_ptr<Texture> Texture::Create(Renderer& renderer, int width, int height)
+std::unique_ptr<Texture> Texture::Create(Renderer& renderer, int width, int height, Kind kind)
 {
     auto* r = static_cast<SDL_Renderer*>(renderer.NativeHandle());
     if (r == nullptr || width < 1 || height < 1 || width > kMaxSurfaceSide || height > kMaxSurfaceSide)
         return nullptr;
-    SDL_Texture* t = SDL_CreateTexture(r, SDL_PIXELFORMAT_ARGB8888, SDL_TEXTUREACCESS_STREAMING, width, height);
+    const Uint32 format = kind == Kind::Opaque ? SDL_PIXELFORMAT_RGB888 : SDL_PIXELFORMAT_ARGB8888;
+    SDL_Texture* t = SDL_CreateTexture(r, format, SDL_TEXTUREACCESS_STREAMING, width, height);
     if (t == nullptr)
         return nullptr;
     SDL_SetTextureBlendMode(t, SDL_BLENDMODE_NONE);
@@ -28,6 +29,7 @@ std::unique_ptr<Texture> Texture::Create(Renderer& renderer, int width, int heig
     texture->native = t;
     texture->width = width;
     texture->height = height;
+    texture->kind = kind;
     return texture;
 }
 
@@ -42,6 +44,11 @@ bool Texture::Upload(const Surface& surface, const Color* key)
     auto* t = static_cast<SDL_Texture*>(this->native);
     if (t == nullptr || surface.Width() != this->width || surface.Height() != this->height)
         return false;
+    if (this->kind == Kind::Opaque) {
+        if (key != nullptr)
+            return false;
+        return SDL_UpdateTexture(t, nullptr, surface.Row(0), surface.Pitch() * 4) == 0;
+    }
     void* pixels = nullptr;
     int pitch = 0;
     if (SDL_LockTexture(t, nullptr, &pixels, &pitch) != 0)

@@ -14,8 +14,11 @@ class Renderer;
 
 class Texture {
 public:
-    // A streaming texture of that size; null on failure.
-    static std::unique_ptr<Texture> Create(Renderer& renderer, int width, int height);
+    // A streaming texture of that size; null on failure. Opaque textures
+    // (the frame) take uploads by plain row copies; keyed ones carry alpha.
+    enum class Kind { Opaque, Keyed };
+    static std::unique_ptr<Texture> Create(Renderer& renderer, int width, int height,
+                                           Kind kind = Kind::Opaque);
     ~Texture();
     Texture(const Texture&) = delete;
     Texture& operator=(const Texture&) = delete;
@@ -23,8 +26,8 @@ public:
     int Width() const { return this->width; }
     int Height() const { return this->height; }
 
-    // Copies a surface of the texture's size into it; with a key, pixels of
-    // that colour become see-through when the texture is drawn.
+    // Copies a surface of the texture's size into it; with a key (keyed
+    // textures only), pixels of that colour become see-through.
     bool Upload(const Surface& surface, const Color* key = nullptr);
 
     void* NativeHandle() const { return this->native; }
@@ -34,6 +37,7 @@ private:
     void* native = nullptr; // SDL_Texture, owned
     int width = 0;
     int height = 0;
+    Kind kind = Kind::Opaque;
 };
 
 // The renderer-based device's own picture reader: PNG through libpng, JPEG

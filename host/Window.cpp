@@ -116,6 +116,8 @@ bool Window::SetIcon(const std::string& system_path)
     OwnedSurface icon(SDL_LoadBMP(NativePath(system_path).c_str()));
     if (!icon)
         return false;
+    // Black is the transparent colour of the data tree's pictures.
+    SDL_SetColorKey(icon.get(), SDL_TRUE, SDL_MapRGB(icon->format, 0, 0, 0));
     SDL_SetWindowIcon(this->window.get(), icon.get());
     return true;
 }

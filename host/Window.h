@@ -16,6 +16,10 @@ struct SDL_Window;
 
 namespace host {
 
+// The window as the devices take it (the SDL window); the same alias as
+// the renderer's.
+using WindowHandle = void*;
+
 struct DisplayInfo {
     int width = 0;
     int height = 0;
@@ -76,6 +80,7 @@ public:
 
     // For the renderer, which draws into this window.
     SDL_Window* SdlHandle() const { return this->window.get(); }
+    WindowHandle Handle() const { return this->window.get(); }
     // SDL's id of the window, for matching events; 0 without a window.
     std::uint32_t Id() const;
 

@@ -2,7 +2,6 @@
 
 #include "core/NumberText.h"
 #include "core/XPathResolver.h"
-#include "host/Paths.h"
 
 #include <algorithm>
 
@@ -25,10 +24,14 @@ void XFont::SetTexture(std::string path)
     // font changed both times.
     if (path == this->texture)
         return;
-    if (host::IsAbsolutePath(path))
-        this->texture = std::move(path);
-    else
-        this->texture = XPathResolver().ResolvePath("$CurrentDir") + path;
+    // System paths begin with "\" whether they are relative to the current
+    // folder ("\Data\tex.bmp") or already complete (a resolved
+    // "$CurrentDir\..."); only a path under the current folder, a native
+    // absolute path or one with a drive colon is taken as complete.
+    const std::string current = XPathResolver().ResolvePath("$CurrentDir");
+    const bool complete = path.find(':') != std::string::npos || (!path.empty() && path[0] == '/') ||
+                          (!current.empty() && path.compare(0, current.size() + 1, current + "\\") == 0);
+    this->texture = complete ? std::move(path) : current + path;
     this->changed = 1;
 }
 

@@ -1,7 +1,6 @@
 #include "platform/XGraphicDevice.h"
 
 #include "core/GraphicDeviceFactory.h"
-#include "host/Texture.h"
 #include "platform/XDirect3DDevice.h"
 #include "platform/XDirectDrawDevice.h"
 #include "platform/XGdiDevice.h"
@@ -75,22 +74,17 @@ bool XGraphicDevice::MakeScreen(host::WindowHandle x_window, int32_t width, int3
 
 bool XGraphicDevice::RecoverScreen()
 {
-    this->frame.reset();
     this->renderer.reset();
     if (this->window != nullptr)
         this->renderer = host::Renderer::ForWindow(this->window, this->screen_width, this->screen_height);
     else
         this->renderer = host::Renderer::Offscreen(this->screen_width, this->screen_height);
-    if (!this->renderer)
-        return false;
-    this->frame = host::Texture::Create(*this->renderer, this->screen_width, this->screen_height);
-    return this->frame != nullptr;
+    return this->renderer != nullptr;
 }
 
 void XGraphicDevice::ReleaseScreen()
 {
     GetPictures().SetBackBuffer(nullptr);
-    this->frame.reset();
     this->renderer.reset();
     this->back_buffer.reset();
 }
@@ -117,15 +111,12 @@ bool XGraphicDevice::PresentBackBuffer()
         return false;
     // A lost display is made anew at once; this present still reports the
     // failure, and the next render repaints everything.
-    if (!this->renderer || !this->frame || this->renderer->IsLost()) {
+    if (!this->renderer || this->renderer->IsLost()) {
         this->repaint_requested = true;
         RecoverScreen();
         return false;
     }
-    if (!this->frame->Upload(*this->back_buffer) ||
-        !this->renderer->Draw(*this->frame, 0, 0, this->screen_width, this->screen_height, 0, 0))
-        return false;
-    return this->renderer->Present();
+    return this->renderer->PresentFrame(*this->back_buffer);
 }
 
 void XGraphicDevice::MarkDisplayLost()

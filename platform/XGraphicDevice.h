@@ -16,10 +16,6 @@
 #include <cstdint>
 #include <memory>
 
-namespace host {
-class Texture;
-}
-
 struct ScreenRect {
     int32_t left = 0;
     int32_t top = 0;
@@ -107,7 +103,6 @@ private:
 
     std::unique_ptr<host::Surface> back_buffer;
     std::unique_ptr<host::Renderer> renderer;
-    std::unique_ptr<host::Texture> frame;
     int32_t screen_width = 0;
     int32_t screen_height = 0;
     bool repaint_requested = false;

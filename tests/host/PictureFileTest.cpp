@@ -4,6 +4,9 @@
 
 #include <gtest/gtest.h>
 
+#include <cstdio>
+#include <vector>
+
 namespace {
 
 host::PixelImage Pattern(int w, int h)
@@ -63,4 +66,33 @@ TEST(HostPictureFile, FailuresAreReported)
     host::PixelImage back;
     EXPECT_FALSE(host::ReadPictureFile(dir + "/missing.png", back));
     EXPECT_TRUE(back.IsEmpty());
+}
+
+// Headers that announce a huge picture are refused before loading; so is
+// anything that is not BMP, PNG or JPEG.
+TEST(HostPictureFile, RefusesOversizedAndUnknownPictures)
+{
+    std::string dir = qmtest::MakeScratchDir("picture_file_big");
+    std::string path = dir + "/p.bmp";
+    ASSERT_TRUE(host::WriteBmpFile(path, host::PixelImage(4, 4, 0x123456)));
+    std::FILE* f = std::fopen(path.c_str(), "rb");
+    ASSERT_NE(f, nullptr);
+    std::vector<unsigned char> bmp(256);
+    bmp.resize(std::fread(bmp.data(), 1, bmp.size(), f));
+    std::fclose(f);
+    host::PixelImage back;
+    ASSERT_TRUE(host::ReadPictureBytes(bmp.data(), bmp.size(), back));
+    EXPECT_EQ(back.At(1, 1), 0x123456u);
+    struct Case { const char* name; int offset; std::uint32_t value; };
+    const Case cases[] = {{"wide", 18, 8193}, {"high", 22, 9000}, {"zero width", 18, 0}};
+    for (const Case& c : cases) {
+        std::vector<unsigned char> bad = bmp;
+        for (int i = 0; i < 4; ++i)
+            bad[c.offset + i] = static_cast<unsigned char>(c.value >> (8 * i));
+        EXPECT_FALSE(host::ReadPictureBytes(bad.data(), bad.size(), back)) << c.name;
+        EXPECT_TRUE(back.IsEmpty());
+    }
+    const char gif[] = "GIF89a\x01\x00\x01\x00";
+    EXPECT_FALSE(host::ReadPictureBytes(gif, sizeof gif, back));
+    EXPECT_FALSE(host::ReadPictureBytes(bmp.data(), 10, back));
 }

@@ -32,11 +32,32 @@ void ExpectSame(const host::Surface& a, const host::Surface& b)
 
 using Decoder = std::unique_ptr<host::Surface> (*)(const void*, std::size_t);
 
+std::string Bytes(const std::string& native_path)
+{
+    std::string bytes;
+    host::ReadWholeFile(host::SystemPath(native_path), &bytes);
+    return bytes;
+}
+
+std::string EncodeBmp(const host::Surface& s)
+{
+    const std::string path = qmtest::MakeScratchDir("bmp") + "/p.bmp";
+    qmtest::WriteBmp(path, s);
+    return Bytes(path);
+}
+
+std::string EncodePng(const host::Surface& s)
+{
+    const std::string path = qmtest::MakeScratchDir("png") + "/p.png";
+    qmtest::WritePng(path, s);
+    return Bytes(path);
+}
+
 TEST(Picture, BitmapAndPngDecodeByContentWithBothDecoders)
 {
     auto original = Checker(5, 3);
-    const std::string bmp = qmtest::EncodeBmp(*original);
-    const std::string png = qmtest::EncodePng(*original);
+    const std::string bmp = EncodeBmp(*original);
+    const std::string png = EncodePng(*original);
     for (Decoder decode : {Decoder(host::DecodePicture), Decoder(host::DecodeTexturePicture)}) {
         auto a = decode(bmp.data(), bmp.size());
         auto b = decode(png.data(), png.size());
@@ -58,15 +79,34 @@ TEST(Picture, FontStripUnderAnotherExtensionLoads)
     EXPECT_FALSE(host::LoadPictureFile(host::SystemPath(dir) + "\\missing.bmp"));
 }
 
+TEST(Picture, JpegDecodesWithBothDecoders)
+{
+    auto original = host::Surface::Create(16, 8);
+    original->Fill(0x2080C0);
+    const std::string path = qmtest::MakeScratchDir("jpeg") + "/p.jpg";
+    ASSERT_TRUE(qmtest::WriteJpeg(path, *original));
+    const std::string jpeg = Bytes(path);
+    for (Decoder decode : {Decoder(host::DecodePicture), Decoder(host::DecodeTexturePicture)}) {
+        auto loaded = decode(jpeg.data(), jpeg.size());
+        ASSERT_TRUE(loaded);
+        EXPECT_EQ(loaded->Width(), 16);
+        host::Color c = 0;
+        loaded->ReadPixel(3, 3, &c);
+        EXPECT_NEAR(static_cast<int>(c & 0xFF), 0xC0, 6);
+        EXPECT_NEAR(static_cast<int>((c >> 16) & 0xFF), 0x20, 6);
+    }
+    EXPECT_EQ(host::SniffPicture(reinterpret_cast<const unsigned char*>(jpeg.data()), jpeg.size()).width, 16);
+}
+
 TEST(Picture, OversizedAndMalformedPicturesAreRefused)
 {
     auto small = Checker(2, 2);
-    std::string bmp = qmtest::EncodeBmp(*small);
+    std::string bmp = EncodeBmp(*small);
     // Claim 9000 x 2 in the header: refused before decoding.
     std::string wide = bmp;
     wide[18] = static_cast<char>(9000 & 0xFF);
     wide[19] = static_cast<char>(9000 >> 8);
-    std::string png = qmtest::EncodePng(*small);
+    std::string png = EncodePng(*small);
     std::string tall = png;
     tall[20] = 0;
     tall[21] = 0;

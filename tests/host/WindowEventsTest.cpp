@@ -2,6 +2,8 @@
 #include "host/Mouse.h"
 #include "host/Window.h"
 
+#include "support/TestSupport.h"
+
 #include <gtest/gtest.h>
 
 #include <vector>
@@ -157,6 +159,15 @@ TEST_F(HostWindow, SdlPointerWarpDoesNotComeBackAsMotion)
     ASSERT_TRUE(host::PollMouseMotion(motion));
     EXPECT_EQ(motion.dx, 0);
     EXPECT_EQ(motion.dy, 0);
+}
+
+TEST_F(HostWindow, IconFromTheDataTreeAndFullScreenOnRequest)
+{
+    host::Window& window = host::Window::Get();
+    EXPECT_TRUE(window.SetIcon(qmtest::TreeDir() + "\\Intro\\icon.bmp"));
+    EXPECT_FALSE(window.SetIcon(qmtest::TreeDir() + "\\Intro\\missing.bmp"));
+    EXPECT_TRUE(window.SetFullscreen(true, 800, 600));
+    EXPECT_TRUE(window.SetFullscreen(false, 800, 600));
 }
 
 TEST_F(HostWindow, CaptureKeepsItsFlagWhereTheDriverHasNone)

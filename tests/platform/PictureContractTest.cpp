@@ -255,6 +255,6 @@ TEST_P(PictureContract, ScrolledFillRotatesTheTilingButNotTheSharedSource)
 }
 
 INSTANTIATE_TEST_SUITE_P(AllKinds, PictureContract, ::testing::ValuesIn(kKinds),
-                         [](const ::testing::TestParamInfo<KindRules>& info) { return info.param.name; });
+                         [](const ::testing::TestParamInfo<KindRules>& p) { return p.param.name; });
 
 } // namespace

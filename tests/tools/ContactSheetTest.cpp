@@ -61,6 +61,16 @@ void Sheet(const std::string& name, const std::vector<std::string>& folders, int
 TEST(ToolsContactSheets, WriteSheets)
 {
     Sheet("framework", {"Fill", "Tools", "Cursors", "Intro/icon.bmp", "Intro/icon_16.bmp"}, 64, 2);
+    Sheet("controls", {"XScrollBar", "XCheckBox", "XRadioButton", "XCustomComboBox", "XWinTrack", "Buttons", "Borders",
+                       "Textures", "XForm"}, 48, 2);
+    Sheet("pieces", {"Fly", "Block", "Sphere", "Stone", "Fire", "Bubble", "Teleport", "Diamond", "Collector",
+                     "BlockFrontBuffer", "BlockBackBuffer"}, 52, 2);
+    Sheet("animations", {"SphereAnimation/Collapse/1", "StoneAnimation/Collapse/1", "FireAnimation", "BubbleAnimation",
+                         "TeleportProgressAnimation", "DiamondAnimation/Complete/1"}, 52, 2);
+    Sheet("palettes", {"BlockEditor", "StoneEditor", "SphereEditor", "DiamondEditor", "CollectorEditor", "BubbleEditor",
+                       "FireEditor"}, 50, 2);
+    Sheet("help", {"Help/help_1.bmp", "Help/help_2.bmp"}, 800, 1);
+    Sheet("help_more", {"Help/help_3.bmp", "Help/help_4.bmp", "Help/help_5.bmp"}, 500, 1);
     Sheet("backgrounds", {"Intro/800x600.bmp", "Desktop"}, 400, 1);
 }
 

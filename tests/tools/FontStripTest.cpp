@@ -81,3 +81,34 @@ TEST(ToolsFontStrips, ContactSheet)
     }
     EXPECT_TRUE(host::WritePngFile(treetest::SnapshotDir() + "/fonts.png", sheet));
 }
+
+// The fonts as the screens will use them: textured letters on the
+// generated backgrounds and bars.
+TEST(ToolsFontStrips, CaptionSheet)
+{
+    host::PixelImage sheet = treetest::ReadTreePicture("Desktop/DEFAULT_800x600.bmp");
+    ASSERT_FALSE(sheet.IsEmpty());
+    host::PixelImage big = treetest::ReadTreePicture("Fonts/machine_58.eng");
+    host::PixelImage small = treetest::ReadTreePicture("Fonts/verdana_14.eng");
+    host::PixelImage bar = treetest::ReadTreePicture("XForm/Default/XTitleBar/XTitleBar_active.bmp");
+    for (int x = 0; x < 800; x += bar.width)
+        treetest::Blit(sheet, x, 0, bar, false);
+    treetest::DrawTexturedText(sheet, 34, 5, small, 14, "Quellmark - Options", treetest::ReadTreePicture("Fill/black.bmp"));
+    treetest::Blit(sheet, 6, 2, treetest::ReadTreePicture("XForm/Default/XTitleBar/XFormIcon_active.bmp"), true);
+    struct Line { const char* text; const char* texture; };
+    const Line lines[] = {
+        {"NEW GAME", "Fill/golden.bmp"}, {"OPTIONS", "Tools/Resources/Fills/green_blue.bmp"},
+        {"!!! GAME OVER !!!", "Fill/red1.bmp"}, {"LEVEL COMPLETE", "Fill/all_colors.bmp"},
+        {"Time 2:45", "Fill/green_gradient.bmp"}, {"Really quit?", "Fill/all_colors2.bmp"},
+    };
+    int y = 50;
+    for (const Line& l : lines) {
+        treetest::DrawTexturedText(sheet, 60, y, big, 58, l.text, treetest::ReadTreePicture(l.texture));
+        y += 66;
+    }
+    host::PixelImage panel(300, 120, 0xC8D0D4);
+    treetest::DrawTexturedText(panel, 10, 10, small, 14, "Default text on a grey control", treetest::ReadTreePicture("Fill/black.bmp"));
+    treetest::DrawTexturedText(panel, 10, 40, small, 14, "Hover text: green_blue", treetest::ReadTreePicture("Tools/Resources/Fills/blackblue.bmp"));
+    treetest::Blit(sheet, 480, 460, panel, false);
+    EXPECT_TRUE(host::WritePngFile(treetest::SnapshotDir() + "/captions.png", sheet));
+}

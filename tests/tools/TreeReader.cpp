@@ -44,8 +44,11 @@ int GlyphWidth(const host::PixelImage& strip, int s, int c)
     return 1;
 }
 
-int DrawText(host::PixelImage& target, int x0, int y0, const host::PixelImage& strip, int s,
-             const std::string& text, std::uint32_t colour)
+namespace {
+
+template <typename Colour>
+int DrawGlyphs(host::PixelImage& target, int x0, int y0, const host::PixelImage& strip, int s,
+               const std::string& text, Colour colour)
 {
     int x = x0;
     for (unsigned char c : text) {
@@ -59,11 +62,27 @@ int DrawText(host::PixelImage& target, int x0, int y0, const host::PixelImage& s
                 if (tx < 0 || ty < 0 || tx >= target.width || ty >= target.height)
                     continue;
                 if (strip.At(gx, g * s + gy) != 0)
-                    target.Set(tx, ty, colour);
+                    target.Set(tx, ty, colour(tx - x0, gy));
             }
         x += w;
     }
     return x - x0;
+}
+
+} // namespace
+
+int DrawText(host::PixelImage& target, int x0, int y0, const host::PixelImage& strip, int s,
+             const std::string& text, std::uint32_t colour)
+{
+    return DrawGlyphs(target, x0, y0, strip, s, text, [colour](int, int) { return colour; });
+}
+
+int DrawTexturedText(host::PixelImage& target, int x0, int y0, const host::PixelImage& strip, int s,
+                     const std::string& text, const host::PixelImage& texture)
+{
+    return DrawGlyphs(target, x0, y0, strip, s, text, [&texture](int x, int y) {
+        return texture.At(x % texture.width, y % texture.height);
+    });
 }
 
 void Blit(host::PixelImage& target, int x0, int y0, const host::PixelImage& source, bool keyed)

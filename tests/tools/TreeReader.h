@@ -26,6 +26,11 @@ int GlyphWidth(const host::PixelImage& strip, int s, int c);
 int DrawText(host::PixelImage& target, int x, int y, const host::PixelImage& strip, int s,
              const std::string& text, std::uint32_t colour);
 
+// As DrawText, the letters taking the texture's pixels, tiled from the
+// text's top left as the caption painter tiles it.
+int DrawTexturedText(host::PixelImage& target, int x, int y, const host::PixelImage& strip, int s,
+                     const std::string& text, const host::PixelImage& texture);
+
 // Copies source into target at (x, y), skipping black when keyed.
 void Blit(host::PixelImage& target, int x, int y, const host::PixelImage& source, bool keyed);
 

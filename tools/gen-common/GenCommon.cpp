@@ -3,6 +3,7 @@
 #include <sys/stat.h>
 
 #include <algorithm>
+#include <atomic>
 #include <cerrno>
 #include <cmath>
 #include <cstdio>
@@ -12,7 +13,8 @@ namespace gen {
 
 namespace {
 
-int failures = 0;
+// Generators may save from several threads.
+std::atomic<int> failures = 0;
 
 bool EndsWith(const std::string& text, const char* tail)
 {
@@ -39,6 +41,34 @@ double Lattice(int x, int y, int period, std::uint32_t seed)
 }
 
 double Smooth(double t) { return t * t * (3 - 2 * t); }
+
+PixelImage WithoutPinHoles(const PixelImage& image)
+{
+    PixelImage out = image;
+    for (int y = 1; y + 1 < image.height; ++y)
+        for (int x = 1; x + 1 < image.width; ++x) {
+            if (image.At(x, y) != 0)
+                continue;
+            int r = 0, g = 0, b = 0;
+            bool enclosed = true;
+            for (int dy = -1; dy <= 1 && enclosed; ++dy)
+                for (int dx = -1; dx <= 1; ++dx) {
+                    if (!dx && !dy)
+                        continue;
+                    std::uint32_t p = image.At(x + dx, y + dy);
+                    if (p == 0) {
+                        enclosed = false;
+                        break;
+                    }
+                    r += Red(p);
+                    g += Green(p);
+                    b += Blue(p);
+                }
+            if (enclosed)
+                out.Set(x, y, Visible(Rgb(r / 8, g / 8, b / 8)));
+        }
+    return out;
+}
 
 } // namespace
 
@@ -75,6 +105,8 @@ void Save(const std::string& root, const std::string& relative, const PixelImage
             ok = host::WritePngFile(path, image);
         else if (EndsWith(path, ".jpg"))
             ok = host::WriteJpegFile(path, image, 92);
+        else if (EndsWith(path, ".bmp"))
+            ok = host::WriteBmpFile(path, WithoutPinHoles(image));
         else
             ok = host::WriteBmpFile(path, image);
     }
@@ -88,7 +120,7 @@ int ExitStatus(const char* tool)
 {
     if (failures == 0)
         return 0;
-    std::fprintf(stderr, "%s: %d files not written\n", tool, failures);
+    std::fprintf(stderr, "%s: %d files not written\n", tool, failures.load());
     return 1;
 }
 

@@ -22,6 +22,10 @@ bool MakeDirs(const std::string& native_path);
 // Writes root + "/" + relative (relative uses "/" separators), making its
 // folders. ".bmp" and ".eng" are written as BMP, ".png" as PNG, ".jpg" as
 // JPEG. A failure is counted and reported at the end by ExitStatus.
+// In a ".bmp" picture a black pixel whose eight neighbours all show is a
+// pin-hole left where two shapes meet; it takes their average colour, so
+// keyed pictures are transparent only where meant. Strips (".eng") are
+// written as they are.
 void Save(const std::string& root, const std::string& relative, const PixelImage& image);
 int ExitStatus(const char* tool);
 

@@ -3,19 +3,25 @@
 
 #include "tools/gen-pictures/Theme.h"
 
+#include <functional>
+#include <thread>
+#include <vector>
+
 int main(int argc, char** argv)
 {
     std::string out = gen::OutDirFromArgs(argc, argv, "gen-pictures");
     if (out.empty())
         return 2;
-    gen::MakeFills(out);
-    gen::MakeCursors(out);
-    gen::MakeIntro(out);
-    gen::MakeDesktops(out);
-    gen::MakeWindowIcon(out);
-    gen::MakeControlPictures(out);
-    gen::MakeFormPictures(out);
-    gen::MakeGamePictures(out);
-    gen::MakeHelpPages(out);
+    // The groups share nothing but the output folder: they run side by
+    // side, which keeps the build quick.
+    void (*const groups[])(const std::string&) = {
+        gen::MakeFills, gen::MakeCursors, gen::MakeIntro, gen::MakeDesktops, gen::MakeWindowIcon,
+        gen::MakeControlPictures, gen::MakeFormPictures, gen::MakeGamePictures, gen::MakeHelpPages,
+    };
+    std::vector<std::thread> threads;
+    for (auto group : groups)
+        threads.emplace_back(group, std::cref(out));
+    for (std::thread& t : threads)
+        t.join();
     return gen::ExitStatus("gen-pictures");
 }

@@ -1,0 +1,149 @@
+#include "platform/XDirectInputKeyboard.h"
+
+#include "host/Keyboard.h"
+
+#include <array>
+
+namespace {
+
+constexpr long kReadFailed = -1;
+
+struct KeyEntry {
+    bool down = false;
+    bool released = false;
+};
+
+struct KeyboardState {
+    bool device = false;
+    int32_t instances = 0;
+    bool acquired = false;
+    bool flag = false;
+    bool exclusive = true;
+    bool foreground = true;
+    bool buffered = true;
+    int32_t buffer_size = 16;
+    bool windows_key = true;
+    std::array<KeyEntry, host::kScanCodeCount> keys{};
+};
+
+KeyboardState& State()
+{
+    static KeyboardState state;
+    return state;
+}
+
+} // namespace
+
+XDirectInputKeyboard::XDirectInputKeyboard()
+{
+    ++State().instances;
+}
+
+XDirectInputKeyboard::~XDirectInputKeyboard()
+{
+    --State().instances;
+    this->Release();
+}
+
+bool XDirectInputKeyboard::Init(host::WindowHandle, bool acquire)
+{
+    KeyboardState& state = State();
+    if (state.instances != 1)
+        return false;
+    this->Release();
+    ClearKeys();
+    // The host keyboard needs no set-up of its own: the device exists once
+    // the keyboard is initialised.
+    state.device = true;
+    if (acquire) {
+        this->SetAcquired(true);
+        this->SetFlag(false);
+    }
+    return true;
+}
+
+void XDirectInputKeyboard::SetAcquired(bool acquired)
+{
+    State().acquired = acquired;
+}
+
+bool XDirectInputKeyboard::IsAcquired() { return State().acquired; }
+void XDirectInputKeyboard::SetFlag(bool flag) { State().flag = flag; }
+bool XDirectInputKeyboard::GetFlag() { return State().flag; }
+
+bool XDirectInputKeyboard::Release()
+{
+    KeyboardState& state = State();
+    if (state.instances > 1)
+        return false;
+    if (state.device) {
+        state.acquired = false;
+        state.device = false;
+    }
+    ClearKeys();
+    return true;
+}
+
+bool XDirectInputKeyboard::SetExclusive(bool v) { return State().exclusive = v; }
+bool XDirectInputKeyboard::IsExclusive() { return State().exclusive; }
+bool XDirectInputKeyboard::SetForeground(bool v) { return State().foreground = v; }
+bool XDirectInputKeyboard::IsForeground() { return State().foreground; }
+bool XDirectInputKeyboard::SetBuffered(bool v) { return State().buffered = v; }
+bool XDirectInputKeyboard::IsBuffered() { return State().buffered; }
+int32_t XDirectInputKeyboard::SetBufferSize(int32_t v) { return State().buffer_size = v; }
+int32_t XDirectInputKeyboard::GetBufferSize() { return State().buffer_size; }
+bool XDirectInputKeyboard::SetWindowsKeyEnabled(bool v) { return State().windows_key = v; }
+bool XDirectInputKeyboard::IsWindowsKeyEnabled() { return State().windows_key; }
+
+long XDirectInputKeyboard::Poll()
+{
+    // The buffered mode is never selected; every poll reads the whole table.
+    KeyboardState& state = State();
+    if (!state.device)
+        return 0;
+    host::KeyStates bytes{};
+    if (!state.acquired || !host::CurrentKeyboard().Read(bytes)) {
+        // Lost: acquire again; the table keeps this frame's values.
+        state.acquired = true;
+        return kReadFailed;
+    }
+    for (std::size_t k = 0; k < state.keys.size(); ++k) {
+        KeyEntry& key = state.keys[k];
+        if (bytes[k] & host::kKeyHeld) {
+            key.down = true;
+        } else {
+            key.released = key.down;
+            key.down = false;
+        }
+    }
+    return 0;
+}
+
+bool XDirectInputKeyboard::IsKeyDown(int32_t scan_code)
+{
+    if (scan_code < 0 || scan_code >= host::kScanCodeCount)
+        return false;
+    return State().keys[static_cast<std::size_t>(scan_code)].down;
+}
+
+bool XDirectInputKeyboard::IsKeyClicked(int32_t scan_code)
+{
+    if (scan_code < 0 || scan_code >= host::kScanCodeCount)
+        return false;
+    return State().keys[static_cast<std::size_t>(scan_code)].released;
+}
+
+void XDirectInputKeyboard::ClearKeys()
+{
+    State().keys.fill(KeyEntry{});
+}
+
+bool XDirectInputKeyboard::IsNumLockOn()
+{
+    return host::CurrentKeyboard().IsNumLockOn();
+}
+
+bool XDirectInputKeyboard::IsCapsLockOn()
+{
+    return host::CurrentKeyboard().IsCapsLockOn();
+}

@@ -1,0 +1,54 @@
+// The keyboard device: the state of all 256 keys by scan code, read from
+// the host keyboard once per frame (host/Keyboard.h; only while the window
+// has the focus). Per key it keeps whether it is held and whether it was
+// released since the poll before. All state is class-wide: the router,
+// the edit control and the keys screen read it through the static calls.
+// Exactly one keyboard object may be initialised at a time.
+#pragma once
+
+#include "platform/IKeyboardDevice.h"
+
+#include <cstdint>
+
+class XDirectInputKeyboard : public IKeyboardDevice {
+public:
+    XDirectInputKeyboard();
+    ~XDirectInputKeyboard() override;
+    XDirectInputKeyboard(const XDirectInputKeyboard&) = delete;
+    XDirectInputKeyboard& operator=(const XDirectInputKeyboard&) = delete;
+
+    // False unless this is the only keyboard object.
+    bool Init(host::WindowHandle window, bool acquire) override;
+    void SetAcquired(bool acquired) override;
+    bool IsAcquired() override;
+    void SetFlag(bool flag) override;
+    bool GetFlag() override;
+    void SetOption(int32_t) override {}
+    int32_t GetOption() override { return 0; }
+    // False while another keyboard object exists.
+    bool Release() override;
+
+    bool SetExclusive(bool exclusive) override;
+    bool IsExclusive() override;
+    bool SetForeground(bool foreground) override;
+    bool IsForeground() override;
+    bool SetBuffered(bool buffered) override;
+    bool IsBuffered() override;
+    int32_t SetBufferSize(int32_t size) override;
+    int32_t GetBufferSize() override;
+    bool SetWindowsKeyEnabled(bool enabled) override;
+    bool IsWindowsKeyEnabled() override;
+
+    // Reads the keys: 0 on success (also without a device), negative when
+    // the keys could not be read; the table then keeps its values.
+    virtual long Poll();
+
+    // False outside 0..255.
+    static bool IsKeyDown(int32_t scan_code);
+    // Released since the poll before (true for one poll per release).
+    static bool IsKeyClicked(int32_t scan_code);
+    static void ClearKeys();
+    // Toggled on and the lock key not held at this moment.
+    static bool IsNumLockOn();
+    static bool IsCapsLockOn();
+};

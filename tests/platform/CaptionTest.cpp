@@ -1,0 +1,155 @@
+#include "core/XException.h"
+#include "core/XPathResolver.h"
+#include "host/Paths.h"
+#include "platform/GlyphSet.h"
+#include "platform/GraphicsFixture.h"
+#include "platform/PictureFixtures.h"
+#include "platform/XCanvas.h"
+#include "platform/XCaption.h"
+#include "platform/XFont.h"
+#include "platform/XGraphicDevice.h"
+
+#include <gtest/gtest.h>
+
+#include <memory>
+
+namespace {
+
+std::string Resolved(const std::string& alias_path)
+{
+    return XPathResolver().ResolvePath("$CurrentDir\\" + alias_path.substr(0, alias_path.rfind('\\'))) +
+           alias_path.substr(alias_path.rfind('\\'));
+}
+
+class Caption : public qmtest::GraphicsTest {
+protected:
+    void SetUp() override
+    {
+        qmtest::GraphicsTest::SetUp();
+        this->font.SetFontName(Resolved("$Fonts\\verdana_14.eng"));
+        this->font.SetColor(0x00FFFF);
+        this->font.SetBackColor(0);
+    }
+
+    // The caption drawn with its key over a grey picture.
+    std::unique_ptr<XCanvas> OnGrey(const XCaption& caption, int pad = 4)
+    {
+        auto out = std::make_unique<XCanvas>();
+        out->Create(caption.GetWidth() + 2 * pad, caption.GetHeight() + 2 * pad, false);
+        out->Fill(0x808080);
+        out->Draw(caption.GetCanvas(), pad, pad);
+        return out;
+    }
+    void Snapshot(const XCanvas& canvas, const std::string& name)
+    {
+        const PictureRecord* p = Store().Find(canvas.GetPictureId());
+        ASSERT_NE(p, nullptr);
+        EXPECT_TRUE(qmtest::WritePng(qmtest::SnapshotDir() + "/" + name + ".png", *p->surface));
+    }
+    int Count(const XCanvas& canvas, COLORREF color)
+    {
+        int n = 0;
+        for (int y = 0; y < canvas.GetHeight(); ++y)
+            for (int x = 0; x < canvas.GetWidth(); ++x)
+                n += canvas.GetPixel(x, y) == color;
+        return n;
+    }
+
+    XFont font;
+};
+
+TEST_F(Caption, PlainTextInTheFontColourKeyedWithTheTransparentColour)
+{
+    XCaption caption(&this->font, 3, 4, 7, "Quellmark");
+    ASSERT_NE(caption.GetCanvas(), nullptr);
+    EXPECT_EQ(caption.GetWidth(), GlyphSet::MeasureTextWidth(&this->font));
+    EXPECT_EQ(caption.GetHeight(), 14 + 5);
+    EXPECT_EQ(caption.GetCanvas()->GetLeft(), 3);
+    EXPECT_EQ(caption.GetCanvas()->GetZOrder(), 10000007) << "hidden";
+    EXPECT_TRUE(caption.GetCanvas()->HasColorKey());
+    auto shown = OnGrey(caption);
+    EXPECT_GT(Count(*shown, 0x00FFFF), 20);
+    EXPECT_GT(Count(*shown, 0x808080), shown->GetWidth() * shown->GetHeight() / 2);
+    EXPECT_EQ(Count(*shown, 0), 0) << "the background is transparent";
+}
+
+TEST_F(Caption, ChangeProtocol)
+{
+    XFont sizeless;
+    XCaption nothing(&sizeless, 0, 0, 0, "text");
+    EXPECT_EQ(nothing.GetCanvas(), nullptr);
+    EXPECT_EQ(nothing.GetWidth(), 0);
+
+    XCaption caption(&this->font, 0, 0, 0, "A");
+    const int32_t a = caption.GetWidth();
+    caption.MarkChanged(false);
+    caption.SetText("AAAA");
+    EXPECT_EQ(caption.GetWidth(), a) << "deferred while changed";
+    caption.Update();
+    EXPECT_GT(caption.GetWidth(), a);
+    const XCanvas* before = caption.GetCanvas();
+    caption.SetText("AAAA");
+    EXPECT_EQ(caption.GetCanvas(), before) << "the same text does nothing";
+    caption.ReCreate();
+    EXPECT_EQ(caption.GetCanvas(), before) << "no rebuild mark after Update";
+
+    XFont other;
+    other.SetFontName(Resolved("$Fonts\\machine_58.eng"));
+    other.SetChanged(false);
+    caption.UpdateFont(&other);
+    EXPECT_EQ(caption.GetFont(), &this->font) << "an unchanged font is not adopted";
+    other.SetChanged(true);
+    caption.UpdateFont(&other);
+    EXPECT_EQ(caption.GetFont(), &other);
+    EXPECT_FALSE(other.IsChanged());
+    EXPECT_EQ(caption.GetHeight(), 58 + 5);
+
+    caption.SetText("A\tB");
+    EXPECT_EQ(caption.GetCanvas(), nullptr);
+    EXPECT_EQ(caption.GetWidth(), 0);
+    EXPECT_THROW(XCaption(nullptr, 0, 0, 0, "x"), XException);
+}
+
+TEST_F(Caption, TexturedTextShowsTheTextureInsideTheLetters)
+{
+    // A texture of red and blue columns.
+    auto stripes = host::Surface::Create(4, 4);
+    for (int x = 0; x < 4; ++x)
+        stripes->FillRect(x % 2 ? 0x0000FF : 0xFF0000, x, 0, 1, 4);
+    const std::string texture = Scratch("caption") + "\\stripes.bmp";
+    ASSERT_TRUE(qmtest::WriteBmp(host::NativePath(texture), *stripes));
+    this->font.SetTexture(texture);
+    XCaption caption(&this->font, 0, 0, 0, "HMW");
+    ASSERT_NE(caption.GetCanvas(), nullptr);
+    auto shown = OnGrey(caption, 0);
+    const int red = Count(*shown, 0x0000FF), blue = Count(*shown, 0xFF0000);
+    EXPECT_GT(red, 10);
+    EXPECT_GT(blue, 10);
+    EXPECT_EQ(red + blue + Count(*shown, 0x808080), shown->GetWidth() * shown->GetHeight())
+        << "only texture inside the letters, the background outside";
+    EXPECT_EQ(Count(*shown, 0x00FFFF), 0) << "the texture replaces the colour";
+}
+
+TEST_F(Caption, SnapshotsInBothFonts)
+{
+    XFont big;
+    big.SetFontName(Resolved("$Fonts\\machine_58.eng"));
+    big.SetTexture(Resolved("$Fill\\golden.bmp"));
+    XFont textured;
+    textured.SetFontName(Resolved("$Fonts\\verdana_14.eng"));
+    textured.SetTexture(Resolved("$Fill\\black.bmp"));
+    const struct {
+        XFont* font;
+        const char* name;
+        const char* text;
+    } cases[] = {{&this->font, "caption_verdana_14_colour", "The quick brown fox jumps over the lazy dog 0123456789"},
+                 {&textured, "caption_verdana_14_black_texture", "NEW GAME  OPTIONS  HIGH SCORES  (p, q) {g|j}"},
+                 {&big, "caption_machine_58_golden", "LEVEL 12 COMPLETE!"}};
+    for (const auto& c : cases) {
+        XCaption caption(c.font, 0, 0, 0, c.text);
+        ASSERT_NE(caption.GetCanvas(), nullptr) << c.name;
+        Snapshot(*OnGrey(caption), c.name);
+    }
+}
+
+} // namespace

@@ -1,0 +1,129 @@
+#include "core/GraphicDeviceFactory.h"
+#include "core/XObject.h"
+#include "core/XOptions.h"
+#include "host/Paths.h"
+#include "platform/GraphicsFixture.h"
+#include "platform/PictureFixtures.h"
+#include "platform/XCanvas.h"
+#include "platform/XDirect3DDevice.h"
+#include "platform/XDirectDrawDevice.h"
+#include "platform/XGdiDevice.h"
+
+#include <gtest/gtest.h>
+
+#include <filesystem>
+#include <fstream>
+#include <memory>
+
+namespace {
+
+class Device : public qmtest::GraphicsTest {
+protected:
+    void TearDown() override
+    {
+        ClearGraphicDeviceFactory();
+        qmtest::GraphicsTest::TearDown();
+    }
+};
+
+TEST_F(Device, TheFactoryMakesTheConfiguredKindForTheFirstObject)
+{
+    XGraphicDevice::InstallFactory();
+    for (int32_t k : {1, 2, 3}) {
+        XGraphicDevice::SetConfiguredKind(k);
+        {
+            XCanvas first;
+            ASSERT_NE(XObject::GetGraphicDevice(), nullptr);
+            EXPECT_EQ(XObject::GetGraphicDevice()->GetKind(), k);
+        }
+        EXPECT_EQ(XObject::GetGraphicDevice(), nullptr) << "the last object deletes it";
+    }
+    EXPECT_EQ(XGraphicDevice::CreateOfKind(4), nullptr);
+    EXPECT_EQ(XGraphicDevice::PicturesOfKind(0), nullptr);
+}
+
+// Each k paints its back buffer through a canvas and presents it into
+// the off-screen target, in a window-less (headless) run.
+TEST_F(Device, HeadlessPresentShowsTheBackBuffer)
+{
+    std::filesystem::create_directories(TreeRoot() + "/Options");
+    std::ofstream(TreeRoot() + "/Options/config3d.xml") << "<?xml version=\"1.0\" ?><Root></Root>";
+    for (int32_t k : {1, 2, 3}) {
+        SCOPED_TRACE(k);
+        XGraphicDevice::SetConfiguredKind(k);
+        std::unique_ptr<XGraphicDevice> device(XGraphicDevice::CreateOfKind(k));
+        EXPECT_FALSE(device->Flip()) << "nothing to present before a mode set-up";
+        ASSERT_TRUE(device->Init(nullptr, true));
+        ASSERT_EQ(device->SetWindowedMode(nullptr, 64, 48, 0, 0), 0);
+        EXPECT_TRUE(device->IsWindowed());
+        XCanvas desktop;
+        ASSERT_TRUE(desktop.AttachBackBuffer(1));
+        EXPECT_EQ(desktop.GetWidth(), 64);
+        EXPECT_EQ(desktop.GetZOrder(), 10000000) << "depth 0, hidden";
+        XCanvas block;
+        block.Create(10, 10, false);
+        XGraphicDevice::PicturesOfKind(k)->Find(block.GetPictureId())->surface->Fill(0x00FF00);
+        device->GetBackBuffer()->Fill(0x400000);
+        ASSERT_TRUE(desktop.Draw(&block, 5, 6));
+        ASSERT_TRUE(device->Flip());
+        const host::Surface* frame = device->GetPresentedFrame();
+        ASSERT_NE(frame, nullptr);
+        host::Color c = 0;
+        frame->ReadPixel(5, 6, &c);
+        EXPECT_EQ(c, 0x00FF00u);
+        frame->ReadPixel(4, 6, &c);
+        EXPECT_EQ(c, 0x400000u);
+    }
+}
+
+TEST_F(Device, ALostDisplayFailsOnePresentAndAsksForAFullRepaint)
+{
+    XDirectDrawDevice device;
+    ASSERT_EQ(device.SetFullscreenMode(nullptr, 32, 32, 16, 0, 0), 0);
+    EXPECT_FALSE(device.IsWindowed());
+    EXPECT_EQ(device.GetScreenRect().right, 32);
+    EXPECT_TRUE(device.Flip());
+    EXPECT_FALSE(device.TakeRepaintRequest());
+    device.MarkDisplayLost();
+    EXPECT_FALSE(device.Flip()) << "a failed present is reported";
+    EXPECT_TRUE(device.TakeRepaintRequest());
+    EXPECT_FALSE(device.TakeRepaintRequest());
+    EXPECT_TRUE(device.Flip()) << "recovered";
+    device.NotifyDisplayReset();
+    EXPECT_TRUE(device.TakeRepaintRequest());
+    EXPECT_TRUE(device.Flip());
+}
+
+TEST_F(Device, KindThreeNeedsItsSettingsFile)
+{
+    std::filesystem::remove(TreeRoot() + "/Options/config3d.xml");
+    XDirect3DDevice device;
+    EXPECT_FALSE(device.Init(nullptr, true));
+    EXPECT_LT(device.SetWindowedMode(nullptr, 32, 32, 0, 0), 0);
+    {
+        XOptions options;
+        options.Open(host::SystemPath(TreeRoot()) + "\\Options\\config3d.xml");
+        options.Set("Video\\Adapter", "3", false);
+        options.Set("Video\\Hardware\\TNL", "64", false);
+        ASSERT_TRUE(options.Save());
+    }
+    ASSERT_TRUE(device.Init(nullptr, true));
+    EXPECT_EQ(device.GetSettings()->adapter, 3);
+    EXPECT_EQ(device.GetSettings()->hardware_vertex_processing, 64);
+    EXPECT_EQ(device.GetSettings()->render_device, 0) << "a missing key reads as 0";
+    EXPECT_EQ(device.SetWindowedMode(nullptr, 32, 32, 0, 0), 0);
+}
+
+TEST_F(Device, DisplayChecksGiveTheirTextsOnlyOnFailure)
+{
+    std::string message;
+    const long status = XDirectDrawDevice::CheckSystemRequirements(&message);
+    // The dummy video driver's desktop has 24 bits per pixel.
+    EXPECT_EQ(status, 0) << message;
+    EXPECT_TRUE(message.empty());
+    if (XDirectDrawDevice::CheckHardwareAcceleration(&message) != 0) {
+        EXPECT_EQ(message.rfind("No hardware accelerated DirectDraw devices.", 0), 0u);
+    }
+}
+
+} // namespace

@@ -1,0 +1,206 @@
+#include "host/Keyboard.h"
+#include "host/Mouse.h"
+#include "platform/IKeyboardDevice.h"
+#include "platform/XDirectInputKeyboard.h"
+#include "platform/XDirectInputMouse.h"
+#include "platform/XKeyboardState.h"
+
+#include <gtest/gtest.h>
+
+#include <memory>
+
+namespace {
+
+class KeyboardDevice : public ::testing::Test {
+protected:
+    void SetUp() override
+    {
+        auto owned = std::make_unique<host::ScriptedKeyboard>();
+        this->keys = owned.get();
+        host::SetKeyboard(std::move(owned));
+        ASSERT_TRUE(this->keyboard.Init(nullptr, true));
+    }
+    void TearDown() override { host::SetKeyboard(nullptr); }
+
+    host::ScriptedKeyboard* keys = nullptr;
+    XDirectInputKeyboard keyboard;
+};
+
+TEST_F(KeyboardDevice, HeldOverPollsThenReleasedForExactlyOnePoll)
+{
+    const int a = 0x1E;
+    this->keys->Press(a);
+    for (int poll = 0; poll < 3; ++poll) {
+        EXPECT_EQ(this->keyboard.Poll(), 0);
+        EXPECT_TRUE(XDirectInputKeyboard::IsKeyDown(a));
+        EXPECT_FALSE(XDirectInputKeyboard::IsKeyClicked(a));
+    }
+    this->keys->Release(a);
+    this->keyboard.Poll();
+    EXPECT_FALSE(XDirectInputKeyboard::IsKeyDown(a));
+    EXPECT_TRUE(XDirectInputKeyboard::IsKeyClicked(a));
+    this->keyboard.Poll();
+    EXPECT_FALSE(XDirectInputKeyboard::IsKeyDown(a));
+    EXPECT_FALSE(XDirectInputKeyboard::IsKeyClicked(a));
+
+    // Pressed again in the very next poll: the release stays seen.
+    this->keys->Press(a);
+    this->keyboard.Poll();
+    this->keys->Release(a);
+    this->keyboard.Poll();
+    this->keys->Press(a);
+    this->keyboard.Poll();
+    EXPECT_TRUE(XDirectInputKeyboard::IsKeyDown(a));
+    EXPECT_TRUE(XDirectInputKeyboard::IsKeyClicked(a));
+
+    for (int code : {-1, 256})
+        EXPECT_FALSE(XDirectInputKeyboard::IsKeyDown(code) || XDirectInputKeyboard::IsKeyClicked(code));
+    XDirectInputKeyboard::ClearKeys();
+    EXPECT_FALSE(XDirectInputKeyboard::IsKeyDown(a));
+}
+
+TEST_F(KeyboardDevice, WithoutTheFocusThePollFailsAndTheTableStays)
+{
+    this->keys->Press(0xC8);
+    this->keyboard.Poll();
+    this->keys->SetFocus(false);
+    this->keys->Release(0xC8);
+    EXPECT_LT(this->keyboard.Poll(), 0);
+    EXPECT_TRUE(XDirectInputKeyboard::IsKeyDown(0xC8));
+    this->keys->SetFocus(true);
+    EXPECT_EQ(this->keyboard.Poll(), 0);
+    EXPECT_TRUE(XDirectInputKeyboard::IsKeyClicked(0xC8));
+}
+
+TEST_F(KeyboardDevice, LocksAreOnOnlyWhileTheirKeyIsUp)
+{
+    this->keys->SetToggled(true, false);
+    EXPECT_TRUE(XDirectInputKeyboard::IsNumLockOn());
+    EXPECT_FALSE(XDirectInputKeyboard::IsCapsLockOn());
+    this->keys->Press(0x45);
+    EXPECT_FALSE(XDirectInputKeyboard::IsNumLockOn());
+}
+
+TEST_F(KeyboardDevice, OnlyOneKeyboardAtATime)
+{
+    {
+        XDirectInputKeyboard second;
+        EXPECT_FALSE(second.Init(nullptr, true));
+        EXPECT_FALSE(second.Release());
+        EXPECT_FALSE(this->keyboard.Release());
+    }
+    EXPECT_TRUE(this->keyboard.Release());
+    // Without a device a poll succeeds and reads nothing.
+    this->keys->Press(0x10);
+    EXPECT_EQ(this->keyboard.Poll(), 0);
+    EXPECT_FALSE(XDirectInputKeyboard::IsKeyDown(0x10));
+}
+
+class MouseDevice : public ::testing::Test {
+protected:
+    void SetUp() override
+    {
+        auto owned = std::make_unique<host::ScriptedPointer>();
+        this->pointer = owned.get();
+        host::SetPointer(std::move(owned));
+        ASSERT_TRUE(this->mouse.Init(nullptr, true));
+        this->pointer->SetPosition({200, 200});
+        this->mouse.Poll();
+    }
+    void TearDown() override { host::SetPointer(nullptr); }
+
+    host::ScriptedPointer* pointer = nullptr;
+    XDirectInputMouse mouse;
+};
+
+TEST_F(MouseDevice, MotionIsDoubledWheelIsNot)
+{
+    this->pointer->SetPosition({203, 198});
+    this->pointer->AddWheel(1);
+    this->pointer->SetButtons(host::kButtonLeft | host::kButtonMiddle);
+    EXPECT_EQ(this->mouse.Poll(), 0);
+    EXPECT_EQ(this->mouse.GetDeltaX(), 6);
+    EXPECT_EQ(this->mouse.GetDeltaY(), -4);
+    EXPECT_EQ(this->mouse.GetDeltaZ(), 120);
+    EXPECT_TRUE(this->mouse.IsButtonDown(0));
+    EXPECT_FALSE(this->mouse.IsButtonDown(1));
+    EXPECT_TRUE(this->mouse.IsButtonDown(2));
+    EXPECT_FALSE(this->mouse.IsButtonDown(8));
+    EXPECT_FALSE(this->mouse.IsButtonDown(-1));
+}
+
+TEST_F(MouseDevice, WarpBetweenPollsGivesNoMotion)
+{
+    host::WarpPointer({10, 10});
+    this->mouse.Poll();
+    EXPECT_EQ(this->mouse.GetDeltaX(), 0);
+    EXPECT_EQ(this->mouse.GetDeltaY(), 0);
+    this->pointer->SetPosition({11, 12});
+    this->mouse.Poll();
+    EXPECT_EQ(this->mouse.GetDeltaX(), 2);
+    EXPECT_EQ(this->mouse.GetDeltaY(), 4);
+}
+
+TEST_F(MouseDevice, FailedReadLeavesNoMotionAndKeepsButtons)
+{
+    this->pointer->SetButtons(host::kButtonRight);
+    this->pointer->SetPosition({250, 250});
+    this->mouse.Poll();
+    this->pointer->SetReadable(false);
+    this->pointer->SetButtons(0);
+    this->pointer->SetPosition({300, 300});
+    EXPECT_LT(this->mouse.Poll(), 0);
+    EXPECT_EQ(this->mouse.GetDeltaX(), 0);
+    EXPECT_EQ(this->mouse.GetDeltaY(), 0);
+    EXPECT_TRUE(this->mouse.IsButtonDown(1));
+    EXPECT_TRUE(this->mouse.Release());
+    EXPECT_FALSE(this->mouse.IsButtonDown(1));
+}
+
+TEST(KeyCodeMap, LookupsOfCharactersKeyCodesAndGlyphs)
+{
+    ASSERT_TRUE(IKeyboardDevice::InitCodeMap());
+    struct Code { uint16_t key_code; int16_t character; };
+    const Code codes[] = {{0x1E, 0x61}, {0x11D, 0x41}, {0x56, 0x5C}, {0x2B, 0x5C},
+                          {0x1047, 0x38}, {0x39, 0x20}, {0x155, 0x7C}, {0x10B2, 0x2C},
+                          {0x01, -1}, {0x1C, -1}, {0, -1}};
+    for (const Code& c : codes)
+        EXPECT_EQ(IKeyboardDevice::CharFromKeyCode(c.key_code), c.character) << std::hex << c.key_code;
+
+    struct Glyph { int16_t character; int16_t glyph; };
+    const Glyph glyphs[] = {{0x41, 33}, {0x20, 0}, {0x7E, 94}, {31, -1}, {-23, -1}, {127, -1}};
+    for (const Glyph& g : glyphs)
+        EXPECT_EQ(IKeyboardDevice::GlyphFromChar(g.character), g.glyph) << g.character;
+
+    // Every row's glyph is its character's; the printable rows' codes are
+    // their own.
+    for (int row = 0; row < IKeyboardDevice::kCodeMapRows; ++row) {
+        const auto& r = IKeyboardDevice::GetCodeRow(row);
+        EXPECT_EQ(r.glyph, r.character - 32) << "row " << row;
+        if (row < 95) {
+            EXPECT_EQ(r.character, 32 + row);
+            EXPECT_EQ(IKeyboardDevice::CharFromKeyCode(r.key_code), r.character) << "row " << row;
+        }
+    }
+}
+
+TEST(KeyboardStateTable, FirstStateWinsAndKeysWalkInOrder)
+{
+    XKeyboardState state(nullptr);
+    EXPECT_EQ(state.NextKey(true), 0);
+    state.SetKeyState(0x30, 1);
+    state.SetKeyState(0x1E, 0);
+    state.SetKeyState(0x1E, 1);
+    state.SetKeyState(0x20, 5);
+    EXPECT_EQ(state.GetKeyState(0x1E), 0);
+    EXPECT_EQ(state.GetKeyState(0x30), 1);
+    EXPECT_EQ(state.GetKeyState(0x20), 2);
+    EXPECT_EQ(state.GetKeyState(0x99), 2);
+    EXPECT_EQ(state.NextKey(true), 0x1E);
+    EXPECT_EQ(state.NextKey(false), 0x20);
+    EXPECT_EQ(state.NextKey(false), 0x30);
+    EXPECT_EQ(state.NextKey(false), 0);
+    EXPECT_EQ(state.NextKey(false), 0);
+}
+
+} // namespace

@@ -1,0 +1,166 @@
+#include "support/TestSupport.h"
+
+#include <sys/wait.h>
+
+#include <gtest/gtest.h>
+
+#include <cstdio>
+#include <filesystem>
+#include <fstream>
+#include <sstream>
+
+namespace fs = std::filesystem;
+
+namespace {
+
+struct ToolRun {
+    int status = -1;
+    std::string out;
+    std::string err;
+};
+
+std::string Slurp(const std::string& path)
+{
+    std::ifstream in(path, std::ios::binary);
+    std::ostringstream s;
+    s << in.rdbuf();
+    return s.str();
+}
+
+void Spit(const std::string& path, const std::string& bytes)
+{
+    std::ofstream(path, std::ios::binary) << bytes;
+}
+
+// Runs qmdata with the arguments (each already quoted as needed).
+ToolRun Qmdata(const std::string& arguments)
+{
+    static const std::string scratch = qmtest::MakeScratchDir("qmdata-run");
+    std::string err_file = scratch + "/stderr.txt";
+    std::string command = "'" + qmtest::BinaryDir() + "/tools/qmdata/qmdata' " + arguments + " 2>'" + err_file + "'";
+    ToolRun run;
+    FILE* pipe = ::popen(command.c_str(), "r");
+    if (pipe == nullptr)
+        return run;
+    char buffer[4096];
+    size_t n;
+    while ((n = std::fread(buffer, 1, sizeof buffer, pipe)) > 0)
+        run.out.append(buffer, n);
+    int status = ::pclose(pipe);
+    run.status = WIFEXITED(status) ? WEXITSTATUS(status) : -1;
+    run.err = Slurp(err_file);
+    return run;
+}
+
+std::string Catalog()
+{
+    return qmtest::SourceDir() + "/tests/core/data/store/catalog.xml";
+}
+
+const char* const kCatalogJson =
+    "{\"name\": \"Catalog\", \"tables\": [{\"name\": \"Colors\", \"id\": 2, \"fields\": [{\"name\": \"Code\", "
+    "\"type\": \"xdtString\"}], \"records\": [[\"red\"]]}, {\"name\": \"Tools\", \"id\": 1, \"fields\": [{\"name\": "
+    "\"Name\", \"type\": \"xdtString\"}, {\"name\": \"Weight\", \"type\": \"xdtInteger\"}], \"records\": "
+    "[[\"Hammer\", \"12\"], [\"Pliers & wire\", \"7\"]]}]}\n";
+
+TEST(Qmdata, DumpPrintsTheModel)
+{
+    ToolRun run = Qmdata("dump '" + Catalog() + "'");
+    EXPECT_EQ(run.status, 0) << run.err;
+    EXPECT_EQ(run.out, kCatalogJson);
+
+    std::string dir = qmtest::MakeScratchDir("qmdata-dump");
+    Spit(dir + "/bytes.xml", "<?xml version=\"1.0\" ?><Root><Database Name=\"B\"><Table Name=\"T\" ID=\"0\"><Structure>"
+                             "<Field Name=\"V\" Type=\"xdtString\"/></Structure><Record V=\"&#233;&#10;&quot;\\ \" />"
+                             "</Table></Database></Root>");
+    run = Qmdata("dump '" + dir + "/bytes.xml'");
+    EXPECT_EQ(run.out, "{\"name\": \"B\", \"tables\": [{\"name\": \"T\", \"id\": 0, \"fields\": [{\"name\": \"V\", "
+                       "\"type\": \"xdtString\"}], \"records\": [[\"\\u00e9\\u000a\\\"\\\\ \"]]}]}\n");
+}
+
+TEST(Qmdata, DumpFailures)
+{
+    ToolRun missing = Qmdata("dump /no/such/file.xml");
+    EXPECT_EQ(missing.status, 1);
+    EXPECT_EQ(missing.out, "");
+    EXPECT_NE(missing.err.find("/no/such/file.xml"), std::string::npos);
+
+    std::string dir = qmtest::MakeScratchDir("qmdata-broken");
+    Spit(dir + "/broken.xml", "<Root><Database Name=\"x\">");
+    EXPECT_EQ(Qmdata("dump '" + dir + "/broken.xml'").status, 1);
+    EXPECT_EQ(Qmdata("dump --root /no/such/tree '" + Catalog() + "'").status, 1);
+    EXPECT_EQ(Qmdata("frobnicate").status, 2);
+}
+
+TEST(Qmdata, DumpThroughTheCacheOfTheGivenTree)
+{
+    std::string tree = qmtest::CopyTree("qmdata-cache");
+    fs::copy_file(Catalog(), tree + "/Forms/form_CATALOG.xml");
+    ToolRun run = Qmdata("dump --root '" + tree + "' --cache '" + tree + "/Forms/form_CATALOG.xml'");
+    EXPECT_EQ(run.out, kCatalogJson);
+    EXPECT_EQ(Slurp(tree + "/Cache/form_CATALOG_get_table_names.tmp"), "Colors;Tools");
+    fs::remove(tree + "/Forms/form_CATALOG.xml");
+    EXPECT_EQ(Qmdata("dump --root '" + tree + "' --cache '" + tree + "/Forms/form_CATALOG.xml'").out, kCatalogJson);
+}
+
+TEST(Qmdata, BuildWritesThroughTheStoresWriter)
+{
+    std::string dir = qmtest::MakeScratchDir("qmdata-build");
+    Spit(dir + "/catalog.json", kCatalogJson);
+    ToolRun run = Qmdata("build '" + dir + "/catalog.json' '" + dir + "/catalog.xml'");
+    EXPECT_EQ(run.status, 0) << run.err;
+    EXPECT_EQ(Slurp(dir + "/catalog.xml"), Slurp(Catalog()));
+
+    // Bytes above 127 and separators come back as they went in.
+    std::string spec = "{\"name\": \"S\", \"tables\": [{\"name\": \"Options\", \"id\": 0, \"fields\": [{\"name\": "
+                       "\"Value\", \"type\": \"xdtString\"}, {\"name\": \"Name\", \"type\": \"xdtString\"}], "
+                       "\"records\": [[\"\\u00e9|;\", \"1%\"]]}]}";
+    Spit(dir + "/s.json", spec);
+    ASSERT_EQ(Qmdata("build '" + dir + "/s.json' '" + dir + "/s.xml'").status, 0);
+    EXPECT_NE(Slurp(dir + "/s.xml").find("<Record Name=\"&#233;|;\" Value=\"1%\" />"), std::string::npos);
+    EXPECT_NE(Qmdata("dump '" + dir + "/s.xml'").out.find("[[\"\\u00e9|;\", \"1%\"]]"), std::string::npos);
+}
+
+TEST(Qmdata, BuildRefusesBadSpecs)
+{
+    struct Case { const char* name; const char* spec; };
+    const Case cases[] = {
+        {"not JSON", "{\"name\": "},
+        {"no name", "{\"tables\": []}"},
+        {"unknown type", "{\"name\": \"D\", \"tables\": [{\"name\": \"T\", \"id\": 1, \"fields\": [{\"name\": \"A\", "
+                         "\"type\": \"string\"}], \"records\": []}]}"},
+        {"field name that is no XML name", "{\"name\": \"D\", \"tables\": [{\"name\": \"T\", \"id\": 1, \"fields\": "
+                                           "[{\"name\": \"1a\", \"type\": \"xdtString\"}], \"records\": []}]}"},
+        {"record of the wrong length", "{\"name\": \"D\", \"tables\": [{\"name\": \"T\", \"id\": 1, \"fields\": "
+                                       "[{\"name\": \"A\", \"type\": \"xdtString\"}], \"records\": [[\"a\", \"b\"]]}]}"},
+        {"table twice", "{\"name\": \"D\", \"tables\": [{\"name\": \"T\", \"id\": 1, \"fields\": [], \"records\": []},"
+                        " {\"name\": \"T\", \"id\": 2, \"fields\": [], \"records\": []}]}"},
+        {"character beyond 8 bits", "{\"name\": \"\\u20ac\", \"tables\": []}"},
+    };
+    std::string dir = qmtest::MakeScratchDir("qmdata-bad");
+    for (const Case& c : cases) {
+        Spit(dir + "/spec.json", c.spec);
+        ToolRun run = Qmdata("build '" + dir + "/spec.json' '" + dir + "/out.xml'");
+        EXPECT_EQ(run.status, 1) << c.name;
+        EXPECT_FALSE(run.err.empty()) << c.name;
+        EXPECT_FALSE(fs::exists(dir + "/out.xml")) << c.name;
+    }
+}
+
+TEST(Qmdata, CheckReportsFilesThatDoNotReadBackAsWritten)
+{
+    std::string tree = qmtest::CopyTree("qmdata-check");
+    ToolRun clean = Qmdata("check --root '" + tree + "'");
+    EXPECT_EQ(clean.status, 0) << clean.out;
+
+    fs::copy_file(Catalog(), tree + "/Levels/good.xml");
+    Spit(tree + "/Levels/indented.xml", "<?xml version=\"1.0\" ?><Root>\r\n  <Database Name=\"I\">\r\n</Database>\r\n</Root>");
+    Spit(tree + "/Levels/broken.xml", "<Root>");
+    ToolRun run = Qmdata("check --root '" + tree + "'");
+    EXPECT_EQ(run.status, 1);
+    EXPECT_NE(run.out.find("Levels/indented.xml: reads back differently from line 2"), std::string::npos) << run.out;
+    EXPECT_NE(run.out.find("Levels/broken.xml: does not read as a data file"), std::string::npos) << run.out;
+    EXPECT_EQ(run.out.find("good.xml"), std::string::npos) << run.out;
+}
+
+} // namespace

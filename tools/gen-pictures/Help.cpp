@@ -1,0 +1,219 @@
+// The five help pages, 800 by 575, shown at the top of the screen below
+// the title bar. The second page leaves framed places for the animated
+// samples the help screen puts over it (diamonds at y 165, fire and
+// bubble at y 425, page coordinates).
+
+#include "tools/gen-pictures/Pieces.h"
+#include "tools/gen-pictures/Theme.h"
+
+#include <functional>
+#include <sstream>
+
+namespace gen {
+
+using namespace theme;
+
+namespace {
+
+constexpr int kPageWidth = 800;
+constexpr int kPageHeight = 575;
+
+PixelImage Page()
+{
+    PixelImage page(kPageWidth, kPageHeight, 0);
+    Field outline = RoundRect(0, 0, kPageWidth, kPageHeight, 18);
+    FillShape(page, outline, VerticalGradient(0, kPageHeight, kGoldLight, kGoldDark), Keying::Keyed);
+    Field inner = RoundRect(4, 4, kPageWidth - 8, kPageHeight - 8, 15);
+    FillShape(page, inner, [](double x, double y) {
+        double n = TileNoise(x / kPageWidth, y / kPageHeight, 6, 91, 3);
+        return Mix(Mix(Rgb(24, 36, 76), Rgb(12, 18, 42), y / kPageHeight), Rgb(40, 54, 104), n * 0.35);
+    }, Keying::Keyed);
+    return page;
+}
+
+class Writer {
+public:
+    explicit Writer(PixelImage& page_) : page(page_)
+    {
+        title_face.Load(kTitleFace);
+        text_face.Load(kTextFace);
+        bold_face.Load(kBoldFace);
+    }
+
+    void Title(const std::string& text, int page_number)
+    {
+        int w = TextWidth(title_face, 40, text);
+        double x = (kPageWidth - w) / 2.0;
+        DrawText(page, title_face, 40, x + 2, 62, text, Solid(Rgb(8, 8, 20)), Keying::Keyed);
+        DrawText(page, title_face, 40, x, 60, text, VerticalGradient(30, 60, kGoldLight, kGold), Keying::Keyed);
+        std::string number = std::to_string(page_number) + " / 5";
+        DrawText(page, text_face, 14, kPageWidth - 70, 36, number, Solid(Rgb(150, 160, 190)), Keying::Keyed);
+        FillShape(page, RoundRect(60, 76, kPageWidth - 120, 2, 1), Scale(kGold, 0.7), Keying::Keyed);
+    }
+
+    // Word-wrapped text from (x, y) within width; returns the next line's y.
+    int Paragraph(int x, int y, int width, const std::string& text, int size = 17,
+                  std::uint32_t colour = Rgb(226, 232, 246), bool bold = false)
+    {
+        FontFace& face = bold ? bold_face : text_face;
+        std::istringstream words(text);
+        std::string word, line;
+        int line_height = size * 14 / 10;
+        auto flush = [&] {
+            if (!line.empty())
+                DrawText(page, face, size, x, y + size, line, Solid(colour), Keying::Keyed);
+            y += line_height;
+            line.clear();
+        };
+        while (words >> word) {
+            std::string candidate = line.empty() ? word : line + " " + word;
+            if (TextWidth(face, size, candidate) > width && !line.empty()) {
+                flush();
+                line = word;
+            } else {
+                line = candidate;
+            }
+        }
+        flush();
+        return y;
+    }
+
+    void Heading(int x, int y, const std::string& text) { Paragraph(x, y, 600, text, 19, kTealLight, true); }
+
+private:
+    PixelImage& page;
+    FontFace title_face, text_face, bold_face;
+};
+
+void Piece(PixelImage& page, int x, int y, const std::function<void(PixelImage&)>& draw)
+{
+    PixelImage cell = NewCell();
+    draw(cell);
+    Overlay(page, cell, x, y);
+}
+
+// A framed place for a sample cell of 52 by 49 at (x, y).
+void Slot(PixelImage& page, int x, int y)
+{
+    FillShape(page, RoundRect(x - 6, y - 6, 64, 61, 8), Rgb(60, 76, 130), Keying::Keyed);
+    FillShape(page, RoundRect(x - 4, y - 4, 60, 57, 6), Rgb(10, 16, 38), Keying::Keyed);
+}
+
+PixelImage Goal()
+{
+    PixelImage page = Page();
+    Writer w(page);
+    w.Title("THE GOAL", 1);
+    w.Paragraph(70, 100, 660, "Bring every diamond to the collector of its own colour before the time runs out. "
+                              "When the last colour is delivered, the level is complete and the seconds left are "
+                              "added to your score.");
+    Piece(page, 250, 200, [](PixelImage& c) { DrawDiamond(c, 3); });
+    Field arrow = Polygon({{330, 220}, {430, 220}, {430, 208}, {458, 228}, {430, 248}, {430, 236}, {330, 236}});
+    FillShape(page, arrow, VerticalGradient(208, 248, kGoldLight, kGold), Keying::Keyed);
+    Piece(page, 490, 200, [](PixelImage& c) { DrawCollector(c, 3); });
+    w.Heading(70, 290, "Moving");
+    int y = w.Paragraph(70, 320, 660, "Only spheres and diamonds answer you, and only one square to the left or to "
+                                      "the right. Press on a piece and release the button beside it on the side it "
+                                      "should go, or hold the Select key and press an arrow.");
+    w.Heading(70, y + 10, "Falling");
+    w.Paragraph(70, y + 40, 660, "Whatever nothing holds up falls. You can never lift a piece: only teleports carry "
+                                 "pieces upwards. Plan each move before the pieces start to tumble.");
+    return page;
+}
+
+PixelImage PiecesPage()
+{
+    PixelImage page = Page();
+    Writer w(page);
+    w.Title("THE PIECES", 2);
+    w.Heading(70, 92, "Diamonds");
+    w.Paragraph(70, 120, 660, "Each colour delivered to its collector earns 250 points.", 16);
+    for (int x : {285, 365, 445})
+        Slot(page, x, 165);
+    w.Heading(70, 235, "Spheres");
+    w.Paragraph(200, 262, 540, "Two spheres of one colour that touch vanish, 100 points a pair. "
+                               "Pairing them is the only way to clear them.", 16);
+    Piece(page, 70, 255, [](PixelImage& c) { DrawSphere(c, 1); });
+    Piece(page, 111, 255, [](PixelImage& c) { DrawSphere(c, 1); });
+    w.Heading(70, 318, "Stones and blocks");
+    w.Paragraph(200, 345, 540, "Stones roll off edges and burn away on fire. Blocks never move and hold up "
+                               "everything resting on them.", 16);
+    Piece(page, 70, 340, [](PixelImage& c) { DrawStone(c, 1); });
+    Piece(page, 111, 340, [](PixelImage& c) { DrawBlock(c, 1); });
+    Slot(page, 275, 425);
+    Slot(page, 500, 425);
+    w.Paragraph(110, 412, 150, "Fire burns the stones that land on it.", 16);
+    w.Paragraph(570, 412, 170, "Push a bubble into fire to put both out.", 16);
+    return page;
+}
+
+PixelImage Teleports()
+{
+    PixelImage page = Page();
+    Writer w(page);
+    w.Title("TELEPORTS", 3);
+    w.Paragraph(70, 100, 660, "A teleport comes in two parts of one colour: a source and a destination. A piece "
+                              "resting on the source is carried to the free square above the destination, "
+                              "even when that lies high above.");
+    for (int p = 1; p <= 3; ++p) {
+        int y = 190 + (p - 1) * 70;
+        Piece(page, 200, y, [p](PixelImage& c) { DrawTeleport(c, true, p); });
+        Field arrow = Polygon({{270, double(y + 22)}, {470, double(y + 22)}, {470, double(y + 14)}, {490, double(y + 28)},
+                               {470, double(y + 42)}, {470, double(y + 34)}, {270, double(y + 34)}});
+        FillShape(page, arrow, Scale(kTealLight, 0.8), Keying::Keyed);
+        Piece(page, 510, y, [p](PixelImage& c) { DrawTeleport(c, false, p); });
+    }
+    w.Heading(70, 410, "Collectors");
+    w.Paragraph(70, 440, 660, "A collector takes only diamonds of its own colour. Collectors and teleports fall "
+                              "like other pieces, so they rest on blocks or on the floor.");
+    return page;
+}
+
+PixelImage Controls()
+{
+    PixelImage page = Page();
+    Writer w(page);
+    w.Title("CONTROLS", 4);
+    struct Row { const char* key; const char* what; };
+    const Row rows[] = {
+        {"Mouse", "point at a piece, press, release beside it"},
+        {"Arrows", "move the highlight over the board"},
+        {"Select + arrow", "move the highlighted piece left or right"},
+        {"Escape", "back to the menu"},
+    };
+    int y = 110;
+    for (const Row& r : rows) {
+        w.Paragraph(90, y, 230, r.key, 18, kGoldLight, true);
+        w.Paragraph(330, y, 420, r.what, 18);
+        y += 40;
+    }
+    w.Paragraph(70, y + 20, 660, "Each level gives you three tries. The keys can be changed on the controller "
+                                 "setup screen.", 17);
+    return page;
+}
+
+PixelImage About()
+{
+    PixelImage page = Page();
+    Writer w(page);
+    w.Title("ABOUT", 5);
+    w.Paragraph(70, 110, 660, "Quellmark: a puzzle of spheres, stones and fire.", 20, kGoldLight, true);
+    w.Paragraph(70, 160, 660, "Every picture of this game is drawn by code at build time, its letters come from "
+                              "the DejaVu fonts, and its music and sounds are synthesised. Fifty levels wait; "
+                              "the level editor lets you build your own.");
+    const int colours[] = {1, 2, 3, 4, 5, 6};
+    for (int i = 0; i < 6; ++i)
+        Piece(page, 250 + i * 50, 290, [c = colours[i]](PixelImage& cell) { DrawSphere(cell, c); });
+    return page;
+}
+
+} // namespace
+
+void MakeHelpPages(const std::string& out)
+{
+    PixelImage (*const pages[5])() = {Goal, PiecesPage, Teleports, Controls, About};
+    for (int i = 0; i < 5; ++i)
+        Save(out, "Help/help_" + std::to_string(i + 1) + ".bmp", pages[i]());
+}
+
+} // namespace gen
