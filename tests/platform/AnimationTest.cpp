@@ -1,4 +1,3 @@
-#if __has_include("controls/base/XControl.h")
 #include "controls/base/XControl.h"
 #include "host/Paths.h"
 #include "platform/AnimationLibrary.h"
@@ -164,4 +163,3 @@ TEST_F(Animation, PreloadingNumberedVariants)
 }
 
 } // namespace
-#endif
