@@ -1,10 +1,11 @@
 // The control base's calls into the pieces that build on it: the
 // environment's desktop and drawn cursor, the forms, the shared hint, list
 // views and sizing frames. Those pieces install their functions here when
-// they start (the environment when it creates the desktop, the form code
-// from its first constructor); until then each link does the least the
-// base needs (no desktop, no forms, no hint). All calls from the base go
-// through this one place.
+// they start (the desktop from its constructor, the form code from its
+// first constructor); until then each link does the least the base needs:
+// no desktop, the environment's cursor, the active form kept here, hiding
+// a form by SetVisible(false), no hint. All calls from the base into those
+// pieces go through this one place.
 #pragma once
 
 #include <string>
