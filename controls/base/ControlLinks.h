@@ -18,8 +18,11 @@ struct ControlLinks {
     XControl* (*get_desktop)() = nullptr;
     XControl* (*get_mouse_cursor)() = nullptr;
 
-    // Forms. The active form's storage lives with the forms; without form
-    // code the base keeps it itself (see ControlLinks::ActiveForm).
+    // Forms. SetActiveForm below is the whole activation (old form's
+    // inactive title bar unless it is the desktop, new hit area, active
+    // title bar, first tab stop) and keeps the active form here, so the
+    // form code need only install the title-bar, hide and style links; it
+    // may replace the activation and its storage with the first two.
     XControl* (*get_active_form)() = nullptr;
     void (*set_active_form)(XControl* form) = nullptr;
     void (*hide_form)(XControl* form) = nullptr;
