@@ -299,6 +299,8 @@ public:
     // True while the pointer names a constructed, not yet destroyed control.
     static bool IsLive(const XControl* control);
     static int GetLiveCount() { return live_count; }
+    // The one shared hint, or null.
+    static XControl* GetSharedHint() { return hint_control; }
 
     // Geometry.
     XConstraints GetConstraints() const { return this->bounds; }
