@@ -40,6 +40,8 @@ class GraphButtonTest : public ctest::ControlsTest {
 protected:
     XGraphButton* MakeButton() {
         auto* button = Own(new XGraphButton(Desktop(), 10, 100, 100, 60, 40, false));
+        // Captions are black on the default colour 0 until a form sets one.
+        button->SetColor(0xC8D0D4);
         button->SetPicture(MakePicture("button_normal", 24, 24, red, 0x202020));
         button->SetSelectedPicture(MakePicture("button_selected", 24, 24, green, 0x202020));
         button->SetPushedPicture(MakePicture("button_pushed", 24, 24, blue, 0x202020));

@@ -55,6 +55,7 @@ protected:
         for (int i = 0; i < 4; ++i)
             list->AddItem(i + 1, captions[i]);
         list->SetListItemsTransparent(false);
+        list->SyncFonts(); // every state takes the normal font
         list->Update();
         x_log.list = list;
         list->SetEventHandler(12, new EventHandler(&OnClick, &x_log), nullptr);
@@ -232,7 +233,8 @@ TEST_F(ListViewTest, ToolBarButtonsTakeTheirArgumentsInOrderAndClick) {
     std::string normal = MakePicture("tool_normal", 20, 20, 0x0000C0, 0x101010);
     std::string selected = MakePicture("tool_selected", 20, 20, 0x00C000, 0x101010);
     std::string pushed = MakePicture("tool_pushed", 20, 20, 0xC00000, 0x101010);
-    auto* bar = Own(new XToolBar(Desktop(), 10, 100, 300, 10, 10, true));
+    auto* bar = Own(new XToolBar(Desktop(), 10, 100, 300, 10, 24, true));
+    bar->SetListItemsTransparent(false);
     XListItem* open = bar->AddButton(1, normal, selected, "Open", pushed);
     bar->AddButton(3, normal, selected, "Close", pushed);
     EXPECT_EQ(bar->AddButton(1, normal, selected, "Twice", pushed), nullptr);

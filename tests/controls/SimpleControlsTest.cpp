@@ -1,6 +1,7 @@
 // Label, image, panel and the shared hint.
 #include "ControlsHarness.h"
 
+#include "controls/XGraphButton.h"
 #include "controls/XHint.h"
 #include "controls/XImage.h"
 #include "controls/XLabel.h"
@@ -201,4 +202,41 @@ TEST_F(SimpleControlsTest, HintPlacesItselfOnTheScreen) {
         EXPECT_EQ(hint->GetPlacedLeft(), row.left) << row.x << "," << row.y;
         EXPECT_EQ(hint->GetPlacedTop(), row.top) << row.x << "," << row.y;
     }
+}
+
+// The shared hint on a desktop: shown after a second's rest over a control
+// with a hint, hidden after five seconds, and on a move to a control
+// without one.
+TEST_F(SimpleControlsTest, HintAppearsAfterARestAndHides) {
+    auto* button = Own(new XGraphButton(Desktop(), 10, 100, 400, 80, 30, false));
+    button->SetColor(0xC8D0D4);
+    button->SetCaption("Tip");
+    button->SetHint("Starts a new game");
+    button->EnableHint(true);
+    auto* plain = Own(new XGraphButton(Desktop(), 10, 300, 400, 80, 30, false));
+    XHint* hint = nullptr;
+    for (XControl* child : XControl::Children(Desktop()))
+        if (auto* found = dynamic_cast<XHint*>(child))
+            hint = found;
+    ASSERT_NE(hint, nullptr);
+    MoveTo(120, 410);
+    MoveTo(121, 410);
+    EXPECT_EQ(hint->GetCaption(), " Starts a new game ");
+    EXPECT_FALSE(hint->IsVisible());
+    Frame(40);
+    EXPECT_FALSE(hint->IsVisible());
+    Frame(15); // past 1000 ms at rest
+    EXPECT_TRUE(hint->IsVisible());
+    EXPECT_EQ(hint->GetTop(), 410 + 32); // lower half: below the pointer
+    ScreenSnapshot("hint_shown");
+    Frame(260); // past the 5000 ms display
+    EXPECT_FALSE(hint->IsVisible());
+    Frame(60);
+    EXPECT_FALSE(hint->IsVisible()); // not again without a move
+    MoveTo(122, 410);
+    Frame(55);
+    EXPECT_TRUE(hint->IsVisible());
+    MoveTo(320, 410); // a control without a hint
+    EXPECT_FALSE(hint->IsVisible());
+    (void)plain;
 }
