@@ -398,17 +398,20 @@ void XCustomListView::SetVisible(bool x_visible) {
 }
 
 void XCustomListView::SyncFonts() {
-    XFont* state_font = GetFont();
-    if (state_font && this->items) {
+    // The base copies the normal font into the selected and pushed fonts
+    // first, so the captions rebuilt below (which take the owner's three
+    // fonts) show in every state.
+    XControl::SyncFonts();
+    XFont* normal = GetFont();
+    if (normal && this->items) {
         for (this->items->First(); !this->items->AtEnd(); this->items->Next()) {
             XListItem* item = this->items->Current();
-            item->SetFonts(state_font, state_font, state_font);
+            item->SetFonts(normal, normal, normal);
             item->ReleasePictures(true);
             item->Refresh();
         }
         XCustomListView::Paint();
     }
-    XControl::SyncFonts();
 }
 
 bool XCustomListView::ExchangeProperty(XProperty* x_property) {

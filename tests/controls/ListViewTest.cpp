@@ -80,6 +80,13 @@ TEST_F(ListViewTest, HoverPressAndClickReadThePushedItem) {
     EXPECT_EQ(log.changes, 1);
     EXPECT_EQ(list->GetItems()->GetPushedItem(), list->GetItems()->Find(2));
     ScreenSnapshot("list_view_pressed");
+    // The pushed item shows its caption too (fonts synced before items).
+    XCanvas* pushed = list->GetItems()->Find(2)->GetCanvas();
+    int ink = 0;
+    for (int y = 0; y < pushed->GetHeight(); ++y)
+        for (int x = 0; x < pushed->GetWidth(); ++x)
+            ink += pushed->GetPixel(x, y) != 0x7DDCFFu;
+    EXPECT_GT(ink, 20);
     Release();
     ASSERT_EQ(log.captions.size(), 1u);
     EXPECT_EQ(log.captions[0], "OPTIONS#2");
