@@ -190,9 +190,10 @@ TEST_F(FormTest, SecondFormLiesAboveTheFirstForInputAndPainting)
     // The active form is the hit area: the first form's free part takes nothing.
     ClickAt(*this, 150, 150);
     EXPECT_EQ(under_clicks, 0);
+    // Once the first form is active, the next pointer move finds it.
     XForm::SetActiveForm(first);
     Frame();
-    ClickAt(*this, 150, 150);
+    ClickAt(*this, 160, 160);
     EXPECT_EQ(under_clicks, 1);
 }
 

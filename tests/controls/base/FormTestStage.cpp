@@ -10,6 +10,7 @@
 #include "host/Events.h"
 #include "host/Paths.h"
 #include "platform/AnimationLibrary.h"
+#include "platform/GlyphSet.h"
 #include "platform/OptionsStore.h"
 #include "platform/PictureFixtures.h"
 #include "platform/XCanvas.h"
@@ -22,6 +23,20 @@
 namespace formtest {
 
 namespace fs = std::filesystem;
+
+namespace {
+
+// Glyph sets keep canvases between tests; they go before the program's
+// statics do, so the last canvas never outlives the device's stores.
+class ReleaseGlyphSets : public ::testing::Environment {
+public:
+    void TearDown() override { GlyphSet::ReleaseAllGlyphSets(); }
+};
+
+const ::testing::Environment* const release_glyph_sets =
+    ::testing::AddGlobalTestEnvironment(new ReleaseGlyphSets);
+
+} // namespace
 
 FormStage::FormStage() = default;
 FormStage::~FormStage() = default;
