@@ -90,13 +90,15 @@ bool Fail(const std::string& reason)
     return false;
 }
 
-bool CheckDisplay()
+// The first start's display checks; false with the reason to report.
+bool CheckDisplay(std::string& reason)
 {
     if (XEnvironment::GetDeviceType() != 2) {
         return true;
     }
     std::string message;
     if (XDirectDrawDevice::CheckSystemRequirements(&message) < 0) {
+        reason = message;
         return false;
     }
     if (XDirectDrawDevice::CheckHardwareAcceleration(&message) < 0) {
@@ -236,8 +238,9 @@ bool Create()
     start_failure.clear();
     SetMainWindowClient(&window_client);
     if (first_start) {
-        if (!CheckDisplay()) {
-            return Fail("the display does not meet the program's requirements");
+        std::string reason;
+        if (!CheckDisplay(reason)) {
+            return Fail(reason.empty() ? "the display does not meet the program's requirements" : reason);
         }
         first_start = false;
     }

@@ -1,7 +1,5 @@
 #include "platform/LoggingAudio.h"
 
-#if __has_include("host/Audio.h")
-
 namespace {
 
 int KindOf(host::AudioChannel channel)
@@ -43,9 +41,11 @@ bool LoggingAudio::IsPlaying(host::AudioChannel channel, const std::string& syst
 
 void LoggingAudio::Stop(host::AudioChannel channel, const std::string& system_path)
 {
-    if constexpr (requires(host::AudioOutput& o) { o.Stop(channel, system_path); }) {
-        this->inner->Stop(channel, system_path);
-    }
+    // A generic lambda, so the call is checked only where the output has Stop.
+    auto forward = [&](auto& output) {
+        if constexpr (requires { output.Stop(channel, system_path); }) {
+            output.Stop(channel, system_path);
+        }
+    };
+    forward(*this->inner);
 }
-
-#endif

@@ -3,7 +3,6 @@
 // 1 effect) and passes every request on to the output it wraps.
 #pragma once
 
-#if __has_include("host/Audio.h")
 #include "host/Audio.h"
 
 #include <cstdio>
@@ -29,4 +28,3 @@ private:
     std::FILE* log;
     std::function<int()> frame;
 };
-#endif

@@ -1,8 +1,5 @@
 #include "platform/OptionsStore.h"
 
-// FIXME: built once the data store lands.
-#if __has_include("core/XOptions.h")
-
 #include "core/XOptions.h"
 
 #include <cstdio>
@@ -59,5 +56,3 @@ bool OptionsStore::Exists()
 {
     return OptionsStore::options != nullptr;
 }
-
-#endif

@@ -5,7 +5,7 @@
 #pragma once
 
 #if __has_include("controls/base/XDesktop.h") && __has_include("controls/base/XForm.h") && \
-    __has_include("controls/base/MouseCursor.h") && __has_include("platform/MainWindow.h") && \
+    __has_include("controls/base/MouseCursor.h") && __has_include("controls/base/ControlLinks.h") && __has_include("platform/MainWindow.h") && \
     __has_include("platform/XSoundRegistry.h") && __has_include("platform/XFrameTimer.h") && \
     __has_include("platform/AnimationLibrary.h") && __has_include("platform/GlyphSet.h") && \
     __has_include("core/XOptions.h") && __has_include("core/XRankedList.h") && \

@@ -3,6 +3,7 @@
 #include "platform/ShellReady.h"
 #if QM_SHELL_READY
 
+#include "controls/base/ControlLinks.h"
 #include "controls/base/XControl.h"
 #include "controls/base/XDesktop.h"
 #include "host/Picture.h"
@@ -15,6 +16,8 @@
 #include "platform/XGraphicDevice.h"
 #include "platform/XSoundRegistry.h"
 #include "core/NumberText.h"
+
+#include <cstdio>
 
 namespace {
 
@@ -56,6 +59,8 @@ XEnvironment::XEnvironment(XTypeInfo x_type_info, std::string x_window_class, st
     this->SetUpDevice(x_window_mode, x_width, x_height, x_bits_per_pixel);
     XEnvironment::desktop = new XDesktop(0, 0, GetScreenWidth(), GetScreenHeight(), kDesktopTitle, 0,
                                          false, false, 3, false);
+    ControlLinks::Get().get_desktop = []() -> XControl* { return XEnvironment::GetDesktop(); };
+    ControlLinks::Get().get_mouse_cursor = []() -> XControl* { return XEnvironment::GetMouseCursor(); };
     if (!IKeyboardDevice::InitCodeMap()) {
         this->Fail("\\XEnvironment::InitCodeMap", "IKeyboardDevice::InitCodeMap() not initialized. !!!");
     }
@@ -63,6 +68,8 @@ XEnvironment::XEnvironment(XTypeInfo x_type_info, std::string x_window_class, st
 
 XEnvironment::~XEnvironment()
 {
+    ControlLinks::Get().get_desktop = nullptr;
+    ControlLinks::Get().get_mouse_cursor = nullptr;
     delete XEnvironment::desktop;
     XEnvironment::desktop = nullptr;
     delete XEnvironment::sound_registry;
@@ -135,9 +142,19 @@ void XEnvironment::SetUpDevice(bool x_window_mode, int x_width, int x_height, in
     if (!device->Init(handle, true)) {
         this->Fail("\\XEnvironment::_result", "GetGraphicDevice()->Init(GetHWND(),true)==false !!!");
     }
-    long result = x_window_mode ? device->SetWindowedMode(handle, GetScreenWidth(), GetScreenHeight(),
-                                                          GetWindowLeft(), GetWindowTop())
-                                : device->SetFullscreenMode(handle, x_width, x_height, x_bits_per_pixel, 0, 0);
+    long result = -1;
+    if (!x_window_mode) {
+        result = device->SetFullscreenMode(handle, x_width, x_height, x_bits_per_pixel, 0, 0);
+        if (result < 0) {
+            // A display that refuses full screen still gets the game, in a window.
+            std::fprintf(stderr, "quellmark: full screen is not available; running in a window\n");
+            device->SetWindowed(true);
+        }
+    }
+    if (result < 0) {
+        result = device->SetWindowedMode(handle, GetScreenWidth(), GetScreenHeight(), GetWindowLeft(),
+                                         GetWindowTop());
+    }
     if (result < 0) {
         this->Fail("\\XEnvironment::hr", "hr==E_FAIL !!!");
     }

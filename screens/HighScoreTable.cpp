@@ -1,8 +1,5 @@
 #include "screens/HighScoreTable.h"
 
-// FIXME: built once the data store lands.
-#if __has_include("core/XRankedList.h")
-
 #include "core/XRankedItem.h"
 #include "core/XRankedList.h"
 
@@ -75,5 +72,3 @@ void HighScoreTable::Add(std::string name, int32_t score)
         HighScoreTable::list->Add(CleanName(name), score);
     }
 }
-
-#endif

@@ -1,12 +1,34 @@
-#if __has_include("core/XOptions.h")
 #include "platform/OptionsStore.h"
 
 #include "support/TestSupport.h"
 
 #include <gtest/gtest.h>
 
-#include <fstream>
-#include <sys/stat.h>
+#include "core/PathAliases.h"
+#include "host/Paths.h"
+
+namespace {
+
+// A copy of the built tree as the current directory, with its aliases.
+class InTree : public ::testing::Test {
+protected:
+    void SetUp() override
+    {
+        this->previous = host::CurrentDirectory();
+        this->tree = host::SystemPath(qmtest::CopyTree("options_store"));
+        ASSERT_TRUE(host::SetCurrentDirectory(this->tree));
+        ASSERT_TRUE(LoadPathInfos("environment.xml"));
+    }
+    void TearDown() override
+    {
+        ReleasePathInfos();
+        host::SetCurrentDirectory(this->previous);
+    }
+    std::string previous;
+    std::string tree;
+};
+
+} // namespace
 
 TEST(OptionsStore, WithoutAHolderNothingIsReadOrWritten)
 {
@@ -17,10 +39,9 @@ TEST(OptionsStore, WithoutAHolderNothingIsReadOrWritten)
     EXPECT_EQ(OptionsStore::GetOption("Main\\Options\\Audio\\Sound"), "");
 }
 
-TEST(OptionsStore, SetReplacesAndSaveRoundTrips)
+TEST_F(InTree, OptionsStoreSetReplacesAndSaveRoundTrips)
 {
-    std::string dir = qmtest::MakeScratchDir("options_store");
-    std::string file = dir + "/options.xml";
+    std::string file = this->tree + "\\Options\\options.xml";
     {
         OptionsStore holder;
         ASSERT_TRUE(OptionsStore::Load(file));
@@ -34,12 +55,10 @@ TEST(OptionsStore, SetReplacesAndSaveRoundTrips)
     EXPECT_EQ(OptionsStore::GetOption("Main\\Options\\Display\\Resolution"), "1024 X 768");
 }
 
-TEST(OptionsStore, AFailedSaveIsReported)
+TEST_F(InTree, OptionsStoreReportsAFailedSave)
 {
-    std::string dir = qmtest::MakeScratchDir("options_readonly");
     OptionsStore holder;
-    ASSERT_TRUE(OptionsStore::Load(dir + "/missing_folder/options.xml"));
+    ASSERT_TRUE(OptionsStore::Load(this->tree + "\\no_such_folder\\options.xml"));
     OptionsStore::SetOption("Main\\Options\\Audio\\Sound", "true");
     EXPECT_FALSE(OptionsStore::Save());
 }
-#endif

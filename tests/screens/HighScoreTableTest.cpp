@@ -1,4 +1,3 @@
-#if __has_include("core/XRankedList.h")
 #include "screens/HighScoreTable.h"
 
 #include "core/XRankedItem.h"
@@ -6,7 +5,33 @@
 
 #include <gtest/gtest.h>
 
+#include "core/PathAliases.h"
+#include "host/Paths.h"
+
 #include <vector>
+
+namespace {
+
+// A copy of the built tree as the current directory, with its aliases.
+class InTree : public ::testing::Test {
+protected:
+    void SetUp() override
+    {
+        this->previous = host::CurrentDirectory();
+        this->tree = host::SystemPath(qmtest::CopyTree("high_scores"));
+        ASSERT_TRUE(host::SetCurrentDirectory(this->tree));
+        ASSERT_TRUE(LoadPathInfos("environment.xml"));
+    }
+    void TearDown() override
+    {
+        ReleasePathInfos();
+        host::SetCurrentDirectory(this->previous);
+    }
+    std::string previous;
+    std::string tree;
+};
+
+} // namespace
 
 namespace {
 
@@ -31,20 +56,18 @@ TEST(HighScoreTable, WithoutAHolderEverythingIsRefused)
     HighScoreTable::Add("nobody", 5); // no crash
 }
 
-TEST(HighScoreTable, AFreshTableHasSevenEmptyRecordsAndAnyPositiveScoreQualifies)
+TEST_F(InTree, HighScoresFreshTableHasSevenEmptyRecordsAndAnyPositiveScoreQualifies)
 {
     HighScoreTable holder;
-    std::string dir = qmtest::MakeScratchDir("scores_fresh");
-    ASSERT_TRUE(HighScoreTable::Load(dir + "/high_score.xml"));
+    ASSERT_TRUE(HighScoreTable::Load(this->tree + "\\HighScore\\none.xml"));
     EXPECT_EQ(Scores(), std::vector<int>(7, 0));
     EXPECT_TRUE(HighScoreTable::Qualifies(1));
     EXPECT_FALSE(HighScoreTable::Qualifies(0));
 }
 
-TEST(HighScoreTable, AddingKeepsTheBestSevenAndSavesThem)
+TEST_F(InTree, HighScoresAddingKeepsTheBestSevenAndSavesThem)
 {
-    std::string dir = qmtest::MakeScratchDir("scores_add");
-    std::string file = dir + "/high_score.xml";
+    std::string file = this->tree + "\\HighScore\\high_score.xml";
     {
         HighScoreTable holder;
         ASSERT_TRUE(HighScoreTable::Load(file));
@@ -69,4 +92,3 @@ TEST(HighScoreTable, NamesLoseTheCharactersANameMayNotHold)
     EXPECT_EQ(HighScoreTable::CleanName("O'Neil_=|"), "O'Neil_=|");
     EXPECT_EQ(HighScoreTable::CleanName("~!@#$%^&*()-+[]{}<>?/\\\":;.,"), "");
 }
-#endif
