@@ -74,7 +74,15 @@ void FormStage::Start(int x_width, int x_height)
     ASSERT_NE(device, nullptr);
     ASSERT_GE(device->SetWindowedMode({}, x_width, x_height, 0, 0), 0);
     host::EventQueue::Clear();
-    controls::InstallStandardControls();
+    // Other fixtures of this program reset the link table; the standard
+    // controls install theirs once per program, so later stages put back
+    // the first stage's copy.
+    static ControlLinks installed = [] {
+        controls::InstallStandardControls();
+        return ControlLinks::Get();
+    }();
+    this->links_before = ControlLinks::Get();
+    ControlLinks::Get() = installed;
     ControlLinks::Get().get_desktop = []() -> XControl* { return XDesktop::GetDesktop(); };
 
     this->stage_desktop = new XDesktop(0, 0, x_width, x_height, "Quellmark forms", 0, false, false, 3, false);
@@ -92,11 +100,17 @@ void FormStage::TearDown()
     delete this->stage_desktop;
     this->stage_desktop = nullptr;
     XDesktop::ResetWindowLinks();
+    // The forms' links go with the stage: other fixtures expect the base's.
+    ControlLinks::Get() = this->links_before;
     XControl::FreeControlRoots();
     AnimationLibrary::DetachAll();
     host::EventQueue::Clear();
-    // Pictures stay shared by path for the whole program: glyph sets keep
-    // their canvases between tests.
+    // Glyph sets hold canvases: they go before the canvases are released,
+    // so the next test loads every picture afresh.
+    GlyphSet::ReleaseAllGlyphSets();
+    XCanvas::ReleaseAll();
+    for (int k = 1; k <= 3; ++k)
+        XGraphicDevice::PicturesOfKind(k)->Clear();
     this->timers.reset();
     this->options.reset();
     ReleasePathInfos();

@@ -9,6 +9,8 @@
 #include "controls/base/FormsReady.h"
 #if QM_FORMS_READY
 
+#include "controls/base/ControlLinks.h"
+
 #include <gtest/gtest.h>
 
 #include <memory>
@@ -55,6 +57,7 @@ public:
 
 private:
     std::string tree;
+    ControlLinks links_before;
     XDesktop* stage_desktop = nullptr; // owned
     std::unique_ptr<OptionsStore> options;
     std::unique_ptr<XTimerManager> timers;
