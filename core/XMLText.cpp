@@ -1,6 +1,9 @@
 #include "core/XMLText.h"
 
+#include "core/XStringSplitter.h"
+
 #include <array>
+#include <utility>
 
 namespace {
 
@@ -13,17 +16,12 @@ constexpr int32_t kStringType = 6;
 
 std::vector<std::string> SplitAt(const std::string& text, char separator)
 {
+    XStringSplitter splitter(text, separator);
     std::vector<std::string> pieces;
-    size_t start = 0;
-    for (;;) {
-        size_t at = text.find(separator, start);
-        if (at == std::string::npos) {
-            pieces.push_back(text.substr(start));
-            return pieces;
-        }
-        pieces.push_back(text.substr(start, at - start));
-        start = at + 1;
-    }
+    pieces.reserve(static_cast<size_t>(splitter.GetLastIndex() + 1));
+    for (std::string* piece = splitter.Next(true); piece != nullptr; piece = splitter.Next(false))
+        pieces.push_back(std::move(*piece));
+    return pieces;
 }
 
 } // namespace

@@ -2,6 +2,7 @@
 
 #include "core/PathLog.h"
 #include "core/PathNames.h"
+#include "core/XFileStream.h"
 #include "core/XPathResolver.h"
 
 #include "host/FileBytes.h"
@@ -47,12 +48,17 @@ bool XXSLQuery::Run(const std::string& sheet_text, std::string& output)
         return Transform(sheet_path, output);
     std::string cache_path = CacheFilePath(this->data_path, sheet_text);
     LogPath(cache_path.substr(0, cache_path.size() - 4));
-    if (host::ReadFileBytes(cache_path, output))
+    XFileStream cache;
+    cache.SetPath(cache_path);
+    if (cache.Open(fsd_read, fsb_handle, 6)) {
+        output = cache.ReadAll();
         return true;
+    }
     if (!Transform(sheet_path, output))
         return false;
-    // A cache file that cannot be written only costs the next open a
-    // transformation.
+    // Written whole or not at all: the cache is never invalidated, so a
+    // torn file would stay wrong. One that cannot be written only costs
+    // the next open a transformation.
     host::WriteFileReplacing(cache_path, output);
     return true;
 }

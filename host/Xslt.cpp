@@ -6,12 +6,17 @@
 
 #include <libxml/tree.h>
 #include <libxml/xmlmemory.h>
+#include <libxml/xpathInternals.h>
+#include <libxslt/extensions.h>
 #include <libxslt/security.h>
 #include <libxslt/transform.h>
 #include <libxslt/xsltInternals.h>
 #include <libxslt/xsltutils.h>
 
+#include <algorithm>
 #include <map>
+#include <string>
+#include <vector>
 
 namespace host {
 namespace {
@@ -31,8 +36,118 @@ using OwnedXmlBytes = std::unique_ptr<xmlChar, FreeXmlBytes>;
 
 void DropMessage(void*, const char*, ...) {}
 
-// Forbids file writes, folder creation and network access; kept for the
-// life of the process, since libxslt holds the pointer as its default.
+// The query sheets' helper functions, in this namespace. Each sheet has a
+// plain XSLT path for when they are missing, which gives the same text.
+const xmlChar* const kQueryNamespace = reinterpret_cast<const xmlChar*>("urn:quellmark:store-query");
+
+// "%", ";" and "|" as "%25", "%3B" and "%7C": the query outputs' escape.
+void AppendEscaped(std::string& out, const char* text)
+{
+    for (const char* c = text; *c != '\0'; ++c) {
+        switch (*c) {
+        case '%': out += "%25"; break;
+        case ';': out += "%3B"; break;
+        case '|': out += "%7C"; break;
+        default: out += *c; break;
+        }
+    }
+}
+
+void ReturnText(xmlXPathParserContextPtr ctxt, const std::string& text)
+{
+    valuePush(ctxt, xmlXPathNewString(reinterpret_cast<const xmlChar*>(text.c_str())));
+}
+
+// escape(string)
+void EscapeFunction(xmlXPathParserContextPtr ctxt, int nargs)
+{
+    if (nargs != 1) {
+        xmlXPathSetArityError(ctxt);
+        return;
+    }
+    xmlChar* text = xmlXPathPopString(ctxt);
+    if (xmlXPathCheckError(ctxt) || text == nullptr) {
+        xmlFree(text);
+        return;
+    }
+    std::string out;
+    AppendEscaped(out, reinterpret_cast<const char*>(text));
+    xmlFree(text);
+    ReturnText(ctxt, out);
+}
+
+// The attribute's name as XPath's name() gives it.
+std::string QualifiedName(xmlAttrPtr attribute)
+{
+    std::string name = reinterpret_cast<const char*>(attribute->name);
+    if (attribute->ns != nullptr && attribute->ns->prefix != nullptr)
+        name = reinterpret_cast<const char*>(attribute->ns->prefix) + (":" + name);
+    return name;
+}
+
+// The Name attributes of the fields, each once (the first wins), in byte
+// order.
+std::vector<std::string> FieldNames(xmlNodeSetPtr fields)
+{
+    std::vector<std::string> names;
+    for (int i = 0; fields != nullptr && i < fields->nodeNr; ++i) {
+        xmlChar* name = xmlGetProp(fields->nodeTab[i], reinterpret_cast<const xmlChar*>("Name"));
+        std::string text = name != nullptr ? reinterpret_cast<const char*>(name) : "";
+        xmlFree(name);
+        if (std::find(names.begin(), names.end(), text) == names.end())
+            names.push_back(std::move(text));
+    }
+    std::sort(names.begin(), names.end());
+    return names;
+}
+
+// values(records, fields): every record's value of every field, records in
+// the order given, fields in byte order of their names, escaped and joined
+// by ";". A record without an attribute of a field gives the empty value.
+void ValuesFunction(xmlXPathParserContextPtr ctxt, int nargs)
+{
+    if (nargs != 2) {
+        xmlXPathSetArityError(ctxt);
+        return;
+    }
+    xmlNodeSetPtr fields = xmlXPathPopNodeSet(ctxt);
+    if (xmlXPathCheckError(ctxt))
+        return;
+    xmlNodeSetPtr records = xmlXPathPopNodeSet(ctxt);
+    if (xmlXPathCheckError(ctxt)) {
+        xmlXPathFreeNodeSet(fields);
+        return;
+    }
+    std::vector<std::string> names = FieldNames(fields);
+    std::string out;
+    bool first = true;
+    for (int r = 0; records != nullptr && r < records->nodeNr; ++r) {
+        xmlNodePtr record = records->nodeTab[r];
+        for (const std::string& name : names) {
+            if (!first)
+                out += ';';
+            first = false;
+            if (record->type != XML_ELEMENT_NODE)
+                continue;
+            for (xmlAttrPtr attribute = record->properties; attribute != nullptr; attribute = attribute->next) {
+                if (QualifiedName(attribute) != name)
+                    continue;
+                xmlChar* value = xmlNodeListGetString(record->doc, attribute->children, 1);
+                if (value != nullptr)
+                    AppendEscaped(out, reinterpret_cast<const char*>(value));
+                xmlFree(value);
+                break;
+            }
+        }
+    }
+    xmlXPathFreeNodeSet(fields);
+    xmlXPathFreeNodeSet(records);
+    ReturnText(ctxt, out);
+}
+
+// Forbids file writes, folder creation and network access, and registers
+// the query functions; kept for the life of the process, since libxslt
+// holds the pointer as its default.
 xsltSecurityPrefsPtr SecurityPrefs()
 {
     static xsltSecurityPrefsPtr prefs = [] {
@@ -47,6 +162,8 @@ xsltSecurityPrefsPtr SecurityPrefs()
         }
         // libxslt's own messages (compilation, transformation) never print.
         xsltSetGenericErrorFunc(nullptr, DropMessage);
+        xsltRegisterExtModuleFunction(reinterpret_cast<const xmlChar*>("escape"), kQueryNamespace, EscapeFunction);
+        xsltRegisterExtModuleFunction(reinterpret_cast<const xmlChar*>("values"), kQueryNamespace, ValuesFunction);
         return p;
     }();
     return prefs;

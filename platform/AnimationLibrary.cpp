@@ -3,10 +3,7 @@
 #include "platform/XAnimation.h"
 #include "platform/XCanvas.h"
 
-#if __has_include("platform/XTimerManager.h")
 #include "platform/XTimerManager.h"
-#define QM_HAVE_TIMERS 1
-#endif
 #if __has_include("controls/base/XControl.h")
 #include "controls/base/XControl.h"
 #define QM_HAVE_CONTROLS 1
@@ -89,10 +86,8 @@ AnimationLibrary::~AnimationLibrary()
     }
     attachments.reset();
     registry.reset();
-#ifdef QM_HAVE_TIMERS
     if (timer_id != -1)
         XTimerManager::KillById(timer_id);
-#endif
     timer_id = -1;
     if (library == this)
         library = nullptr;
@@ -202,17 +197,13 @@ void AnimationLibrary::Attach(XControl* control)
     // outlive the first one's end.
     if (!IsAttached(control))
         (*attachments)[++attachment_counter] = control;
-#ifdef QM_HAVE_TIMERS
     timer_id = XTimerManager::StartTimer(library, kFrameStep, false, true, false);
-#endif
 }
 
 void AnimationLibrary::StartTicking()
 {
-#ifdef QM_HAVE_TIMERS
     timer_id = XTimerManager::StartTimer(library, kFrameStep, true, true, false);
     XTimerManager::SetActiveById(timer_id, true);
-#endif
 }
 
 void AnimationLibrary::Detach(XControl* control)

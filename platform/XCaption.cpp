@@ -6,10 +6,7 @@
 #include "platform/XFont.h"
 #include "platform/XTextPainter.h"
 
-#if __has_include("platform/XTimerManager.h")
 #include "platform/XTimerManager.h"
-#define QM_HAVE_TIMERS 1
-#endif
 #if __has_include("controls/base/XControl.h")
 #include "controls/base/XControl.h"
 #define QM_HAVE_CONTROLS 1
@@ -23,11 +20,7 @@ constexpr int32_t kDropDownPeriod = 20;
 
 int32_t StepCount()
 {
-#ifdef QM_HAVE_TIMERS
     return XTimerManager::GetStepCount();
-#else
-    return 2;
-#endif
 }
 
 } // namespace
@@ -42,9 +35,7 @@ XCaption::XCaption(XFont* x_font, int32_t x_left, int32_t x_top, int32_t x_z_ord
 XCaption::~XCaption()
 {
     ReleaseCanvases();
-#ifdef QM_HAVE_TIMERS
-    XTimerManager::KillByTarget(this);
-#endif
+    XTimerManager::KillAllByTarget(this);
 }
 
 void XCaption::SetGlyphCacheEnabled(bool enabled)
@@ -202,9 +193,7 @@ void XCaption::ReCreateDropDown()
     }
     this->canvas = std::make_unique<XCanvas>();
     this->canvas->Create(total_width, greatest_height, false);
-#ifdef QM_HAVE_TIMERS
     XTimerManager::StartTimer(this, kDropDownPeriod, true, true, true);
-#endif
 }
 
 void XCaption::OnTimer()
@@ -234,9 +223,7 @@ void XCaption::OnTimer()
     }
     if (done) {
         this->animating = 0;
-#ifdef QM_HAVE_TIMERS
         XTimerManager::KillByTarget(this);
-#endif
     }
 }
 

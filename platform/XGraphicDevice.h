@@ -10,6 +10,7 @@
 #pragma once
 
 #include "host/Renderer.h"
+#include "platform/IDevice.h"
 #include "host/Surface.h"
 #include "platform/PictureStore.h"
 
@@ -23,22 +24,22 @@ struct ScreenRect {
     int32_t bottom = 0;
 };
 
-class XGraphicDevice {
+class XGraphicDevice : public IDevice {
 public:
     XGraphicDevice();
-    virtual ~XGraphicDevice();
+    ~XGraphicDevice() override;
     XGraphicDevice(const XGraphicDevice&) = delete;
     XGraphicDevice& operator=(const XGraphicDevice&) = delete;
 
-    // The input-device slots every device has; only Init is the device's own.
-    virtual bool Init(host::WindowHandle window, bool flag);
-    virtual void SetAcquired(bool) {}
-    virtual bool IsAcquired() { return true; }
-    virtual void SetFlag(bool) {}
-    virtual bool GetFlag() { return true; }
-    virtual void SetOption(int32_t) {}
-    virtual int32_t GetOption() { return 0; }
-    virtual bool Release() { return true; }
+    // The device slots; only Init is the graphic device's own.
+    bool Init(host::WindowHandle window, bool flag) override;
+    void SetAcquired(bool) override {}
+    bool IsAcquired() override { return true; }
+    void SetFlag(bool) override {}
+    bool GetFlag() override { return true; }
+    void SetOption(int32_t) override {}
+    int32_t GetOption() override { return 0; }
+    bool Release() override { return true; }
 
     // Negative results are failures.
     virtual long SetFullscreenMode(host::WindowHandle window, int32_t width, int32_t height,

@@ -24,17 +24,44 @@ std::string SheetPath(const std::string& name)
     return host::SystemPath(qmtest::SourceDir()) + "\\data\\XXMLDatabase\\Default\\" + name + ".xsl";
 }
 
-// Output of one shipped sheet on the document; "FAILED" when it fails.
+// The shipped sheets with their helper functions out of reach, so they
+// take their plain XSLT paths.
+std::string PlainSheetPath(const std::string& name)
+{
+    static const std::string folder = [] {
+        std::string dir = qmtest::MakeScratchDir("xslt-plain");
+        for (const auto& entry : std::filesystem::directory_iterator(host::NativePath(SheetPath("escape")).substr(
+                 0, host::NativePath(SheetPath("escape")).rfind('/')))) {
+            std::ifstream in(entry.path(), std::ios::binary);
+            std::string text((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+            for (size_t at; (at = text.find("urn:quellmark:store-query")) != std::string::npos;)
+                text.replace(at, 25, "urn:example:no-such-functions");
+            std::ofstream(dir + "/" + entry.path().filename().string(), std::ios::binary) << text;
+        }
+        return host::SystemPath(dir);
+    }();
+    return folder + "\\" + name + ".xsl";
+}
+
+std::string Apply(const std::string& sheet_path, const host::XmlDocument& input)
+{
+    const host::XsltSheet* sheet = host::XsltSheet::Get(sheet_path);
+    if (sheet == nullptr)
+        return "NO SHEET";
+    std::string out;
+    return sheet->Apply(input, out) ? out : "FAILED";
+}
+
+// Output of one shipped sheet on the document; "FAILED" when it fails. The
+// plain path must give the same text.
 std::string Query(const std::string& sheet_name, const std::string& xml)
 {
     host::XmlDocument input;
     if (!input.LoadMemory(xml))
         return "NOT PARSED";
-    const host::XsltSheet* sheet = host::XsltSheet::Get(SheetPath(sheet_name));
-    if (sheet == nullptr)
-        return "NO SHEET";
-    std::string out;
-    return sheet->Apply(input, out) ? out : "FAILED";
+    std::string out = Apply(SheetPath(sheet_name), input);
+    EXPECT_EQ(Apply(PlainSheetPath(sheet_name), input), out) << sheet_name << " without the helper functions";
+    return out;
 }
 
 std::string Database(const std::string& tables)

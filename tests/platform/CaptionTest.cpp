@@ -153,3 +153,44 @@ TEST_F(Caption, SnapshotsInBothFonts)
 }
 
 } // namespace
+
+#include "platform/XTimerManager.h"
+
+namespace {
+
+TEST_F(Caption, DropDownEndsOnTheStepAfterArrivalAndKillsItsTimer)
+{
+    XTimerManager timers;
+    XCaption caption(&this->font, 0, 0, 0, "AB");
+    const int32_t height = caption.GetHeight();
+    ASSERT_GT(height, 0);
+    caption.SetStyle(1);
+    EXPECT_TRUE(caption.IsDropDownRunning());
+    ASSERT_EQ(XTimerManager::GetTimerCount(), 1);
+    ASSERT_NE(caption.GetCanvas(), nullptr);
+    EXPECT_EQ(caption.GetCanvas()->GetHeight(), height);
+    // Each 20 ms frame moves the characters by GetStepCount() (2) pixels;
+    // they arrive after ceil(height / 2) steps and the next step ends it.
+    int steps = 0;
+    while (caption.IsDropDownRunning() && steps < 100) {
+        XTimerManager::Tick(20);
+        ++steps;
+    }
+    EXPECT_EQ(steps, (height + 1) / 2 + 1);
+    XTimerManager::Tick(20);
+    EXPECT_EQ(XTimerManager::GetTimerCount(), 0) << "the timer is killed";
+}
+
+TEST_F(Caption, ACaptionDestroyedMidAnimationIsNeverCalledAgain)
+{
+    XTimerManager timers;
+    auto caption = std::make_unique<XCaption>(&this->font, 0, 0, 0, "ABC");
+    caption->SetStyle(1);
+    XTimerManager::Tick(20);
+    caption.reset();
+    XTimerManager::Tick(20);
+    XTimerManager::Tick(20);
+    EXPECT_EQ(XTimerManager::GetTimerCount(), 0);
+}
+
+} // namespace

@@ -2,6 +2,7 @@
 #include "core/XObject.h"
 #include "core/XOptions.h"
 #include "host/Paths.h"
+#include "host/Window.h"
 #include "platform/GraphicsFixture.h"
 #include "platform/PictureFixtures.h"
 #include "platform/XCanvas.h"
@@ -74,6 +75,24 @@ TEST_F(Device, HeadlessPresentShowsTheBackBuffer)
         frame->ReadPixel(4, 6, &c);
         EXPECT_EQ(c, 0x400000u);
     }
+}
+
+TEST_F(Device, PresentsIntoTheHostWindow)
+{
+    host::Window& window = host::Window::Get();
+    if (!window.Open("test", 0, 0, 64, 48))
+        GTEST_SKIP() << "no video driver";
+    {
+        XDirectDrawDevice device;
+        ASSERT_TRUE(device.Init(window.SdlHandle(), true));
+        ASSERT_EQ(device.SetWindowedMode(window.SdlHandle(), 64, 48, 0, 0), 0);
+        EXPECT_EQ(device.GetPresentedFrame(), nullptr) << "a window is no off-screen target";
+        EXPECT_EQ(device.GetScreenRect().right - device.GetScreenRect().left, 64);
+        device.GetBackBuffer()->Fill(0x00FF00);
+        EXPECT_TRUE(device.Flip());
+        EXPECT_TRUE(device.Flip());
+    }
+    window.Destroy();
 }
 
 TEST_F(Device, ALostDisplayFailsOnePresentAndAsksForAFullRepaint)

@@ -91,3 +91,51 @@ TEST(ToolsContactSheets, WriteCrops)
     }
     EXPECT_TRUE(host::WritePngFile(treetest::SnapshotDir() + "/crops.png", sheet));
 }
+
+// A small board laid out as the game stacks its cells (41-pixel squares,
+// diagonals further up and to the right drawn later), to judge how the
+// pieces' overhangs meet.
+TEST(ToolsContactSheets, BoardMock)
+{
+    const char* rows[] = {
+        "B........B",
+        "B..d..T..B",
+        "B.BBB.BBBB",
+        "B.s..f..tB",
+        "BBB.BBBBBB",
+        "B.r.o.q.cB",
+        "BBBBBBBBBB",
+    };
+    auto file = [](char c, int x) -> std::string {
+        switch (c) {
+        case 'B': return "Block/" + std::to_string((x % 3 == 0) ? 6 : 1) + "/default.bmp";
+        case 'd': return "Diamond/3/default.bmp";
+        case 'c': return "Collector/3/default.bmp";
+        case 'T': return "Teleport/Destination/1/default.bmp";
+        case 't': return "Teleport/Source/1/default.bmp";
+        case 's': return "Stone/1/default.bmp";
+        case 'f': return "Fire/default.bmp";
+        case 'r': return "Sphere/1/default.bmp";
+        case 'o': return "Sphere/1/default.bmp";
+        case 'q': return "Bubble/default.bmp";
+        default: return "";
+        }
+    };
+    const int w = 10, h = 7;
+    host::PixelImage board(w * 41 + 11 + 40, h * 41 + 8 + 40, 0x141c34);
+    // Ascending draw order: by s = x + (rows - 1 - y), then by x.
+    for (int s = 0; s <= w + h; ++s)
+        for (int x = 0; x < w; ++x) {
+            int y = h - 1 - (s - x);
+            if (y < 0 || y >= h)
+                continue;
+            std::string f = file(rows[y][x], x);
+            if (x == 2 && y == 5)
+                treetest::Blit(board, 20 + x * 41, 20 + y * 41, treetest::ReadTreePicture("BlockBackBuffer/selected.bmp"), true);
+            if (!f.empty())
+                treetest::Blit(board, 20 + x * 41, 20 + y * 41, treetest::ReadTreePicture(f), true);
+            if (x == 2 && y == 5)
+                treetest::Blit(board, 20 + x * 41, 20 + y * 41, treetest::ReadTreePicture("BlockFrontBuffer/selected.bmp"), true);
+        }
+    EXPECT_TRUE(host::WritePngFile(treetest::SnapshotDir() + "/board.png", board));
+}

@@ -13,7 +13,8 @@ int SizeFromName(const std::string& file)
 } // namespace
 
 // Every strip is 95 square cells of pure white ink on pure black, and
-// every glyph's ink lies where the reader measures and draws it.
+// every glyph's ink lies where the reader draws it, inside the width it
+// measures.
 TEST(ToolsFontStrips, EveryStripHasWellFormedCells)
 {
     std::vector<std::string> fonts = treetest::ListTree("Fonts");
@@ -29,13 +30,15 @@ TEST(ToolsFontStrips, EveryStripHasWellFormedCells)
             ASSERT_TRUE(p == 0 || p == 0xFFFFFF) << std::hex << p;
         for (int g = 0; g < 95; ++g) {
             int ink = 0;
+            int width = treetest::GlyphWidth(strip, s, 32 + g);
             for (int y = 0; y < s; ++y)
                 for (int x = 0; x < s; ++x) {
                     if (strip.At(x, g * s + y) == 0)
                         continue;
                     ++ink;
-                    EXPECT_TRUE(x >= 1 && x <= s - 2 && y <= s - 3)
-                        << "glyph " << char(32 + g) << " inked outside the measured area at " << x << "," << y;
+                    EXPECT_TRUE(x >= 1 && x <= s - 2 && y <= s - 2)
+                        << "glyph " << char(32 + g) << " inked outside the drawn area at " << x << "," << y;
+                    EXPECT_LT(x, width - 1) << "glyph " << char(32 + g) << " has ink past its measured width";
                 }
             if (g == 0)
                 EXPECT_EQ(ink, 0) << "space is blank";

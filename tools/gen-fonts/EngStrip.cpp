@@ -16,6 +16,11 @@ struct Extent {
     int width = 0;
 };
 
+// Letters and digits set the size; the few taller signs (brackets, bars,
+// the dollar and the at sign) are drawn a little smaller when they would
+// not fit, rather than shrinking every letter for them.
+bool SetsTheSize(int c) { return (c >= '0' && c <= '9') || (c >= 'A' && c <= 'Z') || (c >= 'a' && c <= 'z'); }
+
 Extent Measure(FontFace& face, std::vector<GlyphImage>& glyphs)
 {
     Extent e;
@@ -23,7 +28,7 @@ Extent Measure(FontFace& face, std::vector<GlyphImage>& glyphs)
     for (int g = 1; g < kGlyphCount; ++g) {
         face.Render(char32_t(kFirstGlyph + g), Ink::Mono, glyphs[g]);
         const GlyphImage& gl = glyphs[g];
-        if (gl.width == 0 || gl.rows == 0)
+        if (gl.width == 0 || gl.rows == 0 || !SetsTheSize(kFirstGlyph + g))
             continue;
         e.ascent = std::max(e.ascent, gl.top);
         e.descent = std::max(e.descent, gl.rows - gl.top);
@@ -43,7 +48,10 @@ host::PixelImage RenderStrip(const std::string& face_file, int cell, StripLayout
     if (cell < 4 || !face.Load(face_file))
         return {};
     const int lead = LeadFor(cell);
-    const int max_rows = cell - 2;          // rows 0..S-3
+    // The reader copies rows 0..S-2 and measures widths on rows 0..S-3:
+    // a descender may use row S-2 as long as it does not reach further
+    // right than the rest of its glyph.
+    const int max_rows = cell - 1;
     const int max_width = cell - 1 - lead;  // columns lead..S-2
     std::vector<GlyphImage> glyphs;
     int size = cell;
@@ -59,7 +67,26 @@ host::PixelImage RenderStrip(const std::string& face_file, int cell, StripLayout
         return {};
     host::PixelImage strip(cell, cell * kGlyphCount, 0);
     for (int g = 1; g < kGlyphCount; ++g) {
-        const GlyphImage& gl = glyphs[g];
+        GlyphImage& gl = glyphs[g];
+        auto fits = [&](const GlyphImage& x) {
+            if (x.width > max_width || x.top > e.ascent || x.rows - x.top > max_rows - e.ascent)
+                return false;
+            int measured = -1, inked = -1;
+            for (int y = 0; y < x.rows; ++y)
+                for (int xx = 0; xx < x.width; ++xx)
+                    if (x.coverage[std::size_t(y) * x.width + xx]) {
+                        inked = std::max(inked, xx);
+                        if (e.ascent - x.top + y <= cell - 3)
+                            measured = std::max(measured, xx);
+                    }
+            return measured == inked;
+        };
+        for (int smaller = size - 1; !fits(gl) && smaller >= 3; --smaller) {
+            face.SetPixelSize(smaller);
+            face.Render(char32_t(kFirstGlyph + g), Ink::Mono, gl);
+        }
+        if (!fits(gl))
+            return {};
         int top = g * cell + e.ascent - gl.top;
         for (int y = 0; y < gl.rows; ++y)
             for (int x = 0; x < gl.width; ++x)

@@ -1,8 +1,8 @@
 // One .eng glyph strip: the 95 printable characters 32..126 as S by S cells
 // stacked in one column, white ink on black, no grey. Each glyph is
 // left-aligned at a small lead column, all share one baseline, and ink
-// stays inside columns 1..S-2 and rows 0..S-3, the part of a cell the
-// reader measures.
+// stays inside columns 1..S-2 and rows 0..S-2, the part of a cell the
+// reader draws; its widths, measured on rows 0..S-3, cover all the ink.
 #pragma once
 
 #include "host/PictureFile.h"

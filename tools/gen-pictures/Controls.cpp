@@ -234,15 +234,6 @@ void Borders(const std::string& out)
     }
 }
 
-PixelImage PanelFill(std::uint32_t a, std::uint32_t b, std::uint32_t seed)
-{
-    PixelImage image(64, 64);
-    for (int y = 0; y < 64; ++y)
-        for (int x = 0; x < 64; ++x)
-            image.Set(x, y, Visible(Mix(a, b, TileNoise(x / 64.0, y / 64.0, 4, seed, 3))));
-    return image;
-}
-
 } // namespace
 
 void MakeControlPictures(const std::string& out)
@@ -253,8 +244,8 @@ void MakeControlPictures(const std::string& out)
     DialogButtons(out);
     RoundArrowButtons(out);
     Borders(out);
-    Save(out, "Textures/empty.bmp", PanelFill(Rgb(18, 26, 56), Rgb(30, 42, 82), 41));
-    Save(out, "Borders/empty.bmp", PanelFill(Rgb(18, 26, 56), Rgb(30, 42, 82), 43));
+    Save(out, "Textures/empty.bmp", NoiseTile(64, 64, Rgb(18, 26, 56), Rgb(30, 42, 82), 4, 41, 3));
+    Save(out, "Borders/empty.bmp", NoiseTile(64, 64, Rgb(18, 26, 56), Rgb(30, 42, 82), 4, 43, 3));
 }
 
 } // namespace gen

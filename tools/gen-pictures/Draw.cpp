@@ -187,6 +187,15 @@ int DrawText(PixelImage& image, FontFace& face, int pixel_size, double x, double
     return int(std::lround(pen - x));
 }
 
+PixelImage NoiseTile(int w, int h, std::uint32_t a, std::uint32_t b, int period, std::uint32_t seed, int octaves)
+{
+    PixelImage image(w, h);
+    for (int y = 0; y < h; ++y)
+        for (int x = 0; x < w; ++x)
+            image.Set(x, y, Visible(Mix(a, b, TileNoise(double(x) / w, double(y) / h, period, seed, octaves))));
+    return image;
+}
+
 void NoExactBlack(PixelImage& image)
 {
     for (auto& p : image.pixels)

@@ -49,6 +49,9 @@ int DrawText(PixelImage& image, FontFace& face, int pixel_size, double x, double
              const Shader& shader, Keying keying);
 int TextWidth(FontFace& face, int pixel_size, const std::string& text);
 
+// A seamless tile blending a and b by value noise (period cells across).
+PixelImage NoiseTile(int w, int h, std::uint32_t a, std::uint32_t b, int period, std::uint32_t seed, int octaves);
+
 // Replaces exact black with the nearest visible colour (for opaque
 // pictures, whose every pixel shows).
 void NoExactBlack(PixelImage& image);

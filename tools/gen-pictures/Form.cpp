@@ -101,11 +101,7 @@ void MakeFormPictures(const std::string& out)
     TitleButton(out, "XMinimizeButton", false);
     TitleButton(out, "XCloseButton", true);
     FormIcon(out);
-    PixelImage fill(64, 64);
-    for (int y = 0; y < 64; ++y)
-        for (int x = 0; x < 64; ++x)
-            fill.Set(x, y, Visible(Mix(Rgb(26, 38, 80), Rgb(40, 56, 108), TileNoise(x / 64.0, y / 64.0, 4, 61, 3))));
-    Save(out, std::string(kDir) + "XFormFill.bmp", fill);
+    Save(out, std::string(kDir) + "XFormFill.bmp", NoiseTile(64, 64, Rgb(26, 38, 80), Rgb(40, 56, 108), 4, 61, 3));
 }
 
 } // namespace gen

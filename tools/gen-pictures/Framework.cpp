@@ -47,17 +47,6 @@ std::uint32_t Hue(double h)
     return Rgb(int(40 + r * 215), int(40 + g * 215), int(40 + b * 215));
 }
 
-PixelImage Noisy(int w, int h, std::uint32_t a, std::uint32_t b, int period, std::uint32_t seed)
-{
-    PixelImage image(w, h);
-    for (int y = 0; y < h; ++y)
-        for (int x = 0; x < w; ++x)
-            image.Set(x, y, Visible(Mix(a, b, TileNoise(double(x) / w, double(y) / h, period, seed))));
-    return image;
-}
-
-} // namespace
-
 // Adds a pixel of noise per channel so slow gradients do not band.
 void Dither(PixelImage& image, std::uint32_t seed)
 {
@@ -67,6 +56,8 @@ void Dither(PixelImage& image, std::uint32_t seed)
         p = Rgb(std::clamp(Red(p) + d, 0, 255), std::clamp(Green(p) + d, 0, 255), std::clamp(Blue(p) + d, 0, 255));
     }
 }
+
+} // namespace
 
 void MakeFills(const std::string& out)
 {
@@ -105,7 +96,7 @@ void MakeFills(const std::string& out)
     Save(out, "Fill/all_colors.bmp", all);
     Save(out, "Fill/all_colors2.bmp", all2);
 
-    Save(out, "Fill/dialog.bmp", Noisy(64, 64, Rgb(30, 44, 88), Rgb(44, 62, 116), 4, 11));
+    Save(out, "Fill/dialog.bmp", NoiseTile(64, 64, Rgb(30, 44, 88), Rgb(44, 62, 116), 4, 11, 4));
     // The level chooser's group items, at 800 and at 1024 pixels wide.
     struct Item { const char* name; std::uint32_t top, bottom; };
     const Item items[] = {

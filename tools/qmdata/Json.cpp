@@ -102,7 +102,8 @@ private:
             JsonValue value;
             if (!ParseValue(value, depth + 1))
                 return false;
-            out.members.emplace_back(std::move(key), std::move(value));
+            out.member_names.push_back(std::move(key));
+            out.member_values.push_back(std::move(value));
         } while (Take(','));
         return Take('}') || Fail("'}' expected");
     }
@@ -206,9 +207,9 @@ private:
 
 const JsonValue* JsonValue::Find(const std::string& key) const
 {
-    for (const auto& [name, value] : this->members)
-        if (name == key)
-            return &value;
+    for (size_t i = 0; i < this->member_names.size(); ++i)
+        if (this->member_names[i] == key)
+            return &this->member_values[i];
     return nullptr;
 }
 

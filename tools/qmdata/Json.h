@@ -5,7 +5,6 @@
 #pragma once
 
 #include <cstdint>
-#include <map>
 #include <memory>
 #include <string>
 #include <vector>
@@ -18,8 +17,9 @@ struct JsonValue {
     bool boolean = false;
     int64_t number = 0;
     std::string text;
-    std::vector<JsonValue> items;                               // Array
-    std::vector<std::pair<std::string, JsonValue>> members;     // Object, in file order
+    std::vector<JsonValue> items;          // Array
+    std::vector<std::string> member_names; // Object, in file order
+    std::vector<JsonValue> member_values;  // beside member_names
 
     // The member's value, or null when there is none.
     const JsonValue* Find(const std::string& key) const;

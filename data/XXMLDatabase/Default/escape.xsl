@@ -1,8 +1,11 @@
 <?xml version="1.0"?>
 <!-- Shared by the five query sheets. Every name and value they emit goes
      through "emit": "%", ";" and "|" become "%25", "%3B" and "%7C", so a
-     value may hold the separators; the reader decodes each token. -->
-<xsl:stylesheet version="1.0" xmlns:xsl="http://www.w3.org/1999/XSL/Transform">
+     value may hold the separators; the reader decodes each token.
+     The program's transformations offer q:escape for speed; elsewhere the
+     plain template below gives the same text. -->
+<xsl:stylesheet version="1.0" xmlns:xsl="http://www.w3.org/1999/XSL/Transform"
+    xmlns:q="urn:quellmark:store-query" exclude-result-prefixes="q">
 
 <!-- Text without the three characters goes out in one piece; other text
      is halved until it does, so the depth stays logarithmic in its size. -->
@@ -10,6 +13,9 @@
   <xsl:param name="s"/>
   <xsl:variable name="n" select="string-length($s)"/>
   <xsl:choose>
+    <xsl:when test="function-available('q:escape')">
+      <xsl:value-of select="q:escape($s)"/>
+    </xsl:when>
     <xsl:when test="translate($s, '%;|', '') = $s">
       <xsl:value-of select="$s"/>
     </xsl:when>

@@ -7,7 +7,8 @@
      the others. A table without records gives an empty group; a group
      whose records would print as nothing (one record of one empty value,
      or one record of a table without fields) is written "%". -->
-<xsl:stylesheet version="1.0" xmlns:xsl="http://www.w3.org/1999/XSL/Transform">
+<xsl:stylesheet version="1.0" xmlns:xsl="http://www.w3.org/1999/XSL/Transform"
+    xmlns:q="urn:quellmark:store-query" exclude-result-prefixes="q">
 <xsl:include href="escape.xsl"/>
 <xsl:output method="text" encoding="ISO-8859-1"/>
 
@@ -23,30 +24,47 @@
   <xsl:variable name="fields"
       select="Structure[1]/Field[not(@Name = preceding-sibling::Field/@Name)]"/>
   <xsl:variable name="records" select="Record"/>
+  <xsl:variable name="n" select="count($fields)"/>
   <xsl:choose>
-    <xsl:when test="count($records) = 1 and (count($fields) = 0 or
-                    (count($fields) = 1 and string($records/@*[name() = $fields/@Name]) = ''))">
+    <xsl:when test="count($records) = 1 and ($n = 0 or
+                    ($n = 1 and string($records/@*[name() = $fields/@Name]) = ''))">
       <xsl:text>%</xsl:text>
     </xsl:when>
-    <xsl:when test="count($fields) = 0">
+    <xsl:when test="$n = 0">
       <xsl:for-each select="$records">
         <xsl:if test="position() &gt; 1"><xsl:text>;</xsl:text></xsl:if>
       </xsl:for-each>
     </xsl:when>
+    <xsl:when test="function-available('q:values')">
+      <xsl:value-of select="q:values($records, $fields)"/>
+    </xsl:when>
     <xsl:otherwise>
-      <xsl:for-each select="$records">
-        <xsl:variable name="record" select="."/>
-        <xsl:if test="position() &gt; 1"><xsl:text>;</xsl:text></xsl:if>
-        <xsl:for-each select="$fields">
-          <xsl:sort select="@Name" data-type="text" order="ascending"/>
-          <xsl:if test="position() &gt; 1"><xsl:text>;</xsl:text></xsl:if>
-          <xsl:call-template name="emit">
-            <xsl:with-param name="s" select="string($record/@*[name() = current()/@Name])"/>
-          </xsl:call-template>
-        </xsl:for-each>
-      </xsl:for-each>
+      <xsl:call-template name="values-by-structure">
+        <xsl:with-param name="fields" select="$fields"/>
+        <xsl:with-param name="records" select="$records"/>
+      </xsl:call-template>
     </xsl:otherwise>
   </xsl:choose>
+</xsl:template>
+
+<!-- Each record's value of each field, looked up by name, fields in byte
+     order of their names; a missing attribute gives an empty value in its
+     place. q:values, where the transformation offers it, gives the same
+     text at a fraction of the cost. -->
+<xsl:template name="values-by-structure">
+  <xsl:param name="fields"/>
+  <xsl:param name="records"/>
+  <xsl:for-each select="$records">
+    <xsl:variable name="record" select="."/>
+    <xsl:if test="position() &gt; 1"><xsl:text>;</xsl:text></xsl:if>
+    <xsl:for-each select="$fields">
+      <xsl:sort select="@Name" data-type="text" order="ascending"/>
+      <xsl:if test="position() &gt; 1"><xsl:text>;</xsl:text></xsl:if>
+      <xsl:call-template name="emit">
+        <xsl:with-param name="s" select="string($record/@*[name() = current()/@Name])"/>
+      </xsl:call-template>
+    </xsl:for-each>
+  </xsl:for-each>
 </xsl:template>
 
 </xsl:stylesheet>

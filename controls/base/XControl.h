@@ -1,0 +1,649 @@
+// The base of every visible thing: a node of the control tree with a
+// position, size and bounds, its own canvas, hit testing, tab order, an
+// event table and 50 published properties. The class-wide part holds the
+// input state the router works on.
+#pragma once
+
+#include "controls/base/EventTable.h"
+#include "controls/base/XConstraints.h"
+#include "controls/base/XPropertyMap.h"
+#include "core/XComponent.h"
+
+#include <cstdint>
+#include <map>
+#include <string>
+#include <vector>
+
+class EventHandler;
+class XCanvas;
+class XControlNode;
+class XControlTree;
+class XFont;
+class XKeyListenerHandle;
+class XPicture;
+class XProperty;
+class XTrackingHandle;
+
+// Event kinds of the event table.
+enum EventKind : int {
+    ev_mouse_down = 1,
+    ev_mouse_move = 2,
+    ev_mouse_up = 3,
+    ev_enter = 4,
+    ev_exit = 5,
+    ev_mouse_enter = 6,
+    ev_mouse_leave = 7,
+    ev_paint = 8,
+    ev_change = 9,
+    ev_key_down = 10,
+    ev_key_up = 11,
+    ev_click = 12,
+    ev_timer = 13,
+    ev_layout = 14,
+    ev_show = 15,
+    ev_hide = 16,
+    ev_draw_item = 17,
+    ev_mouse_over = 18,
+};
+
+// Control type codes.
+enum ControlType : int {
+    xct_control = 0,
+    xct_label = 1,
+    xct_wintrack = 2,
+    xct_form = 3,
+    xct_edit = 4,
+    xct_panel = 5,
+    xct_combobox = 6,
+    xct_groupbox = 7,
+    xct_radiobutton = 8,
+    xct_checkbox = 9,
+    xct_radiogroup = 10,
+    xct_graphbutton = 11,
+    xct_scrollbox = 12,
+    xct_scrollbar = 13,
+    xct_scrollingcontrol = 14,
+    xct_customlistview = 15,
+    xct_mousecursor = 16,
+    xct_listbox = 17,
+    xct_popupmenu = 18,
+    xct_mainmenu = 19,
+    xct_progressbar = 20,
+    xct_image = 21,
+    xct_hint = 22,
+    xct_hyperbutton = 23,
+    xct_toolbar = 24,
+    xct_tabcontrol = 25,
+    xct_usercontrol = 0x7FFFFFFF,
+};
+
+// Alignment of a control inside its owner.
+enum Align : int {
+    xaNone = 0,
+    xaTop = 1,
+    xaBottom = 2,
+    xaLeft = 3,
+    xaRight = 4,
+    xaClient = 5,
+    xaHorCenter = 6,
+    xaVertCenter = 7,
+    xaHorVertCenter = 8,
+};
+
+// Scan codes the control base reacts to.
+enum : int { key_escape = 1, key_tab = 15, key_enter = 28, key_pad_enter = 156 };
+
+class XControl : public XComponent {
+public:
+    using Colour = int; // COLORREF 0x00BBGGRR
+
+    // Every control class passes these six values down. A value above 65535
+    // becomes 0. A control without owner goes under the root (or becomes the
+    // root when there is none). New controls are invisible.
+    XControl(XControl* x_owner, int x_z_order, int x_left, int x_top, int x_width, int x_height);
+    // Does not delete the children: they are orphaned (owner null, out of
+    // the tree). Clears every class-wide pointer that names this control,
+    // detaches it from the animation library and kills its timers.
+    ~XControl() override;
+    XControl(const XControl&) = delete;
+    XControl& operator=(const XControl&) = delete;
+
+    // Change tracking: the control's own pair.
+    bool MarkChanged(bool x_deferred) override;
+    bool Update() override;
+    bool ClearChanged() override;
+    bool IsChanged() override;
+    // Dispatches kind 13.
+    void OnTimer() override;
+
+    // Copies through the published properties; null when the type has no
+    // factory keyword.
+    virtual XControl* Clone(XControl* x_owner, int x_z_order, int x_left, int x_top, int x_width,
+                            int x_height, bool x_shallow);
+    virtual void Assign(XControl* source, int x_left, int x_top, int x_width, int x_height,
+                        bool mark_changed, bool copy_items);
+    virtual bool GetDoubleBuffer() { return this->double_buffer != 0; }
+    virtual void SetDoubleBuffer(bool value) { this->double_buffer = value ? 1 : 0; }
+    // Each class level answers with a created flag of its own.
+    virtual bool IsCreated() { return this->created != 0; }
+    virtual void SetCreated(bool value) { this->created = value ? 1 : 0; }
+    virtual void SetSelected(bool value) { this->selected = value ? 1 : 0; }
+    virtual bool IsSelected() { return this->selected != 0; }
+    virtual void SetPushed(bool value) { this->pushed = value ? 1 : 0; }
+    virtual bool IsPushed() { return this->pushed != 0; }
+    virtual void SetActive(bool value) { this->active = value ? 1 : 0; }
+    virtual bool IsActive() { return this->active != 0; }
+    // None of the three colour setters repaints.
+    virtual void SetColor(Colour c);
+    virtual void SetSelectedColor(Colour c);
+    virtual void SetPushedColor(Colour c);
+    virtual void SetEnabled(bool value) { this->enabled = value ? 1 : 0; }
+    virtual void SetHeight(int h);
+    virtual void SetLeft(int x);
+    virtual void SetTop(int y);
+    virtual void SetVisible(bool value);
+    virtual bool IsVisible() { return this->visible != 0; }
+    virtual void SetWidth(int w);
+    // The scrolling container places its scroll bars here.
+    virtual void LayoutScrollBars() {}
+    // Marks for repaint; during the paint pass dispatches kind 8.
+    virtual void Paint();
+    virtual void SetTexture(std::string file);
+    virtual XProperty* FindProperty(const std::string& x_name);
+    // Null property: true. Property without owner: false. Otherwise works
+    // on the property's owner and returns true. An assigned property
+    // repaints the owner, also when no level knows its name.
+    virtual bool ExchangeProperty(XProperty* property);
+    virtual void SetTransparentColor(Colour c);
+    virtual void SetTransparent(bool value);
+    // The table owns the handler from then on.
+    virtual void SetEventHandler(int kind, EventHandler* handler, EventHandler* replaced);
+    // One dispatch each (kinds 1 to 18); they may not return into a
+    // destroyed control, so callers check the input state afterwards.
+    virtual void OnMouseDown();
+    virtual void OnMouseMove();
+    virtual void OnMouseUp();
+    virtual void OnEnter();
+    virtual void OnExit();
+    virtual void OnMouseEnter();
+    virtual void OnMouseLeave();
+    virtual void OnPaint();
+    virtual void OnChange();
+    virtual void OnKeyDown();
+    virtual void OnKeyUp();
+    virtual void OnClick();
+    virtual void UpdateLayout();
+    virtual void OnShow();
+    virtual void OnHide();
+    virtual void OnDrawItem();
+    virtual void OnMouseOver();
+    virtual void SyncFonts();
+
+    // Plain accessors.
+    XControl* GetOwner() const { return this->owner; }
+    int GetZOrder() const { return this->z_order; }
+    int GetLeft() const { return this->left; }
+    int GetTop() const { return this->top; }
+    int GetWidth() const { return this->width; }
+    int GetHeight() const { return this->height; }
+    XCanvas* GetCanvas() const { return this->canvas; }
+    XFont* GetFont() const { return this->font; }
+    XFont* GetSelectedFont() const { return this->selected_font; }
+    XFont* GetPushedFont() const { return this->pushed_font; }
+    Colour GetColor() const { return this->colour; }
+    Colour GetSelectedColor() const { return this->selected_colour; }
+    Colour GetPushedColor() const { return this->pushed_colour; }
+    void SetCurrentColor(Colour c) { this->current_colour = c; }
+    Colour GetCurrentColor() const { return this->current_colour; }
+    bool IsEnabled() const { return this->enabled != 0; }
+    void SetType(int code) { this->type_code = code; }
+    int GetType() const { return this->type_code; }
+    void SetSelectable(bool value) { this->selectable = value ? 1 : 0; }
+    bool IsSelectable() const { return this->selectable != 0; }
+    void SetHitTestable(bool value) { this->hit_testable = value ? 1 : 0; }
+    bool IsHitTestable() const { return this->hit_testable != 0; }
+    void EnableHint(bool value) { this->hint_enabled = value ? 1 : 0; }
+    bool IsHintEnabled() const { return this->hint_enabled != 0; }
+    void SetSynchroFonts(bool value) { this->synchro_fonts = value ? 1 : 0; }
+    bool GetSynchroFonts() const { return this->synchro_fonts != 0; }
+    void SetSynchroColors(bool value) { this->synchro_colors = value ? 1 : 0; }
+    bool GetSynchroColors() const { return this->synchro_colors != 0; }
+    bool SetSizeLocked(bool value) { this->size_locked = value ? 1 : 0; return value; }
+    bool IsSizeLocked() const { return this->size_locked != 0; }
+    bool SetRedrawParent(bool value) { this->redraw_parent = value ? 1 : 0; return value; }
+    bool GetRedrawParent() const { return this->redraw_parent != 0; }
+    void SetVisibilityEvents(bool value) { this->visibility_events = value ? 1 : 0; }
+    bool GetVisibilityEvents() const { return this->visibility_events != 0; }
+    void SetMouseReleased(bool value) { this->mouse_released = value ? 1 : 0; }
+    bool IsMouseReleased() const { return this->mouse_released != 0; }
+    void SetDrawingItem(void* item) { this->drawing_item = item; }
+    void* GetDrawingItem() const { return this->drawing_item; }
+    virtual void SetFrameGapLeft(int value) { this->frame_gap_left = value; }
+    int GetFrameGapLeft() const { return this->frame_gap_left; }
+    virtual void SetFrameGapRight(int value) { this->frame_gap_right = value; }
+    int GetFrameGapRight() const { return this->frame_gap_right; }
+    void SetFrameTop(int value) { this->frame_top = value; }
+    int GetFrameTop() const { return this->frame_top; }
+    XTrackingHandle* GetTrackingHandle() const { return this->tracking_handle; }
+    XKeyListenerHandle* GetKeyListenerHandle() const { return this->key_listener_handle; }
+    void SetCaption(std::string x_text) { this->caption = std::move(x_text); }
+    std::string GetCaption() const { return this->caption; }
+    void SetHint(std::string x_text) { this->hint = std::move(x_text); }
+    std::string GetHint() const { return this->hint; }
+    void SetName(std::string x_text) { this->name = std::move(x_text); }
+    std::string GetName() const { return this->name; }
+    void SetOwnerName(std::string x_text) { this->owner_name = std::move(x_text); }
+    std::string GetOwnerName() const { return this->owner_name; }
+    bool IsKeyListener() const { return this->key_listener != 0; }
+    void SetKeyListener(bool value) { this->key_listener = value ? 1 : 0; }
+    int GetAlign() const { return this->align; }
+    bool GetAnchorLeft() const { return this->anchor_left != 0; }
+    bool GetAnchorTop() const { return this->anchor_top != 0; }
+    bool GetAnchorRight() const { return this->anchor_right != 0; }
+    bool GetAnchorBottom() const { return this->anchor_bottom != 0; }
+    int GetTabOrder() const { return this->tab_order; }
+    void SetTabOrder(int value) { this->tab_order = value; }
+    bool IsTabStop() const { return this->tab_stop != 0; }
+    int GetTreeDepth() const { return this->tree_depth; }
+    XControlNode* GetTreeNode() const { return this->tree_node; }
+    bool IsDirty() const { return this->dirty != 0; }
+    std::string GetTextureUpLeft() const { return this->border_textures[0]; }
+    std::string GetTextureUp() const { return this->border_textures[1]; }
+    std::string GetTextureUpRight() const { return this->border_textures[2]; }
+    std::string GetTextureLeft() const { return this->border_textures[3]; }
+    std::string GetTextureRight() const { return this->border_textures[4]; }
+    std::string GetTextureDownLeft() const { return this->border_textures[5]; }
+    std::string GetTextureDown() const { return this->border_textures[6]; }
+    std::string GetTextureDownRight() const { return this->border_textures[7]; }
+    std::string GetTexture() const { return this->texture; }
+    Colour GetTransparentColor() const { return this->transparent_colour; }
+    bool IsTransparent() const { return this->transparent != 0; }
+    void SetScreenLayer(bool value) { this->screen_layer = value ? 1 : 0; }
+    bool IsScreenLayer() const { return this->screen_layer != 0; }
+    void SetUseSharedPicture(bool value) { this->use_shared_picture = value ? 1 : 0; }
+    bool GetUseSharedPicture() const { return this->use_shared_picture != 0; }
+    void SetOwnsCanvas(bool value) { this->owns_canvas = value ? 1 : 0; }
+
+    // Properties. Walks keep their own position; NextProperty keeps one
+    // position per control for callers that step through the list.
+    XProperty* NextProperty(bool first);
+    bool AddProperty(XProperty* property);
+    // True also when the property was not in the map.
+    bool DeleteProperty(XProperty* property);
+    void RefreshProperties();
+    const XPropertyMap& GetProperties() const { return this->properties; }
+
+    // Events.
+    bool IsEventMuted(int kind) const { return this->events.IsMuted(kind); }
+    // The record of the kind's data-only handler while the event is
+    // delivered: XMouseEvent (1, 3), XMouseEventEx (2), XKeyboardState
+    // (10, 11). Do not keep it past the handler.
+    XObject* GetEventHandler(int kind) const { return this->events.GetEventData(kind); }
+    EventTable& GetEventTable() { return this->events; }
+
+    // Tree, z-order and lookup.
+    static bool AttachToOwner(XControl* control, XControl* x_owner);
+    static bool DetachFromOwner(XControl* control);
+    // Ignored when negative; marks the owner and re-sorts the control.
+    void SetZOrder(int z);
+    static void FindObject(XControl* container, std::string x_name);
+    static XControl* GetFound() { return found_control; }
+    static void SetTreeDepth(XControl* container, int depth);
+    static void UpdateSubtreePositions(XControl* container);
+    // Appends the children in z-order (keys continue from the size).
+    static void CollectChildren(XControl* container, std::map<int, XControl*>& list);
+    static std::vector<XControl*> Children(XControl* container);
+    static void FreeControlRoots();
+    static XControlTree* GetTree() { return tree; }
+    static XControl* GetRootControl();
+    // True while the pointer names a constructed, not yet destroyed control.
+    static bool IsLive(const XControl* control);
+    static int GetLiveCount() { return live_count; }
+
+    // Geometry.
+    XConstraints GetConstraints() const { return this->bounds; }
+    void SetConstraints(XConstraints value) { this->bounds.Assign(value); }
+    static void UpdateAbsPosition(XControl* control);
+    int GetAbsLeft() const { return this->abs_left; }
+    int GetAbsTop() const { return this->abs_top; }
+    void SetUpdatePositions(bool value) { this->update_positions = value ? 1 : 0; }
+    void SetAlign(int a);
+    void SetAnchorLeft(bool flag);
+    void SetAnchorTop(bool flag);
+    void SetAnchorRight(bool flag);
+    void SetAnchorBottom(bool flag);
+    static void FitChildrenToOwner(XControl* container);
+    static void DispatchDrag(int dx, int dy);
+    static XControl* GetResizedControl() { return resized_control; }
+    static int GetWidthDelta() { return width_delta; }
+    static int GetHeightDelta() { return height_delta; }
+
+    // Painting. During rendering marking only clears the own mark;
+    // otherwise every ancestor is marked and the own mark becomes the flag.
+    void Invalidate(bool flag);
+    static void SetPaintPass(bool value) { paint_pass = value ? 1 : 0; }
+    static bool IsPaintPass() { return paint_pass != 0; }
+    static void SetRendering(bool value) { rendering = value ? 1 : 0; }
+    static bool IsRendering() { return rendering != 0; }
+    // Builds the surface; skipped (true) before construction ends unless
+    // forced. A size no canvas can hold is refused (false).
+    bool CreateSurface(int w, int h, bool force);
+    void PaintBackground();
+    bool DrawTexturePicture();
+    void DrawTexture();
+    void FreeTextureCache();
+    void SetTextureUpLeft(std::string file) { this->SetBorderTexture(0, std::move(file)); }
+    void SetTextureUp(std::string file) { this->SetBorderTexture(1, std::move(file)); }
+    void SetTextureUpRight(std::string file) { this->SetBorderTexture(2, std::move(file)); }
+    void SetTextureLeft(std::string file) { this->SetBorderTexture(3, std::move(file)); }
+    void SetTextureRight(std::string file) { this->SetBorderTexture(4, std::move(file)); }
+    void SetTextureDownLeft(std::string file) { this->SetBorderTexture(5, std::move(file)); }
+    void SetTextureDown(std::string file) { this->SetBorderTexture(6, std::move(file)); }
+    void SetTextureDownRight(std::string file) { this->SetBorderTexture(7, std::move(file)); }
+    static void SetSharedPicture(std::string path);
+    static void SetSharedButtonPicture(std::string path);
+    static XCanvas* GetSharedButtonPicture();
+    static void DrawChildren(XControl* container);
+    void DrawClipped(XCanvas* source, int x, int y);
+    // Rectangles as left, top, right, bottom; the record is four values:
+    // source left, source top, visible width, visible height.
+    const int* GetVisiblePart(const int* client, const int* item);
+    // The largest width or height a surface may have.
+    static constexpr int max_surface_side = 8192;
+
+    // Visibility, hit testing, tab order and focus.
+    static void SyncChildVisibility(XControl* container);
+    static bool ContainsPoint(int x, int y, XControl* control);
+    static XControl* HitTest(int x, int y);
+    static void SetHitAreaControl(XControl* control) { hit_area_control = control; }
+    static XControl* GetHitAreaControl() { return hit_area_control; }
+    static void SetSearchFromRoot(bool value) { search_from_root = value ? 1 : 0; }
+    static void SetHitTestPending(bool value) { hit_test_pending = value ? 1 : 0; }
+    static bool IsHitTestPending() { return hit_test_pending != 0; }
+    static void SetScreenChanged(bool value) { screen_changed = value ? 1 : 0; }
+    static bool IsScreenChanged() { return screen_changed != 0; }
+    void SetTabStop(bool value);
+    static void FindFirstTabStop();
+    static void FindNextTabStop(int t);
+    static void FindLastTabOrder();
+    static XControl* GetTabCandidate() { return tab_candidate; }
+    static int GetLastTabOrder() { return last_tab_order; }
+    static void SelectKeyboardControl(XControl* control);
+    static XControl* GetKeyboardControl() { return keyboard_control; }
+    static void FocusFirstTabStop();
+    XControl* GetOwnerForm() const;
+    static void SetHoverControl(XControl* control) { hovered_control = control; }
+    static XControl* GetHoverControl() { return hovered_control; }
+    static void SetActiveControl(XControl* control) { active_control = control; }
+    static XControl* GetActiveControl() { return active_control; }
+    static XControl* GetHighlightedControl() { return highlighted_control; }
+    static XControl* GetPressedControl() { return pressed_control; }
+    static XControl* GetLastClickedControl() { return last_clicked_control; }
+    static void SetCursorX(int x) { cursor_x = x; }
+    static void SetCursorY(int y) { cursor_y = y; }
+    static int GetCursorX() { return cursor_x; }
+    static int GetCursorY() { return cursor_y; }
+    // The window procedure sets these on the button messages.
+    static void SetLeftButtonDown(bool value);
+    static void SetLeftButtonUp(bool value) { left_up = value ? 1 : 0; }
+    static void SetRightButtonDown(bool value);
+    static void SetRightButtonUp(bool value) { right_up = value ? 1 : 0; }
+    static bool IsLeftButtonHeld() { return left_held != 0; }
+    // Stays 1 while a drag is registered.
+    static void SetMouseCaptured(bool value);
+    static bool IsMouseCaptured() { return captured != 0; }
+    static void SetMouseInWindow(bool value);
+    static bool IsCursorShown() { return cursor_shown != 0; }
+    static void SetNormalCursor(std::string x_name, int id);
+    static void SetActiveCursor(std::string x_name, int id);
+    static void SetPushedCursor(std::string x_name, int id);
+    // Clears the router's state (hovered, active, keyboard, highlighted,
+    // pressed, last clicked and remembered controls, button flags, keys,
+    // the hint), asks every running dispatch to stop and kills all timers.
+    static void ResetInputState();
+
+    // Scrolling, content size and clipping.
+    static void SetScrollPosition(XControl* container, int x, int y);
+    int GetScrollOffsetX() const { return this->scroll_offset_x; }
+    int GetScrollOffsetY() const { return this->scroll_offset_y; }
+    int GetScrollX() const { return this->scroll_x; }
+    int GetScrollY() const { return this->scroll_y; }
+    void SetScrollWithParent(bool value) { this->scroll_with_parent = value ? 1 : 0; }
+    bool GetScrollWithParent() const { return this->scroll_with_parent != 0; }
+    void SetOwnContentSize(bool value) { this->own_content_size = value ? 1 : 0; }
+    bool HasOwnContentSize() const { return this->own_content_size != 0; }
+    static int GetAncestorScrollX(const XControl* control);
+    static int GetAncestorScrollY(const XControl* control);
+    void SetContentSize(int w, int h);
+    void UpdateContentSize(XControl* container);
+    int GetContentWidth() const { return this->content_width; }
+    int GetContentHeight() const { return this->content_height; }
+    int GetContentDeltaX() const { return this->content_delta_x; }
+    int GetContentDeltaY() const { return this->content_delta_y; }
+    void SetAutoContentSize(bool value) { this->auto_content_size = value ? 1 : 0; }
+    void SetInParentContent(bool value) { this->in_parent_content = value ? 1 : 0; }
+    static bool ClipToParent(XControl* x_owner, XControl* child);
+    void SetClipLeft(int value);
+    void SetClipTop(int value);
+    void SetClipWidth(int value);
+    void SetClipHeight(int value);
+    void SetClipIsWhole(bool value);
+    int GetClipLeft() const { return this->clip_left; }
+    int GetClipTop() const { return this->clip_top; }
+    int GetClipWidth() const { return this->clip_width; }
+    int GetClipHeight() const { return this->clip_height; }
+    bool IsClipWhole() const { return this->whole_clip != 0; }
+    bool IsClipShown() const { return this->clip_shown != 0; }
+
+    // Input router.
+    static void RouteInput(int x, int y);
+    static bool RegisterMouseTracking(const std::string& x_name, XControl* control);
+    static bool UnregisterMouseTracking(const std::string& x_name);
+    static bool UnregisterMouseTrackingOf(XControl* control);
+    static void ClearMouseTracking() {}
+    static bool RegisterKeyListener(const std::string& x_name, XControl* control);
+    static bool UnregisterKeyListener(XControl* control);
+    static void NotifyKeyListeners(bool held);
+    // Collects the marked controls by tree depth (equal depths in visiting
+    // order) and clears their marks.
+    static void CollectRepaintList(std::multimap<int, XControl*>* list, XControlNode* start);
+    // The painting half of a frame: collects the marked controls from the
+    // root and paints them by ascending depth, each with its parent
+    // repainting switched off. True when any control was painted. The
+    // caller sets the paint-pass and rendering flags around it.
+    static bool PaintMarkedControls();
+
+    // Clone helpers for list views.
+    static bool ListLacks(const std::map<int, void*>* list, const void* object);
+    static void CopyListItems(XControl* target, const std::map<int, void*>* items,
+                              XControl* source);
+
+protected:
+    // Draws the picture or frame for controls that show one (the cursor).
+    void SetBorderTexture(int index, std::string file);
+    // The colour of the state (both selected and pushed: the normal one).
+    Colour StateColour() const;
+    // Dispatches a kind on this control's table.
+    bool Dispatch(int kind) { return this->events.Dispatch(kind); }
+
+private:
+    void CreateProperties();
+    void ResizeStep(int v, bool is_width, bool unclamped);
+    void MoveStep(int v, bool is_left);
+    void ApplyClampedPosition(int v, bool is_left);
+    void SetPositionField(int v, bool is_left);
+    void PlaceSurface();
+    void FinishBackground();
+    bool ResizeIsOver(const XControl* target) const;
+    XControl* AlignTarget();
+    void OrphanChildren();
+    void ForgetClassWidePointers();
+    void RecomputeWholeClip();
+    void ShowCursorForMouse();
+    void MoveFocusOnTab();
+    bool ExchangeFontProperty(XProperty* property, const std::string& prop_name,
+                              const std::string& base_dir);
+    bool ExchangeFileProperty(XProperty* property, std::string (XControl::*get)() const,
+                              void (XControl::*set)(std::string), const std::string& base_dir);
+    static void CollectRepaintNode(std::multimap<int, XControl*>* list, XControlNode* node);
+    static void DispatchInput(int x, int y);
+    static void ScreenChangePass();
+    static void UpdateCursorPicture(XControl* h);
+    static void RouteEnabled(XControl* h, int x, int y);
+    static void RouteDisabled(XControl* h);
+    static bool RouteKeys(XControl* k0);
+    static void SetCursorAnimation(int which);
+    static bool Stopped() { return hovered_control == nullptr; }
+    static void CopyProperties(XControl* source, XControl* target, bool applying_clone,
+                               const int* replace, XControl* owner_arg,
+                               std::map<int, void*>** items_met);
+
+    EventTable events;
+    XTrackingHandle* tracking_handle = nullptr;        // owned
+    XKeyListenerHandle* key_listener_handle = nullptr; // owned
+    void* drawing_item = nullptr;                      // not owned
+    int visible_part[4] = {0, 0, 0, 0};
+    std::uint8_t transparent = 0;
+    Colour transparent_colour = 0;
+    std::uint8_t changed = 0;
+    std::uint8_t deferred = 0;
+    std::uint8_t redraw_parent = 0;
+    std::uint8_t anchor_left = 1;
+    std::uint8_t anchor_top = 1;
+    std::uint8_t anchor_right = 0;
+    std::uint8_t anchor_bottom = 0;
+    std::uint8_t use_shared_picture = 0;
+    std::uint8_t double_buffer = 0;
+    std::uint8_t transparency_changed = 0;
+    std::string owner_name;
+    int tree_depth = 0;
+    std::uint8_t owns_canvas = 1;
+    std::uint8_t mouse_released = 1;
+    std::uint8_t key_listener = 0;
+    int content_width = 0;
+    int content_height = 0;
+    std::uint8_t clip_shown = 1;
+    std::uint8_t own_content_size = 0;
+    XControlNode* tree_node = nullptr; // owned by the tree
+    XPropertyMap properties;
+    int property_cursor = 0;
+    int type_code = 0;
+    XControl* owner = nullptr; // not owned
+    int z_order = 0;
+    int scroll_offset_x = 0;
+    int scroll_offset_y = 0;
+    std::uint8_t whole_clip = 0;
+    int clip_left = 0;
+    int clip_top = 0;
+    int clip_height = 0;
+    int clip_width = 0;
+    int abs_left = 0;
+    int abs_top = 0;
+    int accumulated_scroll_x = 0;
+    int accumulated_scroll_y = 0;
+    std::string texture;
+    std::uint8_t selected = 0;
+    std::uint8_t pushed = 0;
+    std::uint8_t active = 0;
+    std::uint8_t screen_layer = 0;
+    std::uint8_t scroll_with_parent = 1;
+    std::uint8_t tab_stop = 0;
+    int tab_order = 0;
+    std::uint8_t selectable = 0;
+    Colour current_colour = 0xC8D0D4;
+    std::uint8_t hit_testable = 1;
+    std::uint8_t created = 0;
+    std::uint8_t update_positions = 1;
+    std::uint8_t auto_content_size = 1;
+    int content_delta_x = 0;
+    int content_delta_y = 0;
+    std::uint8_t in_parent_content = 1;
+    int scroll_x = 0;
+    int scroll_y = 0;
+    XCanvas* canvas = nullptr;        // owned while owns_canvas and it names this control
+    XCanvas* texture_cache = nullptr; // owned
+    std::string border_textures[8];
+    int align = 0;
+    std::uint8_t size_locked = 0;
+    std::string caption;
+    std::uint8_t synchro_colors = 1;
+    std::uint8_t synchro_fonts = 1;
+    Colour colour = 0xC8D0D4;
+    Colour selected_colour = 0xC8D0D4;
+    Colour pushed_colour = 0xC8D0D4;
+    XConstraints bounds;
+    std::uint8_t enabled = 0;
+    XFont* font = nullptr;          // owned
+    XFont* selected_font = nullptr; // owned
+    XFont* pushed_font = nullptr;   // owned
+    int height = 0;
+    std::string hint;
+    int left = 0;
+    std::string name;
+    std::uint8_t hint_enabled = 0;
+    int top = 0;
+    std::uint8_t visible = 0;
+    int width = 0;
+    std::uint8_t visibility_events = 1;
+    std::uint8_t dirty = 0;
+    int frame_gap_left = 0;
+    int frame_gap_right = 0;
+    int frame_top = 0;
+
+    // Class-wide state. The control pointers are not owned; the destructor
+    // of a control clears every one that names it.
+    inline static int live_count = 0;
+    inline static XControlTree* tree = nullptr; // owned
+    inline static XControl* hint_control = nullptr; // owned (the shared hint)
+    inline static bool building_hint = false;
+    inline static XControl* hit_area_control = nullptr;
+    inline static XPicture* shared_picture = nullptr;        // owned
+    inline static XPicture* shared_button_picture = nullptr; // owned
+    inline static std::uint8_t search_from_root = 0;
+    inline static XControl* found_control = nullptr;
+    inline static XControl* resized_control = nullptr;
+    inline static int width_delta = 0;
+    inline static int height_delta = 0;
+    inline static std::uint8_t paint_pass = 0;
+    inline static std::uint8_t rendering = 0;
+    inline static XControl* hovered_control = nullptr;
+    inline static XControl* active_control = nullptr;
+    inline static XControl* keyboard_control = nullptr;
+    inline static XControl* highlighted_control = nullptr;
+    inline static XControl* last_clicked_control = nullptr;
+    inline static XControl* pressed_control = nullptr;
+    inline static XControl* remembered_control = nullptr;
+    inline static XControl* tab_candidate = nullptr;
+    inline static int cursor_x = 0;
+    inline static int cursor_y = 0;
+    inline static std::uint8_t left_down = 0;
+    inline static std::uint8_t left_held = 0;
+    inline static std::uint8_t left_up = 0;
+    inline static std::uint8_t right_down = 0;
+    inline static std::uint8_t right_held = 0;
+    inline static std::uint8_t right_up = 0;
+    inline static std::uint8_t held_last_frame = 0;
+    inline static std::uint8_t captured = 0;
+    inline static std::uint8_t tracking_active = 0;
+    inline static std::uint8_t cursor_shown = 1;
+    inline static std::uint8_t mouse_in_window = 1;
+    inline static std::uint8_t hit_test_pending = 0;
+    inline static std::uint8_t screen_changed = 1;
+    inline static int best_z_order = 0;
+    inline static std::uint8_t point_in_hit_area = 1;
+    inline static int last_tab_order = 0;
+    inline static std::string cursor_names[3];
+    inline static int cursor_ids[3] = {0, 0, 0};
+    inline static std::uint8_t repaint_remembered = 0;
+    inline static std::uint8_t title_flash = 0;
+    inline static int title_flash_countdown = 100;
+    inline static EventHandler* last_move_record = nullptr;   // bound in a table
+    inline static EventHandler* last_button_record = nullptr; // bound in a table
+    inline static EventHandler* last_key_record = nullptr;    // bound in a table
+    inline static bool route_started = false;
+    inline static int route_last_x = 0;
+    inline static int route_last_y = 0;
+    inline static bool dispatch_started = false;
+    inline static int dispatch_last_x = 0;
+    inline static int dispatch_last_y = 0;
+};

@@ -1,0 +1,322 @@
+// Visibility, hit testing, the tab order and keyboard focus, and the
+// class-wide input state with its reset.
+#include "controls/base/XControl.h"
+
+#include "controls/base/ControlLinks.h"
+#include "controls/base/XControlNode.h"
+#include "controls/base/XControlTree.h"
+#include "platform/XCanvas.h"
+#include "platform/XDirectInputKeyboard.h"
+#include "platform/XTimerManager.h"
+
+#include <functional>
+
+namespace {
+
+// Pre-order over the whole tree from the root; `visit` returns false to
+// skip the control's subtree.
+void VisitTree(XControl* control, const std::function<bool(XControl*)>& visit)
+{
+    for (XControl* child : XControl::Children(control)) {
+        if (!visit(child))
+            continue;
+        if (child->GetTreeNode() != nullptr && child->GetTreeNode()->HasChildren())
+            VisitTree(child, visit);
+    }
+}
+
+void VisitFromRoot(const std::function<bool(XControl*)>& visit)
+{
+    XControl* root = XControl::GetRootControl();
+    if (root == nullptr)
+        return;
+    if (visit(root))
+        VisitTree(root, visit);
+}
+
+bool IsTabCandidate(XControl* control)
+{
+    return control->GetOwnerForm() == ControlLinks::ActiveForm() && control->GetTabOrder() >= 0 &&
+           control->IsTabStop() && control->IsVisible() && control->IsEnabled();
+}
+
+} // namespace
+
+void XControl::SetVisible(bool value)
+{
+    std::uint8_t v = value ? 1 : 0;
+    if (v == this->visible)
+        return;
+    if (this->visibility_events != 0) {
+        if (v == 0)
+            this->OnHide();
+        else
+            this->OnShow();
+        // A handler may have destroyed the control.
+        if (!IsLive(this))
+            return;
+    }
+    this->visible = v;
+    if (v == 0)
+        this->screen_layer = 0;
+}
+
+void XControl::SyncChildVisibility(XControl* container)
+{
+    for (XControl* child : Children(container))
+        if (child->owner != nullptr)
+            child->SetVisible(child->owner->IsVisible());
+}
+
+bool XControl::ContainsPoint(int x, int y, XControl* control)
+{
+    if (x < 0 || y < 0 || control == nullptr || !control->IsVisible())
+        return false;
+    int ax = GetAncestorScrollX(control);
+    int ay = GetAncestorScrollY(control);
+    int l = control->abs_left - control->accumulated_scroll_x - ax;
+    int t = control->abs_top - control->accumulated_scroll_y - ay;
+    int w = control->width;
+    int h = control->height;
+    if (control->whole_clip == 0) {
+        l += control->clip_left;
+        t += control->clip_top;
+        w = control->clip_width;
+        h = control->clip_height;
+    }
+    if (x < l || x > l + w || y < t || y > t + h)
+        return false;
+    XControl* area = hit_area_control;
+    if (area == nullptr)
+        return true;
+    bool inside = area->abs_left <= x && x <= area->abs_left + area->width && area->abs_top <= y &&
+                  y <= area->abs_top + area->height;
+    point_in_hit_area = inside ? 1 : 0;
+    return inside;
+}
+
+XControl* XControl::HitTest(int x, int y)
+{
+    best_z_order = 0;
+    XControl* result = GetRootControl();
+    VisitFromRoot([&](XControl* control) {
+        if (!control->IsVisible() || control->hit_testable == 0)
+            return false;
+        if (control->z_order > best_z_order && ContainsPoint(x, y, control)) {
+            result = control;
+            best_z_order = control->z_order;
+        }
+        return true;
+    });
+    return result;
+}
+
+void XControl::FindFirstTabStop()
+{
+    tab_candidate = nullptr;
+    VisitFromRoot([](XControl* control) {
+        if (IsTabCandidate(control) &&
+            (tab_candidate == nullptr || control->tab_order < tab_candidate->tab_order))
+            tab_candidate = control;
+        return true;
+    });
+}
+
+void XControl::FindNextTabStop(int t)
+{
+    XControl* best = nullptr;
+    VisitFromRoot([&](XControl* control) {
+        if (IsTabCandidate(control) && control->tab_order > t &&
+            (best == nullptr || control->tab_order < best->tab_order))
+            best = control;
+        return true;
+    });
+    if (best != nullptr)
+        tab_candidate = best;
+}
+
+void XControl::FindLastTabOrder()
+{
+    int last = -1;
+    VisitFromRoot([&](XControl* control) {
+        if (IsTabCandidate(control) && control->tab_order > 0 && control->tab_order > last)
+            last = control->tab_order;
+        return true;
+    });
+    if (last > 0)
+        last_tab_order = last;
+}
+
+void XControl::SelectKeyboardControl(XControl* control)
+{
+    if (keyboard_control != nullptr && keyboard_control->IsSelected())
+        keyboard_control->SetSelected(false);
+    if (control != nullptr && !control->IsSelected() &&
+        control->GetOwnerForm() == ControlLinks::ActiveForm())
+        control->SetSelected(true);
+    keyboard_control = control;
+}
+
+void XControl::SetTabStop(bool value)
+{
+    std::uint8_t v = value ? 1 : 0;
+    if (v == this->tab_stop)
+        return;
+    this->tab_stop = v;
+    if (v == 0)
+        return;
+    if (keyboard_control == nullptr) {
+        SelectKeyboardControl(this);
+        this->SetSelected(true);
+    } else {
+        keyboard_control->SetSelected(true);
+    }
+}
+
+void XControl::FocusFirstTabStop()
+{
+    if (XControl* lit = highlighted_control) {
+        lit->SetSelected(false);
+        lit->SetPushed(false);
+        lit->OnMouseLeave();
+    }
+    FindLastTabOrder();
+    FindFirstTabStop();
+    SelectKeyboardControl(tab_candidate);
+    if (XControl* k = keyboard_control) {
+        k->SetSelected(true);
+        active_control = k;
+        k->OnEnter();
+    }
+}
+
+XControl* XControl::GetOwnerForm() const
+{
+    for (XControl* up = this->owner; up != nullptr; up = up->owner)
+        if (up->type_code == xct_form)
+            return up;
+    return nullptr;
+}
+
+void XControl::MoveFocusOnTab()
+{
+    if (XDirectInputKeyboard::IsKeyClicked(key_tab)) {
+        int t = this->tab_order;
+        search_from_root = 1;
+        if (XControl* k = keyboard_control) {
+            k->SetSelected(false);
+            k->OnExit();
+        }
+        if (t >= last_tab_order)
+            FindFirstTabStop();
+        else
+            FindNextTabStop(t);
+        SelectKeyboardControl(tab_candidate);
+        bool ends = false;
+        if (XControl* k = keyboard_control) {
+            k->SetSelected(true);
+            k->OnEnter();
+        }
+        XControl* k = keyboard_control;
+        if (highlighted_control != nullptr && (k == nullptr || !k->IsSelectable())) {
+            // the highlight stays where it is
+        } else {
+            if (XControl* lit = highlighted_control; lit != nullptr && lit->IsSelectable()) {
+                lit->SetSelected(false);
+                lit->OnMouseLeave();
+                if (hovered_control == nullptr)
+                    ends = true;
+            }
+            if (!ends && k != nullptr && k->IsSelectable()) {
+                k->SetSelected(true);
+                if (k != highlighted_control) {
+                    k->OnMouseEnter();
+                    if (hovered_control != nullptr)
+                        highlighted_control = k;
+                    else
+                        ends = true;
+                }
+            }
+        }
+        if (ends)
+            return;
+        XDirectInputKeyboard::ClearKeys();
+    }
+    // Escape hides the active form, but never the desktop: hiding the root
+    // would leave the pointer nothing to reach.
+    XControl* form = ControlLinks::ActiveForm();
+    if (XDirectInputKeyboard::IsKeyClicked(key_escape) && form != nullptr &&
+        form != ControlLinks::Desktop() && form != GetRootControl())
+        ControlLinks::HideForm(form);
+}
+
+void XControl::SetLeftButtonDown(bool value)
+{
+    left_down = value ? 1 : 0;
+    if (value)
+        left_held = 1;
+}
+
+void XControl::SetRightButtonDown(bool value)
+{
+    right_down = value ? 1 : 0;
+    if (value)
+        right_held = 1;
+}
+
+void XControl::SetMouseCaptured(bool value)
+{
+    captured = tracking_active != 0 ? 1 : (value ? 1 : 0);
+}
+
+void XControl::SetMouseInWindow(bool value)
+{
+    std::uint8_t v = value ? 1 : 0;
+    if (v == mouse_in_window)
+        return;
+    mouse_in_window = v;
+    if (cursor_shown != v) {
+        if (XControl* cursor = ControlLinks::MouseCursor())
+            cursor->SetVisible(value);
+        cursor_shown = v;
+    }
+}
+
+void XControl::SetNormalCursor(std::string x_name, int id)
+{
+    cursor_names[0] = std::move(x_name);
+    cursor_ids[0] = id;
+}
+
+void XControl::SetActiveCursor(std::string x_name, int id)
+{
+    cursor_names[1] = std::move(x_name);
+    cursor_ids[1] = id;
+}
+
+void XControl::SetPushedCursor(std::string x_name, int id)
+{
+    cursor_names[2] = std::move(x_name);
+    cursor_ids[2] = id;
+}
+
+void XControl::ResetInputState()
+{
+    search_from_root = 1;
+    EventTable::SetContinue(false);
+    best_z_order = 0;
+    last_move_record = last_button_record = last_key_record = nullptr;
+    hovered_control = active_control = keyboard_control = nullptr;
+    highlighted_control = last_clicked_control = nullptr;
+    // Also the pressed and remembered controls: a release or a deferred
+    // repaint after a screen switch must not reach a destroyed control.
+    pressed_control = remembered_control = nullptr;
+    repaint_remembered = 0;
+    left_down = left_held = left_up = right_down = right_held = right_up = held_last_frame = 0;
+    captured = tracking_active != 0 ? 1 : 0;
+    XDirectInputKeyboard::ClearKeys();
+    if (hint_control != nullptr && ControlLinks::Get().hint_hide)
+        ControlLinks::Get().hint_hide(hint_control);
+    ControlLinks::SetActiveForm(nullptr);
+    XTimerManager::KillAll();
+}

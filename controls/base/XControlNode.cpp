@@ -1,0 +1,59 @@
+#include "controls/base/XControlNode.h"
+
+#include "controls/base/XControl.h"
+
+void XControlNode::AddChild(XControlNode* child)
+{
+    if (child == nullptr || child->control == nullptr)
+        return;
+    // multimap::insert places an equal key after the existing ones.
+    this->children.insert({child->control->GetZOrder(), child});
+    child->parent = this;
+}
+
+void XControlNode::TakeChild(XControlNode* child)
+{
+    for (auto it = this->children.begin(); it != this->children.end(); ++it) {
+        if (it->second == child) {
+            this->children.erase(it);
+            child->parent = nullptr;
+            return;
+        }
+    }
+}
+
+void XControlNode::RemoveChild(XControlNode* child)
+{
+    if (child == nullptr || !this->HoldsChild(child))
+        return;
+    this->TakeChild(child);
+    for (auto& entry : child->children)
+        entry.second->parent = nullptr;
+    delete child;
+}
+
+bool XControlNode::HoldsChild(const XControlNode* child) const
+{
+    for (const auto& entry : this->children)
+        if (entry.second == child)
+            return true;
+    return false;
+}
+
+std::vector<XControl*> XControlNode::ChildControls() const
+{
+    std::vector<XControl*> controls;
+    controls.reserve(this->children.size());
+    for (const auto& entry : this->children)
+        controls.push_back(entry.second->control);
+    return controls;
+}
+
+std::vector<XControlNode*> XControlNode::ChildNodes() const
+{
+    std::vector<XControlNode*> nodes;
+    nodes.reserve(this->children.size());
+    for (const auto& entry : this->children)
+        nodes.push_back(entry.second);
+    return nodes;
+}

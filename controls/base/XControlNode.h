@@ -1,0 +1,41 @@
+// A control's place in the control tree: its children ordered by z-order,
+// equal z-orders in order of insertion. The tree owns the nodes; a node's
+// children map does not own the child nodes.
+#pragma once
+
+#include <map>
+#include <vector>
+
+class XControl;
+
+class XControlNode {
+public:
+    explicit XControlNode(XControl* x_control) : control(x_control) {}
+
+    XControl* GetControl() const { return this->control; }
+    XControlNode* GetParent() const { return this->parent; }
+    bool HasChildren() const { return !this->children.empty(); }
+    int ChildCount() const { return static_cast<int>(this->children.size()); }
+
+    // Inserted after the children with the same z-order; a node without a
+    // control is not inserted.
+    void AddChild(XControlNode* child);
+    // Takes the child out of this node's children; the child node lives on.
+    void TakeChild(XControlNode* child);
+    // Takes the child out and frees it; the grandchildren's nodes lose their
+    // parent link but are not freed.
+    void RemoveChild(XControlNode* child);
+    bool HoldsChild(const XControlNode* child) const;
+
+    // The children's controls in z-order as they are now. Every walk works on
+    // such a snapshot, so a walk inside a walk, or a handler that adds or
+    // deletes controls during a walk, leaves the outer walk intact; walkers
+    // skip snapshot entries that are no longer live (XControl::IsLive).
+    std::vector<XControl*> ChildControls() const;
+    std::vector<XControlNode*> ChildNodes() const;
+
+private:
+    XControl* control;                       // not owned
+    XControlNode* parent = nullptr;          // not owned
+    std::multimap<int, XControlNode*> children;
+};

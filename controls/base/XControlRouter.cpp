@@ -1,0 +1,458 @@
+// The input router: once per frame it turns the pointer, the button flags
+// and the key table into control events. Every event call is followed by
+// a stop check: when a handler reset the input state (a screen switch),
+// the hovered control is null and the frame's routing ends at once.
+#include "controls/base/XControl.h"
+
+#include "controls/base/ControlLinks.h"
+#include "controls/base/EventHandler.h"
+#include "controls/base/MouseCursor.h"
+#include "controls/base/MouseEvents.h"
+#include "controls/base/XControlNode.h"
+#include "controls/base/XControlTree.h"
+#include "controls/base/XKeyListenerHandle.h"
+#include "controls/base/XTrackingHandle.h"
+#include "platform/AnimationLibrary.h"
+#include "platform/XDirectInputKeyboard.h"
+#include "platform/XKeyboardState.h"
+#include "platform/XTimerManager.h"
+
+#include <memory>
+
+namespace {
+
+enum CursorKind { cursor_normal = 0, cursor_active = 1, cursor_pushed = 2 };
+
+// Binds a data-only handler carrying the record to the kind, replacing the
+// one bound last for the same group of events.
+void BindRecord(XControl* control, int kind, XObject* record, EventHandler*& last)
+{
+    auto* handler = new EventHandler(record);
+    control->SetEventHandler(kind, handler, last);
+    last = handler;
+}
+
+} // namespace
+
+void XControl::SetCursorAnimation(int which)
+{
+    auto* cursor = dynamic_cast<MouseCursor*>(ControlLinks::MouseCursor());
+    if (cursor != nullptr && !cursor_names[which].empty())
+        cursor->SetPicture(cursor_names[which], 1);
+}
+
+void XControl::RouteInput(int x, int y)
+{
+    if (!route_started) {
+        route_started = true;
+        route_last_x = x;
+        route_last_y = y;
+    }
+    bool moved = x != route_last_x || y != route_last_y;
+    if (moved || hit_test_pending != 0) {
+        if (moved && cursor_shown == 0 && mouse_in_window != 0) {
+            if (XControl* cursor = ControlLinks::MouseCursor())
+                cursor->SetVisible(true);
+            cursor_shown = 1;
+        }
+        if (captured == 0) {
+            if (GetRootControl() == nullptr)
+                return;
+            hovered_control = HitTest(x, y);
+        }
+        hit_test_pending = 0;
+    }
+    DispatchInput(x, y);
+    route_last_x = x;
+    route_last_y = y;
+}
+
+void XControl::ScreenChangePass()
+{
+    SetCursorAnimation(cursor_normal);
+    AnimationLibrary::StartTicking();
+    hit_test_pending = 1;
+    FindFirstTabStop();
+    SelectKeyboardControl(tab_candidate);
+    FindLastTabOrder();
+    screen_changed = 0;
+    if (XControl* k = keyboard_control) {
+        k->SetSelected(true);
+        active_control = hovered_control = highlighted_control = k;
+        k->OnMouseEnter();
+        if (Stopped())
+            return;
+        k->OnEnter();
+        if (Stopped())
+            return;
+    }
+    hit_test_pending = 1;
+    if (XControl* k = keyboard_control; k != nullptr && k->IsEnabled())
+        k->OnMouseOver();
+}
+
+void XControl::UpdateCursorPicture(XControl* h)
+{
+    if (!h->IsSelectable())
+        SetCursorAnimation(cursor_normal);
+    else if (h->IsPushed())
+        SetCursorAnimation(cursor_pushed);
+    else if (h->IsSelected())
+        SetCursorAnimation(cursor_active);
+}
+
+void XControl::DispatchInput(int x, int y)
+{
+    if (!dispatch_started) {
+        dispatch_started = true;
+        dispatch_last_x = x;
+        dispatch_last_y = y;
+    }
+    if (remembered_control == nullptr)
+        remembered_control = hovered_control;
+    if (repaint_remembered != 0 && remembered_control != nullptr) {
+        repaint_remembered = 0;
+        remembered_control->Paint();
+    }
+    XControl* h = hovered_control;
+    if (screen_changed != 0) {
+        ScreenChangePass();
+        if (!IsLive(h))
+            h = nullptr;
+    }
+    XControl* k0 = keyboard_control;
+    if (h != nullptr) {
+        UpdateCursorPicture(h);
+        if (h->IsEnabled()) {
+            RouteEnabled(h, x, y);
+            if (Stopped())
+                return;
+        } else {
+            RouteDisabled(h);
+        }
+        if (!RouteKeys(k0))
+            return;
+    }
+    int dx = x - dispatch_last_x;
+    int dy = y - dispatch_last_y;
+    if (dx != 0 || dy != 0)
+        DispatchDrag(dx, dy);
+    remembered_control = h == nullptr ? nullptr : keyboard_control;
+    dispatch_last_x = x;
+    dispatch_last_y = y;
+}
+
+void XControl::RouteEnabled(XControl* h, int x, int y)
+{
+    h->OnMouseOver();
+    if (Stopped() || !IsLive(h))
+        return;
+    if (highlighted_control != hovered_control && hint_control != nullptr)
+        hint_control->SetVisible(false);
+
+    XControl* lit = highlighted_control;
+    if (cursor_shown != 0 && held_last_frame == 0 && h != lit) {
+        if (h->IsSelectable() && lit != nullptr && lit->IsSelectable()) {
+            lit->SetSelected(false);
+            lit->OnMouseLeave();
+            if (Stopped() || !IsLive(h))
+                return;
+        }
+        if (h->IsTabStop())
+            SelectKeyboardControl(h);
+        if (h->IsSelectable()) {
+            h->SetSelected(true);
+            h->OnMouseEnter();
+            if (Stopped() || !IsLive(h))
+                return;
+            highlighted_control = h;
+        }
+    }
+
+    if (x != dispatch_last_x || y != dispatch_last_y) {
+        if (hint_control != nullptr) {
+            ControlLinks& links = ControlLinks::Get();
+            if (h->IsHintEnabled()) {
+                if (links.hint_set_caption)
+                    links.hint_set_caption(hint_control, h->GetHint());
+                if (!XTimerManager::RestartByTarget(hint_control)) {
+                    int id = XTimerManager::StartTimer(hint_control, 1000, false, false, false);
+                    if (links.hint_set_timer_id)
+                        links.hint_set_timer_id(hint_control, id);
+                }
+            } else if (links.hint_set_caption) {
+                links.hint_set_caption(hint_control, "");
+            }
+        }
+        auto record = std::make_unique<XMouseEventEx>(h, x, y, x - dispatch_last_x, y - dispatch_last_y);
+        BindRecord(h, ev_mouse_move, record.get(), last_move_record);
+        h->OnMouseMove();
+        if (Stopped() || !IsLive(h))
+            return;
+    }
+
+    bool press = left_down != 0 || right_down != 0;
+    bool repeat = !press && left_held != 0 && h->events.FirstHandlerRepeats(ev_mouse_down);
+    if (press || repeat) {
+        auto record = std::make_unique<XMouseEvent>(h, x, y);
+        BindRecord(h, ev_mouse_down, record.get(), last_button_record);
+        if (repeat)
+            SetCursorAnimation(cursor_pushed);
+        h->SetPushed(true);
+        last_clicked_control = nullptr;
+        pressed_control = h;
+        h->OnMouseDown();
+        if (press) {
+            held_last_frame = 1;
+            left_up = right_up = 0;
+        }
+        if (Stopped() || !IsLive(h))
+            return;
+        if (press)
+            left_down = right_down = 0;
+    }
+
+    if (left_up != 0 || right_up != 0) {
+        if (left_up != 0) {
+            left_held = 0;
+            if (right_up != 0)
+                right_held = 0;
+        } else {
+            right_held = 0;
+        }
+        if (XControl* p = pressed_control) {
+            ControlLinks::SetTitleDragging(false);
+            UnregisterMouseTrackingOf(p);
+            auto record = std::make_unique<XMouseEvent>(p, x, y);
+            BindRecord(p, ev_mouse_up, record.get(), last_button_record);
+            SetCursorAnimation(cursor_active);
+            p->SetMouseReleased(true);
+            p->OnMouseUp();
+            if (Stopped())
+                return;
+            if (IsLive(p) && p != last_clicked_control) {
+                last_clicked_control = p;
+                p->OnClick();
+                if (Stopped())
+                    return;
+            }
+            if (IsLive(p))
+                p->SetPushed(false);
+            repaint_remembered = 1;
+        }
+        left_up = right_up = 0;
+    }
+    held_last_frame = left_held;
+}
+
+void XControl::RouteDisabled(XControl* h)
+{
+    XControl* form = ControlLinks::ActiveForm();
+    if (title_flash != 0)
+        title_flash_countdown -= 20;
+    if (title_flash_countdown <= 0) {
+        if (!ControlLinks::IsTitleBarActive(form))
+            ControlLinks::ShowTitleBar(form, true);
+        title_flash_countdown = 100;
+        title_flash = 0;
+    }
+    if ((left_down != 0 || right_down != 0) && point_in_hit_area == 0) {
+        if (ControlLinks::IsTitleBarActive(form))
+            ControlLinks::ShowTitleBar(form, false);
+        title_flash = 1;
+    }
+    left_down = left_up = right_down = right_up = 0;
+    left_held = right_held = 0;
+    if (h->type_code == xct_hint)
+        h->OnMouseEnter();
+}
+
+bool XControl::RouteKeys(XControl* k0)
+{
+    bool seen = false;
+    bool released = false;
+    {
+        auto held = std::make_unique<XKeyboardState>(hovered_control);
+        bool any = false;
+        for (int code = 0; code < 256; ++code)
+            if (XDirectInputKeyboard::IsKeyDown(code)) {
+                held->SetKeyState(code, 0);
+                any = true;
+            }
+        if (any) {
+            seen = true;
+            if (k0 != nullptr && IsLive(k0))
+                BindRecord(k0, ev_key_down, held.get(), last_key_record);
+            last_clicked_control = nullptr;
+            if (k0 != nullptr && IsLive(k0)) {
+                k0->SetPushed(true);
+                if (!k0->IsKeyListener()) {
+                    k0->OnKeyDown();
+                    if (Stopped())
+                        return false;
+                }
+            }
+        }
+    }
+    if (keyboard_control != nullptr) {
+        auto up = std::make_unique<XKeyboardState>(hovered_control);
+        bool any = false;
+        for (int code = 0; code < 256; ++code)
+            if (XDirectInputKeyboard::IsKeyClicked(code)) {
+                up->SetKeyState(code, 1);
+                any = true;
+            }
+        if (any) {
+            seen = true;
+            released = true;
+            if (XControl* k2 = keyboard_control) {
+                BindRecord(k2, ev_key_up, up.get(), last_key_record);
+                k2->SetPushed(false);
+                if (!k2->IsKeyListener()) {
+                    k2->OnKeyUp();
+                    if (Stopped())
+                        return false;
+                }
+            }
+            bool enter = up->GetKeyState(key_enter) == 1 || up->GetKeyState(key_pad_enter) == 1;
+            XControl* k = keyboard_control;
+            if (enter && k != nullptr && k != last_clicked_control) {
+                last_clicked_control = k;
+                k->OnClick();
+                if (Stopped())
+                    return false;
+            }
+        }
+    }
+    if (seen)
+        NotifyKeyListeners(!released);
+    return true;
+}
+
+bool XControl::RegisterMouseTracking(const std::string& x_name, XControl* control)
+{
+    std::map<std::string, XControl*>* table = XTrackingHandle::Table();
+    if (table == nullptr)
+        return true;
+    tracking_active = 1;
+    captured = 1;
+    table->erase(x_name);
+    if (control == nullptr)
+        return false;
+    return table->emplace(x_name, control).second;
+}
+
+bool XControl::UnregisterMouseTracking(const std::string& x_name)
+{
+    std::map<std::string, XControl*>* table = XTrackingHandle::Table();
+    if (table == nullptr || table->erase(x_name) == 0)
+        return false;
+    tracking_active = 0;
+    captured = 0;
+    return true;
+}
+
+bool XControl::UnregisterMouseTrackingOf(XControl* control)
+{
+    std::map<std::string, XControl*>* table = XTrackingHandle::Table();
+    if (table == nullptr)
+        return true;
+    captured = tracking_active;
+    for (auto it = table->begin(); it != table->end(); ++it) {
+        if (it->second == control) {
+            table->erase(it);
+            tracking_active = 0;
+            captured = 0;
+            break;
+        }
+    }
+    return true;
+}
+
+bool XControl::RegisterKeyListener(const std::string& x_name, XControl* control)
+{
+    std::map<std::string, XControl*>* table = XKeyListenerHandle::Table();
+    if (table == nullptr)
+        return true;
+    table->erase(x_name);
+    if (control == nullptr)
+        return false;
+    control->key_listener = 1;
+    return table->emplace(x_name, control).second;
+}
+
+bool XControl::UnregisterKeyListener(XControl* control)
+{
+    std::map<std::string, XControl*>* table = XKeyListenerHandle::Table();
+    if (table == nullptr || control == nullptr)
+        return true;
+    control->key_listener = 0;
+    for (auto it = table->begin(); it != table->end(); ++it) {
+        if (it->second == control) {
+            table->erase(it);
+            break;
+        }
+    }
+    return true;
+}
+
+void XControl::NotifyKeyListeners(bool held)
+{
+    std::map<std::string, XControl*>* table = XKeyListenerHandle::Table();
+    if (table == nullptr)
+        return;
+    std::map<std::string, XControl*> listeners = *table;
+    for (auto& [key, control] : listeners) {
+        if (!IsLive(control) || control->key_listener_handle == nullptr)
+            continue;
+        if (held)
+            control->OnKeyDown();
+        else
+            control->OnKeyUp();
+    }
+}
+
+void XControl::CollectRepaintNode(std::multimap<int, XControl*>* list, XControlNode* node)
+{
+    XControl* control = node->GetControl();
+    auto check = [&]() {
+        if (control != nullptr && control->dirty != 0) {
+            if (list != nullptr)
+                list->emplace(control->tree_depth, control);
+            control->dirty = 0;
+        }
+    };
+    for (XControlNode* child : node->ChildNodes()) {
+        check();
+        CollectRepaintNode(list, child);
+    }
+    check();
+}
+
+void XControl::CollectRepaintList(std::multimap<int, XControl*>* list, XControlNode* start)
+{
+    if (start == nullptr) {
+        if (search_from_root == 0 || tree == nullptr)
+            return;
+        start = tree->GetRoot();
+        search_from_root = 0;
+    }
+    if (start != nullptr)
+        CollectRepaintNode(list, start);
+}
+
+bool XControl::PaintMarkedControls()
+{
+    std::multimap<int, XControl*> list;
+    search_from_root = 1;
+    CollectRepaintList(&list, nullptr);
+    // Painting may destroy controls (a paint handler), so each entry is
+    // checked before use.
+    for (auto& [depth, control] : list) {
+        if (!IsLive(control))
+            continue;
+        control->SetRedrawParent(false);
+        control->Paint();
+    }
+    return !list.empty();
+}

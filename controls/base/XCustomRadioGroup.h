@@ -1,0 +1,16 @@
+// Base of the radio group.
+#pragma once
+
+#include "controls/base/XCustomGroupBox.h"
+
+class XCustomRadioGroup : public XCustomGroupBox {
+public:
+    XCustomRadioGroup(XControl* x_owner, int x_z_order, int x_left, int x_top, int x_width,
+                      int x_height);
+
+    bool IsCreated() override { return this->created != 0; }
+    void SetCreated(bool value) override { this->created = value ? 1 : 0; }
+
+private:
+    std::uint8_t created = 0;
+};

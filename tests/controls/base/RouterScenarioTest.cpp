@@ -1,0 +1,339 @@
+// Scenarios of the input router on a small tree of controls under a
+// desktop-sized root, driven frame by frame with the host's event queue
+// and key table; each checks the event log and the back buffer.
+#include "controls/base/ControlFixture.h"
+
+#include "controls/base/ControlLinks.h"
+#include "controls/base/EventHandler.h"
+#include "platform/AnimationLibrary.h"
+#include "platform/XTimerManager.h"
+
+#include <algorithm>
+#include <functional>
+
+#include <gtest/gtest.h>
+
+namespace qmtest {
+namespace {
+
+using Log = std::vector<std::string>;
+
+class RouterScenario : public ControlTest {
+protected:
+    void SetUp() override
+    {
+        ControlTest::SetUp();
+        this->a = this->Make<TestButton>(this->root, 10, 100, 100, 80, 40);
+        this->b = this->Make<TestButton>(this->root, 11, 300, 100, 80, 40);
+        this->Watch(this->a, "A");
+        this->Watch(this->b, "B");
+    }
+
+    // The first frames of a screen: the screen-change pass, then the hit
+    // test it asked for.
+    void Settle()
+    {
+        this->Frame();
+        this->Frame();
+        this->TakeLog();
+    }
+
+    // Centre pixels of the two buttons.
+    int PixelA() const { return this->Pixel(140, 120); }
+    int PixelB() const { return this->Pixel(340, 120); }
+
+    TestButton* a = nullptr;
+    TestButton* b = nullptr;
+};
+
+TEST_F(RouterScenario, HoverFromAToBLeavesAThenEntersB)
+{
+    this->MoveTo(140, 120);
+    this->Frame();
+    this->Frame();
+    EXPECT_EQ(this->TakeLog(), (Log{"A18", "A6"}));
+    EXPECT_TRUE(this->a->IsSelected());
+    EXPECT_EQ(this->PixelA(), TestButton::selected_colour);
+
+    this->MoveTo(340, 120);
+    this->Frame();
+    EXPECT_EQ(this->TakeLog(), (Log{"B18", "A7", "B6", "B2"}));
+    EXPECT_FALSE(this->a->IsSelected());
+    EXPECT_TRUE(this->b->IsSelected());
+    EXPECT_EQ(this->PixelA(), TestButton::normal_colour);
+    EXPECT_EQ(this->PixelB(), TestButton::selected_colour);
+    this->Snapshot("hover_b");
+}
+
+TEST_F(RouterScenario, PressAndReleaseClickAFrameApart)
+{
+    this->MoveTo(340, 120);
+    this->Settle();
+    this->Press();
+    this->Frame(); // the message arrives at the end of this frame
+    EXPECT_EQ(this->TakeLog(), (Log{"B18"}));
+    this->Frame();
+    EXPECT_EQ(this->TakeLog(), (Log{"B18", "B1"}));
+    EXPECT_TRUE(this->b->IsPushed());
+    EXPECT_EQ(this->PixelB(), TestButton::pushed_colour);
+    this->Snapshot("pushed_b");
+
+    this->Release();
+    this->Frame();
+    EXPECT_EQ(this->TakeLog(), (Log{"B18"}));
+    EXPECT_EQ(this->PixelB(), TestButton::pushed_colour);
+    this->Frame();
+    EXPECT_EQ(this->TakeLog(), (Log{"B18", "B3", "B12"}));
+    EXPECT_FALSE(this->b->IsPushed());
+    EXPECT_EQ(this->PixelB(), TestButton::selected_colour);
+}
+
+TEST_F(RouterScenario, PressOnAReleaseOnBClicksAOnly)
+{
+    this->MoveTo(140, 120);
+    this->Settle();
+    this->Press();
+    this->Frame();
+    this->Frame();
+    EXPECT_EQ(this->TakeLog(), (Log{"A18", "A18", "A1"}));
+    this->MoveTo(340, 120);
+    this->Frame();
+    // While the button is held the highlight stays on A.
+    EXPECT_EQ(this->TakeLog(), (Log{"B18", "B2"}));
+    EXPECT_TRUE(this->a->IsSelected());
+    this->Release();
+    this->Frame();
+    this->Frame();
+    EXPECT_EQ(this->TakeLog(), (Log{"B18", "B18", "A3", "A12"}));
+    // A second release without a press: mouse-up, but no second click.
+    this->Release();
+    this->Frame();
+    this->Frame();
+    EXPECT_EQ(this->TakeLog(), (Log{"B18", "A7", "B6", "B18", "A3"}));
+}
+
+TEST_F(RouterScenario, ReleaseOverADisabledControlClicksNothing)
+{
+    this->MoveTo(140, 120);
+    this->Settle();
+    this->Press();
+    this->Frame();
+    this->Frame();
+    this->TakeLog();
+    this->b->SetEnabled(false);
+    this->MoveTo(340, 120);
+    this->Release();
+    this->Frame();
+    this->Frame();
+    EXPECT_EQ(this->TakeLog(), Log{});
+    EXPECT_TRUE(this->a->IsPushed());
+}
+
+class KeyScenario : public RouterScenario {
+protected:
+    void SetUp() override
+    {
+        RouterScenario::SetUp();
+        this->c = this->Make<TestButton>(this->root, 12, 500, 100, 80, 40);
+        this->Watch(this->c, "C");
+        for (TestButton* button : {this->a, this->b, this->c})
+            button->SetTabStop(true);
+        // The pointer rests on the root, away from the buttons.
+        this->MoveTo(400, 500);
+    }
+    void Tap(int scan_code)
+    {
+        this->KeyDown(scan_code);
+        this->Frame();
+        this->KeyUp(scan_code);
+        this->Frame();
+    }
+    TestButton* c = nullptr;
+};
+
+TEST_F(KeyScenario, FirstFrameFocusesTheLowestTabStop)
+{
+    this->Frame();
+    EXPECT_EQ(this->TakeLog(), (Log{"A6", "A4", "A18"}));
+    EXPECT_EQ(XControl::GetKeyboardControl(), this->a);
+    EXPECT_TRUE(this->a->IsSelected());
+}
+
+TEST_F(KeyScenario, HeldKeysPushAndReleasedKeysArriveOnce)
+{
+    this->Settle();
+    this->KeyDown(30);
+    this->Frame();
+    this->Frame();
+    EXPECT_EQ(this->TakeLog(), (Log{"A10", "A10"}));
+    EXPECT_TRUE(this->a->IsPushed());
+    this->KeyUp(30);
+    this->Frame();
+    EXPECT_EQ(this->TakeLog(), (Log{"A11"}));
+    EXPECT_FALSE(this->a->IsPushed());
+    this->Frame();
+    EXPECT_EQ(this->TakeLog(), Log{});
+}
+
+TEST_F(KeyScenario, TabMovesAlongTheTabOrderAndWraps)
+{
+    this->Settle();
+    this->Tap(key_tab);
+    EXPECT_EQ(this->TakeLog(), (Log{"A10", "A11", "A5", "B4", "A7", "B6"}));
+    EXPECT_EQ(XControl::GetKeyboardControl(), this->b);
+    this->Tap(key_tab);
+    EXPECT_EQ(XControl::GetKeyboardControl(), this->c);
+    this->TakeLog();
+    this->Tap(key_tab);
+    EXPECT_EQ(XControl::GetKeyboardControl(), this->a);
+    EXPECT_EQ(this->TakeLog(), (Log{"C10", "C11", "C5", "A4", "C7", "A6"}));
+    EXPECT_TRUE(this->a->IsSelected());
+    EXPECT_FALSE(this->c->IsSelected());
+}
+
+TEST_F(KeyScenario, EnterAndKeypadEnterClickTheFocusedControl)
+{
+    this->Settle();
+    this->Tap(key_enter);
+    EXPECT_EQ(this->TakeLog(), (Log{"A10", "A11", "A12"}));
+    this->Tap(key_pad_enter);
+    EXPECT_EQ(this->TakeLog(), (Log{"A10", "A11", "A12"}));
+}
+
+// A screen switch from a click handler: the input state is reset and the
+// screen's controls are deleted inside the handler; the second handler of
+// the click must not run and nothing freed may be touched.
+class TeardownScenario : public RouterScenario {
+protected:
+    static void TearDownScreen(void* context)
+    {
+        auto* self = static_cast<TeardownScenario*>(context);
+        self->log.push_back("switch");
+        XControl::ResetInputState();
+        for (TestButton*& button : {std::ref(self->a), std::ref(self->b)}) {
+            self->Forget(button);
+            delete button;
+            button = nullptr;
+        }
+    }
+    static void Late(void* context)
+    {
+        static_cast<TeardownScenario*>(context)->log.push_back("late");
+    }
+};
+
+TEST_F(TeardownScenario, AHandlerThatDeletesTheScreenStopsTheRest)
+{
+    this->b->SetEventHandler(ev_click, new EventHandler(TearDownScreen, this), nullptr);
+    this->b->SetEventHandler(ev_click, new EventHandler(Late, this), nullptr);
+    this->MoveTo(340, 120);
+    this->Settle();
+    this->Press();
+    this->Frame();
+    this->Frame();
+    this->Release();
+    this->Frame();
+    this->Frame();
+    Log got = this->TakeLog();
+    ASSERT_GE(got.size(), 2u);
+    EXPECT_EQ(got.back(), "switch");
+    EXPECT_EQ(std::count(got.begin(), got.end(), "late"), 0);
+    EXPECT_EQ(XControl::GetHoverControl(), nullptr);
+    EXPECT_EQ(XControl::GetPressedControl(), nullptr);
+    // The next frames route on what is left (the root) without trouble.
+    XControl::SetScreenChanged(true);
+    this->Release();
+    this->Frame();
+    this->Frame();
+    this->Frame();
+    EXPECT_EQ(this->TakeLog(), Log{});
+    EXPECT_EQ(this->Pixel(340, 120), 0x404040);
+}
+
+TEST_F(RouterScenario, DeletingTheHoveredControlClearsEveryPointerToIt)
+{
+    this->a->SetTabStop(true);
+    this->MoveTo(140, 120);
+    this->Settle();
+    this->Press();
+    this->Frame();
+    this->Frame();
+    ASSERT_EQ(XControl::GetPressedControl(), this->a);
+    this->Forget(this->a);
+    delete this->a;
+    this->a = nullptr;
+    EXPECT_EQ(XControl::GetHoverControl(), nullptr);
+    EXPECT_EQ(XControl::GetHighlightedControl(), nullptr);
+    EXPECT_EQ(XControl::GetKeyboardControl(), nullptr);
+    EXPECT_EQ(XControl::GetPressedControl(), nullptr);
+    EXPECT_EQ(XControl::GetActiveControl(), nullptr);
+    this->Release();
+    this->Frame();
+    this->Frame();
+    this->Frame();
+}
+
+} // namespace
+} // namespace qmtest
+
+namespace qmtest {
+namespace {
+
+TEST_F(KeyScenario, EscapeHidesADialogButNeverTheDesktop)
+{
+    this->Settle();
+    this->Tap(key_escape);
+    EXPECT_TRUE(this->root->IsVisible());
+    EXPECT_EQ(XControl::HitTest(140, 120), this->a);
+
+    auto* dialog = this->Make<TestForm>(this->root, 1000, 200, 200, 300, 150);
+    auto* ok = this->Make<TestButton>(dialog, 1001, 10, 10, 80, 30);
+    ok->SetTabStop(true);
+    ControlLinks::SetActiveForm(dialog);
+    EXPECT_EQ(XControl::GetKeyboardControl(), ok);
+    this->Tap(key_escape);
+    EXPECT_FALSE(dialog->IsVisible());
+    EXPECT_TRUE(this->root->IsVisible());
+}
+
+class Lifetime : public ControlTest {};
+
+TEST_F(Lifetime, ADestroyedControlLeavesNoTimerNorAnimationBehind)
+{
+    auto* doomed = new TestButton(this->root, 5, 0, 0, 10, 10);
+    this->Watch(doomed, "D");
+    XTimerManager::StartTimer(doomed, 20, true, false, false);
+    XTimerManager::Tick(20);
+    EXPECT_EQ(this->TakeLog(), (Log{"D13"}));
+    AnimationLibrary::Attach(doomed);
+    const XControl* address = doomed;
+    delete doomed;
+    EXPECT_FALSE(AnimationLibrary::IsAttached(address));
+    XTimerManager::Tick(20);
+    XTimerManager::Tick(20);
+    EXPECT_EQ(this->TakeLog(), Log{});
+}
+
+TEST_F(Lifetime, ResetClearsThePressedAndLastClickedControls)
+{
+    auto* button = this->Make<TestButton>(this->root, 5, 100, 100, 50, 50);
+    this->MoveTo(120, 120);
+    this->Frame();
+    this->Frame();
+    this->Press();
+    this->Frame();
+    this->Frame();
+    EXPECT_EQ(XControl::GetPressedControl(), button);
+    XControl::ResetInputState();
+    EXPECT_EQ(XControl::GetPressedControl(), nullptr);
+    EXPECT_EQ(XControl::GetLastClickedControl(), nullptr);
+    this->Watch(button, "P");
+    this->Release();
+    this->Frame();
+    this->Frame();
+    Log got = this->TakeLog();
+    EXPECT_EQ(std::count(got.begin(), got.end(), "P3"), 0);
+}
+
+} // namespace
+} // namespace qmtest
