@@ -78,6 +78,13 @@ void Blank(XListItem* x_item)
     x_item->SetPushedColor(0);
 }
 
+// The part while it lives, else the form's own one.
+template <class T>
+T* LiveOr(T* x_part, T* x_own)
+{
+    return x_part == nullptr || XControl::IsLive(x_part) ? x_part : x_own;
+}
+
 XForm* AsForm(XControl* x_control) { return dynamic_cast<XForm*>(x_control); }
 XForm* AsForm(const XControl* x_control) { return dynamic_cast<XForm*>(const_cast<XControl*>(x_control)); }
 
@@ -331,8 +338,8 @@ void XForm::DrawParts()
         int h = std::min(surface->GetHeight(), part->GetHeight());
         surface->DrawRect(part, 0, x_top, 0, 0, w, h);
     };
-    copy(this->title_bar, 0);
-    copy(this->client_panel, title_bar_height);
+    copy(this->GetTitleBar(), 0);
+    copy(this->GetClientPanel(), title_bar_height);
 }
 
 bool XForm::ExchangeProperty(XProperty* x_property)
@@ -413,9 +420,16 @@ void XForm::Hide() { this->SetVisible(false); }
 
 bool XForm::IsDesktop() const { return dynamic_cast<const XDesktop*>(this) != nullptr; }
 
+XPanel* XForm::GetTitleBar() const { return LiveOr(this->title_bar, this->own_title_bar); }
+XToolBar* XForm::GetCaptionBar() const { return LiveOr(this->caption_bar, this->own_caption_bar); }
+XToolBar* XForm::GetButtonBar() const { return LiveOr(this->button_bar, this->own_button_bar); }
+XPanel* XForm::GetClientPanel() const { return LiveOr(this->client_panel, this->own_client_panel); }
+
 XControl* XForm::GetClientArea() const
 {
-    return this->form_style == xfs_normal ? this->client_panel : this->client_area;
+    if (this->form_style == xfs_normal)
+        return this->GetClientPanel();
+    return LiveOr(this->client_area, static_cast<XControl*>(const_cast<XForm*>(this)));
 }
 
 void XForm::SetClientArea(XControl* x_control)
@@ -500,11 +514,12 @@ void XForm::ClearControls()
 void XForm::ShowTitleBarPicture(bool x_active)
 {
     this->title_bar_active = x_active ? 1 : 0;
-    if (this->title_bar == nullptr)
+    XPanel* bar = this->GetTitleBar();
+    if (bar == nullptr)
         return;
-    this->title_bar->SetTexture(PicturePath(x_active ? kTitleActive : kTitleInactive));
-    this->title_bar->DropPaintCache();
-    this->title_bar->Paint();
+    bar->SetTexture(PicturePath(x_active ? kTitleActive : kTitleInactive));
+    bar->DropPaintCache();
+    bar->Paint();
     this->Paint();
 }
 
@@ -563,7 +578,7 @@ void XForm::TitleBarLeave(void* x_form)
 void XForm::ButtonBarClick(void* x_form)
 {
     auto* form = static_cast<XForm*>(x_form);
-    XToolBar* bar = form->button_bar;
+    XToolBar* bar = form->GetButtonBar();
     XListItems* items = bar != nullptr ? bar->GetItems() : nullptr;
     XListItem* pushed = items != nullptr ? items->GetPushedItem() : nullptr;
     if (pushed == nullptr)

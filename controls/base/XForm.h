@@ -75,10 +75,11 @@ public:
     void SetTitleBar(XPanel* x_panel);
     void SetCaptionBar(XToolBar* x_bar) { this->caption_bar = x_bar; }
     void SetButtonBar(XToolBar* x_bar) { this->button_bar = x_bar; }
-    XPanel* GetTitleBar() const { return this->title_bar; }
-    XToolBar* GetCaptionBar() const { return this->caption_bar; }
-    XToolBar* GetButtonBar() const { return this->button_bar; }
-    XPanel* GetClientPanel() const { return this->client_panel; }
+    // An adopted part that was deleted reads as the built-in one.
+    XPanel* GetTitleBar() const;
+    XToolBar* GetCaptionBar() const;
+    XToolBar* GetButtonBar() const;
+    XPanel* GetClientPanel() const;
 
     // Under the key one above the largest present (1 when empty); null
     // changes nothing. True either way.

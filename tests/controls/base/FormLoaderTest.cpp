@@ -139,6 +139,16 @@ TEST_F(FormLoaderTest, AdoptedPartsAreForgottenWhenTheirControlsGo)
     EXPECT_EQ(Find("InClient")->GetOwner(), Find("FileClient")) << "content goes into the adopted client area";
     Frame(2);
 
+    // A part deleted on its own reads as the built-in one at once, and the
+    // owned list does not delete it again.
+    XControl* file_caption = Find("FileCaption");
+    delete file_caption;
+    ASSERT_NE(desktop->GetCaptionBar(), nullptr);
+    EXPECT_NE(static_cast<XControl*>(desktop->GetCaptionBar()), file_caption);
+    EXPECT_TRUE(XControl::IsLive(desktop->GetCaptionBar()));
+    desktop->ShowActiveTitleBar();
+    Frame();
+
     desktop->ClearControls();
     own_title = desktop->GetTitleBar();
     ASSERT_NE(own_title, nullptr) << "the built-in title bar takes the freed one's place";
