@@ -32,7 +32,8 @@ void PlaceList(XCustomListView* list)
 void WriteTitle()
 {
     XDesktop* desktop = XEnvironment::GetDesktop();
-    XForm* client = desktop != nullptr ? desktop->GetClientArea() : nullptr;
+    XControl* area = desktop != nullptr ? desktop->GetClientArea() : nullptr;
+    XForm* client = dynamic_cast<XForm*>(area);
     XToolBar* bar = client != nullptr ? client->GetCaptionBar() : nullptr;
     if (bar == nullptr || bar->GetItems() == nullptr) {
         return;
