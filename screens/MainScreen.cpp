@@ -32,7 +32,9 @@ void PlaceList(XCustomListView* list)
 void WriteTitle()
 {
     XDesktop* desktop = XEnvironment::GetDesktop();
-    XToolBar* bar = desktop != nullptr ? desktop->GetCaptionBar() : nullptr;
+    XControl* area = desktop != nullptr ? desktop->GetClientArea() : nullptr;
+    XForm* client = dynamic_cast<XForm*>(area);
+    XToolBar* bar = client != nullptr ? client->GetCaptionBar() : nullptr;
     if (bar == nullptr || bar->GetItems() == nullptr) {
         return;
     }
