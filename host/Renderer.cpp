@@ -6,7 +6,23 @@
 
 namespace host {
 
-Renderer::Renderer() = default;
+namespace {
+
+// SDL reports a lost or reset display through its event queue; the watch
+// marks the renderer lost as the event arrives, whoever drains the queue.
+int WatchResets(void* data, SDL_Event* event)
+{
+    if (event->type == SDL_RENDER_TARGETS_RESET || event->type == SDL_RENDER_DEVICE_RESET)
+        static_cast<Renderer*>(data)->MarkLost();
+    return 1;
+}
+
+} // namespace
+
+Renderer::Renderer()
+{
+    SDL_AddEventWatch(WatchResets, this);
+}
 
 std::unique_ptr<Renderer> Renderer::ForWindow(WindowHandle window, int width, int height)
 {
@@ -56,6 +72,7 @@ bool Renderer::Make()
 
 Renderer::~Renderer()
 {
+    SDL_DelEventWatch(WatchResets, this);
     this->frame_texture.reset();
     if (this->native != nullptr)
         SDL_DestroyRenderer(static_cast<SDL_Renderer*>(this->native));
@@ -111,9 +128,13 @@ bool Renderer::PresentFrame(const Surface& frame)
         return this->screen->Blit(frame, 0, 0, this->width, this->height, 0, 0);
     if (!this->frame_texture)
         this->frame_texture = Texture::Create(*this, this->width, this->height);
-    if (!this->frame_texture || !this->frame_texture->Upload(frame))
+    if (!this->frame_texture || !this->frame_texture->Upload(frame) ||
+        !Draw(*this->frame_texture, 0, 0, this->width, this->height, 0, 0)) {
+        // Made anew by the next present (Recover), with a full repaint.
+        this->lost = true;
         return false;
-    return Draw(*this->frame_texture, 0, 0, this->width, this->height, 0, 0) && Present();
+    }
+    return Present();
 }
 
 bool Renderer::HasAcceleratedDriver()
@@ -154,6 +175,17 @@ bool VideoAvailable()
     if (SDL_WasInit(SDL_INIT_VIDEO) != 0)
         return true;
     return SDL_InitSubSystem(SDL_INIT_VIDEO) == 0;
+}
+
+} // namespace host
+
+namespace host {
+
+void PostDisplayResetForTests()
+{
+    SDL_Event event{};
+    event.type = SDL_RENDER_TARGETS_RESET;
+    SDL_PushEvent(&event);
 }
 
 } // namespace host

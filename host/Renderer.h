@@ -76,5 +76,7 @@ namespace host {
 bool WindowScreenRect(WindowHandle window, int* left, int* top, int* width, int* height);
 // Whether the video subsystem is up (it is started when it is not).
 bool VideoAvailable();
+// Pushes the event SDL sends when the display's render targets are reset.
+void PostDisplayResetForTests();
 
 } // namespace host

@@ -4,10 +4,7 @@
 #include "platform/XCanvas.h"
 
 #include "platform/XTimerManager.h"
-#if __has_include("controls/base/XControl.h")
 #include "controls/base/XControl.h"
-#define QM_HAVE_CONTROLS 1
-#endif
 
 #include <map>
 #include <memory>
@@ -24,31 +21,17 @@ void (*board_repaint)(bool) = nullptr;
 
 XCanvas* CanvasOf(XControl* control)
 {
-#ifdef QM_HAVE_CONTROLS
     return control != nullptr ? control->GetCanvas() : nullptr;
-#else
-    (void)control;
-    return nullptr;
-#endif
 }
 
 void Invalidate(XControl* control, bool flag)
 {
-#ifdef QM_HAVE_CONTROLS
     control->Invalidate(flag);
-#else
-    (void)control;
-    (void)flag;
-#endif
 }
 
 void PaintBackground(XControl* control)
 {
-#ifdef QM_HAVE_CONTROLS
     control->PaintBackground();
-#else
-    (void)control;
-#endif
 }
 
 bool NameHasVariant(const std::string& name, int32_t number)

@@ -6,15 +6,12 @@
 #include "platform/XCanvas.h"
 #include "platform/XFont.h"
 
-#if __has_include("core/XDatabase.h")
 #include "core/XDataField.h"
 #include "core/XDataFieldDef.h"
 #include "core/XDataRecord.h"
 #include "core/XDataSet.h"
 #include "core/XDataTable.h"
 #include "core/XDatabase.h"
-#define QM_HAVE_DATABASE 1
-#endif
 
 #include <algorithm>
 #include <map>
@@ -194,7 +191,6 @@ void GlyphSet::MeasureGlyphWidths()
 
 bool GlyphSet::ReadCache(const std::string& cache_path, bool* file_opened)
 {
-#ifdef QM_HAVE_DATABASE
     XDatabase database;
     database.SetCacheMode(false);
     if (!database.Open(cache_path))
@@ -222,16 +218,10 @@ bool GlyphSet::ReadCache(const std::string& cache_path, bool* file_opened)
         this->widths[id] = std::clamp(stored, 0, size) + 1;
     }
     return true;
-#else
-    (void)cache_path;
-    (void)file_opened;
-    return false;
-#endif
 }
 
 void GlyphSet::WriteCache(const std::string& cache_path, bool file_opened, const int32_t* stored)
 {
-#ifdef QM_HAVE_DATABASE
     XDatabase database;
     database.SetCacheMode(false);
     if (file_opened) {
@@ -262,11 +252,6 @@ void GlyphSet::WriteCache(const std::string& cache_path, bool file_opened, const
     database.AddTable(&table);
     database.Update();
     database.SaveDocument();
-#else
-    (void)cache_path;
-    (void)file_opened;
-    (void)stored;
-#endif
 }
 
 int32_t GlyphSet::TextWidth() const

@@ -7,10 +7,7 @@
 #include "platform/XTextPainter.h"
 
 #include "platform/XTimerManager.h"
-#if __has_include("controls/base/XControl.h")
 #include "controls/base/XControl.h"
-#define QM_HAVE_CONTROLS 1
-#endif
 
 namespace {
 
@@ -222,6 +219,14 @@ void XCaption::OnTimer()
             DrawEntry(*entry, from_above);
     }
     if (done) {
+        // The step that finds the characters at rest leaves the whole text
+        // drawn, so a later repaint of the owner still shows it.
+        if (this->canvas) {
+            for (auto& [key, entry] : *this->entries) {
+                if (XCanvas* glyph = entry->GetCanvas())
+                    this->canvas->Draw(glyph, glyph->GetLeft(), std::max(glyph->GetTop(), 0));
+            }
+        }
         this->animating = 0;
         XTimerManager::KillByTarget(this);
     }
@@ -231,7 +236,6 @@ void XCaption::OnTimer()
 // repaints the owner.
 void XCaption::DrawEntry(const GlyphEntry& entry, bool from_above)
 {
-#ifdef QM_HAVE_CONTROLS
     XCanvas* glyph = entry.GetCanvas();
     const int32_t gl = glyph->GetLeft(), gt = glyph->GetTop();
     const int client[4] = {0, 0, this->canvas->GetWidth(), this->canvas->GetHeight()};
@@ -252,8 +256,4 @@ void XCaption::DrawEntry(const GlyphEntry& entry, bool from_above)
                                visible_height);
     }
     this->owner->Paint();
-#else
-    (void)entry;
-    (void)from_above;
-#endif
 }

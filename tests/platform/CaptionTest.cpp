@@ -194,3 +194,41 @@ TEST_F(Caption, ACaptionDestroyedMidAnimationIsNeverCalledAgain)
 }
 
 } // namespace
+
+#include "controls/base/XControl.h"
+
+namespace {
+
+TEST_F(Caption, DropDownOnAnOwnerEndsWithTheWholeTextInPlace)
+{
+    XTimerManager timers;
+    XControl root(nullptr, 0, 0, 0, 200, 60);
+    XControl label(&root, 1, 0, 0, 200, 60);
+    XCaption plain(&this->font, 0, 0, 0, "Wavy");
+    XCaption caption(&this->font, 0, 0, 0, "Wavy");
+    caption.SetOwner(&label);
+    caption.SetStyle(1);
+    XTimerManager::Tick(20);
+    XTimerManager::Tick(20);
+    const XCanvas* moving = caption.GetCanvas();
+    ASSERT_NE(moving, nullptr);
+    int differing = 0;
+    for (int y = 0; y < moving->GetHeight(); ++y)
+        for (int x = 0; x < moving->GetWidth(); ++x)
+            differing += moving->GetPixel(x, y) != plain.GetCanvas()->GetPixel(x, y);
+    EXPECT_GT(differing, 0) << "the characters are still on their way";
+    for (int i = 0; i < 100 && caption.IsDropDownRunning(); ++i)
+        XTimerManager::Tick(20);
+    ASSERT_FALSE(caption.IsDropDownRunning());
+    const XCanvas* done = caption.GetCanvas();
+    ASSERT_EQ(done->GetWidth(), plain.GetWidth());
+    int inked = 0;
+    for (int y = 0; y < done->GetHeight(); ++y)
+        for (int x = 0; x < done->GetWidth(); ++x) {
+            ASSERT_EQ(done->GetPixel(x, y), plain.GetCanvas()->GetPixel(x, y)) << x << "," << y;
+            inked += done->GetPixel(x, y) != 0;
+        }
+    EXPECT_GT(inked, 20);
+}
+
+} // namespace

@@ -91,6 +91,11 @@ TEST_F(Device, PresentsIntoTheHostWindow)
         device.GetBackBuffer()->Fill(0x00FF00);
         EXPECT_TRUE(device.Flip());
         EXPECT_TRUE(device.Flip());
+        // A reset reported through SDL's queue is met by the next present.
+        host::PostDisplayResetForTests();
+        EXPECT_FALSE(device.Flip());
+        EXPECT_TRUE(device.TakeRepaintRequest());
+        EXPECT_TRUE(device.Flip());
     }
     window.Destroy();
 }

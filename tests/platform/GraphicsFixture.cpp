@@ -19,7 +19,7 @@ std::string GraphicsTest::TreeRoot()
 
 std::string GraphicsTest::Scratch(const std::string& name) const
 {
-    const std::string dir = TreeRoot() + "/Scratch/" + name;
+    const std::string dir = TreeRoot() + "/Scratch/" + host::NativePath(name);
     std::filesystem::create_directories(dir);
     return host::SystemPath(dir);
 }
