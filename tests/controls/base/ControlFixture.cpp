@@ -7,6 +7,7 @@
 #include "host/Keyboard.h"
 #include "host/Paths.h"
 #include "platform/AnimationLibrary.h"
+#include "platform/GlyphSet.h"
 #include "platform/PictureFixtures.h"
 #include "platform/XCanvas.h"
 #include "platform/XDirectInputKeyboard.h"
@@ -133,6 +134,7 @@ void ControlTest::TearDown()
     this->keyboard_device.reset();
     host::SetKeyboard(nullptr);
     host::EventQueue::Clear();
+    GlyphSet::ReleaseAllGlyphSets();
     XCanvas::ReleaseAll();
     this->animations.reset();
     this->timers.reset();
