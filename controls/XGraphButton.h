@@ -58,12 +58,12 @@ public:
 
     void SetDoubleBuffer(bool x_double_buffer) override;
     void SetSelected(bool x_selected) override;
-    void SetColor(int x_color) override;
-    void SetSelectedColor(int x_color) override;
-    void SetPushedColor(int x_color) override;
+    void SetColor(Colour x_color) override;
+    void SetSelectedColor(Colour x_color) override;
+    void SetPushedColor(Colour x_color) override;
     void SetHeight(int x_height) override;
     void SetWidth(int x_width) override;
-    void SetTransparentColor(int x_color) override;
+    void SetTransparentColor(Colour x_color) override;
     void SetTransparent(bool x_transparent) override;
     bool ExchangeProperty(XProperty* x_property) override;
 

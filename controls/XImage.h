@@ -35,14 +35,14 @@ public:
     void SetAutoSize(bool x_on);
     bool GetAutoSize() const { return this->auto_size; }
 
-    void SetColor(int x_color) override;
-    void SetSelectedColor(int x_color) override;
-    void SetPushedColor(int x_color) override;
+    void SetColor(Colour x_color) override;
+    void SetSelectedColor(Colour x_color) override;
+    void SetPushedColor(Colour x_color) override;
     void SetHeight(int x_height) override;
     void SetWidth(int x_width) override;
     void Paint() override;
     bool ExchangeProperty(XProperty* x_property) override;
-    void SetTransparentColor(int x_color) override;
+    void SetTransparentColor(Colour x_color) override;
     void SetTransparent(bool x_transparent) override;
 
 private:

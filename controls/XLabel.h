@@ -36,12 +36,12 @@ public:
     void SetCaptionAlign(int x_align);
     int GetCaptionAlign() const { return this->caption_align; }
 
-    void SetColor(int x_color) override;
-    void SetSelectedColor(int x_color) override;
-    void SetPushedColor(int x_color) override;
+    void SetColor(Colour x_color) override;
+    void SetSelectedColor(Colour x_color) override;
+    void SetPushedColor(Colour x_color) override;
     void Paint() override;
     bool ExchangeProperty(XProperty* x_property) override;
-    void SetTransparentColor(int x_color) override;
+    void SetTransparentColor(Colour x_color) override;
     void SetTransparent(bool x_transparent) override;
     void SyncFonts() override;
 

@@ -11,7 +11,7 @@
 #include <string>
 #include <vector>
 
-#include "core/XObject.h"
+#include "core/XEntity.h"
 
 class AlignmentBox;
 class XCanvas;

@@ -7,7 +7,7 @@
 #include <memory>
 #include <string>
 
-#include "core/XObject.h"
+#include "core/XEntity.h"
 
 class XCanvas;
 class XControl;

@@ -24,14 +24,14 @@ public:
     bool IsCreated() override { return this->created; }
     void SetCreated(bool x_created) override { this->created = x_created; }
 
-    void SetColor(int x_color) override;
-    void SetSelectedColor(int x_color) override;
-    void SetPushedColor(int x_color) override;
+    void SetColor(Colour x_color) override;
+    void SetSelectedColor(Colour x_color) override;
+    void SetPushedColor(Colour x_color) override;
     // Also hides or shows every child.
     void SetVisible(bool x_visible) override;
     void Paint() override;
     void SetTexture(std::string x_file) override;
-    void SetTransparentColor(int x_color) override;
+    void SetTransparentColor(Colour x_color) override;
     void SetTransparent(bool x_transparent) override;
     // Bevel and frame-gap changes drop the cache too, so no stale bevel
     // stays on screen.

@@ -94,15 +94,15 @@ public:
     void SetVTrackPush(std::string x) { SetPictureName(pn_VTrackPush, std::move(x)); }
     static const char* PictureNameText(int x_which);
 
-    void SetColor(int x_color) override;
-    void SetSelectedColor(int x_color) override;
-    void SetPushedColor(int x_color) override;
+    void SetColor(Colour x_color) override;
+    void SetSelectedColor(Colour x_color) override;
+    void SetPushedColor(Colour x_color) override;
     void SetHeight(int x_height) override;
     void SetWidth(int x_width) override;
     void SetVisible(bool x_visible) override;
     void Paint() override;
     bool ExchangeProperty(XProperty* x_property) override;
-    void SetTransparentColor(int x_color) override;
+    void SetTransparentColor(Colour x_color) override;
     void SetTransparent(bool x_transparent) override;
     void SetOuterUpColor(int x_color) override;
     void SetOuterDownColor(int x_color) override;

@@ -18,10 +18,10 @@ public:
     bool IsCreated() override { return this->created; }
     void SetCreated(bool x_created) override { this->created = x_created; }
 
-    void SetColor(int x_color) override;
-    void SetSelectedColor(int x_color) override;
-    void SetPushedColor(int x_color) override;
-    void SetTransparentColor(int x_color) override;
+    void SetColor(Colour x_color) override;
+    void SetSelectedColor(Colour x_color) override;
+    void SetPushedColor(Colour x_color) override;
+    void SetTransparentColor(Colour x_color) override;
     void SetTransparent(bool x_transparent) override;
 
     XScrollBox* GetSelf() { return this; }

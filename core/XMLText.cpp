@@ -98,7 +98,8 @@ std::vector<std::string> SplitQueryItems(const std::string& output, char separat
         return {std::string()};
     std::vector<std::string> items = SplitAt(output, separator);
     for (std::string& item : items)
-        item = DecodeQueryToken(item);
+        if (item.find('%') != std::string::npos)
+            item = DecodeQueryToken(item);
     return items;
 }
 

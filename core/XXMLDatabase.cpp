@@ -27,7 +27,7 @@ const char* const kDataSetsSheet = "\\Default\\get_table_datasets.xsl";
 // name order, a new record whenever the fields are used up; the last
 // record's remaining fields stay empty. Without fields every token is one
 // record.
-void FillRecords(XXMLRecordSet& records, const std::vector<std::string>& tokens)
+void FillRecords(XXMLRecordSet& records, std::vector<std::string> tokens)
 {
     size_t next = 0;
     while (next < tokens.size()) {
@@ -40,7 +40,7 @@ void FillRecords(XXMLRecordSet& records, const std::vector<std::string>& tokens)
             continue;
         }
         for (XXMLField* field = record->NextField(true); field != nullptr; field = record->NextField(false))
-            field->SetValue(next < tokens.size() ? tokens[next++] : std::string());
+            field->SetValue(next < tokens.size() ? std::move(tokens[next++]) : std::string());
     }
 }
 

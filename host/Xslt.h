@@ -4,6 +4,14 @@
 // run. Transformations may not write files, create folders or reach the
 // network, and nothing the parser, the compiler or a transformation
 // reports reaches the console.
+//
+// Transformations offer the query sheets two functions in the namespace
+// "urn:quellmark:store-query": escape(text), the queries' escape of "%",
+// ";" and "|" as "%25", "%3B" and "%7C"; and values(records, fields),
+// every record's value of every field (fields in byte order of their Name,
+// a missing attribute as the empty value), escaped and joined by ";". The
+// sheets fall back to plain XSLT that gives the same text where these are
+// missing.
 #pragma once
 
 #include <memory>

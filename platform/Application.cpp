@@ -83,6 +83,27 @@ public:
 
 ShellWindowClient window_client;
 
+// The error text of the framework error raised last, on one line.
+std::string LastErrorText()
+{
+    const auto& errors = GetErrorList();
+    if (errors.empty()) {
+        return "unknown error";
+    }
+    std::string text = errors.back().GetMessage();
+    std::size_t at = text.rfind("[Error]:");
+    if (at != std::string::npos) {
+        text = text.substr(at + 8);
+    }
+    text.erase(0, text.find_first_not_of('\\'));
+    for (char& c : text) {
+        if (c == '\n' || c == '\r') {
+            c = ' ';
+        }
+    }
+    return text;
+}
+
 bool Fail(const std::string& reason)
 {
     start_failure = reason;
@@ -188,9 +209,7 @@ bool CreateEnvironment(ScreenSize size, bool window_mode)
                                              size.height, intro_path, window_mode, 16);
     } catch (const XException&) {
         App().environment = nullptr;
-        const auto& errors = GetErrorList();
-        return Fail("the display could not be set up" +
-                    (errors.empty() ? std::string() : ": " + errors.back().GetMessage()));
+        return Fail("the display could not be set up: " + LastErrorText());
     }
     return true;
 }

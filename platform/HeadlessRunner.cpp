@@ -60,6 +60,7 @@ bool HeadlessRunner::Prepare(std::string& error)
     }
     if (!this->options.window) {
         host::SetMessageBoxesEnabled(false);
+        SetFailureBoxes(false);
         auto keys = std::make_unique<host::ScriptedKeyboard>();
         this->keyboard = keys.get();
         host::SetKeyboard(std::move(keys));

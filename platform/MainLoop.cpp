@@ -24,11 +24,19 @@ namespace {
 
 int frame_number = 0;
 
+bool failure_boxes = true;
+
+// One line on stderr, and the message box where boxes are wanted.
 void ReportFailedStart()
 {
-    const std::string& reason = GetStartFailure();
-    std::fprintf(stderr, "quellmark: %s\n", reason.empty() ? "the program could not start" : reason.c_str());
-    host::ShowMessageBox(host::MessageIcon::Error, kFrameworkBanner, reason);
+    std::string reason = GetStartFailure();
+    if (reason.empty()) {
+        reason = "the program could not start";
+    }
+    std::fprintf(stderr, "quellmark: %s\n", reason.c_str());
+    if (failure_boxes) {
+        host::ShowMessageBox(host::MessageIcon::Error, kFrameworkBanner, reason);
+    }
 }
 
 bool MakeFrameTimer()
@@ -150,6 +158,11 @@ int CurrentFrame()
     return frame_number;
 }
 
+void SetFailureBoxes(bool shown)
+{
+    failure_boxes = shown;
+}
+
 int RunProgram(FrameHooks* hooks)
 {
     frame_number = 0;
@@ -186,6 +199,8 @@ int CurrentFrame()
 {
     return 0;
 }
+
+void SetFailureBoxes(bool) {}
 
 int RunProgram(FrameHooks*)
 {

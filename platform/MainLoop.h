@@ -24,5 +24,9 @@ public:
 // ends the loop.
 int RunProgram(FrameHooks* hooks);
 
+// Whether a failed start also shows a message box (on by default; the
+// headless runner turns it off).
+void SetFailureBoxes(bool shown);
+
 // The frame being run (0 before the first).
 int CurrentFrame();

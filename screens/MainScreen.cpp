@@ -32,8 +32,7 @@ void PlaceList(XCustomListView* list)
 void WriteTitle()
 {
     XDesktop* desktop = XEnvironment::GetDesktop();
-    XForm* client = desktop != nullptr ? desktop->GetClientArea() : nullptr;
-    XToolBar* bar = client != nullptr ? client->GetCaptionBar() : nullptr;
+    XToolBar* bar = desktop != nullptr ? desktop->GetCaptionBar() : nullptr;
     if (bar == nullptr || bar->GetItems() == nullptr) {
         return;
     }

@@ -1,6 +1,7 @@
 #include "controls/base/ControlLinks.h"
 
 #include "controls/base/XControl.h"
+#include "platform/XEnvironment.h"
 
 XControl* ControlLinks::default_active_form = nullptr;
 
@@ -17,7 +18,7 @@ XControl* ControlLinks::Desktop()
 
 XControl* ControlLinks::MouseCursor()
 {
-    return Get().get_mouse_cursor ? Get().get_mouse_cursor() : nullptr;
+    return Get().get_mouse_cursor ? Get().get_mouse_cursor() : XEnvironment::GetMouseCursor();
 }
 
 XControl* ControlLinks::ActiveForm()

@@ -1,10 +1,11 @@
 // The control base's calls into the pieces that build on it: the
 // environment's desktop and drawn cursor, the forms, the shared hint, list
 // views and sizing frames. Those pieces install their functions here when
-// they start (the environment when it creates the desktop, the form code
-// from its first constructor); until then each link does the least the
-// base needs (no desktop, no forms, no hint). All calls from the base go
-// through this one place.
+// they start (the desktop from its constructor, the form code from its
+// first constructor); until then each link does the least the base needs:
+// no desktop, the environment's cursor, the active form kept here, hiding
+// a form by SetVisible(false), no hint. All calls from the base into those
+// pieces go through this one place.
 #pragma once
 
 #include <string>
@@ -17,8 +18,11 @@ struct ControlLinks {
     XControl* (*get_desktop)() = nullptr;
     XControl* (*get_mouse_cursor)() = nullptr;
 
-    // Forms. The active form's storage lives with the forms; without form
-    // code the base keeps it itself (see ControlLinks::ActiveForm).
+    // Forms. SetActiveForm below is the whole activation (old form's
+    // inactive title bar unless it is the desktop, new hit area, active
+    // title bar, first tab stop) and keeps the active form here, so the
+    // form code need only install the title-bar, hide and style links; it
+    // may replace the activation and its storage with the first two.
     XControl* (*get_active_form)() = nullptr;
     void (*set_active_form)(XControl* form) = nullptr;
     void (*hide_form)(XControl* form) = nullptr;

@@ -103,6 +103,14 @@ void EventTable::Clear()
     }
 }
 
+bool EventTable::Holds(const EventHandler* handler) const
+{
+    for (const std::vector<EventHandler*>& list : this->lists)
+        if (std::find(list.begin(), list.end(), handler) != list.end())
+            return true;
+    return false;
+}
+
 void EventTable::SetContinue(bool flag)
 {
     if (flag)

@@ -38,6 +38,8 @@ public:
     bool IsMuted(int kind) const;
     // Deletes every handler of every kind.
     void Clear();
+    // True when the handler is bound to some kind of this table.
+    bool Holds(const EventHandler* handler) const;
 
     // false asks every dispatch under way to stop after its current
     // handler; true changes nothing (there is no pending state to clear).

@@ -211,6 +211,11 @@ void XControl::ForgetClassWidePointers()
     for (XControl** pointer : pointers)
         if (*pointer == this)
             *pointer = nullptr;
+    // The router's last records die with this table; a later binding must
+    // not take a new handler at a reused address for one of them.
+    for (EventHandler** record : {&last_move_record, &last_button_record, &last_key_record})
+        if (*record != nullptr && this->events.Holds(*record))
+            *record = nullptr;
     ControlLinks::Forget(this);
     XTimerManager::KillAllByTarget(this);
 }

@@ -289,6 +289,10 @@ public:
     static void FindObject(XControl* container, std::string x_name);
     static XControl* GetFound() { return found_control; }
     static void SetTreeDepth(XControl* container, int depth);
+    // Builds a screen from "$CurrentDir\$Forms" + "\form_" + name + ".xml" into
+    // the desktop (see FormLoader); false for a null parent or a file that
+    // does not open.
+    static bool LoadFormFile(std::string x_name, XControl* x_parent, int x_z_order, bool x_design);
     static void UpdateSubtreePositions(XControl* container);
     // Appends the children in z-order (keys continue from the size).
     static void CollectChildren(XControl* container, std::map<int, XControl*>& list);
@@ -299,6 +303,8 @@ public:
     // True while the pointer names a constructed, not yet destroyed control.
     static bool IsLive(const XControl* control);
     static int GetLiveCount() { return live_count; }
+    // The one shared hint, or null.
+    static XControl* GetSharedHint() { return hint_control; }
 
     // Geometry.
     XConstraints GetConstraints() const { return this->bounds; }

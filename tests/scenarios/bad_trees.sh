@@ -1,5 +1,6 @@
 # A missing environment.xml fails with a reason; a broken options.xml and
-# a missing intro picture still start (at 800 by 600) and draw.
+# a missing intro picture still start (at 800 by 600) and draw; a
+# background name that is no plain name is refused and the game goes on.
 source "$(dirname "$0")/runner.bash"
 copy_tree "$WORK/no_env"
 rm "$WORK/no_env/environment.xml"
@@ -19,4 +20,8 @@ rm -f "$WORK/no_intro/Intro/800x600.bmp"
 run --root "$WORK/no_intro" --frames 60 --shot "50:$WORK/no_intro.png"
 [ "$STATUS" -eq 0 ] || fail "a missing intro: exit status $STATUS: $(cat "$WORK/err")"
 [ -s "$WORK/no_intro.png" ] || fail "a missing intro: nothing drawn"
+copy_tree "$WORK/bad_background" "Main\\Options\\Game\\Background" "..\\Options\\options"
+run --root "$WORK/bad_background" --frames 30
+[ "$STATUS" -eq 0 ] || fail "a bad background name: exit status $STATUS: $(cat "$WORK/err")"
+grep -q "is not a plain picture name" "$WORK/err" || fail "a bad background name was not refused: $(cat "$WORK/err")"
 echo "ok"

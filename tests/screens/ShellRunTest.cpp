@@ -19,19 +19,26 @@
 
 namespace {
 
-// Runs the program with a callback at the end of chosen frames.
+using Steps = std::map<int, std::function<void()>>;
+
+// Runs the program with callbacks at the end of chosen frames (after the
+// frame's screen switch) and, optionally, in the middle of chosen frames
+// (after the present, where a handler would run).
 class ScriptedRun : public HeadlessRunner {
 public:
-    ScriptedRun(int frames, std::map<int, std::function<void()>> x_steps)
-        : HeadlessRunner(Options(frames)), steps(std::move(x_steps))
+    ScriptedRun(int frames, Steps x_steps, Steps x_midframe = {})
+        : HeadlessRunner(Options(frames)), steps(std::move(x_steps)), midframe(std::move(x_midframe))
     {
+    }
+    void FramePresented(int frame) override
+    {
+        HeadlessRunner::FramePresented(frame);
+        Call(this->midframe, frame);
     }
     void FrameEnded(int frame, double work_ms) override
     {
         HeadlessRunner::FrameEnded(frame, work_ms);
-        if (auto step = this->steps.find(frame); step != this->steps.end()) {
-            step->second();
-        }
+        Call(this->steps, frame);
     }
 
 private:
@@ -41,7 +48,14 @@ private:
         options.frames = frames;
         return options;
     }
-    std::map<int, std::function<void()>> steps;
+    static void Call(Steps& steps, int frame)
+    {
+        if (auto step = steps.find(frame); step != steps.end()) {
+            step->second();
+        }
+    }
+    Steps steps;
+    Steps midframe;
 };
 
 int RunIn(const std::string& tree, ScriptedRun& run)
@@ -85,23 +99,30 @@ TEST(ShellRun, ARestartKeepsTheWindowAndOpensTheRememberedScreen)
 TEST(ShellRun, SwitchesAreDeferredAndAKeyWithoutAScreenShowsTheMainMenu)
 {
     std::string tree = qmtest::CopyTree("shell_switch");
+    // A later start in the same process opens the remembered screen.
+    SetStartScreenName("MAIN");
     std::string during;
     std::string after_two;
     std::string after_unknown;
     bool desktop_visible = false;
-    ScriptedRun run(60, {
-        {20, [&] {
-             ScreenManager::SwitchTo("QUIT");
-             ScreenManager::SwitchTo("OPTIONS"); // the later request wins
-             during = ScreenManager::GetCurrentKey();
-         }},
-        {21, [&] { after_two = ScreenManager::GetCurrentKey(); }},
-        {30, [&] { ScreenManager::SwitchTo("NO SUCH SCREEN"); }},
-        {31, [&] {
-             after_unknown = ScreenManager::GetCurrentKey();
-             desktop_visible = XEnvironment::GetDesktop() != nullptr && XEnvironment::GetDesktop()->IsVisible();
-         }},
-    });
+    ScriptedRun run(
+        60,
+        {
+            {20, [&] { after_two = ScreenManager::GetCurrentKey(); }},
+            {30, [&] {
+                 after_unknown = ScreenManager::GetCurrentKey();
+                 desktop_visible =
+                     XEnvironment::GetDesktop() != nullptr && XEnvironment::GetDesktop()->IsVisible();
+             }},
+        },
+        {
+            {20, [&] {
+                 ScreenManager::SwitchTo("QUIT");
+                 ScreenManager::SwitchTo("OPTIONS"); // the later request wins
+                 during = ScreenManager::GetCurrentKey();
+             }},
+            {30, [&] { ScreenManager::SwitchTo("NO SUCH SCREEN"); }},
+        });
     EXPECT_EQ(RunIn(tree, run), 0);
     EXPECT_EQ(during, "MAIN") << "a request is carried out after the frame's handlers";
     EXPECT_EQ(after_two, "OPTIONS");

@@ -7,5 +7,5 @@ repo="$(cd "$here/../.." && pwd)"
 build="${1:-$repo/build/normal}"
 for spec in "$here"/form_*.json; do
   name="$(basename "${spec%.json}")"
-  "$build/qmdata" build "$spec" "$repo/data/Forms/$name.xml"
+  "$build/tools/qmdata/qmdata" build "$spec" "$repo/data/Forms/$name.xml"
 done

@@ -8,6 +8,7 @@
 //
 // DIR is the data tree whose style sheets and cache folder the store uses
 // (the built tree by default).
+#include "FormFileRules.h"
 #include "Json.h"
 
 #include "core/PathAliases.h"
@@ -270,6 +271,12 @@ int Check(const Arguments& args)
             std::cout << relative << ": reads back differently from line " << FirstDifferentLine(stored, rewritten)
                       << "\n";
             ++problems;
+        }
+        if (qmdata::IsFormFileName(file.filename().string())) {
+            std::vector<std::string> breaches = qmdata::CheckFormFile(file.string());
+            for (const std::string& breach : breaches)
+                std::cout << relative << ": " << breach << "\n";
+            problems += breaches.empty() ? 0 : 1;
         }
     }
     std::cout << "checked " << files.size() << " data files, " << problems << " not as written\n";

@@ -82,6 +82,7 @@ void TestButton::Paint()
 namespace {
 
 XControl* stage_root = nullptr;
+ControlLinks saved_links;
 
 } // namespace
 
@@ -106,6 +107,7 @@ void ControlTest::SetUp()
     this->keyboard_device->Init(nullptr, true);
     host::EventQueue::Clear();
 
+    saved_links = ControlLinks::Get();
     this->root = new TestForm(nullptr, 0, 0, 0, 800, 600);
     stage_root = this->root;
     ControlLinks::Get().get_desktop = [] { return stage_root; };
@@ -125,7 +127,7 @@ void ControlTest::TearDown()
     delete this->root;
     this->root = nullptr;
     stage_root = nullptr;
-    ControlLinks::Get() = ControlLinks();
+    ControlLinks::Get() = saved_links;
     XControl::FreeControlRoots();
     AnimationLibrary::DetachAll();
     this->keyboard_device.reset();

@@ -337,3 +337,48 @@ TEST_F(Lifetime, ResetClearsThePressedAndLastClickedControls)
 
 } // namespace
 } // namespace qmtest
+
+namespace qmtest {
+namespace {
+
+TEST_F(KeyScenario, KeyListenersHearKeysOnlyThroughTheirTable)
+{
+    this->Settle();
+    ASSERT_TRUE(XControl::RegisterKeyListener("Board", this->a));
+    this->KeyDown(30);
+    this->Frame();
+    EXPECT_EQ(this->TakeLog(), (Log{"A10"}));
+    // Held and released keys in one frame: listeners get only the release.
+    this->KeyDown(31);
+    this->KeyUp(30);
+    this->Frame();
+    EXPECT_EQ(this->TakeLog(), (Log{"A11"}));
+    XControl::UnregisterKeyListener(this->a);
+    EXPECT_FALSE(this->a->IsKeyListener());
+    this->Frame();
+    EXPECT_EQ(this->TakeLog(), (Log{"A10"}));
+}
+
+TEST_F(RouterScenario, ARegisteredDragMovesTheControlButNeverTheRoot)
+{
+    this->MoveTo(140, 120);
+    this->Settle();
+    ASSERT_TRUE(XControl::RegisterMouseTracking("OnTitleBarMouseMove", this->a));
+    ASSERT_TRUE(XControl::RegisterMouseTracking("Root", this->root));
+    EXPECT_TRUE(XControl::IsMouseCaptured());
+    this->MoveTo(150, 115);
+    this->Frame();
+    EXPECT_EQ(this->a->GetLeft(), 110);
+    EXPECT_EQ(this->a->GetTop(), 95);
+    EXPECT_EQ(this->root->GetLeft(), 0);
+    // Captured: the hovered control stays while the pointer crosses B.
+    this->MoveTo(340, 120);
+    this->Frame();
+    EXPECT_EQ(XControl::GetHoverControl(), this->a);
+    XControl::UnregisterMouseTracking("Root");
+    XControl::UnregisterMouseTrackingOf(this->a);
+    EXPECT_FALSE(XControl::IsMouseCaptured());
+}
+
+} // namespace
+} // namespace qmtest

@@ -118,3 +118,35 @@ TEST_F(TreeAndHit, NamesFollowTheLiveCount)
 
 } // namespace
 } // namespace qmtest
+
+namespace qmtest {
+namespace {
+
+TEST_F(TreeAndHit, ADestroyedControlIsForgottenByEveryClassWidePointer)
+{
+    auto* doomed = new TestButton(this->root, 7, 10, 10, 50, 50);
+    doomed->SetName("Doomed");
+    doomed->SetTabStop(true);
+    XControl::FindObject(nullptr, "Doomed");
+    XControl::FindFirstTabStop();
+    doomed->SetWidth(60);
+    XControl::SetHitAreaControl(doomed);
+    XControl::SetHoverControl(doomed);
+    XControl::SetActiveControl(doomed);
+    ASSERT_EQ(XControl::GetFound(), doomed);
+    ASSERT_EQ(XControl::GetTabCandidate(), doomed);
+    ASSERT_EQ(XControl::GetResizedControl(), doomed);
+    ASSERT_EQ(XControl::GetKeyboardControl(), doomed);
+    delete doomed;
+    EXPECT_EQ(XControl::GetFound(), nullptr);
+    EXPECT_EQ(XControl::GetTabCandidate(), nullptr);
+    EXPECT_EQ(XControl::GetResizedControl(), nullptr);
+    EXPECT_EQ(XControl::GetKeyboardControl(), nullptr);
+    EXPECT_EQ(XControl::GetHitAreaControl(), nullptr);
+    EXPECT_EQ(XControl::GetHoverControl(), nullptr);
+    EXPECT_EQ(XControl::GetActiveControl(), nullptr);
+    EXPECT_FALSE(XControl::IsLive(doomed));
+}
+
+} // namespace
+} // namespace qmtest

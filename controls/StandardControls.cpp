@@ -1,0 +1,125 @@
+#include "controls/StandardControls.h"
+
+#include "controls/XCustomListView.h"
+#include "controls/XGraphButton.h"
+#include "controls/XHint.h"
+#include "controls/XImage.h"
+#include "controls/XLabel.h"
+#include "controls/XListItem.h"
+#include "controls/XListItems.h"
+#include "controls/XPanel.h"
+#include "controls/XScrollBar.h"
+#include "controls/XScrollBox.h"
+#include "controls/XToolBar.h"
+#include "controls/base/ControlLinks.h"
+#include "controls/base/XProperty.h"
+
+namespace controls {
+
+namespace {
+
+using Factory = XControl* (*)(const std::string&, XControl*, int, int, int, int, int, bool);
+Factory earlier_factory = nullptr;
+bool installed = false;
+
+XHint* AsHint(XControl* x_control) { return dynamic_cast<XHint*>(x_control); }
+
+XControl* CreateHint(XControl* x_desktop) {
+    return new XHint(x_desktop, 0x7FFE0001, 0, 0, 0, 0, false);
+}
+
+XControl* CreateAny(const std::string& x_keyword, XControl* x_owner, int x_z_order, int x_left, int x_top,
+                    int x_width, int x_height, bool x_changed) {
+    if (XControl* control = CreateStandardControl(x_keyword, x_owner, x_z_order, x_left, x_top, x_width,
+                                                  x_height, x_changed))
+        return control;
+    return earlier_factory ? earlier_factory(x_keyword, x_owner, x_z_order, x_left, x_top, x_width, x_height,
+                                             x_changed)
+                           : nullptr;
+}
+
+XCanvas* ItemsCanvas(XControl* x_control) {
+    auto* list = dynamic_cast<XCustomListView*>(x_control);
+    return list && list->GetItems() ? list->GetItems()->GetCanvas() : nullptr;
+}
+
+// Re-creates every source item in the target through its AddItem and
+// copies each XLI_ record of the source item into the new one.
+void CopyListItems(XControl* x_target, XControl* x_source) {
+    auto* target = dynamic_cast<XCustomListView*>(x_target);
+    auto* source = dynamic_cast<XCustomListView*>(x_source);
+    if (!target || !source || !target->GetItems() || !source->GetItems())
+        return;
+    target->ClearItems();
+    XListItems* items = source->GetItems();
+    for (items->First(); !items->AtEnd(); items->Next()) {
+        XListItem* from = items->Current();
+        XListItem* to = target->AddItem(from->GetKey(), from->GetCaption());
+        if (!to)
+            continue;
+        to->MarkChanged(false);
+        for (XProperty* record = source->NextProperty(true); record; record = source->NextProperty(false)) {
+            if (record->GetTable() != from)
+                continue;
+            record->SetAssigned(false);
+            from->ExchangeProperty(record);
+            record->SetAssigned(true);
+            to->ExchangeProperty(record);
+            record->SetAssigned(false);
+        }
+        to->Update();
+    }
+}
+
+} // namespace
+
+XControl* CreateStandardControl(const std::string& x_keyword, XControl* x_owner, int x_z_order, int x_left,
+                                int x_top, int x_width, int x_height, bool x_changed) {
+    if (x_keyword == "xct_graphbutton")
+        return new XGraphButton(x_owner, x_z_order, x_left, x_top, x_width, x_height, x_changed);
+    if (x_keyword == "xct_customlistview")
+        return new XCustomListView(x_owner, x_z_order, x_left, x_top, x_width, x_height, x_changed);
+    if (x_keyword == "xct_toolbar")
+        return new XToolBar(x_owner, x_z_order, x_left, x_top, x_width, x_height, x_changed);
+    if (x_keyword == "xct_scrollbar")
+        return new XScrollBar(x_owner, x_z_order, x_left, x_top, x_width, x_height, x_changed);
+    if (x_keyword == "xct_scrollbox")
+        return new XScrollBox(x_owner, x_z_order, x_left, x_top, x_width, x_height, x_changed);
+    if (x_keyword == "xct_panel")
+        return new XPanel(x_owner, x_z_order, x_left, x_top, x_width, x_height, x_changed);
+    if (x_keyword == "xct_label")
+        return new XLabel(x_owner, x_z_order, x_left, x_top, x_width, x_height, x_changed);
+    if (x_keyword == "xct_image")
+        return new XImage(x_owner, x_z_order, x_left, x_top, x_width, x_height, x_changed);
+    return nullptr;
+}
+
+void InstallStandardControls() {
+    if (installed)
+        return;
+    installed = true;
+    ControlLinks& links = ControlLinks::Get();
+    links.create_hint = &CreateHint;
+    links.hint_set_timer_owner = [](XControl* x_hint) {
+        if (XHint* hint = AsHint(x_hint))
+            hint->SetTimerOwner(hint);
+    };
+    links.hint_set_timer_id = [](XControl* x_hint, int x_id) {
+        if (XHint* hint = AsHint(x_hint))
+            hint->SetTimerId(x_id);
+    };
+    links.hint_set_caption = [](XControl* x_hint, const std::string& x_text) {
+        if (XHint* hint = AsHint(x_hint))
+            hint->SetCaption(x_text);
+    };
+    links.hint_hide = [](XControl* x_hint) {
+        if (XHint* hint = AsHint(x_hint))
+            hint->Hide();
+    };
+    links.list_items_canvas = &ItemsCanvas;
+    links.copy_list_items = &CopyListItems;
+    earlier_factory = links.create_control;
+    links.create_control = &CreateAny;
+}
+
+} // namespace controls

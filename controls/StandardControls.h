@@ -1,0 +1,21 @@
+// Hooks the standard controls into the control base: the shared hint, the
+// list views' items picture, list-item copying, and creation by form-file
+// keyword. Call once at start-up (before the desktop exists); calling it
+// again changes nothing.
+#pragma once
+
+#include <string>
+
+class XControl;
+
+namespace controls {
+
+void InstallStandardControls();
+
+// Creates a control of one of this folder's keywords ("xct_graphbutton",
+// "xct_customlistview", "xct_toolbar", "xct_scrollbar", "xct_scrollbox",
+// "xct_panel", "xct_label", "xct_image"); null for any other keyword.
+XControl* CreateStandardControl(const std::string& x_keyword, XControl* x_owner, int x_z_order, int x_left,
+                                int x_top, int x_width, int x_height, bool x_changed);
+
+} // namespace controls

@@ -1,0 +1,33 @@
+// The form loader's factory: one row per "xct_" keyword whose control
+// class exists, each building its control with (owner, z-order, left, top,
+// width, height, changed). A new control class adds one row.
+#pragma once
+
+#include "controls/base/FormsReady.h"
+#if QM_FORMS_READY
+
+#include <string>
+
+class XControl;
+
+namespace form_factory {
+
+using Creator = XControl* (*)(XControl* x_owner, int x_z_order, int x_left, int x_top, int x_width,
+                              int x_height, bool x_changed);
+
+struct Row {
+    const char* keyword;
+    Creator create;
+};
+
+// Null for a keyword without a row ("xct_form", "xct_control", unknown).
+XControl* Create(const std::string& x_keyword, XControl* x_owner, int x_z_order, int x_left, int x_top,
+                 int x_width, int x_height, bool x_changed);
+bool Knows(const std::string& x_keyword);
+// Makes the table the control base's way to create controls by keyword
+// (cloning uses it); keeps a factory installed before as the fallback.
+void Install();
+
+} // namespace form_factory
+
+#endif

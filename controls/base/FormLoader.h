@@ -1,0 +1,63 @@
+// Builds a screen from a form file: one control per record, created by its
+// "xct_" keyword under its Owner with its geometry and z-order, every field
+// applied as a published property; the form record configures the desktop
+// and, for FormStyle "xfs_normal", tables 2 to 5 give it its parts. One
+// loader object lives for one call of XControl::LoadFormFile.
+#pragma once
+
+#include "controls/base/FormsReady.h"
+#if QM_FORMS_READY
+
+#include "core/XDatabase.h"
+
+#include <string>
+#include <vector>
+
+class XControl;
+class XDataRecord;
+class XForm;
+
+class FormLoader {
+public:
+    // The path of a form name: "$CurrentDir\$Forms" + "\form_" + name + ".xml".
+    static std::string FormPath(const std::string& x_name);
+    // False for a null parent and for a file that does not open (said on
+    // stderr); true once the file was read, whatever it held.
+    static bool Load(std::string x_name, XControl* x_parent, int x_z_order, bool x_design);
+
+private:
+    // The loader's own fields of one record.
+    struct Record {
+        std::string type, align, owner, form_style;
+        std::string anchor_left, anchor_top, anchor_right, anchor_bottom;
+        int z_order = 0, left = 0, top = 0, width = 0, height = 0;
+    };
+
+    FormLoader(XControl* x_parent, int x_z_order, bool x_design);
+    bool Run(const std::string& x_name);
+    void LoadRecord(XDataRecord* x_record, int x_table_id);
+    void ReadFields(XDataRecord* x_record, Record& x_fields);
+    XControl* FindParent(Record& x_fields);
+    void ReadFormRecord(const Record& x_fields);
+    static void PresetAlign(Record& x_fields, const XControl* x_parent);
+    void AdaptToMaximize(Record& x_fields) const;
+    void Register(XControl* x_control, const Record& x_fields, XControl* x_parent, int x_table_id);
+    void ApplyProperties(XControl* x_control, XDataRecord* x_record, const Record& x_fields, bool x_form_record);
+    void Finish(XControl* x_control, const Record& x_fields);
+    void End();
+
+    XControl* parent;          // not owned
+    int z_order_argument;
+    bool design;
+    XDatabase database;
+    XForm* form = nullptr;     // not owned: the desktop once the form record was read
+    int z_base = 0;
+    int width_delta = 0;
+    int height_delta = 0;
+    bool no_parts = false;
+    bool form_record_read = false;
+    std::string form_state;    // kept from record to record
+    std::vector<XControl*> containers; // not owned; in load order
+};
+
+#endif

@@ -1,0 +1,73 @@
+// A headless desktop for the standard controls' tests: a copy of the built
+// data tree as the current folder, the path aliases, an 800 x 600 root that
+// stands for the desktop, the scripted keyboard, framework timers stepped in
+// 20 ms frames, and PNG snapshots of what the controls drew.
+#pragma once
+
+#include <cstdint>
+#include <memory>
+#include <string>
+#include <vector>
+
+#include <gtest/gtest.h>
+
+class XCanvas;
+class XControl;
+class XDirectInputKeyboard;
+class XTimerManager;
+
+namespace ctest {
+
+class ControlsTest : public ::testing::Test {
+protected:
+    static void SetUpTestSuite();
+    void SetUp() override;
+    void TearDown() override;
+    ControlsTest();
+    ~ControlsTest() override;
+
+    XControl* Desktop() { return desktop; }
+    // Keeps a control made by the test; TearDown deletes them newest first
+    // (the control base orphans children, it does not delete them).
+    template <class T>
+    T* Own(T* x_control) {
+        this->made.push_back(x_control);
+        return x_control;
+    }
+    // One frame: keyboard poll, router at the pointer, 20 ms of timers,
+    // then the paint pass.
+    void Frame(int x_count = 1);
+    void MoveTo(int x_x, int x_y);
+    void Press();
+    void Release();
+    // Press and release at a point, a frame each.
+    void Click(int x_x, int x_y);
+    void KeyDown(int x_code);
+    void KeyUp(int x_code);
+    void SetNumLock(bool x_on);
+    // A solid picture with a border of x_edge, written into the tree copy;
+    // returns its resolved path.
+    static std::string MakePicture(const std::string& x_name, int x_width, int x_height,
+                                   std::uint32_t x_colour, std::uint32_t x_edge);
+    static std::string CurrentDirPath();
+    // 0x00BBGGRR of one pixel of a canvas.
+    static std::uint32_t Pixel(XCanvas* x_canvas, int x_x, int x_y);
+    // Writes the canvas as snapshots/NAME.png under the build folder;
+    // returns the file path.
+    static std::string Snapshot(XCanvas* x_canvas, const std::string& x_name);
+    // A pixel of the device's back buffer (0x00RRGGBB), -1 outside.
+    static int ScreenPixel(int x_x, int x_y);
+    // Writes the back buffer as snapshots/NAME.png under the build folder.
+    static std::string ScreenSnapshot(const std::string& x_name);
+
+    int cursor_x = 0;
+    int cursor_y = 0;
+
+private:
+    XControl* desktop = nullptr;
+    std::vector<XControl*> made;
+    std::unique_ptr<XTimerManager> timers;
+    std::unique_ptr<XDirectInputKeyboard> keyboard_device;
+};
+
+} // namespace ctest

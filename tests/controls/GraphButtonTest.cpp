@@ -1,0 +1,175 @@
+// The picture button: state pictures and fonts, alignment, growth, held
+// updates, bevels around a press, and its property exchange.
+#include "ControlsHarness.h"
+
+#include "controls/XGraphButton.h"
+#include "controls/base/EventHandler.h"
+#include "controls/base/XProperty.h"
+#include "platform/XCanvas.h"
+#include "platform/XKeyboardState.h"
+
+namespace {
+
+constexpr std::uint32_t red = 0x0000E0;   // 0x00BBGGRR
+constexpr std::uint32_t green = 0x00E000;
+constexpr std::uint32_t blue = 0xE00000;
+
+void Count(void* x_counter) { ++*static_cast<int*>(x_counter); }
+
+std::string Exchange(XControl* x_control, const std::string& x_name) {
+    XProperty* property = x_control->FindProperty(x_name);
+    if (!property)
+        return "<missing>";
+    property->SetAssigned(false);
+    x_control->ExchangeProperty(property);
+    return property->GetValue();
+}
+
+void Assign(XControl* x_control, const std::string& x_name, const std::string& x_value) {
+    XProperty* property = x_control->FindProperty(x_name);
+    ASSERT_NE(property, nullptr) << x_name;
+    property->SetValue(x_value);
+    property->SetAssigned(true);
+    x_control->ExchangeProperty(property);
+    property->SetAssigned(false);
+}
+
+} // namespace
+
+class GraphButtonTest : public ctest::ControlsTest {
+protected:
+    XGraphButton* MakeButton() {
+        auto* button = Own(new XGraphButton(Desktop(), 10, 100, 100, 60, 40, false));
+        // Captions are black on the default colour 0 until a form sets one.
+        button->SetColor(0xC8D0D4);
+        button->SetPicture(MakePicture("button_normal", 24, 24, red, 0x202020));
+        button->SetSelectedPicture(MakePicture("button_selected", 24, 24, green, 0x202020));
+        button->SetPushedPicture(MakePicture("button_pushed", 24, 24, blue, 0x202020));
+        button->SetCaption("OK");
+        return button;
+    }
+};
+
+// Hover, press and release through the router: each state shows its own
+// picture, (selected, pushed) shows the selected one, and one click fires.
+TEST_F(GraphButtonTest, StatesShowTheirPicturesAndOneClickFires) {
+    XGraphButton* button = MakeButton();
+    int clicks = 0;
+    button->SetEventHandler(12, new EventHandler(&Count, &clicks), nullptr);
+    MoveTo(5, 5);
+    // Picture at al_left_center: x 0..23, y 8..31 inside the 60x40 button.
+    EXPECT_EQ(Pixel(button->GetCanvas(), 10, 20), red);
+    ScreenSnapshot("graph_button_normal");
+    MoveTo(130, 120);
+    EXPECT_TRUE(button->IsSelected());
+    EXPECT_EQ(Pixel(button->GetCanvas(), 10, 20), green);
+    ScreenSnapshot("graph_button_selected");
+    Press();
+    EXPECT_TRUE(button->IsPushed());
+    EXPECT_EQ(Pixel(button->GetCanvas(), 10, 20), green);
+    button->SetSelected(false);
+    EXPECT_EQ(Pixel(button->GetCanvas(), 10, 20), blue);
+    ScreenSnapshot("graph_button_pushed");
+    button->SetSelected(true);
+    Release();
+    EXPECT_FALSE(button->IsPushed());
+    EXPECT_EQ(clicks, 1);
+    EXPECT_EQ(Pixel(button->GetCanvas(), 10, 20), green);
+}
+
+TEST_F(GraphButtonTest, PictureAlignmentPlacesThePicture) {
+    struct Row {
+        const char* align;
+        int x;
+        int y;
+    };
+    const Row rows[] = {{"al_left_top", 0, 0},     {"al_left_bottom", 0, 20},  {"al_right_top", 40, 0},
+                        {"al_right_bottom", 40, 20}, {"al_left_center", 0, 10}, {"al_right_center", 40, 10},
+                        {"al_top_center", 20, 0},  {"al_bottom_center", 20, 20}, {"al_center", 20, 10}};
+    auto* button = Own(new XGraphButton(Desktop(), 10, 0, 0, 50, 30, false));
+    button->SetPicture(MakePicture("align10", 10, 10, red, red));
+    for (const Row& row : rows) {
+        Assign(button, "PictureAlign", row.align);
+        EXPECT_EQ(Exchange(button, "PictureAlign"), row.align);
+        button->Invalidate();
+        // Inside the picture, clear of the bevel lines along the edges.
+        EXPECT_EQ(Pixel(button->GetCanvas(), row.x + 2, row.y + 2), red) << row.align;
+        EXPECT_EQ(Pixel(button->GetCanvas(), row.x + 7, row.y + 7), red) << row.align;
+    }
+}
+
+TEST_F(GraphButtonTest, GrowsToCaptionAndPicturesAndNeverShrinks) {
+    auto* button = Own(new XGraphButton(Desktop(), 10, 0, 0, 10, 10, false));
+    button->SetSizeLocked(true);
+    button->SetPicture(MakePicture("grow40x30", 40, 30, red, red));
+    EXPECT_EQ(button->GetWidth(), 40);
+    EXPECT_EQ(button->GetHeight(), 30);
+    button->SetCaption("A caption wider than forty");
+    int wide = button->GetWidth();
+    EXPECT_GT(wide, 40);
+    button->SetCaption("x");
+    button->SetPicture(MakePicture("grow5", 5, 5, red, red));
+    EXPECT_EQ(button->GetWidth(), wide);
+    EXPECT_EQ(button->GetHeight(), 30);
+    EXPECT_TRUE(button->IsSizeLocked());
+}
+
+TEST_F(GraphButtonTest, HeldUpdateRendersOnlyOnUpdate) {
+    auto* button = Own(new XGraphButton(Desktop(), 10, 0, 0, 30, 30, true));
+    int paints = 0;
+    button->SetEventHandler(8, new EventHandler(&Count, &paints), nullptr);
+    button->SetCaption("Held");
+    button->SetPicture(MakePicture("held", 40, 12, red, red));
+    EXPECT_EQ(paints, 0);
+    button->Update();
+    EXPECT_GE(paints, 1);
+    EXPECT_GE(button->GetWidth(), 40);
+}
+
+// A press handler that lowers the bevel is undone by the release.
+TEST_F(GraphButtonTest, ReleaseRestoresTheBevelsOfThePress) {
+    XGraphButton* button = MakeButton();
+    struct Lower {
+        static void Run(void* x_button) { static_cast<XGraphButton*>(x_button)->SetBevelOuter(1); }
+    };
+    button->SetEventHandler(1, new EventHandler(&Lower::Run, button), nullptr);
+    for (int round = 0; round < 2; ++round) {
+        Click(120, 120);
+        EXPECT_EQ(button->GetBevelOuter(), 2) << round;
+    }
+}
+
+// An Enter release that no Enter press on the button preceded restores
+// nothing undefined: the bevels set since construction stay.
+TEST_F(GraphButtonTest, EnterReleaseWithoutPressKeepsTheBevels) {
+    XGraphButton* button = MakeButton();
+    button->SetBevelOuter(1);
+    button->SetBevelInner(2);
+    XKeyboardState released(button);
+    released.SetKeyState(0x1C, 1);
+    button->SetEventHandler(11, new EventHandler(nullptr, &released, 1), nullptr);
+    button->OnKeyUp();
+    EXPECT_EQ(button->GetBevelOuter(), 1);
+    EXPECT_EQ(button->GetBevelInner(), 2);
+    EXPECT_EQ(button->GetBevelWidth(), 1);
+    EXPECT_EQ(button->GetBorderWidth(), 0);
+}
+
+TEST_F(GraphButtonTest, PicturePathsReadBackRelativeToTheCurrentFolder) {
+    auto* button = Own(new XGraphButton(Desktop(), 10, 0, 0, 30, 30, false));
+    MakePicture("relative", 8, 8, red, red);
+    Assign(button, "Picture", "\\TestPictures\\relative.bmp");
+    EXPECT_EQ(button->GetPicture(), CurrentDirPath() + "\\TestPictures\\relative.bmp");
+    EXPECT_EQ(Exchange(button, "Picture"), "\\TestPictures\\relative.bmp");
+    Assign(button, "SelectedPicture", CurrentDirPath() + "\\TestPictures\\relative.bmp");
+    EXPECT_EQ(Exchange(button, "SelectedPicture"), "\\TestPictures\\relative.bmp");
+    // A path that does not begin with the current folder is not cut.
+    button->SetPushedPicture("\\elsewhere\\pictures\\x.bmp");
+    EXPECT_EQ(Exchange(button, "PushedPicture"), "\\elsewhere\\pictures\\x.bmp");
+    // Climbing out of the data tree loads nothing.
+    Assign(button, "Picture", "\\..\\..\\etc\\x.bmp");
+    EXPECT_EQ(button->GetPicture(), "");
+    EXPECT_EQ(Exchange(button, "Caption"), "");
+    Assign(button, "Caption", "Go");
+    EXPECT_EQ(button->GetCaption(), "Go");
+}

@@ -1,0 +1,266 @@
+// The list view on a desktop: pointer and keys through the router, the
+// Items table of a data file, removal, and the tool bar built on it.
+#include "ControlsHarness.h"
+
+#include <fstream>
+#include <sstream>
+
+#include "controls/ControlSupport.h"
+#include "controls/XCustomListView.h"
+#include "controls/XGraphButton.h"
+#include "controls/XListItem.h"
+#include "controls/XListItems.h"
+#include "controls/XToolBar.h"
+#include "controls/base/EventHandler.h"
+#include "core/XDatabase.h"
+#include "host/Paths.h"
+#include "platform/XCanvas.h"
+
+namespace {
+
+struct ClickLog {
+    XCustomListView* list = nullptr;
+    std::vector<std::string> captions;
+    int changes = 0;
+};
+
+void OnClick(void* x_log) {
+    auto* log = static_cast<ClickLog*>(x_log);
+    XListItem* pushed = log->list->GetItems()->GetPushedItem();
+    log->captions.push_back(pushed ? pushed->GetCaption() + "#" + std::to_string(pushed->GetKey()) : "<none>");
+}
+
+void OnChange(void* x_log) { ++static_cast<ClickLog*>(x_log)->changes; }
+
+std::string ReadFile(const std::string& x_system_path) {
+    std::ifstream in(host::NativePath(x_system_path));
+    std::stringstream text;
+    text << in.rdbuf();
+    return text.str();
+}
+
+} // namespace
+
+class ListViewTest : public ctest::ControlsTest {
+protected:
+    // A menu of four items at (200, 100), 14-pixel font items stacked.
+    XCustomListView* MakeMenu(ClickLog& x_log) {
+        auto* list = Own(new XCustomListView(Desktop(), 10, 200, 100, 160, 20, true));
+        list->SetName("MenuList");
+        // A list view takes its font from the form; the menus set it.
+        controls::SetDefaultFont(list->GetFont(), 0xFFFFFF, "");
+        list->SetColor(0x604020);
+        list->MarkChanged(false);
+        const char* captions[] = {"NEW GAME", "OPTIONS", "HELP", "QUIT"};
+        for (int i = 0; i < 4; ++i)
+            list->AddItem(i + 1, captions[i]);
+        list->SetListItemsTransparent(false);
+        list->SyncFonts(); // every state takes the normal font
+        list->Update();
+        x_log.list = list;
+        list->SetEventHandler(12, new EventHandler(&OnClick, &x_log), nullptr);
+        list->SetEventHandler(9, new EventHandler(&OnChange, &x_log), nullptr);
+        return list;
+    }
+    int ItemCentreY(XCustomListView* x_list, int x_key) {
+        XListItem* item = x_list->GetItems()->Find(x_key);
+        return x_list->GetAbsTop() + item->GetTop() + item->GetHeight() / 2;
+    }
+};
+
+TEST_F(ListViewTest, HoverPressAndClickReadThePushedItem) {
+    ClickLog log;
+    XCustomListView* list = MakeMenu(log);
+    EXPECT_EQ(list->GetWidth(), 160);
+    EXPECT_GE(list->GetHeight(), list->GetItems()->GetCanvas()->GetHeight());
+    MoveTo(260, ItemCentreY(list, 2));
+    EXPECT_EQ(list->GetItems()->GetSelectedItem(), list->GetItems()->Find(2));
+    ScreenSnapshot("list_view_hover");
+    Press();
+    EXPECT_EQ(log.changes, 1);
+    EXPECT_EQ(list->GetItems()->GetPushedItem(), list->GetItems()->Find(2));
+    ScreenSnapshot("list_view_pressed");
+    // The pushed item shows its caption too (fonts synced before items).
+    XCanvas* pushed = list->GetItems()->Find(2)->GetCanvas();
+    int ink = 0;
+    for (int y = 0; y < pushed->GetHeight(); ++y)
+        for (int x = 0; x < pushed->GetWidth(); ++x)
+            ink += pushed->GetPixel(x, y) != 0x7DDCFFu;
+    EXPECT_GT(ink, 20);
+    Release();
+    ASSERT_EQ(log.captions.size(), 1u);
+    EXPECT_EQ(log.captions[0], "OPTIONS#2");
+    // Pushed stays (IsCanListItemsPushed); leaving clears the selection.
+    EXPECT_TRUE(list->GetItems()->Find(2)->IsPushed());
+    // Onto another selectable control: the list loses the pointer.
+    auto* other = Own(new XGraphButton(Desktop(), 10, 0, 0, 20, 20, false));
+    MoveTo(5, 5);
+    EXPECT_EQ(XControl::GetHoverControl(), other);
+    EXPECT_EQ(list->GetItems()->GetSelectedItem(), nullptr);
+    list->SetIsCanListItemsPushed(false);
+    Click(260, ItemCentreY(list, 4));
+    EXPECT_EQ(log.captions.back(), "QUIT#4");
+    EXPECT_EQ(list->GetItems()->GetPushedItem(), nullptr);
+}
+
+// Up and Down move without wrapping, keypad arrows only with NumLock,
+// Enter chooses once.
+TEST_F(ListViewTest, KeysMoveTheSelectionAndEnterChooses) {
+    ClickLog log;
+    XCustomListView* list = MakeMenu(log);
+    XListItems* items = list->GetItems();
+    XControl::SelectKeyboardControl(list);
+    ASSERT_EQ(XControl::GetKeyboardControl(), list);
+    items->SetSelectedItem(items->Find(1));
+    struct Row {
+        int code;
+        bool num_lock;
+        int expect_key;
+    };
+    const Row rows[] = {
+        {0xD0, false, 2}, {0xD0, false, 3}, {0xD0, false, 4}, {0xD0, false, 4}, // no wrap at the end
+        {0xC8, false, 3}, {0xCB, false, 3},                                    // Left: not a vertical key
+        {0x48, false, 3}, {0x48, true, 2},                                     // keypad 8 only with NumLock
+        {0x48, true, 1},  {0x48, true, 1},                                     // no wrap at the start
+    };
+    int index = 0;
+    for (const Row& row : rows) {
+        ++index;
+        SetNumLock(row.num_lock);
+        KeyDown(row.code);
+        KeyUp(row.code);
+        ASSERT_NE(items->GetSelectedItem(), nullptr);
+        EXPECT_EQ(items->GetSelectedItem()->GetKey(), row.expect_key) << "row " << index;
+    }
+    SetNumLock(false);
+    EXPECT_EQ(list->GetLastDirection(), 1);
+    int changes = log.changes;
+    KeyDown(0x1C);
+    EXPECT_EQ(items->GetPushedItem(), items->Find(1));
+    KeyUp(0x1C);
+    // Held Enter already pushed it: the release fires no second change.
+    EXPECT_EQ(log.changes, changes);
+    ASSERT_FALSE(log.captions.empty());
+    EXPECT_EQ(log.captions.back(), "NEW GAME#1");
+}
+
+// Every field of the Items table survives a write to a data file, a read
+// into another list and a second write: the files are the same.
+TEST_F(ListViewTest, ItemsTableRoundTripsThroughADataFile) {
+    std::string texture = MakePicture("item_texture", 8, 8, 0x00A0A0, 0x00A0A0);
+    std::string picture = MakePicture("item_picture", 12, 12, 0xA000A0, 0xA000A0);
+    auto* source = Own(new XCustomListView(Desktop(), 10, 0, 0, 100, 20, false));
+    XListItem* a = source->AddItem(5, "Alpha");
+    a->SetBorderWidth(2);
+    a->SetCaptionAlign(8);
+    a->SetPicture(picture);
+    a->SetSelectedPicture(picture);
+    a->SetTexture(texture);
+    a->SetPushedTexture(texture);
+    a->SetColor(0x112233);
+    a->SetSelectedColor(0x445566);
+    a->SetPushedColor(0x778899);
+    a->SetEnabled(false);
+    XListItem* b = source->AddItem(9, "Beta");
+    b->SetSelected(true);
+    b->SetCaptionAlign(6);
+
+    std::string first = CurrentDirPath() + "\\items_first.xml";
+    std::string second = CurrentDirPath() + "\\items_second.xml";
+    {
+        XDatabase database;
+        database.Create("Items", first);
+        source->WriteItemsTable(&database, "Items_MenuList");
+        ASSERT_TRUE(database.Update());
+    }
+    auto* target = Own(new XCustomListView(Desktop(), 11, 0, 100, 100, 20, false));
+    {
+        XDatabase database;
+        ASSERT_TRUE(database.Open(first));
+        target->ReadItemsTable(&database, "Items_MenuList");
+    }
+    XListItems* items = target->GetItems();
+    ASSERT_EQ(items->GetCount(), 2);
+    XListItem* copy = items->Find(5);
+    ASSERT_NE(copy, nullptr);
+    EXPECT_EQ(copy->GetCaption(), "Alpha");
+    EXPECT_EQ(copy->GetBorderWidth(), 2);
+    EXPECT_EQ(copy->GetCaptionAlign(), 8);
+    EXPECT_EQ(copy->GetPicture(), picture);
+    EXPECT_EQ(copy->GetPushedPicture(), "");
+    EXPECT_EQ(copy->GetTexture(), texture);
+    EXPECT_EQ(copy->GetColor(), 0x112233);
+    EXPECT_EQ(copy->GetSelectedColor(), 0x445566);
+    EXPECT_EQ(copy->GetPushedColor(), 0x778899);
+    EXPECT_FALSE(copy->IsEnabled());
+    EXPECT_TRUE(items->Find(9)->IsSelected());
+    {
+        XDatabase database;
+        database.Create("Items", second);
+        target->WriteItemsTable(&database, "Items_MenuList");
+        ASSERT_TRUE(database.Update());
+    }
+    EXPECT_EQ(ReadFile(first), ReadFile(second));
+    EXPECT_NE(ReadFile(first).find("ListItemPushedTexture"), std::string::npos);
+}
+
+TEST_F(ListViewTest, RecordsWithoutKeysKeepTheirFirstItem) {
+    std::string path = CurrentDirPath() + "\\items_nokey.xml";
+    {
+        XDatabase database;
+        database.Create("Items", path);
+        auto* source = Own(new XCustomListView(Desktop(), 10, 0, 0, 100, 20, false));
+        source->AddItem(0, "only");
+        source->WriteItemsTable(&database, "T");
+        ASSERT_TRUE(database.Update());
+    }
+    auto* target = Own(new XCustomListView(Desktop(), 11, 0, 0, 100, 20, false));
+    XDatabase database;
+    ASSERT_TRUE(database.Open(path));
+    target->ReadItemsTable(&database, "T");
+    target->ReadItemsTable(&database, "T"); // the same keys again: refused, not leaked
+    EXPECT_EQ(target->GetItems()->GetCount(), 1);
+    target->ReadItemsTable(&database, "NoSuchTable");
+    target->ReadItemsTable(nullptr, "T");
+    EXPECT_EQ(target->GetItems()->GetCount(), 1);
+}
+
+// A removed item leaves no image behind.
+TEST_F(ListViewTest, RemoveItemRendersTheRestAtOnce) {
+    ClickLog log;
+    XCustomListView* list = MakeMenu(log);
+    int before = list->GetItems()->GetCanvas()->GetHeight();
+    int first_height = list->GetItems()->Find(1)->GetHeight();
+    list->RemoveItem(1);
+    EXPECT_EQ(list->GetItems()->GetCanvas()->GetHeight(), before - first_height);
+    EXPECT_EQ(list->GetItems()->Find(2)->GetTop(), 0);
+}
+
+TEST_F(ListViewTest, ToolBarButtonsTakeTheirArgumentsInOrderAndClick) {
+    std::string normal = MakePicture("tool_normal", 20, 20, 0x0000C0, 0x101010);
+    std::string selected = MakePicture("tool_selected", 20, 20, 0x00C000, 0x101010);
+    std::string pushed = MakePicture("tool_pushed", 20, 20, 0xC00000, 0x101010);
+    auto* bar = Own(new XToolBar(Desktop(), 10, 100, 300, 10, 24, true));
+    bar->SetListItemsTransparent(false);
+    XListItem* open = bar->AddButton(1, normal, selected, "Open", pushed);
+    bar->AddButton(3, normal, selected, "Close", pushed);
+    EXPECT_EQ(bar->AddButton(1, normal, selected, "Twice", pushed), nullptr);
+    bar->Update();
+    ASSERT_NE(open, nullptr);
+    EXPECT_EQ(open->GetCaption(), "Open");
+    EXPECT_EQ(open->GetPicture(), normal);
+    EXPECT_EQ(open->GetSelectedPicture(), selected);
+    EXPECT_EQ(open->GetPushedPicture(), pushed);
+    EXPECT_EQ(open->GetColor(), 0xC8D0D4);
+    XListItem* close = bar->GetItems()->Find(3);
+    EXPECT_EQ(close->GetLeft(), open->GetWidth());
+    EXPECT_GE(bar->GetWidth(), open->GetWidth() + close->GetWidth());
+    ClickLog log;
+    log.list = bar;
+    bar->SetEventHandler(12, new EventHandler(&OnClick, &log), nullptr);
+    Click(bar->GetAbsLeft() + close->GetLeft() + 5, bar->GetAbsTop() + 5);
+    Click(bar->GetAbsLeft() + 5, bar->GetAbsTop() + 5);
+    EXPECT_EQ(log.captions, (std::vector<std::string>{"Close#3", "Open#1"}));
+    MoveTo(bar->GetAbsLeft() + 5, bar->GetAbsTop() + 5);
+    ScreenSnapshot("tool_bar_hover");
+}

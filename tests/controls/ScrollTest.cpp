@@ -1,0 +1,177 @@
+// The scroll bar's arithmetic and the scroll box on a desktop: bars that
+// follow the content, arrows and thumb that scroll the children, and the
+// content scrolled back into view when it fits again.
+#include "ControlsHarness.h"
+
+#include "controls/XGraphButton.h"
+#include "controls/XImage.h"
+#include "controls/XScrollBar.h"
+#include "controls/XScrollBox.h"
+#include "platform/XCanvas.h"
+
+class ScrollTest : public ctest::ControlsTest {
+protected:
+    // A bar whose track runs from S 17 to E 184 (F 200), as in the
+    // stepping examples: 217 wide with 16-pixel buttons and bevel 1.
+    XScrollBar* MakeBar() {
+        auto* bar = Own(new XScrollBar(Desktop(), 10, 10, 10, 217, 18, false));
+        return bar;
+    }
+};
+
+TEST_F(ScrollTest, NewBarDefaultsAndGeometry) {
+    XScrollBar* bar = MakeBar();
+    EXPECT_EQ(bar->GetScrollBarKind(), XScrollBar::xsbkHorizontal);
+    EXPECT_EQ(bar->GetMin(), 0);
+    EXPECT_EQ(bar->GetMax(), 100);
+    EXPECT_EQ(bar->GetPosition(), 0);
+    EXPECT_EQ(bar->GetSmallChange(), 1);
+    EXPECT_EQ(bar->GetTrackStart(), 17);
+    EXPECT_EQ(bar->GetHeight(), 18);
+    EXPECT_EQ(bar->GetTrackButton()->GetLeft(), 17);
+    EXPECT_NE(bar->GetPictureName(XScrollBar::pn_HMinActive).find("XMinButtonHorizontal_active.bmp"),
+              std::string::npos);
+}
+
+TEST_F(ScrollTest, SteppingReachesTheEndBeforeMaxAndSnaps) {
+    XScrollBar* bar = MakeBar();
+    bar->SetMax(99);
+    bar->SetMax(100); // a bound change computes the step size
+    ASSERT_EQ(bar->GetTrackEnd(), 184);
+    for (int i = 0; i < 83; ++i)
+        bar->StepForward();
+    EXPECT_EQ(bar->GetPosition(), 83);
+    EXPECT_EQ(bar->GetThumbPosition(), 183);
+    bar->StepForward();
+    EXPECT_EQ(bar->GetPosition(), 100);
+    EXPECT_EQ(bar->GetThumbPosition(), 184);
+    bar->StepForward();
+    EXPECT_EQ(bar->GetPosition(), 100); // never past Max
+    for (int i = 0; i < 200; ++i)
+        bar->StepBack();
+    EXPECT_EQ(bar->GetPosition(), 0); // never below Min
+    EXPECT_EQ(bar->GetThumbPosition(), 17);
+    bar->SetMax(-5); // below Min: ignored
+    EXPECT_EQ(bar->GetMax(), 100);
+}
+
+TEST_F(ScrollTest, ScrollToPositionSnapsToTheGridAbove) {
+    XScrollBar* bar = MakeBar();
+    bar->SetSmallChange(16);
+    bar->SetMax(99);
+    bar->SetMax(100);
+    struct Row {
+        int value;
+        int position;
+    };
+    const Row rows[] = {{0, 0}, {16, 32}, {40, 48}, {95, 96}, {96, 100}, {500, 100}};
+    for (const Row& row : rows) {
+        bar->ScrollToPosition(row.value);
+        EXPECT_EQ(bar->GetPosition(), row.position) << row.value;
+    }
+    EXPECT_EQ(bar->GetThumbPosition(), bar->GetTrackEnd());
+}
+
+// A layout (here a new step) keeps the position instead of jumping to Min.
+TEST_F(ScrollTest, LayoutKeepsThePosition) {
+    XScrollBar* bar = MakeBar();
+    bar->SetMax(99);
+    bar->SetMax(100);
+    for (int i = 0; i < 10; ++i)
+        bar->StepForward();
+    bar->SetSmallChange(2);
+    EXPECT_EQ(bar->GetPosition(), 10);
+    EXPECT_GT(bar->GetThumbPosition(), bar->GetTrackStart());
+}
+
+// A range never set and a track without travel still step and drag sanely.
+TEST_F(ScrollTest, UnsetRangeAndNoTravelAreSafe) {
+    auto* bar = Own(new XScrollBar(Desktop(), 10, 10, 10, 40, 18, false));
+    bar->StepForward();
+    bar->StepBack();
+    EXPECT_GE(bar->GetPosition(), bar->GetMin());
+    EXPECT_LE(bar->GetPosition(), bar->GetMax());
+    XScrollBar::OnTrackButtonChange(bar);
+    EXPECT_EQ(bar->GetPosition(), 0);
+}
+
+TEST_F(ScrollTest, ScrollBoxShowsBarsScrollsAndScrollsBack) {
+    auto* box = Own(new XScrollBox(Desktop(), 10, 100, 100, 200, 150, false));
+    auto* image = Own(new XImage(box, 1, 0, 0, 10, 10, false));
+    image->SetPicture(MakePicture("content400x300", 400, 300, 0x30A030, 0x2020C0));
+    Frame();
+    XScrollBar* vert = box->GetVertScrollBar();
+    XScrollBar* horz = box->GetHorzScrollBar();
+    ASSERT_NE(vert, nullptr);
+    EXPECT_TRUE(vert->IsVisible());
+    EXPECT_TRUE(horz->IsVisible());
+    EXPECT_TRUE(box->GetCorner()->IsVisible());
+    ScreenSnapshot("scroll_box_bars");
+    // The down arrow scrolls the children by one step.
+    XGraphButton* down = vert->GetMaxButton();
+    Click(down->GetAbsLeft() + 8, down->GetAbsTop() + 8);
+    EXPECT_EQ(vert->GetPosition(), 16);
+    EXPECT_EQ(image->GetScrollOffsetY(), 16);
+    EXPECT_EQ(image->GetTop(), 0);
+    Click(down->GetAbsLeft() + 8, down->GetAbsTop() + 8);
+    EXPECT_EQ(image->GetScrollOffsetY(), 32);
+    XGraphButton* right = horz->GetMaxButton();
+    Click(right->GetAbsLeft() + 8, right->GetAbsTop() + 8);
+    EXPECT_EQ(image->GetScrollOffsetX(), 16);
+    ScreenSnapshot("scroll_box_scrolled");
+    // Drag the vertical thumb to the far end.
+    XGraphButton* thumb = vert->GetTrackButton();
+    MoveTo(thumb->GetAbsLeft() + 8, thumb->GetAbsTop() + 8);
+    Press();
+    for (int i = 0; i < 20; ++i)
+        MoveTo(cursor_x, cursor_y + 10);
+    Release();
+    EXPECT_EQ(thumb->GetTop(), vert->GetTrackEnd());
+    EXPECT_GT(image->GetScrollOffsetY(), 32);
+    EXPECT_EQ(image->GetScrollOffsetY(), vert->GetPosition());
+    // The content shrinks until it fits: bars hide and the content is
+    // scrolled back into view.
+    image->SetAutoSize(false);
+    image->SetWidth(50);
+    image->SetHeight(40);
+    Frame();
+    EXPECT_FALSE(vert->IsVisible());
+    EXPECT_FALSE(horz->IsVisible());
+    EXPECT_EQ(image->GetScrollOffsetX(), 0);
+    EXPECT_EQ(image->GetScrollOffsetY(), 0);
+    EXPECT_TRUE(image->IsVisible());
+    ScreenSnapshot("scroll_box_fits");
+}
+
+// Two boxes scrolled to the same position both scroll.
+TEST_F(ScrollTest, TwoBoxesScrollIndependently) {
+    XScrollBox* boxes[2];
+    XImage* images[2];
+    for (int i = 0; i < 2; ++i) {
+        boxes[i] = Own(new XScrollBox(Desktop(), 10 + i, 20 + 300 * i, 20, 200, 150, false));
+        images[i] = Own(new XImage(boxes[i], 1, 0, 0, 10, 10, false));
+        images[i]->SetPicture(MakePicture("content400x300", 400, 300, 0x30A030, 0x2020C0));
+    }
+    Frame();
+    for (int i = 0; i < 2; ++i) {
+        XGraphButton* down = boxes[i]->GetVertScrollBar()->GetMaxButton();
+        Click(down->GetAbsLeft() + 8, down->GetAbsTop() + 8);
+        EXPECT_EQ(images[i]->GetScrollOffsetY(), 16) << i;
+    }
+}
+
+TEST_F(ScrollTest, ContentOnePixelLargerShowsNoBar) {
+    struct Row {
+        int extra;
+        bool shown;
+    };
+    for (Row row : {Row{1, false}, Row{2, true}}) {
+        auto* box = Own(new XScrollBox(Desktop(), 10, 0, 0, 200, 150, false));
+        auto* image = Own(new XImage(box, 1, 0, 0, 10, 10, false));
+        image->SetAutoSize(false);
+        image->SetWidth(50);
+        image->SetHeight(150 + row.extra);
+        Frame();
+        EXPECT_EQ(box->GetVertScrollBar()->IsVisible(), row.shown) << row.extra;
+    }
+}

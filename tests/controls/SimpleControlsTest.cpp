@@ -1,0 +1,242 @@
+// Label, image, panel and the shared hint.
+#include "ControlsHarness.h"
+
+#include "controls/XGraphButton.h"
+#include "controls/XHint.h"
+#include "controls/XImage.h"
+#include "controls/XLabel.h"
+#include "controls/XPanel.h"
+#include "controls/base/EventHandler.h"
+#include "controls/base/XProperty.h"
+#include "platform/AnimationLibrary.h"
+#include "platform/XCanvas.h"
+#include "platform/XFont.h"
+
+namespace {
+
+void Count(void* x_counter) { ++*static_cast<int*>(x_counter); }
+
+void Assign(XControl* x_control, const std::string& x_name, const std::string& x_value) {
+    XProperty* property = x_control->FindProperty(x_name);
+    ASSERT_NE(property, nullptr) << x_name;
+    property->SetValue(x_value);
+    property->SetAssigned(true);
+    x_control->ExchangeProperty(property);
+    property->SetAssigned(false);
+}
+
+std::string Read(XControl* x_control, const std::string& x_name) {
+    XProperty* property = x_control->FindProperty(x_name);
+    if (!property)
+        return "<missing>";
+    property->SetAssigned(false);
+    x_control->ExchangeProperty(property);
+    return property->GetValue();
+}
+
+// The bounding box of the pixels that differ from the background.
+struct Box {
+    int left = 1 << 30, top = 1 << 30, right = -1, bottom = -1;
+};
+Box InkBox(XCanvas* x_canvas, std::uint32_t x_background) {
+    Box box;
+    for (int y = 0; y < x_canvas->GetHeight(); ++y)
+        for (int x = 0; x < x_canvas->GetWidth(); ++x)
+            if (x_canvas->GetPixel(x, y) != x_background) {
+                box.left = std::min(box.left, x);
+                box.top = std::min(box.top, y);
+                box.right = std::max(box.right, x);
+                box.bottom = std::max(box.bottom, y);
+            }
+    return box;
+}
+
+} // namespace
+
+class SimpleControlsTest : public ctest::ControlsTest {};
+
+TEST_F(SimpleControlsTest, LabelAutoSizePinsItsSize) {
+    auto* label = Own(new XLabel(Desktop(), 10, 10, 10, 300, 100, true));
+    label->SetCaption("Quellmark");
+    EXPECT_TRUE(label->IsChanged());
+    label->Update();
+    int w = label->GetWidth();
+    int h = label->GetHeight();
+    EXPECT_LT(w, 300);
+    EXPECT_GT(h, 0);
+    EXPECT_LT(h, 30);
+    label->SetWidth(999);
+    EXPECT_EQ(label->GetWidth(), w);
+    Assign(label, "AutoSize", "false");
+    EXPECT_EQ(Read(label, "AutoSize"), "false");
+    label->SetWidth(200);
+    label->SetHeight(40);
+    EXPECT_EQ(label->GetWidth(), 200);
+    EXPECT_EQ(Read(label, "Caption"), "Quellmark");
+}
+
+TEST_F(SimpleControlsTest, LabelAlignmentPlacesTheText) {
+    auto* label = Own(new XLabel(Desktop(), 10, 10, 10, 200, 60, true));
+    label->SetCaption("Edge");
+    label->SetAutoSize(false);
+    label->SetColor(0xC0C0C0);
+    label->SetTransparent(false);
+    label->Update();
+    struct Row {
+        const char* align;
+        bool right;
+        bool bottom;
+    };
+    for (Row row : {Row{"al_left_top", false, false}, Row{"al_right_bottom", true, true}, Row{"al_center", false, false}}) {
+        Assign(label, "CaptionAlign", row.align);
+        EXPECT_EQ(Read(label, "CaptionAlign"), row.align);
+        Box ink = InkBox(label->GetCanvas(), 0xC0C0C0);
+        ASSERT_GE(ink.right, 0) << row.align;
+        if (row.right) {
+            EXPECT_GE(ink.right, 190) << row.align;
+        } else {
+            EXPECT_LT(ink.right, 190) << row.align;
+        }
+        if (row.bottom) {
+            EXPECT_GE(ink.bottom, 50) << row.align;
+        }
+        Snapshot(label->GetCanvas(), std::string("label_") + row.align);
+    }
+}
+
+TEST_F(SimpleControlsTest, LabelDropDownRunsAndEnds) {
+    auto* label = Own(new XLabel(Desktop(), 10, 10, 10, 200, 60, true));
+    label->SetCaption("Drop");
+    label->Update();
+    label->SetLabelStyle(XLabel::xls_drop_down);
+    EXPECT_TRUE(label->IsDropDownRunning());
+    Frame(30);
+    EXPECT_FALSE(label->IsDropDownRunning());
+    EXPECT_EQ(Read(label, "LabelStyle"), "xls_drop_down");
+}
+
+TEST_F(SimpleControlsTest, ImageTakesItsPictureAndAlignment) {
+    std::string picture = MakePicture("image100x50", 100, 50, 0x2080F0, 0x101010);
+    auto* image = Own(new XImage(Desktop(), 10, 300, 200, 10, 10, false));
+    image->SetPicture(picture);
+    EXPECT_EQ(image->GetWidth(), 100);
+    EXPECT_EQ(image->GetHeight(), 50);
+    image->SetWidth(200);
+    EXPECT_EQ(image->GetWidth(), 100);
+    EXPECT_EQ(Pixel(image->GetCanvas(), 50, 25), 0x2080F0u);
+    image->SetAutoSize(false);
+    image->SetWidth(200);
+    image->SetHeight(100);
+    Assign(image, "ImageAlign", "al_right_bottom");
+    EXPECT_EQ(Pixel(image->GetCanvas(), 150, 75), 0x2080F0u);
+    EXPECT_EQ(Pixel(image->GetCanvas(), 50, 25), 0xFFFFFFu);
+    Frame();
+    ScreenSnapshot("image_right_bottom");
+    // Relative paths: loaded from the current folder, read back as given.
+    Assign(image, "Picture", "\\TestPictures\\image100x50.bmp");
+    EXPECT_EQ(image->GetPicture(), picture);
+    EXPECT_EQ(Read(image, "Picture"), "\\TestPictures\\image100x50.bmp");
+}
+
+TEST_F(SimpleControlsTest, ImageShowsAnAnimationFrame) {
+    const std::uint32_t colours[2] = {0x0000D0, 0x00D000};
+    for (int i = 0; i < 2; ++i)
+        MakePicture("spark\\" + std::to_string(i), 20, 20, colours[i], colours[i]);
+    const std::string animation = CurrentDirPath() + "\\TestPictures\\spark";
+    auto* image = Own(new XImage(Desktop(), 10, 300, 200, 20, 20, false));
+    image->SetPicture(MakePicture("still", 20, 20, 0xC0C0C0, 0xC0C0C0));
+    XCanvas* canvas = image->GetCanvas();
+    ASSERT_NE(canvas, nullptr);
+    EXPECT_EQ(Pixel(canvas, 10, 10), 0xC0C0C0u);
+    AnimationLibrary library; // the registry lives with the one library
+    AnimationLibrary::Add(animation, 0, 1);
+    ASSERT_TRUE(AnimationLibrary::LoadFrames(animation));
+    canvas->SetAnimationName(animation);
+    canvas->SetFrameIndex(0);
+    canvas->SetShowingFrame(true);
+    image->Paint();
+    EXPECT_EQ(Pixel(canvas, 10, 10), 0x0000D0u);
+    Snapshot(canvas, "image_animation_frame");
+    canvas->SetShowingFrame(false);
+    image->Paint();
+    EXPECT_EQ(Pixel(canvas, 10, 10), 0xC0C0C0u);
+}
+
+TEST_F(SimpleControlsTest, PanelCachesItsBackgroundUntilTheLookChanges) {
+    auto* panel = Own(new XPanel(Desktop(), 10, 20, 20, 100, 60, true));
+    int paints = 0;
+    panel->SetEventHandler(8, new EventHandler(&Count, &paints), nullptr);
+    panel->Paint();
+    EXPECT_EQ(paints, 0); // held until Update
+    panel->Update();
+    EXPECT_EQ(paints, 1);
+    panel->Paint();
+    EXPECT_EQ(paints, 1); // the cache is copied
+    panel->SetBevelOuter(1);
+    panel->Paint();
+    EXPECT_EQ(paints, 2); // a bevel change renders again
+    int before = paints;
+    panel->SetColor(panel->GetColor()); // the same colour still renders
+    EXPECT_GT(paints, before);
+    auto* child = Own(new XPanel(panel, 1, 5, 5, 10, 10, false));
+    panel->SetVisible(false);
+    EXPECT_FALSE(child->IsVisible());
+    panel->SetVisible(true);
+    EXPECT_TRUE(child->IsVisible());
+}
+
+TEST_F(SimpleControlsTest, HintPlacesItselfOnTheScreen) {
+    auto* hint = Own(new XHint(Desktop(), 0x7FFE0002, 0, 0, 0, 0, false));
+    hint->SetCaption("abc");
+    EXPECT_EQ(hint->GetCaption(), " abc ");
+    EXPECT_EQ(Read(hint, "Caption"), " abc ");
+    int w = hint->GetWidth();
+    int h = hint->GetHeight();
+    struct Row {
+        int x, y, left, top;
+    };
+    const Row rows[] = {{100, 500, 100, 532}, {100, 590, 100, 600 - h}, {790, 100, 800 - w, 100 - h},
+                        {10, 5, 10, 0}};
+    for (const Row& row : rows) {
+        hint->PlaceAt(row.x, row.y);
+        EXPECT_EQ(hint->GetPlacedLeft(), row.left) << row.x << "," << row.y;
+        EXPECT_EQ(hint->GetPlacedTop(), row.top) << row.x << "," << row.y;
+    }
+}
+
+// The shared hint on a desktop: shown after a second's rest over a control
+// with a hint, hidden after five seconds, and on a move to a control
+// without one.
+TEST_F(SimpleControlsTest, HintAppearsAfterARestAndHides) {
+    auto* button = Own(new XGraphButton(Desktop(), 10, 100, 400, 80, 30, false));
+    button->SetColor(0xC8D0D4);
+    button->SetCaption("Tip");
+    button->SetHint("Starts a new game");
+    button->EnableHint(true);
+    auto* plain = Own(new XGraphButton(Desktop(), 10, 300, 400, 80, 30, false));
+    XHint* hint = nullptr;
+    for (XControl* child : XControl::Children(Desktop()))
+        if (auto* found = dynamic_cast<XHint*>(child))
+            hint = found;
+    ASSERT_NE(hint, nullptr);
+    MoveTo(120, 410);
+    MoveTo(121, 410);
+    EXPECT_EQ(hint->GetCaption(), " Starts a new game ");
+    EXPECT_FALSE(hint->IsVisible());
+    Frame(40);
+    EXPECT_FALSE(hint->IsVisible());
+    Frame(15); // past 1000 ms at rest
+    EXPECT_TRUE(hint->IsVisible());
+    EXPECT_EQ(hint->GetTop(), 410 + 32); // lower half: below the pointer
+    ScreenSnapshot("hint_shown");
+    Frame(260); // past the 5000 ms display
+    EXPECT_FALSE(hint->IsVisible());
+    Frame(60);
+    EXPECT_FALSE(hint->IsVisible()); // not again without a move
+    MoveTo(122, 410);
+    Frame(55);
+    EXPECT_TRUE(hint->IsVisible());
+    MoveTo(320, 410); // a control without a hint
+    EXPECT_FALSE(hint->IsVisible());
+    (void)plain;
+}

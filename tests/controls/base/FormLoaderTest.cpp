@@ -1,0 +1,181 @@
+// The form loader on real form files written by `qmdata build` from the
+// JSON sources beside this file, loaded into the real desktop.
+#include "FormTestStage.h"
+#if QM_FORMS_READY
+
+#include "controls/XCustomListView.h"
+#include "controls/XListItems.h"
+#include "controls/XPanel.h"
+#include "controls/XToolBar.h"
+#include "controls/base/XDesktop.h"
+#include "controls/base/XProperty.h"
+#include "host/FileBytes.h"
+#include "host/Paths.h"
+#include "support/TestSupport.h"
+
+#include <cstdlib>
+#include <filesystem>
+
+namespace formtest {
+namespace {
+
+using FormLoaderTest = FormStage;
+
+struct Placed {
+    const char* name;
+    const char* owner;
+    int left, top, width, height, z_order;
+};
+
+void ExpectPlaced(FormStage& x_stage, const Placed& x_row)
+{
+    SCOPED_TRACE(x_row.name);
+    XControl* control = nullptr;
+    XControl::FindObject(nullptr, x_row.name);
+    control = XControl::GetFound();
+    ASSERT_NE(control, nullptr);
+    ASSERT_NE(control->GetOwner(), nullptr);
+    EXPECT_EQ(control->GetOwner()->GetName(), x_row.owner);
+    EXPECT_EQ(control->GetLeft(), x_row.left);
+    EXPECT_EQ(control->GetTop(), x_row.top);
+    EXPECT_EQ(control->GetWidth(), x_row.width);
+    EXPECT_EQ(control->GetHeight(), x_row.height);
+    EXPECT_EQ(control->GetZOrder(), x_row.z_order);
+}
+
+TEST_F(FormLoaderTest, ScenarioFormBuildsTheTreeAt800x600)
+{
+    Start(800, 600);
+    ASSERT_TRUE(Load("ScenarioForm"));
+    // Owner "XDesktop" puts the controls 25 lower, on the desktop's own z-order base 0.
+    const Placed rows[] = {
+        {"TopPanel", "XDesktop", 0, 25, 800, 60, 1},      {"SidePanel", "XDesktop", 600, 105, 200, 300, 2},
+        {"TitleLabel", "TopPanel", 20, 18, 300, 24, 5},   {"SideImage", "SidePanel", 20, 20, 52, 49, 6},
+        {"YesButton", "XDesktop", 40, 505, 185, 53, 10},  {"NoButton", "XDesktop", 575, 505, 185, 53, 11},
+        {"MenuList", "XDesktop", 40, 125, 220, 120, 12},  {"Box", "XDesktop", 300, 125, 200, 150, 13},
+        {"BoxLabel", "Box", 10, 10, 160, 24, 14},
+    };
+    for (const Placed& row : rows)
+        ExpectPlaced(*this, row);
+    EXPECT_EQ(Desktop()->GetControlCount(), 9);
+    auto* list = dynamic_cast<XCustomListView*>(Find("MenuList"));
+    ASSERT_NE(list, nullptr);
+    ASSERT_NE(list->GetItems(), nullptr);
+    EXPECT_EQ(list->GetItems()->GetCount(), 3);
+
+    Frame(2);
+    EXPECT_EQ(Pixel(700, 40), 0x603810) << "TopPanel's colour";
+    EXPECT_EQ(Pixel(790, 390), 0x284018) << "SidePanel's colour";
+    Snapshot("scenario_800x600");
+}
+
+TEST_F(FormLoaderTest, MaximizedFormAdaptsAt1024x768)
+{
+    Start(1024, 768);
+    ASSERT_TRUE(Load("ScenarioForm"));
+    // Deltas: 1024 - 800 = 224 wide, 768 - 575 - 25 = 168 high.
+    ExpectPlaced(*this, {"TopPanel", "XDesktop", 0, 25, 1024, 60, 1});    // AnchorRight "true" widens
+    ExpectPlaced(*this, {"SidePanel", "XDesktop", 824, 105, 200, 300, 2}); // AnchorLeft "false" moves
+    ExpectPlaced(*this, {"NoButton", "XDesktop", 799, 505, 185, 53, 11});
+    ExpectPlaced(*this, {"YesButton", "XDesktop", 40, 505, 185, 53, 10});
+    XProperty* width = Find("TopPanel")->FindProperty("Width");
+    ASSERT_NE(width, nullptr);
+    EXPECT_EQ(width->GetValue(), "1024") << "the property shows the adapted width";
+    Frame(2);
+    EXPECT_EQ(Pixel(1010, 40), 0x603810);
+    EXPECT_EQ(Pixel(1014, 390), 0x284018);
+    Snapshot("scenario_1024x768");
+}
+
+TEST_F(FormLoaderTest, EdgeCasesOfTheFormatAndTheZOrderBase)
+{
+    Start(800, 600);
+    ASSERT_EQ(XForm::GetLiveForms(), 1);
+    ASSERT_TRUE(Load("EdgeForm", -1));
+    // No Owner on the form record: the base is the next form z-order, (1 + 1) * 65535.
+    const Placed rows[] = {
+        {"Seven", "XDesktop", 10, 10, 50, 50, 131077},
+        {"Lifted", "XDesktop", 10, 35, 50, 50, 131077},
+        {"Bottom", "XDesktop", 0, 570, 800, 30, 131078},
+        {"Centre", "XDesktop", 350, 280, 100, 40, 131079},
+        {"NoZ", "XDesktop", 5, 5, 20, 20, 0},
+    };
+    for (const Placed& row : rows)
+        ExpectPlaced(*this, row);
+    XControl::FindObject(nullptr, "Ghost");
+    EXPECT_EQ(XControl::GetFound(), nullptr) << "xct_control builds nothing";
+    XControl::FindObject(nullptr, "AfterGap");
+    EXPECT_EQ(XControl::GetFound(), nullptr) << "the visit ends at the missing table 4";
+}
+
+TEST_F(FormLoaderTest, MissingFormFileIsReportedAndNotRemembered)
+{
+    Start(800, 600);
+    EXPECT_FALSE(XControl::LoadFormFile("EdgeForm", nullptr, -1, false)) << "null parent";
+    testing::internal::CaptureStderr();
+    EXPECT_FALSE(Load("LateForm"));
+    std::string said = testing::internal::GetCapturedStderr();
+    EXPECT_NE(said.find("form_LateForm.xml"), std::string::npos) << said;
+    EXPECT_EQ(Desktop()->GetControlCount(), 0);
+
+    // The file appears: the next load reads it, the failure was not cached.
+    std::filesystem::copy_file(FixtureXml("EdgeForm"),
+                               host::NativePath(TreePath() + "\\Forms\\form_LateForm.xml"));
+    EXPECT_TRUE(Load("LateForm"));
+    EXPECT_NE(Find("Seven"), nullptr);
+}
+
+TEST_F(FormLoaderTest, AdoptedPartsAreForgottenWhenTheirControlsGo)
+{
+    Start(800, 600);
+    ASSERT_TRUE(Load("PartsForm"));
+    XDesktop* desktop = Desktop();
+    XPanel* own_title = nullptr;
+    EXPECT_EQ(desktop->GetFormStyle(), xfs_normal);
+    EXPECT_EQ(desktop->GetTitleBar(), Find("FileTitle"));
+    EXPECT_EQ(desktop->GetClientArea(), Find("FileClient"));
+    EXPECT_EQ(desktop->GetCaptionBar(), Find("FileCaption"));
+    EXPECT_EQ(desktop->GetButtonBar(), Find("FileButtons"));
+    EXPECT_EQ(Find("InClient")->GetOwner(), Find("FileClient")) << "content goes into the adopted client area";
+    Frame(2);
+
+    desktop->ClearControls();
+    own_title = desktop->GetTitleBar();
+    ASSERT_NE(own_title, nullptr) << "the built-in title bar takes the freed one's place";
+    EXPECT_TRUE(XControl::IsLive(own_title));
+    EXPECT_TRUE(XControl::IsLive(desktop->GetCaptionBar()));
+    EXPECT_TRUE(XControl::IsLive(desktop->GetButtonBar()));
+    EXPECT_EQ(desktop->GetClientArea(), nullptr) << "the desktop has no client panel of its own";
+
+    // The next screen loads into the desktop itself; title-bar activation
+    // and painting touch only live parts (the address sanitizer watches).
+    ASSERT_TRUE(Load("EdgeForm"));
+    EXPECT_EQ(Find("Seven")->GetOwner(), desktop);
+    desktop->ShowInactiveTitleBar();
+    desktop->ShowActiveTitleBar();
+    Frame(2);
+}
+
+// The committed XML fixtures are what `qmdata build` writes from the sources.
+TEST(FormFixtures, AreWrittenByQmdataBuild)
+{
+    std::string qmdata = qmtest::BinaryDir() + "/tools/qmdata/qmdata";
+    ASSERT_TRUE(std::filesystem::exists(qmdata)) << qmdata;
+    std::string scratch = qmtest::MakeScratchDir("form_fixtures");
+    for (const char* name : {"ScenarioForm", "EdgeForm", "PartsForm"}) {
+        SCOPED_TRACE(name);
+        std::string out = scratch + "/form_" + std::string(name) + ".xml";
+        std::string command = "'" + qmdata + "' build --root '" + qmtest::TreeDir() + "' '" +
+                              FormStage::SourceJson(name) + "' '" + out + "'";
+        ASSERT_EQ(std::system(command.c_str()), 0) << command;
+        std::string built, committed;
+        ASSERT_TRUE(host::ReadFileBytes(out, built));
+        ASSERT_TRUE(host::ReadFileBytes(FormStage::FixtureXml(name), committed));
+        EXPECT_EQ(built, committed);
+    }
+}
+
+} // namespace
+} // namespace formtest
+
+#endif
