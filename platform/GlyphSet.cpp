@@ -267,7 +267,7 @@ XCanvas* GlyphSet::RenderText() const
     const int32_t size = this->font->GetSize();
     const std::string text = this->font->GetText();
     auto canvas = std::make_unique<XCanvas>();
-    if (!this->strip || !canvas->Create(TextWidth(), size + 1 + this->descent['p'], false))
+    if (!this->strip || !canvas->Create(TextWidth(), size + 1 + this->descent[static_cast<unsigned char>('p')], false))
         return nullptr;
     canvas->Fill(this->font->GetBackColor());
     int32_t x = 0;

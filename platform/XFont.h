@@ -39,6 +39,8 @@ public:
     void SetTransparentColor(COLORREF x_color) { this->transparent_color = x_color; }
     COLORREF GetTransparentColor() const { return this->transparent_color; }
     void SetChanged(bool x_changed) { this->changed = x_changed ? 1 : 0; }
+    // The font's own changed mark (not the object's update flag).
+    bool IsChanged() override { return this->changed != 0; }
     bool IsChanged() const { return this->changed != 0; }
     // The part of the font name after its last "\".
     std::string GetFontFileTitle() const;

@@ -26,5 +26,5 @@ public:
 
 private:
     std::unique_ptr<XCanvas> canvas;
-    int32_t reserved[4] = {};
+    [[maybe_unused]] int32_t reserved[4] = {};
 };

@@ -232,3 +232,26 @@ TEST_F(Caption, DropDownOnAnOwnerEndsWithTheWholeTextInPlace)
 }
 
 } // namespace
+
+namespace {
+
+// The second paint of one texture at one size stores its tiling; a third
+// paint copies it instead of reading the file again. The texture is large,
+// so each paint's picture leaves the device with its last user and a new
+// read would see the file's new content.
+TEST_F(Caption, ATextureTiledTwiceInARowIsCachedForTheThird)
+{
+    const std::string texture = Scratch("cache") + "\\big.bmp";
+    ASSERT_TRUE(qmtest::WriteSolidBmp(host::NativePath(texture), 200, 200, 0x0000FF));
+    this->font.SetTexture(texture);
+    auto first = std::make_unique<XCaption>(&this->font, 0, 0, 0, "HH");
+    auto second = std::make_unique<XCaption>(&this->font, 0, 0, 0, "HH");
+    ASSERT_TRUE(qmtest::WriteSolidBmp(host::NativePath(texture), 200, 200, 0xFF0000));
+    XCaption third(&this->font, 0, 0, 0, "HH");
+    EXPECT_GT(Count(*OnGrey(third, 0), 0x0000FF), 10) << "the cached tiling";
+    EXPECT_EQ(Count(*OnGrey(third, 0), 0xFF0000), 0);
+    XCaption other_size(&this->font, 0, 0, 0, "HHH");
+    EXPECT_GT(Count(*OnGrey(other_size, 0), 0xFF0000), 10) << "another size reads the file";
+}
+
+} // namespace
