@@ -9,7 +9,11 @@ struct EventTable::Frame {
     bool stopped = false;
 };
 
-std::vector<EventTable::Frame*> EventTable::running;
+std::vector<EventTable::Frame*>& EventTable::Running()
+{
+    static auto* running = new std::vector<Frame*>();
+    return *running;
+}
 
 EventTable::EventTable() = default;
 
@@ -17,7 +21,7 @@ EventTable::~EventTable()
 {
     // A handler deleted the control whose event is being dispatched: that
     // dispatch must end without touching this table again.
-    for (Frame* frame : running)
+    for (Frame* frame : Running())
         if (frame->table == this)
             frame->stopped = true;
     this->Clear();
@@ -55,9 +59,9 @@ bool EventTable::Dispatch(int kind)
     if (!this->ValidKind(kind))
         return true;
     Frame frame{this};
-    running.push_back(&frame);
+    Running().push_back(&frame);
     struct Pop {
-        ~Pop() { running.pop_back(); }
+        ~Pop() { Running().pop_back(); }
     } pop;
     for (std::size_t i = 0; i < this->lists[kind].size(); ++i) {
         EventHandler* handler = this->lists[kind][i];
@@ -115,11 +119,11 @@ void EventTable::SetContinue(bool flag)
 {
     if (flag)
         return;
-    for (Frame* frame : running)
+    for (Frame* frame : Running())
         frame->stopped = true;
 }
 
 int EventTable::RunningDispatches()
 {
-    return static_cast<int>(running.size());
+    return static_cast<int>(Running().size());
 }

@@ -54,5 +54,7 @@ private:
     std::array<std::vector<EventHandler*>, kind_count> lists; // owned handlers
     std::array<std::uint8_t, kind_count> muted{};
 
-    static std::vector<Frame*> running; // innermost last
+    // The dispatches under way, innermost last; never destroyed, so a table
+    // destroyed during static destruction still finds it.
+    static std::vector<Frame*>& Running();
 };

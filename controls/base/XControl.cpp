@@ -20,10 +20,11 @@
 
 namespace {
 
+// Never destroyed: a control deleted during static destruction still finds it.
 std::unordered_set<const XControl*>& LiveControls()
 {
-    static std::unordered_set<const XControl*> live;
-    return live;
+    static auto* live = new std::unordered_set<const XControl*>();
+    return *live;
 }
 
 int ClampArgument(int value)

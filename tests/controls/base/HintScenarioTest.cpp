@@ -1,0 +1,50 @@
+// The shared hint: resting a second on a hint-enabled selectable control
+// shows its text near the pointer; moving to another control hides it.
+#include "controls/base/ControlFixture.h"
+
+#include "controls/StandardControls.h"
+#include "controls/XHint.h"
+
+#include <gtest/gtest.h>
+
+namespace qmtest {
+namespace {
+
+class HintScenario : public ControlTest {
+protected:
+    void SetUp() override
+    {
+        ControlTest::SetUp();
+        controls::InstallStandardControls();
+    }
+};
+
+TEST_F(HintScenario, RestingOnAControlShowsItsHint)
+{
+    auto* a = this->Make<TestButton>(this->root, 10, 100, 100, 80, 40);
+    auto* b = this->Make<TestButton>(this->root, 11, 300, 100, 80, 40);
+    auto* hint = dynamic_cast<XHint*>(XControl::GetSharedHint());
+    ASSERT_NE(hint, nullptr);
+    EXPECT_EQ(hint->GetOwner(), this->root);
+    a->SetHint("Start a new game");
+    a->EnableHint(true);
+    this->MoveTo(120, 120);
+    this->Frame();
+    this->Frame();
+    this->MoveTo(130, 125);
+    this->Frame();
+    EXPECT_EQ(hint->GetCaption(), " Start a new game ");
+    EXPECT_FALSE(hint->IsVisible());
+    for (int i = 0; i < 55; ++i)
+        this->Frame();
+    EXPECT_TRUE(hint->IsVisible());
+    this->Snapshot("hint_shown");
+    this->MoveTo(320, 120);
+    this->Frame();
+    this->Frame();
+    EXPECT_FALSE(hint->IsVisible());
+    (void)b;
+}
+
+} // namespace
+} // namespace qmtest
