@@ -77,11 +77,12 @@ void FormStage::Start(int x_width, int x_height)
     // Other fixtures of this program reset the link table; the standard
     // controls install theirs once per program, so later stages put back
     // the first stage's copy.
+    this->links_before = ControlLinks::Get();
     static ControlLinks installed = [] {
         controls::InstallStandardControls();
-        return ControlLinks::Get();
+        ControlLinks with_controls = ControlLinks::Get();
+        return with_controls;
     }();
-    this->links_before = ControlLinks::Get();
     ControlLinks::Get() = installed;
     ControlLinks::Get().get_desktop = []() -> XControl* { return XDesktop::GetDesktop(); };
 
