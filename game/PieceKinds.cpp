@@ -1,0 +1,62 @@
+#include "game/PieceKinds.h"
+
+namespace {
+
+constexpr PieceFlags kPieceFlags[] = {
+    {Fly, "Fly", false, false, true, true, KindMap::None},
+    {Block, "Block", false, false, false, false, KindMap::None},
+    {Sphere, "Sphere", true, true, false, false, KindMap::Spheres},
+    {Stone, "Stone", true, true, false, false, KindMap::StonesAndFires},
+    {Fire, "Fire", true, true, false, false, KindMap::StonesAndFires},
+    {Bubble, "Bubble", true, false, false, false, KindMap::None},
+    {TeleportSource, "TeleportSource", true, true, false, false, KindMap::Teleports},
+    {TeleportDestination, "TeleportDestination", true, true, false, false, KindMap::Teleports},
+    {Diamond, "Diamond", true, true, false, false, KindMap::None},
+    {Collector, "Collector", true, true, false, false, KindMap::Collectors},
+};
+
+// Indexed by TypeID.
+constexpr PieceKind kKindOfTypeId[] = {
+    Fly, Block, Stone, Collector, Sphere, Bubble, Fire, Diamond, TeleportSource, TeleportDestination,
+};
+
+} // namespace
+
+const PieceFlags* FindPieceFlags(int32_t kind)
+{
+    for (const PieceFlags& flags : kPieceFlags)
+        if (flags.kind == kind)
+            return &flags;
+    return nullptr;
+}
+
+bool IsPlayerMovable(int32_t kind)
+{
+    return kind == Sphere || kind == Diamond;
+}
+
+PieceKind KindOfTypeId(int32_t type_id)
+{
+    if (type_id < 1 || type_id > 9)
+        return Fly;
+    return kKindOfTypeId[type_id];
+}
+
+int32_t TypeIdOfKind(int32_t kind)
+{
+    for (int32_t code = 0; code <= 9; ++code)
+        if (kKindOfTypeId[code] == kind)
+            return code;
+    return -1;
+}
+
+void StepInDirection(int32_t direction, int32_t& x, int32_t& y)
+{
+    switch (direction) {
+    case DirLeft: --x; break;
+    case DirRight: ++x; break;
+    case DirUp: --y; break;
+    case DirDown: ++y; break;
+    default: break;
+    }
+}

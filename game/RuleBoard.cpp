@@ -1,0 +1,648 @@
+#include "game/RuleBoard.h"
+
+#include <algorithm>
+
+void RuleBoard::Reset(int32_t x_size, int32_t y_size)
+{
+    *this = RuleBoard();
+    this->size_x = std::clamp(x_size, 1, kGridSize);
+    this->size_y = std::clamp(y_size, 1, kGridSize);
+    for (int32_t x = 0; x < this->size_x; ++x)
+        for (int32_t y = 0; y < this->size_y; ++y) {
+            RuleCell cell;
+            cell.x = x;
+            cell.y = y;
+            this->cells.push_back(cell);
+            this->grid[x][y] = static_cast<int32_t>(this->cells.size());
+        }
+}
+
+int32_t RuleBoard::CellIndexAt(int32_t x, int32_t y) const
+{
+    if (x < 0 || y < 0 || x >= kGridSize || y >= kGridSize)
+        return -1;
+    return this->grid[x][y] - 1;
+}
+
+RuleCell* RuleBoard::CellAt(int32_t x, int32_t y)
+{
+    int32_t index = CellIndexAt(x, y);
+    return index < 0 ? nullptr : &Cell(index);
+}
+
+const RuleCell* RuleBoard::CellAt(int32_t x, int32_t y) const
+{
+    int32_t index = CellIndexAt(x, y);
+    return index < 0 ? nullptr : &Cell(index);
+}
+
+std::map<int32_t, int32_t>* RuleBoard::MapOf(KindMap map)
+{
+    switch (map) {
+    case KindMap::Spheres: return &this->sphere_map;
+    case KindMap::StonesAndFires: return &this->stone_fire_map;
+    case KindMap::Teleports: return &this->teleport_map;
+    case KindMap::Collectors: return &this->collector_map;
+    default: return nullptr;
+    }
+}
+
+void RuleBoard::AddToMap(std::map<int32_t, int32_t>& map, int32_t cell)
+{
+    int32_t key = map.empty() ? 1 : map.rbegin()->first + 1;
+    map.emplace(key, cell);
+}
+
+void RuleBoard::SetKind(int32_t index, int32_t kind)
+{
+    RuleCell& cell = Cell(index);
+    cell.ready = true;
+    cell.animation.clear();
+    const PieceFlags* flags = FindPieceFlags(kind);
+    if (flags == nullptr)
+        return; // unlisted kinds keep their flags
+    cell.kind = kind;
+    cell.movable = flags->movable;
+    cell.falls = flags->falls;
+    cell.enterable = flags->enterable;
+    cell.enterable_by_default = flags->enterable_by_default;
+    if (std::map<int32_t, int32_t>* map = MapOf(flags->map))
+        AddToMap(*map, index);
+}
+
+void RuleBoard::SetParam(int32_t index, int32_t param)
+{
+    Cell(index).param = param;
+    SetKind(index, Cell(index).kind);
+}
+
+void RuleBoard::PlacePiece(int32_t x, int32_t y, int32_t kind, int32_t param)
+{
+    int32_t index = CellIndexAt(x, y);
+    if (index < 0)
+        return;
+    Cell(index).param = param;
+    SetKind(index, kind);
+}
+
+void RuleBoard::LinkTeleports()
+{
+    for (const auto& [key, source] : this->teleport_map) {
+        if (Cell(source).kind != TeleportSource)
+            continue;
+        // The last destination of the pair in map order wins.
+        for (const auto& [other_key, destination] : this->teleport_map)
+            if (Cell(destination).kind == TeleportDestination && Cell(destination).param == Cell(source).param)
+                Cell(source).linked_destination = destination;
+    }
+}
+
+void RuleBoard::FillDiamondIndicator()
+{
+    if (!this->has_indicator)
+        return;
+    for (int32_t x = 0; x < this->size_x; ++x)
+        for (int32_t y = 0; y < this->size_y; ++y) {
+            const RuleCell* cell = CellAt(x, y);
+            if (cell != nullptr && cell->kind == Diamond)
+                this->delivered.emplace(cell->param, false);
+        }
+}
+
+bool RuleBoard::IsDelivered(int32_t colour) const
+{
+    auto found = this->delivered.find(colour);
+    return found != this->delivered.end() && found->second;
+}
+
+bool RuleBoard::AllDelivered() const
+{
+    if (this->delivered.empty())
+        return false;
+    return std::all_of(this->delivered.begin(), this->delivered.end(), [](const auto& row) { return row.second; });
+}
+
+void RuleBoard::Sound(const std::string& name)
+{
+    if (this->observer != nullptr)
+        this->observer->OnSound(name);
+}
+
+void RuleBoard::Animate(int32_t cell, const std::string& name)
+{
+    Cell(cell).animation = name;
+    if (this->observer != nullptr)
+        this->observer->OnAnimation(cell, name);
+}
+
+void RuleBoard::AddScore(int32_t points)
+{
+    this->score = static_cast<int32_t>(static_cast<uint32_t>(this->score) + static_cast<uint32_t>(points));
+}
+
+void RuleBoard::StartTimer(int32_t cell, int32_t period)
+{
+    // Replacing: a running timer of the cell is re-armed and keeps its period.
+    RuleCell& c = Cell(cell);
+    if (c.timer_id != 0 && this->timers.count(c.timer_id) != 0)
+        return;
+    int32_t id = this->timers.empty() ? 1 : this->timers.rbegin()->first + 1;
+    this->timers.emplace(id, RuleTimer{cell, period, 0});
+    c.timer_id = id;
+    this->started_timer = true;
+}
+
+void RuleBoard::StopTimer(int32_t cell)
+{
+    RuleCell& c = Cell(cell);
+    if (c.timer_id != 0)
+        this->timers.erase(c.timer_id);
+    c.timer_id = 0;
+}
+
+void RuleBoard::SwapSquares(int32_t ax, int32_t ay, int32_t bx, int32_t by)
+{
+    if (CellIndexAt(ax, ay) < 0 && CellIndexAt(bx, by) < 0)
+        return;
+    if (ax < 0 || ay < 0 || bx < 0 || by < 0 || ax >= kGridSize || ay >= kGridSize || bx >= kGridSize ||
+        by >= kGridSize)
+        return;
+    std::swap(this->grid[ax][ay], this->grid[bx][by]);
+}
+
+void RuleBoard::GameStep()
+{
+    GravitySweep();
+    SphereMatchPass();
+    StoneFirePass();
+    TeleportPass();
+    CollectorPass();
+}
+
+void RuleBoard::GravitySweep()
+{
+    for (int32_t y = this->size_y - 1; y >= 0; --y)
+        for (int32_t x = 0; x < this->size_x; ++x) {
+            int32_t index = CellIndexAt(x, y);
+            if (index >= 0)
+                GravityStep(index);
+        }
+}
+
+bool RuleBoard::GravityStep(int32_t cell)
+{
+    if (cell < 0 || !Cell(cell).falls)
+        return false;
+    if (Cell(cell).frames_left == 0)
+        Cell(cell).state = 3;
+    return MoveStep(cell, DirDown);
+}
+
+bool RuleBoard::MoveStep(int32_t cell, int32_t direction)
+{
+    RuleCell& s = Cell(cell);
+    int32_t nx = s.x, ny = s.y;
+    StepInDirection(direction, nx, ny);
+    int32_t neighbour = CellIndexAt(nx, ny);
+    if (s.kind == Bubble && s.ready) {
+        // Only a resting fire is put out; one still sliding blocks the bubble.
+        if (neighbour >= 0 && Cell(neighbour).kind == Fire && Cell(neighbour).ready)
+            PutOutFire(cell, neighbour);
+    } else if (s.ready && s.kind != Fly && neighbour >= 0 && Cell(neighbour).kind == Bubble) {
+        // A pushed bubble moves first; a bubble never pushes a bubble.
+        s.state = 2;
+        Cell(neighbour).state = 2;
+        MoveStep(neighbour, direction);
+    }
+    // Movable and ready are tested before CanMove: a refusal would reset the
+    // state of a sliding cell and break its fall chain.
+    if (!s.movable || !s.ready || !CanMove(cell, direction))
+        return false;
+    s.direction = direction;
+    s.ready = false;
+    s.frames_left = kSlidePixels;
+    BeginMove(cell);
+    return true;
+}
+
+bool RuleBoard::CanMove(int32_t cell, int32_t direction)
+{
+    RuleCell& s = Cell(cell);
+    int32_t tx = s.x, ty = s.y;
+    if (direction >= DirLeft && direction <= DirDown)
+        StepInDirection(direction, tx, ty);
+    const RuleCell* target = CellAt(tx, ty);
+    const RuleCell* own = CellAt(s.x, s.y);
+    bool refused = target == nullptr || (!target->enterable && target->entering_direction != direction) ||
+                   own == nullptr || !own->movable || !own->ready ||
+                   // A cell whose timer drives a teleport stays on its square.
+                   own->marked || (own->state == 2 && direction == DirUp);
+    if (refused)
+        s.state = 1;
+    return !refused;
+}
+
+void RuleBoard::PutOutFire(int32_t bubble, int32_t fire)
+{
+    StopTimer(fire);
+    StartVanish(fire, kFadeFrames, "Fade");
+    Sound("Bubble\\track.ogg");
+    StartVanish(bubble, kFadeFrames, "Snap");
+}
+
+void RuleBoard::StartVanish(int32_t cell, int32_t frames, const std::string& animation)
+{
+    RuleCell& c = Cell(cell);
+    c.movable = false;
+    c.marked = true;
+    c.frames_left = frames;
+    c.ready = false;
+    StartTimer(cell, kVanishPeriod);
+    Animate(cell, animation);
+}
+
+void RuleBoard::BeginMove(int32_t mover)
+{
+    RuleCell& m = Cell(mover);
+    int32_t fx = m.x, fy = m.y, tx = m.x, ty = m.y;
+    StepInDirection(m.direction, tx, ty);
+    int32_t b = CellIndexAt(tx, ty);
+    m.swap_partner = b;
+    if (b >= 0) {
+        RuleCell& partner = Cell(b);
+        partner.ready = false;
+        partner.enterable = false;
+        partner.entering_direction = m.direction;
+        partner.x = fx;
+        partner.y = fy;
+    }
+    SwapSquares(fx, fy, tx, ty);
+    m.x = tx;
+    m.y = ty;
+    StartTimer(mover, kSlidePeriod);
+}
+
+void RuleBoard::FinishMove(int32_t cell)
+{
+    RuleCell& m = Cell(cell);
+    if (m.swap_partner >= 0) {
+        RuleCell& partner = Cell(m.swap_partner);
+        if (partner.enterable_by_default)
+            partner.enterable = true;
+        partner.ready = true;
+        partner.entering_direction = DirNone;
+    }
+    m.direction = DirNone;
+    m.ready = true;
+    m.frames_left = 0;
+    m.state = 1;
+}
+
+void RuleBoard::OnTimer(int32_t cell)
+{
+    if (Cell(cell).marked)
+        AnimationTick(cell);
+    else
+        SlideTick(cell);
+}
+
+void RuleBoard::SlideTick(int32_t cell)
+{
+    RuleCell& m = Cell(cell);
+    if (m.frames_left == 0) {
+        bool chained = false;
+        if (m.state == 3) {
+            m.snap_at_finish = false;
+            FinishMove(cell);
+            m.snap_at_finish = true;
+            chained = GravityStep(cell);
+        }
+        if (!chained) {
+            m.fall_chain = 0;
+            StopTimer(cell);
+            m.snap_at_finish = true;
+            FinishMove(cell);
+            return;
+        }
+        m.fall_chain = std::min(m.fall_chain + 1, 2);
+    }
+    // Two whole steps at steady 20 ms frames.
+    const int32_t n = 2;
+    int32_t step = (m.state == 3 && m.direction == DirDown) ? n + m.fall_chain + 1 : n + 2;
+    m.frames_left = std::max(0, m.frames_left - step);
+}
+
+void RuleBoard::AnimationTick(int32_t cell)
+{
+    RuleCell& m = Cell(cell);
+    switch (m.kind) {
+    case Sphere:
+    case Stone:
+    case Fire:
+    case Bubble:
+        if (m.frames_left == 0) {
+            StopTimer(cell);
+            SetKind(cell, Fly);
+            m.collapsed = true;
+        } else {
+            --m.frames_left;
+        }
+        break;
+    case TeleportSource:
+        if (m.frames_left > 0) {
+            if (m.frames_left == kTeleportFrames && CellIndexAt(m.x, m.y - 1) >= 0)
+                Animate(CellIndexAt(m.x, m.y - 1), "TeleportProcess");
+            if (m.linked_destination >= 0) {
+                const RuleCell& d = Cell(m.linked_destination);
+                int32_t reserved = CellIndexAt(d.x, d.y - 1);
+                if (reserved >= 0) {
+                    // The square stays reserved for the arriving piece.
+                    Cell(reserved).ready = false;
+                    Cell(reserved).enterable = false;
+                    if (m.frames_left == kTeleportFrames) {
+                        Animate(reserved, "TeleportProcess");
+                        Sound("Teleport\\track.ogg");
+                    }
+                }
+            }
+            --m.frames_left;
+        } else {
+            StopTimer(cell);
+            CompleteTeleport(cell);
+            m.marked = false;
+        }
+        break;
+    default:
+        break; // a destination's timer only waits for its source
+    }
+}
+
+void RuleBoard::CompleteTeleport(int32_t source)
+{
+    RuleCell& s = Cell(source);
+    int32_t destination = s.linked_destination;
+    if (destination >= 0) {
+        // The transfer is over for the destination too: it may move again.
+        StopTimer(destination);
+        Cell(destination).marked = false;
+        Cell(destination).frames_left = 0;
+    }
+    int32_t o = CellIndexAt(s.x, s.y - 1);
+    if (o < 0 || Cell(o).ready || destination < 0)
+        return;
+    const RuleCell& d = Cell(destination);
+    int32_t t = CellIndexAt(d.x, d.y - 1);
+    if (t < 0)
+        return;
+    RuleCell& carried = Cell(o);
+    RuleCell& swapped = Cell(t);
+    int32_t ox = carried.x, oy = carried.y;
+    SwapSquares(ox, oy, swapped.x, swapped.y);
+    carried.x = swapped.x;
+    carried.y = swapped.y;
+    carried.animation.clear();
+    swapped.x = ox;
+    swapped.y = oy;
+    swapped.animation.clear();
+    swapped.ready = true;
+    swapped.enterable = true;
+    carried.ready = true;
+}
+
+void RuleBoard::StartSphereCollapse()
+{
+    for (const auto& [key, sphere] : this->sphere_map) {
+        RuleCell& c = Cell(sphere);
+        if (!c.marked || !c.ready)
+            continue;
+        c.frames_left = kCollapseFrames;
+        c.ready = false;
+        StartTimer(sphere, kVanishPeriod);
+        Animate(sphere, "Collapse\\" + std::to_string(c.param));
+    }
+}
+
+void RuleBoard::PlayDiamondComplete(int32_t diamond, int32_t colour)
+{
+    if (Cell(diamond).animation.empty())
+        Animate(diamond, "Complete\\" + std::to_string(colour));
+}
+
+void RuleBoard::SphereMatchPass()
+{
+    RemoveCollapsedSpheres();
+    bool any = false;
+    for (const auto& [key, sphere] : this->sphere_map)
+        any = MatchNeighbours(sphere) || any;
+    if (any)
+        StartSphereCollapse();
+}
+
+void RuleBoard::RemoveCollapsedSpheres()
+{
+    for (auto entry = this->sphere_map.begin(); entry != this->sphere_map.end();) {
+        if (Cell(entry->second).collapsed) {
+            SetKind(entry->second, Fly);
+            entry = this->sphere_map.erase(entry);
+        } else {
+            ++entry;
+        }
+    }
+}
+
+bool RuleBoard::MatchNeighbours(int32_t sphere)
+{
+    const RuleCell& s = Cell(sphere);
+    if (!s.ready)
+        return false;
+    int32_t x = s.x, y = s.y;
+    bool any = false;
+    for (auto [dx, dy] : {std::pair{-1, 0}, {1, 0}, {0, -1}, {0, 1}})
+        any = TestSpherePair(sphere, CellIndexAt(x + dx, y + dy)) || any;
+    return any;
+}
+
+bool RuleBoard::TestSpherePair(int32_t a, int32_t b)
+{
+    if (a < 0 || b < 0 || a == b)
+        return false;
+    RuleCell& first = Cell(a);
+    RuleCell& second = Cell(b);
+    if (!second.ready || second.kind != Sphere || second.param != first.param)
+        return false;
+    Sound("Ball\\track.ogg");
+    AddScore(kSpherePoints);
+    first.marked = true;
+    second.marked = true;
+    return true;
+}
+
+void RuleBoard::StoneFirePass()
+{
+    for (const auto& [key, cell] : this->stone_fire_map)
+        StoneFireStep(cell);
+}
+
+void RuleBoard::StoneFireStep(int32_t cell)
+{
+    RuleCell& s = Cell(cell);
+    const RuleCell* below = CellAt(s.x, s.y + 1);
+    if (below != nullptr && below->kind == Fire && s.kind == Stone && s.ready) {
+        Sound("Stone\\track.ogg");
+        StartVanish(cell, kCollapseFrames, "Collapse\\" + std::to_string(s.param));
+    }
+    const RuleCell* below_left = CellAt(s.x - 1, s.y + 1);
+    if (below_left != nullptr && below_left->kind == Fly)
+        MoveStep(cell, DirLeft);
+    const RuleCell* below_right = CellAt(s.x + 1, s.y + 1);
+    if (below_right != nullptr && below_right->kind == Fly)
+        MoveStep(cell, DirRight);
+}
+
+void RuleBoard::TeleportPass()
+{
+    for (const auto& [key, cell] : this->teleport_map)
+        TryTeleport(cell);
+}
+
+void RuleBoard::TryTeleport(int32_t source)
+{
+    RuleCell& s = Cell(source);
+    if (s.kind != TeleportSource || s.linked_destination < 0)
+        return;
+    RuleCell& d = Cell(s.linked_destination);
+    const RuleCell* above_destination = CellAt(d.x, d.y - 1);
+    int32_t above = CellIndexAt(s.x, s.y - 1);
+    if (above_destination == nullptr || !above_destination->enterable || above < 0)
+        return;
+    RuleCell& a = Cell(above);
+    if (a.kind == Fly || a.kind == Block || !a.ready)
+        return;
+    s.frames_left = kTeleportFrames;
+    a.ready = false;
+    d.frames_left = kTeleportFrames;
+    d.marked = true;
+    StartTimer(s.linked_destination, kTeleportPeriod);
+    s.marked = true;
+    StartTimer(source, kTeleportPeriod);
+}
+
+void RuleBoard::CollectorPass()
+{
+    for (const auto& [key, cell] : this->collector_map)
+        CollectorStep(cell);
+}
+
+bool RuleBoard::CollectorStep(int32_t collector)
+{
+    const RuleCell& c = Cell(collector);
+    if (!c.ready)
+        return false;
+    return TakeDiamond(collector, CellIndexAt(c.x, c.y - 1));
+}
+
+bool RuleBoard::TakeDiamond(int32_t collector, int32_t diamond)
+{
+    if (collector < 0 || diamond < 0 || collector == diamond)
+        return false;
+    RuleCell& d = Cell(diamond);
+    if (!d.ready || d.kind != Diamond || d.param != Cell(collector).param)
+        return false;
+    d.movable = false;
+    PlayDiamondComplete(diamond, d.param);
+    if (this->has_indicator) {
+        auto row = this->delivered.find(d.param);
+        if (row != this->delivered.end() && !row->second) {
+            Sound("DiamondComplete\\track.ogg");
+            AddScore(kDiamondPoints);
+            row->second = true;
+        }
+    }
+    return true;
+}
+
+bool RuleBoard::PlayerMove(int32_t x, int32_t y, int32_t direction)
+{
+    int32_t index = CellIndexAt(x, y);
+    if (index < 0 || direction < DirLeft || direction > DirDown)
+        return false;
+    RuleCell& cell = Cell(index);
+    if (!IsPlayerMovable(cell.kind) || !cell.ready || !cell.movable)
+        return false;
+    cell.state = 2;
+    return MoveStep(index, direction);
+}
+
+void RuleBoard::TimerStep()
+{
+    std::vector<int32_t> due;
+    for (auto& [id, timer] : this->timers) {
+        timer.accumulated += kFrameMs;
+        if (timer.accumulated >= timer.period) {
+            // At most one call per frame, however short the period.
+            timer.accumulated = std::min(timer.accumulated - timer.period, timer.period);
+            due.push_back(id);
+        }
+    }
+    for (int32_t id : due) {
+        auto timer = this->timers.find(id);
+        if (timer != this->timers.end())
+            OnTimer(timer->second.cell);
+    }
+}
+
+bool RuleBoard::Frame()
+{
+    this->started_timer = false;
+    GameStep();
+    bool started = this->started_timer;
+    TimerStep();
+    ++this->frame;
+    return started;
+}
+
+bool RuleBoard::FrameWithMove(int32_t x, int32_t y, int32_t direction)
+{
+    GameStep();
+    bool moved = PlayerMove(x, y, direction);
+    TimerStep();
+    ++this->frame;
+    return moved;
+}
+
+bool RuleBoard::RunUntilQuiet(int32_t max_frames)
+{
+    for (int32_t i = 0; i < max_frames; ++i) {
+        bool idle = this->timers.empty();
+        if (!Frame() && idle)
+            return true;
+    }
+    return false;
+}
+
+std::string RuleBoard::RestKey() const
+{
+    std::string key;
+    for (int32_t y = 0; y < this->size_y; ++y)
+        for (int32_t x = 0; x < this->size_x; ++x) {
+            const RuleCell* cell = CellAt(x, y);
+            key += static_cast<char>('A' + (cell != nullptr ? cell->kind : 20));
+            key += static_cast<char>('0' + (cell != nullptr ? cell->param % 40 : 0));
+            key += (cell != nullptr && cell->movable) ? 'm' : '-';
+        }
+    for (const auto& [colour, done] : this->delivered)
+        key += done ? '+' : '.';
+    return key;
+}
+
+std::vector<std::pair<int32_t, int32_t>> RuleBoard::PlayerPieces() const
+{
+    std::vector<std::pair<int32_t, int32_t>> pieces;
+    for (int32_t y = 0; y < this->size_y; ++y)
+        for (int32_t x = 0; x < this->size_x; ++x) {
+            const RuleCell* cell = CellAt(x, y);
+            if (cell != nullptr && IsPlayerMovable(cell->kind) && cell->ready && cell->movable)
+                pieces.emplace_back(x, y);
+        }
+    return pieces;
+}

@@ -1,0 +1,182 @@
+// The board's rules without any control: a 25 by 25 grid of piece cells,
+// the four kind maps, the cells' timers and the game step's passes, frame
+// by frame. The board control and its cells drive the same decisions; the
+// headless model here runs them for tests, the level checker and the
+// solution player. Cells are values addressed by index, so a board copies
+// as a whole (the solver branches on copies).
+#pragma once
+
+#include "game/PieceKinds.h"
+
+#include <cstdint>
+#include <map>
+#include <string>
+#include <vector>
+
+// One square's piece and its move state, with the fields of a board cell.
+struct RuleCell {
+    int32_t kind = Fly;
+    int32_t param = 0;
+    bool falls = false;
+    int32_t state = 1; // 1 idle, 2 moved by the player or pushed, 3 under gravity
+    bool movable = false;
+    bool ready = true; // at rest and may act
+    int32_t frames_left = 0; // slide pixels, or animation frames, still to go
+    bool enterable = true;
+    bool enterable_by_default = true;
+    int32_t entering_direction = DirNone;
+    int32_t direction = DirNone;
+    int32_t x = 0;
+    int32_t y = 0;
+    int32_t swap_partner = -1; // cell index, not owned
+    bool marked = false; // the timer drives an animation, not a slide
+    bool collapsed = false;
+    bool snap_at_finish = true;
+    int32_t fall_chain = 0;
+    int32_t timer_id = 0; // 0 = none
+    int32_t linked_destination = -1; // cell index of a source's destination
+    std::string animation; // name of the animation shown, "" for none
+};
+
+// What the rules tell the presentation; the headless model records it.
+class RuleObserver {
+public:
+    virtual ~RuleObserver() = default;
+    // name is the effect's file under the sound folder ("Ball\\track.ogg").
+    virtual void OnSound(const std::string& name) {}
+    // name is the animation's folder under its alias ("Collapse\\3").
+    virtual void OnAnimation(int32_t cell, const std::string& name) {}
+};
+
+class RuleBoard {
+public:
+    static constexpr int32_t kGridSize = 25;
+    static constexpr int32_t kFrameMs = 20;
+    static constexpr int32_t kSlidePixels = 41;
+    static constexpr int32_t kSlidePeriod = 10;
+    static constexpr int32_t kVanishPeriod = 40;
+    static constexpr int32_t kTeleportPeriod = 32;
+    static constexpr int32_t kCollapseFrames = 23;
+    static constexpr int32_t kFadeFrames = 16;
+    static constexpr int32_t kTeleportFrames = 32;
+    static constexpr int32_t kSpherePoints = 50;
+    static constexpr int32_t kDiamondPoints = 250;
+
+    // An empty level of the size (clamped to 1..25) with a Fly cell on
+    // every square; the kind maps, timers and indicator start empty.
+    void Reset(int32_t size_x, int32_t size_y);
+    int32_t GetSizeX() const { return this->size_x; }
+    int32_t GetSizeY() const { return this->size_y; }
+
+    // The cell index at the square, -1 outside the level.
+    int32_t CellIndexAt(int32_t x, int32_t y) const;
+    RuleCell* CellAt(int32_t x, int32_t y);
+    const RuleCell* CellAt(int32_t x, int32_t y) const;
+    RuleCell& Cell(int32_t index) { return this->cells[static_cast<size_t>(index)]; }
+    const RuleCell& Cell(int32_t index) const { return this->cells[static_cast<size_t>(index)]; }
+
+    // Sets kind, flags and kind-map entry; an unlisted kind only sets ready.
+    void SetKind(int32_t index, int32_t kind);
+    // Stores the parameter and applies the current kind again (so a mapped
+    // cell is listed a second time, as the cell control does).
+    void SetParam(int32_t index, int32_t param);
+    // Puts a piece on a square as the level reader does (param, then kind).
+    void PlacePiece(int32_t x, int32_t y, int32_t kind, int32_t param);
+
+    // After a level is placed: teleport pairing and the indicator's colours.
+    void LinkTeleports();
+    void FillDiamondIndicator();
+    void SetIndicatorPresent(bool present) { this->has_indicator = present; }
+    bool IsDelivered(int32_t colour) const;
+    // False with no colours: a level without diamonds never completes.
+    bool AllDelivered() const;
+    bool IsLevelComplete() const { return AllDelivered(); }
+
+    // The game step's passes, in their order.
+    void GameStep();
+    void GravitySweep();
+    bool GravityStep(int32_t cell);
+    bool MoveStep(int32_t cell, int32_t direction);
+    bool CanMove(int32_t cell, int32_t direction);
+    void SphereMatchPass();
+    void RemoveCollapsedSpheres();
+    bool MatchNeighbours(int32_t sphere);
+    bool TestSpherePair(int32_t a, int32_t b);
+    void StoneFirePass();
+    void StoneFireStep(int32_t cell);
+    void TeleportPass();
+    void TryTeleport(int32_t source);
+    void CollectorPass();
+    bool CollectorStep(int32_t collector);
+    bool TakeDiamond(int32_t collector, int32_t diamond);
+
+    // Movement and animation bookkeeping of a cell.
+    void BeginMove(int32_t cell);
+    void OnTimer(int32_t cell);
+    void FinishMove(int32_t cell);
+    void CompleteTeleport(int32_t source);
+    void StartSphereCollapse();
+    void PlayDiamondComplete(int32_t diamond, int32_t colour);
+
+    // The player's move of the piece on the square (a ready sphere or
+    // diamond), after the game step of a frame; true when it started.
+    bool PlayerMove(int32_t x, int32_t y, int32_t direction);
+    // Every due timer fires once, in ascending id order.
+    void TimerStep();
+    // One 20 ms frame: game step, the optional player move, timers.
+    // Returns whether the game step or the move started a timer.
+    bool Frame();
+    // A frame with the player's move after the game step; true when the
+    // move started.
+    bool FrameWithMove(int32_t x, int32_t y, int32_t direction);
+    // Frames until nothing moves and a game step starts nothing; false when
+    // the board is still busy after max_frames.
+    bool RunUntilQuiet(int32_t max_frames);
+    bool HasTimers() const { return !this->timers.empty(); }
+
+    int32_t GetScore() const { return this->score; }
+    void SetScore(int32_t value) { this->score = value; }
+    int64_t GetFrame() const { return this->frame; }
+    void SetObserver(RuleObserver* x_observer) { this->observer = x_observer; }
+    // A compact text of every square's kind, parameter and movable flag and
+    // the delivered colours: equal for boards that play alike at rest.
+    std::string RestKey() const;
+    // The squares of the pieces the player may move now.
+    std::vector<std::pair<int32_t, int32_t>> PlayerPieces() const;
+
+private:
+    struct RuleTimer {
+        int32_t cell;
+        int32_t period;
+        int32_t accumulated;
+    };
+
+    std::map<int32_t, int32_t>* MapOf(KindMap map);
+    static void AddToMap(std::map<int32_t, int32_t>& map, int32_t cell);
+    void SwapSquares(int32_t ax, int32_t ay, int32_t bx, int32_t by);
+    void StartTimer(int32_t cell, int32_t period);
+    void StopTimer(int32_t cell);
+    void StartVanish(int32_t cell, int32_t frames, const std::string& animation);
+    void PutOutFire(int32_t bubble, int32_t fire);
+    void AnimationTick(int32_t cell);
+    void SlideTick(int32_t cell);
+    void Sound(const std::string& name);
+    void Animate(int32_t cell, const std::string& name);
+    void AddScore(int32_t points);
+
+    int32_t size_x = 0;
+    int32_t size_y = 0;
+    std::vector<RuleCell> cells;
+    int32_t grid[kGridSize][kGridSize] = {}; // [x][y], cell index + 1, 0 = none
+    std::map<int32_t, int32_t> sphere_map;
+    std::map<int32_t, int32_t> stone_fire_map;
+    std::map<int32_t, int32_t> teleport_map;
+    std::map<int32_t, int32_t> collector_map;
+    std::map<int32_t, RuleTimer> timers; // by id
+    std::map<int32_t, bool> delivered; // the indicator's rows: colour -> delivered
+    bool has_indicator = true;
+    bool started_timer = false;
+    int32_t score = 0;
+    int64_t frame = 0;
+    RuleObserver* observer = nullptr; // not owned
+};

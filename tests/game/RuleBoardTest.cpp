@@ -1,0 +1,383 @@
+// The rules frame by frame on small boards drawn as level texts.
+#include "game/CellPosition.h"
+#include "game/LevelText.h"
+#include "game/PieceKinds.h"
+#include "game/RuleBoard.h"
+
+#include <gtest/gtest.h>
+
+#include <string>
+#include <vector>
+
+namespace {
+
+class Recorder : public RuleObserver {
+public:
+    void OnSound(const std::string& name) override { this->sounds.push_back(name); }
+    int Count(const std::string& name) const
+    {
+        int n = 0;
+        for (const std::string& sound : this->sounds)
+            n += sound == name;
+        return n;
+    }
+    std::vector<std::string> sounds;
+};
+
+struct Fixture {
+    explicit Fixture(const std::vector<std::string>& rows)
+    {
+        std::string text = "time 60\ngrid\n";
+        for (const std::string& row : rows)
+            text += row + "\n";
+        LevelData level;
+        std::vector<LevelMove> moves;
+        std::string error;
+        EXPECT_TRUE(ParseLevelText(text, "t", level, moves, error)) << error;
+        BuildRuleBoard(level, this->board);
+        this->board.SetObserver(&this->recorder);
+    }
+    const RuleCell& At(int x, int y) const { return *this->board.CellAt(x, y); }
+    int KindAt(int x, int y) const { return this->board.CellAt(x, y)->kind; }
+
+    RuleBoard board;
+    Recorder recorder;
+};
+
+TEST(PieceKinds, FlagsPerKind)
+{
+    struct Row {
+        int32_t kind;
+        bool movable, falls, enterable;
+        KindMap map;
+    };
+    const Row rows[] = {
+        {Fly, false, false, true, KindMap::None},
+        {Block, false, false, false, KindMap::None},
+        {Sphere, true, true, false, KindMap::Spheres},
+        {Stone, true, true, false, KindMap::StonesAndFires},
+        {Fire, true, true, false, KindMap::StonesAndFires},
+        {Bubble, true, false, false, KindMap::None},
+        {TeleportSource, true, true, false, KindMap::Teleports},
+        {TeleportDestination, true, true, false, KindMap::Teleports},
+        {Diamond, true, true, false, KindMap::None},
+        {Collector, true, true, false, KindMap::Collectors},
+    };
+    for (const Row& row : rows) {
+        const PieceFlags* flags = FindPieceFlags(row.kind);
+        ASSERT_NE(flags, nullptr) << row.kind;
+        EXPECT_EQ(flags->movable, row.movable) << flags->name;
+        EXPECT_EQ(flags->falls, row.falls) << flags->name;
+        EXPECT_EQ(flags->enterable, row.enterable) << flags->name;
+        EXPECT_EQ(flags->enterable_by_default, row.enterable) << flags->name;
+        EXPECT_EQ(flags->map, row.map) << flags->name;
+        EXPECT_EQ(KindOfTypeId(TypeIdOfKind(row.kind)), row.kind) << flags->name;
+    }
+    for (int32_t unlisted : {8, 9, 12, -1})
+        EXPECT_EQ(FindPieceFlags(unlisted), nullptr);
+    EXPECT_EQ(KindOfTypeId(2), Stone);
+    EXPECT_EQ(KindOfTypeId(7), Diamond);
+    EXPECT_EQ(KindOfTypeId(10), Fly);
+    EXPECT_EQ(TypeIdOfKind(8), -1);
+    EXPECT_TRUE(IsPlayerMovable(Sphere));
+    EXPECT_TRUE(IsPlayerMovable(Diamond));
+    EXPECT_FALSE(IsPlayerMovable(Stone));
+}
+
+TEST(PieceKinds, UnlistedKindKeepsFlagsAndParamRegistersAgain)
+{
+    Fixture f({"s1o1"});
+    int32_t stone = f.board.CellIndexAt(0, 0);
+    f.board.Cell(stone).ready = false;
+    f.board.SetKind(stone, 8);
+    EXPECT_EQ(f.At(0, 0).kind, Stone);
+    EXPECT_TRUE(f.At(0, 0).movable);
+    EXPECT_TRUE(f.At(0, 0).falls);
+    EXPECT_TRUE(f.At(0, 0).ready);
+}
+
+TEST(CellPosition, DrawOrderAndBounds)
+{
+    struct Row {
+        uint32_t x, y;
+        int32_t order;
+    };
+    for (const Row& row : {Row{0, 0, 1325}, {24, 0, 2825}, {0, 24, 425}, {0, 49, 100}, {1, 0, 1376}, {24, 24, 1349}})
+        EXPECT_EQ(CellPosition(row.x, row.y).DrawOrder(), row.order) << row.x << "," << row.y;
+    CellPosition position(3, 4);
+    position.SetX(50);
+    position.SetX(static_cast<uint32_t>(-1));
+    EXPECT_EQ(position.GetX(), 3u);
+    position.SetX(24);
+    EXPECT_EQ(position.ScreenX(), 984u);
+}
+
+TEST(Movement, PlayerMoveTakesTwelveFrames)
+{
+    Fixture f({"o1.."});
+    ASSERT_TRUE(f.board.FrameWithMove(0, 0, DirRight));
+    for (int i = 0; i < 10; ++i)
+        f.board.Frame();
+    EXPECT_FALSE(f.At(1, 0).ready);
+    f.board.Frame();
+    EXPECT_TRUE(f.At(1, 0).ready);
+    EXPECT_EQ(f.KindAt(1, 0), Sphere);
+    EXPECT_EQ(f.At(1, 0).state, 1);
+    EXPECT_TRUE(f.At(0, 0).enterable);
+}
+
+TEST(Movement, ThreeSquareFallChainsWithoutStopping)
+{
+    Fixture f({"s1", "..", "..", ".."});
+    int frames = 0;
+    while (f.board.CellAt(0, 3)->kind != Stone || !f.At(0, 3).ready) {
+        f.board.Frame();
+        ASSERT_LT(++frames, 100);
+    }
+    EXPECT_EQ(frames, 14 + 11 + 9 + 1);
+}
+
+TEST(Movement, ColumnOfStonesStartsInOneFrame)
+{
+    Fixture f({"s1", "s2", "s3", ".."});
+    f.board.Frame();
+    for (int y = 1; y <= 3; ++y)
+        EXPECT_FALSE(f.At(0, y).ready) << y;
+    EXPECT_TRUE(f.board.RunUntilQuiet(500));
+    EXPECT_EQ(f.At(0, 1).param, 1);
+    EXPECT_EQ(f.At(0, 3).param, 3);
+}
+
+TEST(Movement, PushesAndRefusals)
+{
+    struct Row {
+        const char* name;
+        std::vector<std::string> grid;
+        int32_t x, y, direction;
+        bool starts;
+        std::vector<std::string> after; // kinds after settling, as a grid
+    };
+    const Row rows[] = {
+        {"sphere pushes a bubble", {"o1bb..", "#0#0#0"}, 0, 0, DirRight, true, {"..o1bb", "#0#0#0"}},
+        {"two bubbles block", {"o1bbbb..", "#0#0#0#0"}, 0, 0, DirRight, false, {"o1bbbb..", "#0#0#0#0"}},
+        {"bubble into fire", {"o1bbff", "#0#0#0"}, 0, 0, DirRight, false, {"o1....", "#0#0#0"}},
+        {"up is refused", {"..", "o1"}, 0, 1, DirUp, false, {"..", "o1"}},
+        {"bottom row cannot go down", {"o1"}, 0, 0, DirDown, false, {"o1"}},
+        {"left edge", {"o1.."}, 0, 0, DirLeft, false, {"o1.."}},
+        {"a block stops a move", {"d1#0"}, 0, 0, DirRight, false, {"d1#0"}},
+    };
+    for (const Row& row : rows) {
+        Fixture f(row.grid);
+        ASSERT_TRUE(f.board.RunUntilQuiet(500)) << row.name;
+        EXPECT_EQ(f.board.FrameWithMove(row.x, row.y, row.direction), row.starts) << row.name;
+        ASSERT_TRUE(f.board.RunUntilQuiet(500)) << row.name;
+        Fixture expected(row.after);
+        for (int y = 0; y < f.board.GetSizeY(); ++y)
+            for (int x = 0; x < f.board.GetSizeX(); ++x)
+                EXPECT_EQ(f.KindAt(x, y), expected.KindAt(x, y)) << row.name << " at " << x << "," << y;
+        if (!row.starts) {
+            EXPECT_EQ(f.At(row.x, row.y).state, 1) << row.name;
+        }
+    }
+}
+
+TEST(Movement, BubbleIntoFirePlaysOneSound)
+{
+    Fixture f({"o1bbff", "#0#0#0"});
+    f.board.FrameWithMove(0, 0, DirRight);
+    f.board.RunUntilQuiet(500);
+    EXPECT_EQ(f.recorder.Count("Bubble\\track.ogg"), 1);
+    EXPECT_EQ(f.KindAt(0, 0), Sphere);
+}
+
+TEST(Movement, FallingStonePushesBubbleIntoFire)
+{
+    Fixture f({"s1", "..", "bb", "ff", "#0"});
+    EXPECT_TRUE(f.board.RunUntilQuiet(500));
+    EXPECT_EQ(f.KindAt(0, 2), Fly);
+    EXPECT_EQ(f.KindAt(0, 3), Stone);
+    EXPECT_EQ(f.recorder.Count("Bubble\\track.ogg"), 1);
+}
+
+TEST(Movement, BubbleDoesNotPutOutASlidingFire)
+{
+    // The fire falls past the bubble's square; a push meeting it mid-slide
+    // is blocked, and the fire ends its move whole.
+    Fixture f({"bbff", "....", "#0#0"});
+    f.board.Frame(); // the fire starts falling
+    ASSERT_FALSE(f.At(1, 1).ready);
+    f.board.MoveStep(f.board.CellIndexAt(0, 0), DirRight);
+    EXPECT_TRUE(f.board.RunUntilQuiet(500));
+    EXPECT_EQ(f.KindAt(1, 1), Fire);
+    EXPECT_EQ(f.KindAt(0, 0), Bubble);
+    EXPECT_EQ(f.recorder.Count("Bubble\\track.ogg"), 0);
+}
+
+TEST(Spheres, MatchScores)
+{
+    struct Row {
+        const char* name;
+        std::vector<std::string> grid;
+        int32_t score;
+        int sounds;
+    };
+    const Row rows[] = {
+        {"pair", {"o1o1"}, 100, 2},
+        {"L triple", {"o2..", "o2o2"}, 200, 4},
+        {"square", {"o3o3", "o3o3"}, 400, 8},
+        {"other colour between", {"o1o2o1"}, 0, 0},
+    };
+    for (const Row& row : rows) {
+        Fixture f(row.grid);
+        f.board.Frame();
+        EXPECT_EQ(f.board.GetScore(), row.score) << row.name;
+        EXPECT_EQ(f.recorder.Count("Ball\\track.ogg"), row.sounds) << row.name;
+        EXPECT_TRUE(f.board.RunUntilQuiet(500)) << row.name;
+        EXPECT_EQ(f.board.GetScore(), row.score) << row.name;
+    }
+}
+
+TEST(Spheres, CollapseEndsAsFlyAndNoMatchWhileSliding)
+{
+    Fixture f({"o1....o1"});
+    f.board.FrameWithMove(0, 0, DirRight);
+    for (int i = 0; i < 11; ++i) {
+        f.board.Frame();
+        EXPECT_EQ(f.board.GetScore(), 0);
+    }
+    f.board.FrameWithMove(1, 0, DirRight);
+    int frames = 0;
+    while (f.board.GetScore() == 0 && frames < 30) {
+        f.board.Frame();
+        ++frames;
+    }
+    EXPECT_EQ(f.board.GetScore(), 100);
+    EXPECT_TRUE(f.board.RunUntilQuiet(500));
+    EXPECT_EQ(f.KindAt(2, 0), Fly);
+    EXPECT_EQ(f.KindAt(3, 0), Fly);
+    EXPECT_TRUE(f.At(2, 0).collapsed);
+}
+
+TEST(StonesAndFire, BurnAndRoll)
+{
+    struct Row {
+        const char* name;
+        std::vector<std::string> grid;
+        std::vector<std::string> after;
+    };
+    const Row rows[] = {
+        {"stone burns, fire stays", {"s1", "ff", "#0"}, {"..", "ff", "#0"}},
+        {"rolls left first", {"..s1..", "..#0..", "#0#0#0"}, {"......", "s1#0..", "#0#0#0"}},
+        {"rolls right only", {"#0s1..", "#0#0..", "#0#0#0"}, {"#0....", "#0#0s1", "#0#0#0"}},
+        {"bottom row never rolls", {"..s1.."}, {"..s1.."}},
+        {"fire rolls off a sphere, burns nothing", {"..ff", "..o1", "#0#0"}, {"....", "ffo1", "#0#0"}},
+        {"stone on a stone pushes a bubble", {"..bbs1", "#0..s2", "#0#0#0"}, {"bb....", "#0s1s2", "#0#0#0"}},
+    };
+    for (const Row& row : rows) {
+        Fixture f(row.grid);
+        EXPECT_TRUE(f.board.RunUntilQuiet(1000)) << row.name;
+        Fixture expected(row.after);
+        for (int y = 0; y < f.board.GetSizeY(); ++y)
+            for (int x = 0; x < f.board.GetSizeX(); ++x)
+                EXPECT_EQ(f.KindAt(x, y), expected.KindAt(x, y)) << row.name << " at " << x << "," << y;
+    }
+}
+
+TEST(StonesAndFire, BurningPlaysStoneSound)
+{
+    Fixture f({"s2", "ff"});
+    f.board.RunUntilQuiet(500);
+    EXPECT_EQ(f.recorder.Count("Stone\\track.ogg"), 1);
+}
+
+TEST(Teleports, CarryAndLinks)
+{
+    struct Row {
+        const char* name;
+        std::vector<std::string> grid;
+        std::vector<std::string> after;
+    };
+    const Row rows[] = {
+        {"sphere carried", {"o1....", "T1..t1", "#0#0#0"}, {"....o1", "T1..t1", "#0#0#0"}},
+        {"carried stone rolls off", {"s1......", "T1#0..t1", "#0#0#0#0"}, {"........", "T1#0s1t1", "#0#0#0#0"}},
+        {"block not carried", {"#0....", "T1..t1", "#0#0#0"}, {"#0....", "T1..t1", "#0#0#0"}},
+        {"collector carried", {"U1....", "T1..t1", "#0#0#0"}, {"....U1", "T1..t1", "#0#0#0"}},
+        {"two sources feed one destination", {"s1s2....", "T2T2..t2", "#0#0#0#0"}, {"......s2", "T2T2s1t2", "#0#0#0#0"}},
+    };
+    for (const Row& row : rows) {
+        Fixture f(row.grid);
+        EXPECT_TRUE(f.board.RunUntilQuiet(2000)) << row.name;
+        Fixture expected(row.after);
+        for (int y = 0; y < f.board.GetSizeY(); ++y)
+            for (int x = 0; x < f.board.GetSizeX(); ++x)
+                EXPECT_EQ(f.KindAt(x, y), expected.KindAt(x, y)) << row.name << " at " << x << "," << y;
+    }
+}
+
+TEST(Teleports, SphereArrivesAboveDestinationAfterTransfer)
+{
+    Fixture f({"o1....", "T1..t1", "#0#0#0"});
+    f.board.Frame();
+    EXPECT_FALSE(f.At(0, 0).ready);
+    int frames = 1;
+    while (f.KindAt(2, 0) != Sphere) {
+        f.board.Frame();
+        ASSERT_LT(++frames, 200);
+    }
+    EXPECT_NEAR(frames, 53, 2);
+    EXPECT_EQ(f.recorder.Count("Teleport\\track.ogg"), 1);
+}
+
+TEST(Teleports, DestinationIsFreeAgainAfterATransfer)
+{
+    // The destination loses its support after the transfer and must fall.
+    Fixture f({"s1....", "T1..t1", "#0#0bb", "#0#0.."});
+    ASSERT_TRUE(f.board.RunUntilQuiet(2000));
+    EXPECT_FALSE(f.At(2, 1).marked);
+    EXPECT_EQ(f.At(2, 1).timer_id, 0);
+    EXPECT_FALSE(f.board.HasTimers());
+}
+
+TEST(Collectors, TakeDiamonds)
+{
+    struct Row {
+        const char* name;
+        std::vector<std::string> grid;
+        int32_t score;
+        bool complete;
+    };
+    const Row rows[] = {
+        {"same colour from above", {"d3", "U3"}, 250, true},
+        {"other colour", {"d2", "U3"}, 0, false},
+        {"beside is not taken", {"d3U3", "#0#0"}, 0, false},
+        {"second diamond of a colour gives nothing", {"d3..", "U3..", "#0d3", "#0U3"}, 250, true},
+        {"two colours", {"d1d2", "U1U2"}, 500, true},
+        {"no diamond never completes", {"U1"}, 0, false},
+    };
+    for (const Row& row : rows) {
+        Fixture f(row.grid);
+        EXPECT_TRUE(f.board.RunUntilQuiet(500)) << row.name;
+        EXPECT_EQ(f.board.GetScore(), row.score) << row.name;
+        EXPECT_EQ(f.board.IsLevelComplete(), row.complete) << row.name;
+    }
+}
+
+TEST(Collectors, WithoutIndicatorNoPoints)
+{
+    Fixture f({"d3", "U3"});
+    f.board.SetIndicatorPresent(false);
+    f.board.RunUntilQuiet(500);
+    EXPECT_EQ(f.board.GetScore(), 0);
+    EXPECT_FALSE(f.At(0, 0).movable);
+    EXPECT_EQ(f.recorder.Count("DiamondComplete\\track.ogg"), 0);
+}
+
+TEST(Collectors, DeliveredDiamondIsFrozen)
+{
+    Fixture f({"d1..", "U1#0"});
+    f.board.RunUntilQuiet(500);
+    EXPECT_FALSE(f.board.FrameWithMove(0, 0, DirRight));
+    EXPECT_EQ(f.recorder.Count("DiamondComplete\\track.ogg"), 1);
+}
+
+} // namespace
