@@ -108,9 +108,15 @@ TEST_F(TreeAndHit, ADeletedContainerLeavesNoChildPointingAtIt)
 
 TEST_F(TreeAndHit, NamesFollowTheLiveCount)
 {
-    int live = XControl::GetLiveCount();
     XControl* c = this->Make<XControl>(this->root, 1, 0, 0, 1, 1);
-    EXPECT_EQ(c->GetName(), "Object" + std::to_string(live + 1));
+    // The count at the end of construction (the shared hint, when this
+    // construction made it, counts too).
+    EXPECT_EQ(c->GetName(), "Object" + std::to_string(XControl::GetLiveCount()));
+    XControl* twin = this->Make<XControl>(this->root, 1, 0, 0, 1, 1);
+    delete twin;
+    this->Forget(twin);
+    XControl* again = this->Make<XControl>(this->root, 1, 0, 0, 1, 1);
+    EXPECT_EQ(again->GetName(), "Object" + std::to_string(XControl::GetLiveCount()));
     EXPECT_EQ(c->GetOwner(), this->root);
     XControl* stray = this->Make<XControl>(nullptr, 1, 0, 0, 1, 1);
     EXPECT_EQ(stray->GetOwner(), this->root);
