@@ -604,7 +604,10 @@ bool RuleBoard::Frame()
 bool RuleBoard::FrameWithMove(int32_t x, int32_t y, int32_t direction)
 {
     GameStep();
+    this->started_timer = false;
     bool moved = PlayerMove(x, y, direction);
+    // A push into fire moves nothing but acts all the same.
+    moved = moved || this->started_timer;
     TimerStep();
     ++this->frame;
     return moved;

@@ -127,7 +127,7 @@ public:
     // Returns whether the game step or the move started a timer.
     bool Frame();
     // A frame with the player's move after the game step; true when the
-    // move started.
+    // move started or acted (a bubble pushed into fire).
     bool FrameWithMove(int32_t x, int32_t y, int32_t direction);
     // Frames until nothing moves and a game step starts nothing; false when
     // the board is still busy after max_frames.

@@ -160,7 +160,7 @@ TEST(Movement, PushesAndRefusals)
     const Row rows[] = {
         {"sphere pushes a bubble", {"o1bb..", "#0#0#0"}, 0, 0, DirRight, true, {"..o1bb", "#0#0#0"}},
         {"two bubbles block", {"o1bbbb..", "#0#0#0#0"}, 0, 0, DirRight, false, {"o1bbbb..", "#0#0#0#0"}},
-        {"bubble into fire", {"o1bbff", "#0#0#0"}, 0, 0, DirRight, false, {"o1....", "#0#0#0"}},
+        {"bubble into fire acts without moving", {"o1bbff", "#0#0#0"}, 0, 0, DirRight, true, {"o1....", "#0#0#0"}},
         {"up is refused", {"..", "o1"}, 0, 1, DirUp, false, {"..", "o1"}},
         {"bottom row cannot go down", {"o1"}, 0, 0, DirDown, false, {"o1"}},
         {"left edge", {"o1.."}, 0, 0, DirLeft, false, {"o1.."}},
