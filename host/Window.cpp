@@ -5,6 +5,7 @@
 #include <SDL.h>
 
 #include <cstdio>
+#include <cstring>
 
 namespace host {
 
@@ -14,6 +15,25 @@ struct FreeSurface {
     void operator()(SDL_Surface* s) const { SDL_FreeSurface(s); }
 };
 using OwnedSurface = std::unique_ptr<SDL_Surface, FreeSurface>;
+
+// The headless drivers have no window manager to hand a shown window the
+// focus, so the window gives it to itself.
+bool HasWindowManager()
+{
+    const char* driver = SDL_GetCurrentVideoDriver();
+    return driver == nullptr ||
+           (std::strcmp(driver, "dummy") != 0 && std::strcmp(driver, "offscreen") != 0);
+}
+
+void PostFocusGained(SDL_Window* window)
+{
+    SDL_Event event{};
+    event.type = SDL_WINDOWEVENT;
+    event.window.event = SDL_WINDOWEVENT_FOCUS_GAINED;
+    event.window.windowID = SDL_GetWindowID(window);
+    event.window.timestamp = SDL_GetTicks();
+    SDL_PushEvent(&event);
+}
 
 } // namespace
 
@@ -75,6 +95,8 @@ void Window::Show()
         SDL_RestoreWindow(this->window.get());
     SDL_ShowWindow(this->window.get());
     SDL_RaiseWindow(this->window.get());
+    if (!HasWindowManager())
+        PostFocusGained(this->window.get());
 }
 
 void Window::Move(int left, int top)
