@@ -1,16 +1,7 @@
-# A scripted click on the main menu's OPTIONS item switches screens, and
-# NO on the quit question comes back to the main menu.
+# A scripted click on the main menu's OPTIONS item switches screens.
 source "$(dirname "$0")/runner.bash"
-# FIXME: disabled. With the form loader landed the main menu is built
-# (trace "screen MAIN") but its panels and list do not show in the back
-# buffer yet, and the item places below are not checked against the real
-# layout; enable once the menu draws.
-echo "NOTE: disabled until the main menu draws its list"
-exit 0
-# FIXME: item places follow the form file (list centred at 400; items of
-# about 40 pixels from its top); check them once the loader has landed.
 cat >"$WORK/input.txt" <<'IN'
-60 move 400 260
+60 move 400 191
 62 press left
 64 release left
 IN

@@ -1,18 +1,10 @@
 # QUIT and then YES end the program with status 0 before its frame limit.
 source "$(dirname "$0")/runner.bash"
-# FIXME: disabled. With the form loader landed the main menu is built
-# (trace "screen MAIN") but its panels and list do not show in the back
-# buffer yet, and the item places below are not checked against the real
-# layout; enable once the menu draws.
-echo "NOTE: disabled until the main menu draws its list"
-exit 0
-# FIXME: item places as in menu_click.sh; QUIT is the last of seven items,
-# YES the first of the quit list.
 cat >"$WORK/input.txt" <<'IN'
-60 move 400 420
+60 move 400 310
 62 press left
 64 release left
-140 move 400 250
+140 move 400 158
 142 press left
 144 release left
 IN
