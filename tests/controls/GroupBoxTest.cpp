@@ -132,3 +132,13 @@ TEST_F(GroupBoxTest, HyperButtonBuiltChangedPaintsNothingUntilUpdate) {
     button->Update();
     EXPECT_FALSE(button->XGraphButton::IsChanged());
 }
+
+TEST_F(GroupBoxTest, FrameLinesAreDrawnAroundTheGap) {
+    auto* group = Own(new XGroupBox(Desktop(), 10, 50, 50, 200, 100, true));
+    group->Update();
+    XCanvas* canvas = group->GetCanvas();
+    std::uint32_t inside = Pixel(canvas, 100, 50);
+    EXPECT_NE(Pixel(canvas, 0, 50), inside);
+    EXPECT_NE(Pixel(canvas, 100, 99), inside);
+    EXPECT_NE(Pixel(canvas, 180, 0), inside);
+}
