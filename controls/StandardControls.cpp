@@ -1,16 +1,23 @@
 #include "controls/StandardControls.h"
 
+#include "controls/XCheckBox.h"
 #include "controls/XCustomListView.h"
 #include "controls/XGraphButton.h"
+#include "controls/XGroupBox.h"
 #include "controls/XHint.h"
+#include "controls/XHyperButton.h"
 #include "controls/XImage.h"
 #include "controls/XLabel.h"
 #include "controls/XListItem.h"
 #include "controls/XListItems.h"
 #include "controls/XPanel.h"
+#include "controls/XProgressBar.h"
+#include "controls/XRadioButton.h"
+#include "controls/XRadioGroup.h"
 #include "controls/XScrollBar.h"
 #include "controls/XScrollBox.h"
 #include "controls/XToolBar.h"
+#include "controls/XWinTrack.h"
 #include "controls/base/ControlLinks.h"
 #include "controls/base/XProperty.h"
 
@@ -91,6 +98,20 @@ XControl* CreateStandardControl(const std::string& x_keyword, XControl* x_owner,
         return new XLabel(x_owner, x_z_order, x_left, x_top, x_width, x_height, x_changed);
     if (x_keyword == "xct_image")
         return new XImage(x_owner, x_z_order, x_left, x_top, x_width, x_height, x_changed);
+    if (x_keyword == "xct_checkbox")
+        return new XCheckBox(x_owner, x_z_order, x_left, x_top, x_width, x_height, x_changed);
+    if (x_keyword == "xct_radiobutton")
+        return new XRadioButton(x_owner, x_z_order, x_left, x_top, x_width, x_height, x_changed);
+    if (x_keyword == "xct_groupbox")
+        return new XGroupBox(x_owner, x_z_order, x_left, x_top, x_width, x_height, x_changed);
+    if (x_keyword == "xct_radiogroup")
+        return new XRadioGroup(x_owner, x_z_order, x_left, x_top, x_width, x_height, x_changed);
+    if (x_keyword == "xct_progressbar")
+        return new XProgressBar(x_owner, x_z_order, x_left, x_top, x_width, x_height, x_changed);
+    if (x_keyword == "xct_hyperbutton")
+        return new XHyperButton(x_owner, x_z_order, x_left, x_top, x_width, x_height, x_changed);
+    if (x_keyword == "xct_wintrack")
+        return new XWinTrack(x_owner, x_z_order, x_left, x_top, x_width, x_height);
     return nullptr;
 }
 
@@ -118,6 +139,10 @@ void InstallStandardControls() {
     };
     links.list_items_canvas = &ItemsCanvas;
     links.copy_list_items = &CopyListItems;
+    links.tracked_control = [](XControl* x_frame) -> XControl* {
+        auto* frame = dynamic_cast<XWinTrack*>(x_frame);
+        return frame ? frame->GetTrackedControl() : nullptr;
+    };
     earlier_factory = links.create_control;
     links.create_control = &CreateAny;
 }

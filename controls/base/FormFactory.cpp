@@ -1,14 +1,21 @@
 #include "controls/base/FormFactory.h"
 #if QM_FORMS_READY
 
+#include "controls/XCheckBox.h"
 #include "controls/XCustomListView.h"
 #include "controls/XGraphButton.h"
+#include "controls/XGroupBox.h"
+#include "controls/XHyperButton.h"
 #include "controls/XImage.h"
 #include "controls/XLabel.h"
 #include "controls/XPanel.h"
+#include "controls/XProgressBar.h"
+#include "controls/XRadioButton.h"
+#include "controls/XRadioGroup.h"
 #include "controls/XScrollBar.h"
 #include "controls/XScrollBox.h"
 #include "controls/XToolBar.h"
+#include "controls/XWinTrack.h"
 #include "controls/base/ControlLinks.h"
 
 #include <iterator>
@@ -37,6 +44,16 @@ const Row rows[] = {
     {"xct_toolbar", &Make<XToolBar>},
     {"xct_scrollbox", &Make<XScrollBox>},
     {"xct_scrollbar", &Make<XScrollBar>},
+    {"xct_checkbox", &Make<XCheckBox>},
+    {"xct_radiobutton", &Make<XRadioButton>},
+    {"xct_groupbox", &Make<XGroupBox>},
+    {"xct_radiogroup", &Make<XRadioGroup>},
+    {"xct_progressbar", &Make<XProgressBar>},
+    {"xct_hyperbutton", &Make<XHyperButton>},
+    {"xct_wintrack", [](XControl* x_owner, int x_z_order, int x_left, int x_top, int x_width, int x_height,
+                        bool) -> XControl* {
+         return new XWinTrack(x_owner, x_z_order, x_left, x_top, x_width, x_height);
+     }},
 };
 
 const Row* Find(const std::string& x_keyword)

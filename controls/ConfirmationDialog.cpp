@@ -1,0 +1,174 @@
+#include "controls/ConfirmationDialog.h"
+
+#include "controls/ControlSupport.h"
+#include "controls/XGraphButton.h"
+#include "controls/XLabel.h"
+#include "controls/base/EventHandler.h"
+#include "controls/base/XConstraints.h"
+#include "controls/base/XDesktop.h"
+#include "controls/base/XForm.h"
+#include "platform/XEnvironment.h"
+#include "platform/XFont.h"
+
+namespace {
+constexpr int form_height = 175;
+constexpr int button_width = 185;
+constexpr int button_height = 53;
+constexpr int button_top = 75;
+constexpr int button_offset = 106;
+constexpr int z_above_form = 100;
+} // namespace
+
+ConfirmationDialog::ConfirmationDialog(XControl* x_parent, const std::string& x_text, int x_kind) {
+    this->kind = x_kind;
+    this->result = Unanswered();
+    XControl* owner = x_parent ? x_parent : static_cast<XControl*>(XEnvironment::GetDesktop());
+    if (!owner || (x_kind != kind_question && x_kind != kind_notice))
+        return;
+    int width = x_kind == kind_question ? 650 : 450;
+    int z_order = XForm::NextFormZOrder();
+    this->form = new XForm(owner, z_order, (owner->GetWidth() - width) / 2, (owner->GetHeight() - 150) / 2, width,
+                           form_height, "Confirmation", 0, false, true, xfs_normal, true);
+    this->form->Hide();
+    this->form->SetEventHandler(16, new EventHandler(&ConfirmationDialog::OnFormHide, this), nullptr);
+    this->form->SetTag(this->form);
+    XControl* client = this->form->GetClientArea();
+    if (client)
+        client->SetTexture(controls::ResolvedResource("$CurrentDir\\$Fill", "\\dialog.bmp"));
+    XConstraints bounds;
+    bounds.SetMinLeft(0);
+    bounds.SetMaxLeft(XEnvironment::GetScreenWidth() - width);
+    bounds.SetMinTop(XForm::GetTitleBarHeight());
+    bounds.SetMaxTop(XEnvironment::GetScreenHeight() - form_height);
+    bounds.SetMinWidth(-1);
+    bounds.SetMaxWidth(-1);
+    bounds.SetMinHeight(-1);
+    bounds.SetMaxHeight(-1);
+    this->form->SetConstraints(bounds);
+    if (!client)
+        client = this->form;
+
+    this->label = new XLabel(client, z_order + z_above_form, 15, 15, 0, 0, true);
+    this->form->AddControl(this->label);
+    if (XFont* font = this->label->GetFont()) {
+        font->SetFontName(controls::ResolvedResource("$CurrentDir\\$Fonts", "\\machine_58.eng"));
+        font->SetSize(58);
+        font->SetText(x_text);
+        font->SetTexture(controls::ResolvedResource("$CurrentDir\\$Fill", "\\all_colors2.bmp"));
+    }
+    this->label->SetCaption(x_text);
+    this->label->SetTop(5);
+    this->label->SetEnabled(false);
+    this->label->Update();
+    CentreLabel();
+
+    if (x_kind == kind_question) {
+        int middle = (width - button_width) / 2;
+        this->yes_button = MakeButton(client, z_order + z_above_form, middle - button_offset, "\\Yes",
+                                      &ConfirmationDialog::OnYesOk);
+        this->no_button = MakeButton(client, z_order + z_above_form, middle + button_offset, "\\No",
+                                     &ConfirmationDialog::OnNo);
+    } else {
+        this->yes_button = MakeButton(client, z_order + z_above_form, (width - button_width) / 2, "\\Ok",
+                                      &ConfirmationDialog::OnYesOk);
+    }
+    this->result = Unanswered();
+    this->form->Update();
+}
+
+XGraphButton* ConfirmationDialog::MakeButton(XControl* x_client, int x_z_order, int x_left,
+                                             const std::string& x_folder, void (*x_handler)(void*)) {
+    auto* button = new XGraphButton(x_client, x_z_order, 0, 0, button_width, button_height, true);
+    this->form->AddControl(button);
+    button->SetTop(button_top);
+    button->SetTransparentColor(0);
+    button->SetTransparent(true);
+    button->SetTabStop(true);
+    button->SetLeft(x_left);
+    button->SetBevelWidth(0);
+    button->SetBorderWidth(0);
+    std::string folder = controls::ResolvedResource("$CurrentDir\\$Buttons", x_folder);
+    button->SetPicture(folder + "\\unactive.bmp");
+    button->SetSelectedPicture(folder + "\\selected.bmp");
+    button->SetPushedPicture(folder + "\\pushed.bmp");
+    button->SetEventHandler(12, new EventHandler(x_handler, this), nullptr);
+    button->Update();
+    return button;
+}
+
+ConfirmationDialog::~ConfirmationDialog() {
+    if (this->form) {
+        delete static_cast<XForm*>(this->form->GetTag());
+        this->form = nullptr;
+    }
+}
+
+void ConfirmationDialog::CentreLabel() {
+    if (this->label && this->form)
+        this->label->SetLeft((this->form->GetWidth() - this->label->GetWidth()) / 2);
+}
+
+void ConfirmationDialog::Show() {
+    if (!this->form)
+        return;
+    this->shown = true;
+    this->form->Show();
+}
+
+void ConfirmationDialog::Hide() {
+    if (!this->form)
+        return;
+    this->shown = false;
+    this->form->Hide();
+}
+
+void ConfirmationDialog::SetText(const std::string& x_text) {
+    this->text = x_text;
+    if (this->label) {
+        this->label->MarkChanged(false);
+        this->label->SetCaption(x_text);
+        this->label->Update();
+        CentreLabel();
+    }
+    this->result = Unanswered();
+}
+
+void ConfirmationDialog::OnYesOk(void* x_context) {
+    auto* dialog = static_cast<ConfirmationDialog*>(x_context);
+    if (!dialog || !dialog->form)
+        return;
+    dialog->result = dialog->kind == kind_question ? result_yes : result_ok;
+    dialog->form->OnChange();
+}
+
+// The change event fires once: through the hide handler, or here when the
+// form's visibility events are off.
+void ConfirmationDialog::OnNo(void* x_context) {
+    auto* dialog = static_cast<ConfirmationDialog*>(x_context);
+    if (!dialog || !dialog->form)
+        return;
+    dialog->hide_reported = false;
+    dialog->form->Hide();
+    if (!dialog->hide_reported) {
+        dialog->result = result_dismissed;
+        dialog->shown = false;
+        dialog->form->OnChange();
+    }
+    dialog->hide_reported = false;
+}
+
+void ConfirmationDialog::OnFormHide(void* x_context) {
+    auto* dialog = static_cast<ConfirmationDialog*>(x_context);
+    if (!dialog || !dialog->form)
+        return;
+    dialog->result = result_dismissed;
+    for (XGraphButton* button : {dialog->yes_button, dialog->no_button}) {
+        if (!button)
+            continue;
+        button->SetPushed(false);
+        button->SetSelected(false);
+    }
+    dialog->shown = false;
+    dialog->hide_reported = true;
+    dialog->form->OnChange();
+}

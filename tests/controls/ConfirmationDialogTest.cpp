@@ -1,0 +1,125 @@
+// The confirmation box: layout on an 800 x 600 desktop, the answers seen
+// by the change handler, hiding with the visibility events on and off.
+#include "ControlsHarness.h"
+
+#include "controls/ConfirmationDialog.h"
+#include "controls/XGraphButton.h"
+#include "controls/XLabel.h"
+#include "controls/base/EventHandler.h"
+#include "controls/base/XForm.h"
+
+namespace {
+
+struct Seen {
+    ConfirmationDialog* dialog = nullptr;
+    std::vector<std::pair<int, bool>> calls; // result, shown
+};
+
+void OnChange(void* x_seen) {
+    auto* seen = static_cast<Seen*>(x_seen);
+    seen->calls.emplace_back(seen->dialog->GetResult(), seen->dialog->IsShown());
+}
+
+} // namespace
+
+class ConfirmationDialogTest : public ctest::ControlsTest {
+protected:
+    std::unique_ptr<ConfirmationDialog> Make(int x_kind, Seen& x_seen) {
+        auto dialog = std::make_unique<ConfirmationDialog>(Desktop(), "Retry level?", x_kind);
+        x_seen.dialog = dialog.get();
+        if (dialog->GetForm())
+            dialog->GetForm()->SetEventHandler(9, new EventHandler(&OnChange, &x_seen), nullptr);
+        return dialog;
+    }
+    void ClickButton(XControl* x_button) {
+        Click(x_button->GetAbsLeft() + x_button->GetWidth() / 2, x_button->GetAbsTop() + x_button->GetHeight() / 2);
+        MoveTo(5, 5);
+    }
+};
+
+TEST_F(ConfirmationDialogTest, LayoutOfBothKinds) {
+    Seen seen;
+    auto question = Make(ConfirmationDialog::kind_question, seen);
+    ASSERT_NE(question->GetForm(), nullptr);
+    EXPECT_EQ(question->GetForm()->GetLeft(), 75);
+    EXPECT_EQ(question->GetForm()->GetTop(), 225);
+    EXPECT_EQ(question->GetForm()->GetWidth(), 650);
+    EXPECT_EQ(question->GetYesButton()->GetLeft(), 126);
+    EXPECT_EQ(question->GetNoButton()->GetLeft(), 338);
+    EXPECT_EQ(question->GetResult(), 1);
+    EXPECT_FALSE(question->IsShown());
+    EXPECT_EQ(question->GetText(), ""); // the constructor's text only shows
+    Seen notice_seen;
+    auto notice = Make(ConfirmationDialog::kind_notice, notice_seen);
+    EXPECT_EQ(notice->GetForm()->GetLeft(), 175);
+    EXPECT_EQ(notice->GetForm()->GetTop(), 225);
+    EXPECT_EQ(notice->GetYesButton()->GetLeft(), 132);
+    EXPECT_EQ(notice->GetNoButton(), nullptr);
+    EXPECT_EQ(notice->GetResult(), 6);
+    Seen none_seen;
+    auto other = Make(1, none_seen);
+    EXPECT_EQ(other->GetForm(), nullptr);
+    other->Show();
+    EXPECT_FALSE(other->IsShown());
+    question->SetText("Return to main menu?");
+    XLabel* label = question->GetLabel();
+    EXPECT_EQ(label->GetLeft(), (650 - label->GetWidth()) / 2);
+    question->Show();
+    Frame(2);
+    ScreenSnapshot("confirmation_question");
+}
+
+// Yes answers 0 and stays shown; the screen then hides it with the
+// visibility events off, which keeps the answer and tells nobody.
+TEST_F(ConfirmationDialogTest, YesThenTheScreenHidesQuietly) {
+    Seen seen;
+    auto dialog = Make(ConfirmationDialog::kind_question, seen);
+    dialog->SetText("Retry level?");
+    dialog->Show();
+    Frame();
+    ClickButton(dialog->GetYesButton());
+    ASSERT_EQ(seen.calls.size(), 1u);
+    EXPECT_EQ(seen.calls[0], std::make_pair(0, true));
+    dialog->GetForm()->SetVisibilityEvents(false);
+    dialog->Hide();
+    dialog->GetForm()->SetVisibilityEvents(true);
+    EXPECT_EQ(seen.calls.size(), 1u);
+    EXPECT_EQ(dialog->GetResult(), 0);
+    EXPECT_FALSE(dialog->IsShown());
+    // Asking again resets the answer.
+    dialog->SetText("Load other level?");
+    EXPECT_EQ(dialog->GetResult(), 1);
+    EXPECT_EQ(dialog->GetText(), "Load other level?");
+}
+
+// No tells the screen once (result 7, not shown); so does a Hide with the
+// visibility events on.
+TEST_F(ConfirmationDialogTest, NoAndHideReportTheDismissalOnce) {
+    Seen seen;
+    auto dialog = Make(ConfirmationDialog::kind_question, seen);
+    dialog->Show();
+    Frame();
+    ClickButton(dialog->GetNoButton());
+    ASSERT_EQ(seen.calls.size(), 1u);
+    EXPECT_EQ(seen.calls[0], std::make_pair(7, false));
+    EXPECT_FALSE(dialog->GetForm()->IsVisible());
+    dialog->SetText("Retry level?");
+    dialog->Show();
+    dialog->Show(); // a second Show keeps it shown
+    EXPECT_TRUE(dialog->IsShown());
+    dialog->Hide();
+    ASSERT_EQ(seen.calls.size(), 2u);
+    EXPECT_EQ(seen.calls[1], std::make_pair(7, false));
+}
+
+TEST_F(ConfirmationDialogTest, OkAnswersFiveInANotice) {
+    Seen seen;
+    auto dialog = Make(ConfirmationDialog::kind_notice, seen);
+    dialog->SetText("PAUSE");
+    dialog->Show();
+    Frame();
+    ClickButton(dialog->GetYesButton());
+    ASSERT_EQ(seen.calls.size(), 1u);
+    EXPECT_EQ(seen.calls[0], std::make_pair(5, true));
+    ScreenSnapshot("confirmation_notice");
+}
