@@ -18,12 +18,21 @@
 
 #include <memory>
 
+namespace {
+// The runner whose trace the event observer writes (there is one per run).
+HeadlessRunner* traced_runner = nullptr;
+} // namespace
+
 HeadlessRunner::HeadlessRunner(const RunnerOptions& x_options) : options(x_options)
 {
 }
 
 HeadlessRunner::~HeadlessRunner()
 {
+    if (traced_runner == this) {
+        XControl::SetEventObserver(nullptr);
+        traced_runner = nullptr;
+    }
     if (this->audio_log != nullptr) {
         std::fclose(this->audio_log);
     }
@@ -53,8 +62,10 @@ bool HeadlessRunner::Prepare(std::string& error)
     if (!open(this->options.audio_log_file, this->audio_log) || !open(this->options.trace_file, this->trace)) {
         return false;
     }
-    // FIXME: the event trace needs the control base's dispatch observer;
-    // until it exists the trace file stays empty.
+    if (this->trace != nullptr) {
+        traced_runner = this;
+        XControl::SetEventObserver(&HeadlessRunner::TraceEvent);
+    }
     if (!this->options.real_time) {
         host::SetClock(std::make_unique<host::VirtualClock>(0, 1));
     }
@@ -91,8 +102,17 @@ int HeadlessRunner::Run()
     return code;
 }
 
+void HeadlessRunner::TraceEvent(XControl* control, int kind)
+{
+    HeadlessRunner* runner = traced_runner;
+    if (runner == nullptr || runner->trace == nullptr)
+        return;
+    std::fprintf(runner->trace, "%d %s %d\n", runner->current_frame, control->GetName().c_str(), kind);
+}
+
 void HeadlessRunner::FrameStarted(int frame)
 {
+    this->current_frame = frame;
     host::Window& window = host::Window::Get();
     if (this->pointer != nullptr && !this->pointer_placed && window.Exists()) {
         // The pointer starts over the middle of the window.

@@ -6,6 +6,8 @@
 // whenever another screen has been built.
 #pragma once
 
+class XControl;
+
 #include "platform/FrameStats.h"
 #include "platform/InputScript.h"
 #include "platform/MainLoop.h"
@@ -51,4 +53,6 @@ private:
     host::ScriptedPointer* pointer = nullptr;   // owned by the host
     bool pointer_placed = false;
     std::string traced_screen;
+    int current_frame = 0;
+    static void TraceEvent(XControl* control, int kind);
 };

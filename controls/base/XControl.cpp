@@ -406,3 +406,19 @@ void XControl::OnShow() { this->Dispatch(ev_show); }
 void XControl::OnHide() { this->Dispatch(ev_hide); }
 void XControl::OnDrawItem() { this->Dispatch(ev_draw_item); }
 void XControl::OnMouseOver() { this->Dispatch(ev_mouse_over); }
+
+namespace {
+XControl::EventObserver event_observer = nullptr;
+} // namespace
+
+void XControl::SetEventObserver(EventObserver observer)
+{
+    event_observer = observer;
+}
+
+bool XControl::Dispatch(int kind)
+{
+    if (event_observer != nullptr)
+        event_observer(this, kind);
+    return this->events.Dispatch(kind);
+}

@@ -232,6 +232,11 @@ public:
     std::string GetHint() const { return this->hint; }
     void SetName(std::string x_text) { this->name = std::move(x_text); }
     std::string GetName() const { return this->name; }
+
+    // Told of every event kind a control dispatches, before its handlers
+    // run; none by default. The headless runner writes its trace with it.
+    using EventObserver = void (*)(XControl* control, int kind);
+    static void SetEventObserver(EventObserver observer);
     void SetOwnerName(std::string x_text) { this->owner_name = std::move(x_text); }
     std::string GetOwnerName() const { return this->owner_name; }
     bool IsKeyListener() const { return this->key_listener != 0; }
@@ -469,8 +474,9 @@ protected:
     void SetBorderTexture(int index, std::string file);
     // The colour of the state (both selected and pushed: the normal one).
     Colour StateColour() const;
-    // Dispatches a kind on this control's table.
-    bool Dispatch(int kind) { return this->events.Dispatch(kind); }
+    // Dispatches a kind on this control's table, after telling the event
+    // observer (if one is installed).
+    bool Dispatch(int kind);
 
 private:
     void CreateProperties();
