@@ -89,6 +89,10 @@ void XCustomListBox::RenderItems() {
     int h = std::min(GetHeight() - inset, picture->GetHeight() - inset);
     int sx = GetScrollX();
     int sy = GetScrollY();
+    // After items were removed the scroll offset can reach past the
+    // shrunken picture: draw only the part that exists.
+    w = std::min(w, picture->GetWidth() - sx);
+    h = std::min(h, picture->GetHeight() - sy);
     if (w <= 0 || h <= 0)
         return;
     picture->SetLeft(inset);
@@ -159,6 +163,7 @@ XListItem* XCustomListBox::AddItem(int x_key, std::string x_caption) {
 void XCustomListBox::RemoveItem(int x_key) {
     this->last_scrolled_item = nullptr;
     XCustomListView::RemoveItem(x_key);
+    XCustomListBox::Paint();
 }
 
 void XCustomListBox::OnKeyUp() {
