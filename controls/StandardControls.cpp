@@ -1,13 +1,16 @@
 #include "controls/StandardControls.h"
 
 #include "controls/XCheckBox.h"
+#include "controls/XComboBox.h"
 #include "controls/XCustomListView.h"
+#include "controls/XEdit.h"
 #include "controls/XGraphButton.h"
 #include "controls/XGroupBox.h"
 #include "controls/XHint.h"
 #include "controls/XHyperButton.h"
 #include "controls/XImage.h"
 #include "controls/XLabel.h"
+#include "controls/XListBox.h"
 #include "controls/XListItem.h"
 #include "controls/XListItems.h"
 #include "controls/XPanel.h"
@@ -112,6 +115,12 @@ XControl* CreateStandardControl(const std::string& x_keyword, XControl* x_owner,
         return new XHyperButton(x_owner, x_z_order, x_left, x_top, x_width, x_height, x_changed);
     if (x_keyword == "xct_wintrack")
         return new XWinTrack(x_owner, x_z_order, x_left, x_top, x_width, x_height);
+    if (x_keyword == "xct_edit")
+        return new XEdit(x_owner, x_z_order, x_left, x_top, x_width, x_height, x_changed);
+    if (x_keyword == "xct_listbox")
+        return new XListBox(x_owner, x_z_order, x_left, x_top, x_width, x_height, x_changed);
+    if (x_keyword == "xct_combobox")
+        return new XComboBox(x_owner, x_z_order, x_left, x_top, x_width, x_height, 0, x_changed);
     return nullptr;
 }
 

@@ -2,12 +2,15 @@
 #if QM_FORMS_READY
 
 #include "controls/XCheckBox.h"
+#include "controls/XComboBox.h"
 #include "controls/XCustomListView.h"
+#include "controls/XEdit.h"
 #include "controls/XGraphButton.h"
 #include "controls/XGroupBox.h"
 #include "controls/XHyperButton.h"
 #include "controls/XImage.h"
 #include "controls/XLabel.h"
+#include "controls/XListBox.h"
 #include "controls/XPanel.h"
 #include "controls/XProgressBar.h"
 #include "controls/XRadioButton.h"
@@ -31,9 +34,15 @@ XControl* Make(XControl* x_owner, int x_z_order, int x_left, int x_top, int x_wi
     return new T(x_owner, x_z_order, x_left, x_top, x_width, x_height, x_changed);
 }
 
-// FIXME: "xct_edit", "xct_combobox" (one more value, 0, before changed),
-// "xct_groupbox", "xct_radiobutton", "xct_checkbox", "xct_radiogroup",
-// "xct_hyperbutton", "xct_tabcontrol", "xct_listbox", "xct_popupmenu",
+// Form files create the list-always-shown combo box.
+XControl* MakeComboBox(XControl* x_owner, int x_z_order, int x_left, int x_top, int x_width, int x_height,
+                       bool x_changed)
+{
+    return new XComboBox(x_owner, x_z_order, x_left, x_top, x_width, x_height, 0, x_changed);
+}
+
+// FIXME: "xct_groupbox", "xct_radiobutton", "xct_checkbox", "xct_radiogroup",
+// "xct_hyperbutton", "xct_tabcontrol", "xct_popupmenu",
 // "xct_mainmenu" and "xct_progressbar" get their rows with their classes.
 const Row rows[] = {
     {"xct_label", &Make<XLabel>},
@@ -54,6 +63,9 @@ const Row rows[] = {
                         bool) -> XControl* {
          return new XWinTrack(x_owner, x_z_order, x_left, x_top, x_width, x_height);
      }},
+    {"xct_edit", &Make<XEdit>},
+    {"xct_listbox", &Make<XListBox>},
+    {"xct_combobox", &MakeComboBox},
 };
 
 const Row* Find(const std::string& x_keyword)

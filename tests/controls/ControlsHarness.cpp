@@ -157,6 +157,13 @@ void ControlsTest::KeyUp(int x_code) {
     Frame();
 }
 
+void ControlsTest::KeysUp(const std::vector<int>& x_codes) {
+    for (int code : x_codes)
+        keyboard->Release(code);
+    Frame();
+    Frame();
+}
+
 void ControlsTest::SetNumLock(bool x_on) {
     keyboard->SetToggled(x_on, false);
 }

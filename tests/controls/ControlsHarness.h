@@ -44,6 +44,8 @@ protected:
     void Click(int x_x, int x_y);
     void KeyDown(int x_code);
     void KeyUp(int x_code);
+    // Releases held keys in one frame.
+    void KeysUp(const std::vector<int>& x_codes);
     void SetNumLock(bool x_on);
     // A solid picture with a border of x_edge, written into the tree copy;
     // returns its resolved path.

@@ -26,6 +26,9 @@ TEST_F(KeywordTest, EveryKeywordMakesItsControlWithItsProperties) {
         {"xct_panel", 5, {"BevelOuter", "Color"}},
         {"xct_label", 1, {"Caption", "LabelStyle", "AutoSize", "CaptionAlign"}},
         {"xct_image", 21, {"Picture", "AutoSize", "ImageAlign"}},
+        {"xct_edit", 4, {"Text", "BevelOuter"}},
+        {"xct_listbox", 17, {"Items", "AutoSize"}},
+        {"xct_combobox", 6, {"BevelOuter", "Color"}},
     };
     for (const Row& row : rows) {
         XControl* control = ControlLinks::Get().create_control(row.keyword, Desktop(), 10, 0, 0, 50, 30, true);

@@ -1,0 +1,124 @@
+// The list box and the combo box built on it.
+#include "ControlsHarness.h"
+
+#include "controls/XComboBox.h"
+#include "controls/XEdit.h"
+#include "controls/XGraphButton.h"
+#include "controls/XListBox.h"
+#include "controls/XListItem.h"
+#include "controls/XListItems.h"
+#include "controls/XScrollBar.h"
+#include "platform/IKeyboardDevice.h"
+#include "platform/XCanvas.h"
+
+class ComboBoxTest : public ctest::ControlsTest {
+protected:
+    void SetUp() override {
+        ControlsTest::SetUp();
+        IKeyboardDevice::InitCodeMap();
+    }
+    int ItemCentreY(XCustomListBox* x_list, int x_key) {
+        XListItem* item = x_list->GetItems()->Find(x_key);
+        return x_list->GetAbsTop() + item->GetTop() + item->GetHeight() / 2;
+    }
+    void Tap(int x_code) {
+        KeyDown(x_code);
+        KeyUp(x_code);
+    }
+};
+
+TEST_F(ComboBoxTest, ListBoxWaitsForUpdateAndAutoSizeTakesThePicture) {
+    auto* list = Own(new XListBox(Desktop(), 10, 20, 20, 150, 60, true));
+    EXPECT_EQ(list->GetType(), 17);
+    EXPECT_FALSE(list->GetAutoSize());
+    for (int i = 1; i <= 3; ++i)
+        list->AddItem(i, "item " + std::to_string(i));
+    EXPECT_EQ(list->GetHeight(), 60); // no auto size by default
+    list->Update();
+    Frame();
+    ASSERT_NE(list->GetCanvas(), nullptr);
+    EXPECT_EQ(Pixel(list->GetCanvas(), 140, 50), 0xFFFFFFu); // white box
+    ScreenSnapshot("list_box");
+    list->SetAutoSize(true);
+    list->AddItem(4, "item 4");
+    XCanvas* picture = list->GetItems()->GetCanvas();
+    EXPECT_EQ(list->GetHeight(), picture->GetHeight());
+    EXPECT_EQ(list->GetWidth(), picture->GetWidth());
+}
+
+// Down keeps the chosen item in view; the item last brought into view is
+// the box's own and is forgotten when the items change (an address reused
+// by a new item no longer suppresses its scroll).
+TEST_F(ComboBoxTest, ListBoxScrollsTheChosenItemIntoView) {
+    auto* list = Own(new XListBox(Desktop(), 10, 20, 20, 150, 60, true));
+    for (int i = 1; i <= 12; ++i)
+        list->AddItem(i, "line " + std::to_string(i));
+    list->SyncFonts(); // as the form loader does: every state shows its caption
+    list->Update();
+    Frame();
+    XScrollBar* bar = list->GetVertScrollBar();
+    ASSERT_NE(bar, nullptr);
+    XControl::SelectKeyboardControl(list);
+    list->GetItems()->SetSelectedItem(list->GetItems()->Find(1));
+    Tap(0xD0);
+    EXPECT_EQ(list->GetItems()->GetSelectedItem(), list->GetItems()->Find(2));
+    EXPECT_EQ(list->GetScrollY(), 0); // bottom + 32 still inside
+    for (int i = 0; i < 8; ++i)
+        Tap(0xD0);
+    EXPECT_GT(list->GetScrollY(), 0);
+    EXPECT_EQ(list->GetLastScrolledItem(), list->GetItems()->GetSelectedItem());
+    ScreenSnapshot("list_box_scrolled");
+    list->RemoveItem(12);
+    EXPECT_EQ(list->GetLastScrolledItem(), nullptr);
+    Frame();
+    ScreenSnapshot("list_box_removed");
+}
+
+TEST_F(ComboBoxTest, ListAlwaysShownCopiesTheClickedCaption) {
+    auto* combo = Own(new XComboBox(Desktop(), 10, 40, 30, 160, 24, 0, true));
+    combo->Update();
+    EXPECT_EQ(combo->GetType(), 6);
+    EXPECT_EQ(combo->GetEdit()->GetText(), "XComboBox");
+    EXPECT_EQ(combo->GetEdit()->GetCaretIndex(), 9u);
+    EXPECT_FALSE(combo->GetButton()->IsVisible());
+    combo->AddItem(1, "Forest");
+    combo->AddItem(2, "Desert");
+    XCustomListBox* list = combo->GetListBox();
+    EXPECT_EQ(list->GetOwner(), Desktop());
+    EXPECT_EQ(list->GetTop(), 30 + 24);
+    Frame();
+    Click(list->GetAbsLeft() + 20, ItemCentreY(list, 2));
+    EXPECT_EQ(combo->GetEdit()->GetText(), "Desert");
+    EXPECT_TRUE(list->IsVisible());
+    ScreenSnapshot("combo_box_shown");
+}
+
+TEST_F(ComboBoxTest, DropDownOpensClosesAndChooses) {
+    auto* combo = Own(new XCustomComboBox(Desktop(), 10, 40, 30, 160, 24, 1, false));
+    combo->AddItem(1, "Easy");
+    combo->AddItem(2, "Hard");
+    XCustomListBox* list = combo->GetListBox();
+    XGraphButton* button = combo->GetButton();
+    ASSERT_TRUE(button->IsVisible());
+    EXPECT_EQ(button->GetLeft(), 160 - 19);
+    EXPECT_FALSE(list->IsVisible());
+    Frame();
+    int bx = button->GetAbsLeft() + 5;
+    int by = button->GetAbsTop() + 5;
+    Click(bx, by);
+    EXPECT_TRUE(list->IsVisible());
+    EXPECT_EQ(list->GetTop(), combo->GetAbsTop() + 24);
+    ScreenSnapshot("combo_box_open");
+    Click(bx, by);
+    EXPECT_FALSE(list->IsVisible());
+    Click(bx, by);
+    ASSERT_TRUE(list->IsVisible());
+    Click(list->GetAbsLeft() + 20, ItemCentreY(list, 1));
+    EXPECT_EQ(combo->GetEdit()->GetText(), "Easy");
+    EXPECT_FALSE(list->IsVisible());
+    EXPECT_EQ(XControl::GetActiveControl(), button);
+    // Wider: the button stays at the right inside the text part's frame.
+    combo->SetWidth(200);
+    EXPECT_EQ(button->GetLeft(), 200 - button->GetWidth() - 1);
+    EXPECT_EQ(list->GetWidth(), 200);
+}

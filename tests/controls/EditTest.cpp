@@ -1,0 +1,193 @@
+// The edit: text, caret and selection by mouse and keys, the clipboard.
+#include "ControlsHarness.h"
+
+#include <cstring>
+
+#include "controls/ClipboardText.h"
+#include "controls/XEdit.h"
+#include "controls/base/XProperty.h"
+#include "host/Clipboard.h"
+#include "platform/IKeyboardDevice.h"
+#include "platform/XCanvas.h"
+
+namespace {
+
+enum Key { k_a = 0x1E, k_b = 0x30, k_c = 0x2E, k_v = 0x2F, k_x = 0x2D, k_1 = 0x02, k_ctrl = 0x1D,
+           k_shift = 0x2A, k_back = 0x0E, k_del = 0xD3, k_left = 0xCB, k_home = 0xC7, k_end = 0xCF };
+
+} // namespace
+
+class EditTest : public ctest::ControlsTest {
+protected:
+    void SetUp() override {
+        ControlsTest::SetUp();
+        host::SetClipboard(std::make_unique<host::MemoryClipboard>());
+        IKeyboardDevice::InitCodeMap(); // the environment does it at start-up
+    }
+    void TearDown() override {
+        host::SetClipboard(nullptr);
+        ControlsTest::TearDown();
+    }
+    XEdit* MakeEdit(const std::string& x_text) {
+        auto* edit = Own(new XEdit(Desktop(), 10, 20, 20, 200, 24, true));
+        edit->SetText(x_text);
+        edit->Update();
+        Frame();
+        XControl::SelectKeyboardControl(edit);
+        return edit;
+    }
+    void Tap(int x_code) {
+        KeyDown(x_code);
+        KeyUp(x_code);
+    }
+    void Chord(int x_modifier, int x_code) {
+        KeyDown(x_modifier);
+        Tap(x_code);
+        KeyUp(x_modifier);
+    }
+};
+
+TEST_F(EditTest, NewEditAndTextLimits) {
+    auto* edit = Own(new XEdit(Desktop(), 10, 20, 20, 200, 24, true));
+    EXPECT_EQ(edit->GetText(), "XEdit");
+    EXPECT_EQ(edit->GetCaretIndex(), 5u);
+    EXPECT_EQ(edit->GetType(), 4);
+    edit->SetText("");
+    EXPECT_EQ(edit->GetCaption(), " ");
+    EXPECT_EQ(edit->GetTextOrEmpty(), "");
+    edit->SetText("abcdef");
+    edit->SetMaxLength(3);
+    EXPECT_EQ(edit->GetText(), "abcdef"); // the limit does not shorten
+    edit->SetText("abcdef");
+    EXPECT_EQ(edit->GetText(), "abc");
+    // The Text property exchanges the text.
+    XProperty* text = edit->FindProperty("Text");
+    ASSERT_NE(text, nullptr);
+    text->SetAssigned(false);
+    edit->ExchangeProperty(text);
+    EXPECT_EQ(text->GetValue(), "abc");
+    text->SetValue("xy");
+    text->SetAssigned(true);
+    edit->ExchangeProperty(text);
+    text->SetAssigned(false);
+    EXPECT_EQ(edit->GetText(), "xy");
+}
+
+// A text shorter than the caret index used to leave the caret past the end,
+// where typing inserted outside the text.
+TEST_F(EditTest, ShorterTextKeepsTheCaretInsideAndTypingStillWorks) {
+    XEdit* edit = MakeEdit("180");
+    EXPECT_EQ(edit->GetCaretIndex(), 3u);
+    Tap(k_1);
+    EXPECT_EQ(edit->GetText(), "1801");
+    EXPECT_EQ(edit->GetCaption(), "1801 ");
+}
+
+TEST_F(EditTest, TypingShiftCapsAndEditingKeys) {
+    XEdit* edit = MakeEdit("");
+    Tap(k_a);
+    Chord(k_shift, k_b);     // upper case
+    Chord(k_shift, k_1);     // shift table
+    Chord(k_ctrl, k_b);      // Ctrl with another letter types it
+    EXPECT_EQ(edit->GetText(), "aB!b");
+    Tap(k_left);
+    Tap(k_back);             // removes the "!"
+    EXPECT_EQ(edit->GetText(), "aBb");
+    EXPECT_EQ(edit->GetCaretIndex(), 2u);
+    Tap(k_home);
+    Tap(k_del);
+    EXPECT_EQ(edit->GetText(), "Bb");
+    // Shift+Left at 0 leaves no selection.
+    Chord(k_shift, k_left);
+    EXPECT_EQ(edit->GetSelectedText(), "");
+    Tap(k_end);
+    KeyDown(k_shift);
+    Tap(k_left);
+    Tap(k_left);
+    KeyUp(k_shift);
+    EXPECT_EQ(edit->GetSelectedText(), "Bb");
+    Tap(k_a);                // typing replaces the selection
+    EXPECT_EQ(edit->GetText(), "a");
+}
+
+// Two keys released in one frame: both are typed, lowest scan code first
+// (only the first was handled before, dropping fast typing).
+TEST_F(EditTest, KeysReleasedInOneFrameAreAllTyped) {
+    XEdit* edit = MakeEdit("");
+    KeyDown(k_b);
+    KeyDown(k_a);
+    KeysUp({k_b, k_a});
+    EXPECT_EQ(edit->GetText(), "ab");
+}
+
+TEST_F(EditTest, ClipboardCopyCutPasteAndRefusals) {
+    XEdit* edit = MakeEdit("hello");
+    Chord(k_ctrl, k_a);
+    EXPECT_EQ(edit->GetSelectedText(), "hello");
+    Chord(k_ctrl, k_c);
+    EXPECT_EQ(host::CurrentClipboard().GetText(), "hello");
+    Chord(k_ctrl, k_v);      // replaces the whole selected text
+    EXPECT_EQ(edit->GetText(), "hello");
+    EXPECT_EQ(edit->GetCaretIndex(), 5u);
+    Chord(k_ctrl, k_a);
+    Chord(k_ctrl, k_x);
+    EXPECT_EQ(edit->GetText(), "");
+    EXPECT_EQ(host::CurrentClipboard().GetText(), "hello");
+    // Outside text with a line break, a control character or bytes above
+    // 126 is refused whole.
+    for (const char* bad : {"two\nlines", "bell\a", "caf\xc3\xa9"}) {
+        host::CurrentClipboard().SetText(bad);
+        Chord(k_ctrl, k_v);
+        EXPECT_EQ(edit->GetText(), "") << bad;
+    }
+    // Over the limit is refused whole, not shortened.
+    edit->SetMaxLength(4);
+    host::CurrentClipboard().SetText("12345");
+    Chord(k_ctrl, k_v);
+    EXPECT_EQ(edit->GetText(), "");
+    host::CurrentClipboard().SetText("1234");
+    Chord(k_ctrl, k_v);
+    EXPECT_EQ(edit->GetText(), "1234");
+}
+
+TEST_F(EditTest, ClipboardFunctionsBoundTheirBuffers) {
+    std::uint32_t size = 0;
+    char buffer[8];
+    EXPECT_FALSE(ClipboardGetTextSize(nullptr, nullptr));
+    EXPECT_FALSE(ClipboardGetText(nullptr, 4, nullptr));
+    EXPECT_FALSE(ClipboardSetText(nullptr, nullptr));
+    EXPECT_FALSE(ClipboardGetTextSize(&size, nullptr)); // no text yet
+    ASSERT_TRUE(ClipboardSetText("longer text", nullptr));
+    ASSERT_TRUE(ClipboardGetTextSize(&size, nullptr));
+    EXPECT_EQ(size, 12u);
+    std::memset(buffer, 'z', sizeof buffer);
+    ASSERT_TRUE(ClipboardGetText(buffer, 1, nullptr));
+    EXPECT_EQ(buffer[0], '\0');
+    ASSERT_TRUE(ClipboardGetText(buffer, sizeof buffer, nullptr));
+    EXPECT_STREQ(buffer, "longer ");
+}
+
+TEST_F(EditTest, MouseSelectsAndEnteringSelectsAll) {
+    XEdit* edit = MakeEdit("abcdefgh");
+    int y = edit->GetAbsTop() + 10;
+    MoveTo(edit->GetAbsLeft() + 150, y); // right of the text: the end
+    Press();
+    EXPECT_EQ(edit->GetCaretIndex(), 8u);
+    MoveTo(edit->GetAbsLeft() + 1, y);   // drag to the start
+    EXPECT_EQ(edit->GetSelectedText(), "abcdefgh");
+    Frame();
+    ctest::ControlsTest::Snapshot(edit->GetCanvas(), "edit_selection");
+    // Mid-selection pixel is on green.
+    MoveTo(edit->GetAbsLeft() + 150, y); // back to the anchor: nothing selected
+    EXPECT_EQ(edit->GetSelectedText(), "");
+    Release();
+    edit->OnExit();
+    EXPECT_FALSE(edit->IsCaretVisible());
+    edit->OnEnter();
+    EXPECT_EQ(edit->GetSelectedText(), "abcdefgh");
+    EXPECT_EQ(edit->GetCaretIndex(), 8u);
+    edit->SetEnabled(false);
+    edit->OnExit();
+    Frame();
+    ctest::ControlsTest::Snapshot(edit->GetCanvas(), "edit_plain");
+}
