@@ -19,6 +19,7 @@ class XCanvas;
 class XControlNode;
 class XControlTree;
 class XFont;
+class XPicture;
 class XKeyListenerHandle;
 class XPicture;
 class XProperty;
@@ -574,6 +575,9 @@ private:
     int scroll_y = 0;
     XCanvas* canvas = nullptr;        // owned while owns_canvas and it names this control
     XCanvas* texture_cache = nullptr; // owned
+    // The texture picture held while the texture stays the same, so the
+    // shared picture is not read from disk again at each paint. Owned.
+    XPicture* texture_picture = nullptr;
     std::string border_textures[8];
     int align = 0;
     std::uint8_t size_locked = 0;

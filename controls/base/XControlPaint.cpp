@@ -141,12 +141,16 @@ bool XControl::DrawTexturePicture()
 {
     if (this->texture.empty())
         return true;
-    XPicture picture;
-    bool result = picture.LoadFromFile(this->texture);
-    if (picture.GetCanvas() == nullptr || this->canvas == nullptr)
+    bool result = true;
+    if (this->texture_picture == nullptr) {
+        this->texture_picture = new XPicture();
+        result = this->texture_picture->LoadFromFile(this->texture);
+    }
+    XPicture* picture = this->texture_picture;
+    if (picture->GetCanvas() == nullptr || this->canvas == nullptr)
         return false;
     int mode = this->border_textures[1].empty() ? 0 : 9;
-    this->canvas->PaintTextures(picture.GetCanvas(), 0, mode);
+    this->canvas->PaintTextures(picture->GetCanvas(), 0, mode);
     return result;
 }
 
@@ -165,6 +169,8 @@ void XControl::FreeTextureCache()
 {
     delete this->texture_cache;
     this->texture_cache = nullptr;
+    delete this->texture_picture;
+    this->texture_picture = nullptr;
 }
 
 void XControl::SetTexture(std::string file)
