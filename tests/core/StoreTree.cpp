@@ -158,21 +158,21 @@ void BuildCatalog(XDatabase& database)
         {"Tools", 1, {{"Name", 6}, {"Weight", 5}}, {{"Hammer", "12"}, {"Pliers & wire", "7"}}},
         {"Colors", 2, {{"Code", 6}}, {{"red"}}},
     };
-    for (const TableSpec& spec : tables) {
+    for (const TableSpec& wanted : tables) {
         auto table = std::make_unique<XDataTable>();
-        table->SetName(spec.name);
-        table->SetID(spec.id);
-        for (const Column& column : spec.columns)
+        table->SetName(wanted.name);
+        table->SetID(wanted.id);
+        for (const Column& column : wanted.columns)
             table->AddField(column.name)->SetType(column.type);
         table->Prepare();
         if (!database.AddTable(table.get()))
             throw std::runtime_error("table not taken");
-        for (const auto& row : spec.rows) {
+        for (const auto& row : wanted.rows) {
             XDataSet* set = table->GetDataSet();
             set->Append();
             XDataRecord* record = set->GetRecord();
             for (size_t i = 0; i < row.size(); ++i)
-                record->FieldByName(spec.columns[i].name)->SetValue(row[i]);
+                record->FieldByName(wanted.columns[i].name)->SetValue(row[i]);
         }
         // The database owns the table; the data table only stood for it.
     }

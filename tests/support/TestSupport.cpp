@@ -1,6 +1,11 @@
 #include "support/TestSupport.h"
 
 #include <cstdlib>
+#include <fcntl.h>
+#include <fstream>
+#include <spawn.h>
+#include <sstream>
+#include <sys/wait.h>
 #include <unistd.h>
 #include <filesystem>
 #include <system_error>
@@ -62,6 +67,42 @@ std::string CopyTree(const std::string& tag)
     std::string dir = MakeScratchDir(tag);
     fs::copy(TreeDir(), dir, fs::copy_options::recursive | fs::copy_options::overwrite_existing);
     return dir;
+}
+
+ProgramRun RunProgram(const std::vector<std::string>& argv)
+{
+    ProgramRun run;
+    if (argv.empty())
+        return run;
+    // Output goes to files, so neither stream can fill up and stall the child.
+    static const std::string scratch = MakeScratchDir("program-run");
+    const std::string out_file = scratch + "/stdout.txt";
+    const std::string err_file = scratch + "/stderr.txt";
+    posix_spawn_file_actions_t actions;
+    posix_spawn_file_actions_init(&actions);
+    posix_spawn_file_actions_addopen(&actions, 1, out_file.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0644);
+    posix_spawn_file_actions_addopen(&actions, 2, err_file.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0644);
+    std::vector<char*> args;
+    for (const auto& a : argv)
+        args.push_back(const_cast<char*>(a.c_str()));
+    args.push_back(nullptr);
+    pid_t pid = 0;
+    int spawned = posix_spawn(&pid, args[0], &actions, nullptr, args.data(), environ);
+    posix_spawn_file_actions_destroy(&actions);
+    if (spawned != 0)
+        return run;
+    int status = 0;
+    if (::waitpid(pid, &status, 0) == pid && WIFEXITED(status))
+        run.status = WEXITSTATUS(status);
+    auto slurp = [](const std::string& path) {
+        std::ifstream in(path, std::ios::binary);
+        std::ostringstream text;
+        text << in.rdbuf();
+        return text.str();
+    };
+    run.out = slurp(out_file);
+    run.err = slurp(err_file);
+    return run;
 }
 
 } // namespace qmtest

@@ -3,6 +3,7 @@
 #pragma once
 
 #include <string>
+#include <vector>
 
 namespace qmtest {
 
@@ -17,5 +18,16 @@ std::string MakeScratchDir(const std::string& tag);
 // A fresh copy of the built data tree, for tests that change options or
 // files; removed at exit of the program.
 std::string CopyTree(const std::string& tag);
+
+// What a program run by RunProgram left: its exit status (-1 when it did
+// not start or did not exit), its standard output and its standard error.
+struct ProgramRun {
+    int status = -1;
+    std::string out;
+    std::string err;
+};
+
+// Runs a program with its arguments (no shell) and waits for it.
+ProgramRun RunProgram(const std::vector<std::string>& argv);
 
 } // namespace qmtest

@@ -12,24 +12,12 @@
 
 namespace {
 
-struct ToolResult {
-    int status = -1;
-    std::string out;
-};
-
-ToolResult Qmdata(const std::string& x_arguments)
+// Runs qmdata with the arguments; its two output streams read as one.
+qmtest::ProgramRun Qmdata(std::vector<std::string> x_arguments)
 {
-    std::string command = "'" + qmtest::BinaryDir() + "/tools/qmdata/qmdata' " + x_arguments + " 2>&1";
-    ToolResult run;
-    FILE* pipe = ::popen(command.c_str(), "r");
-    if (pipe == nullptr)
-        return run;
-    char buffer[4096];
-    size_t n;
-    while ((n = std::fread(buffer, 1, sizeof buffer, pipe)) > 0)
-        run.out.append(buffer, n);
-    int status = ::pclose(pipe);
-    run.status = WIFEXITED(status) ? WEXITSTATUS(status) : -1;
+    x_arguments.insert(x_arguments.begin(), qmtest::BinaryDir() + "/tools/qmdata/qmdata");
+    qmtest::ProgramRun run = qmtest::RunProgram(x_arguments);
+    run.out += run.err;
     return run;
 }
 
@@ -86,9 +74,9 @@ TEST(FormFileRules, CheckHoldsFormFilesToTheLoadersRules)
     };
     std::string scratch = qmtest::MakeScratchDir("form-rules-specs");
     for (const Case& c : cases) {
-        std::string spec = scratch + "/spec.json";
-        std::ofstream(spec) << "{\"name\": \"T\", \"tables\": [" << kFormTable << ", " << c.tables << "]}";
-        ToolResult built = Qmdata("build --root '" + tree + "' '" + spec + "' '" + tree + "/Forms/" + c.file + "'");
+        std::string source_json = scratch + "/source_json.json";
+        std::ofstream(source_json) << "{\"name\": \"T\", \"tables\": [" << kFormTable << ", " << c.tables << "]}";
+        qmtest::ProgramRun built = Qmdata({"build", "--root", tree, source_json, tree + "/Forms/" + c.file});
         ASSERT_EQ(built.status, 0) << c.file << ": " << built.out;
     }
     // A record without one of its table's fields (the writer never makes one).
@@ -98,11 +86,12 @@ TEST(FormFileRules, CheckHoldsFormFilesToTheLoadersRules)
     ASSERT_NE(at, std::string::npos);
     std::ofstream(lacking, std::ios::binary) << good.substr(0, at) + good.substr(at + 14);
 
-    ToolResult run = Qmdata("check --root '" + tree + "'");
+    qmtest::ProgramRun run = Qmdata({"check", "--root", tree});
     EXPECT_EQ(run.status, 1);
     for (const Case& c : cases) {
-        if (*c.said != '\0')
+        if (*c.said != '\0') {
             EXPECT_NE(run.out.find(c.said), std::string::npos) << c.said << "\n" << run.out;
+        }
     }
     EXPECT_NE(run.out.find("form_Lacking.xml: table B (ID 2), record 2: lacks field Owner"), std::string::npos)
         << run.out;

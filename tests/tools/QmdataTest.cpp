@@ -13,11 +13,7 @@ namespace fs = std::filesystem;
 
 namespace {
 
-struct ToolRun {
-    int status = -1;
-    std::string out;
-    std::string err;
-};
+using ToolRun = qmtest::ProgramRun;
 
 std::string Slurp(const std::string& path)
 {
@@ -32,24 +28,11 @@ void Spit(const std::string& path, const std::string& bytes)
     std::ofstream(path, std::ios::binary) << bytes;
 }
 
-// Runs qmdata with the arguments (each already quoted as needed).
-ToolRun Qmdata(const std::string& arguments)
+// Runs qmdata with the arguments.
+ToolRun Qmdata(std::vector<std::string> arguments)
 {
-    static const std::string scratch = qmtest::MakeScratchDir("qmdata-run");
-    std::string err_file = scratch + "/stderr.txt";
-    std::string command = "'" + qmtest::BinaryDir() + "/tools/qmdata/qmdata' " + arguments + " 2>'" + err_file + "'";
-    ToolRun run;
-    FILE* pipe = ::popen(command.c_str(), "r");
-    if (pipe == nullptr)
-        return run;
-    char buffer[4096];
-    size_t n;
-    while ((n = std::fread(buffer, 1, sizeof buffer, pipe)) > 0)
-        run.out.append(buffer, n);
-    int status = ::pclose(pipe);
-    run.status = WIFEXITED(status) ? WEXITSTATUS(status) : -1;
-    run.err = Slurp(err_file);
-    return run;
+    arguments.insert(arguments.begin(), qmtest::BinaryDir() + "/tools/qmdata/qmdata");
+    return qmtest::RunProgram(arguments);
 }
 
 std::string Catalog()
@@ -65,7 +48,7 @@ const char* const kCatalogJson =
 
 TEST(Qmdata, DumpPrintsTheModel)
 {
-    ToolRun run = Qmdata("dump '" + Catalog() + "'");
+    ToolRun run = Qmdata({"dump", Catalog()});
     EXPECT_EQ(run.status, 0) << run.err;
     EXPECT_EQ(run.out, kCatalogJson);
 
@@ -73,41 +56,41 @@ TEST(Qmdata, DumpPrintsTheModel)
     Spit(dir + "/bytes.xml", "<?xml version=\"1.0\" ?><Root><Database Name=\"B\"><Table Name=\"T\" ID=\"0\"><Structure>"
                              "<Field Name=\"V\" Type=\"xdtString\"/></Structure><Record V=\"&#233;&#10;&quot;\\ \" />"
                              "</Table></Database></Root>");
-    run = Qmdata("dump '" + dir + "/bytes.xml'");
+    run = Qmdata({"dump", dir + "/bytes.xml"});
     EXPECT_EQ(run.out, "{\"name\": \"B\", \"tables\": [{\"name\": \"T\", \"id\": 0, \"fields\": [{\"name\": \"V\", "
                        "\"type\": \"xdtString\"}], \"records\": [[\"\\u00e9\\u000a\\\"\\\\ \"]]}]}\n");
 }
 
 TEST(Qmdata, DumpFailures)
 {
-    ToolRun missing = Qmdata("dump /no/such/file.xml");
+    ToolRun missing = Qmdata({"dump", "/no/such/file.xml"});
     EXPECT_EQ(missing.status, 1);
     EXPECT_EQ(missing.out, "");
     EXPECT_NE(missing.err.find("/no/such/file.xml"), std::string::npos);
 
     std::string dir = qmtest::MakeScratchDir("qmdata-broken");
     Spit(dir + "/broken.xml", "<Root><Database Name=\"x\">");
-    EXPECT_EQ(Qmdata("dump '" + dir + "/broken.xml'").status, 1);
-    EXPECT_EQ(Qmdata("dump --root /no/such/tree '" + Catalog() + "'").status, 1);
-    EXPECT_EQ(Qmdata("frobnicate").status, 2);
+    EXPECT_EQ(Qmdata({"dump", dir + "/broken.xml"}).status, 1);
+    EXPECT_EQ(Qmdata({"dump", "--root", "/no/such/tree", Catalog()}).status, 1);
+    EXPECT_EQ(Qmdata({"frobnicate"}).status, 2);
 }
 
 TEST(Qmdata, DumpThroughTheCacheOfTheGivenTree)
 {
     std::string tree = qmtest::CopyTree("qmdata-cache");
     fs::copy_file(Catalog(), tree + "/Forms/form_CATALOG.xml");
-    ToolRun run = Qmdata("dump --root '" + tree + "' --cache '" + tree + "/Forms/form_CATALOG.xml'");
+    ToolRun run = Qmdata({"dump", "--root", tree, "--cache", tree + "/Forms/form_CATALOG.xml"});
     EXPECT_EQ(run.out, kCatalogJson);
     EXPECT_EQ(Slurp(tree + "/Cache/form_CATALOG_get_table_names.tmp"), "Colors;Tools");
     fs::remove(tree + "/Forms/form_CATALOG.xml");
-    EXPECT_EQ(Qmdata("dump --root '" + tree + "' --cache '" + tree + "/Forms/form_CATALOG.xml'").out, kCatalogJson);
+    EXPECT_EQ(Qmdata({"dump", "--root", tree, "--cache", tree + "/Forms/form_CATALOG.xml"}).out, kCatalogJson);
 }
 
 TEST(Qmdata, BuildWritesThroughTheStoresWriter)
 {
     std::string dir = qmtest::MakeScratchDir("qmdata-build");
     Spit(dir + "/catalog.json", kCatalogJson);
-    ToolRun run = Qmdata("build '" + dir + "/catalog.json' '" + dir + "/catalog.xml'");
+    ToolRun run = Qmdata({"build", dir + "/catalog.json", dir + "/catalog.xml"});
     EXPECT_EQ(run.status, 0) << run.err;
     EXPECT_EQ(Slurp(dir + "/catalog.xml"), Slurp(Catalog()));
 
@@ -116,9 +99,9 @@ TEST(Qmdata, BuildWritesThroughTheStoresWriter)
                        "\"Value\", \"type\": \"xdtString\"}, {\"name\": \"Name\", \"type\": \"xdtString\"}], "
                        "\"records\": [[\"\\u00e9|;\", \"1%\"]]}]}";
     Spit(dir + "/s.json", spec);
-    ASSERT_EQ(Qmdata("build '" + dir + "/s.json' '" + dir + "/s.xml'").status, 0);
+    ASSERT_EQ(Qmdata({"build", dir + "/s.json", dir + "/s.xml"}).status, 0);
     EXPECT_NE(Slurp(dir + "/s.xml").find("<Record Name=\"&#233;|;\" Value=\"1%\" />"), std::string::npos);
-    EXPECT_NE(Qmdata("dump '" + dir + "/s.xml'").out.find("[[\"\\u00e9|;\", \"1%\"]]"), std::string::npos);
+    EXPECT_NE(Qmdata({"dump", dir + "/s.xml"}).out.find("[[\"\\u00e9|;\", \"1%\"]]"), std::string::npos);
 }
 
 TEST(Qmdata, BuildRefusesBadSpecs)
@@ -140,7 +123,7 @@ TEST(Qmdata, BuildRefusesBadSpecs)
     std::string dir = qmtest::MakeScratchDir("qmdata-bad");
     for (const Case& c : cases) {
         Spit(dir + "/spec.json", c.spec);
-        ToolRun run = Qmdata("build '" + dir + "/spec.json' '" + dir + "/out.xml'");
+        ToolRun run = Qmdata({"build", dir + "/spec.json", dir + "/out.xml"});
         EXPECT_EQ(run.status, 1) << c.name;
         EXPECT_FALSE(run.err.empty()) << c.name;
         EXPECT_FALSE(fs::exists(dir + "/out.xml")) << c.name;
@@ -150,13 +133,13 @@ TEST(Qmdata, BuildRefusesBadSpecs)
 TEST(Qmdata, CheckReportsFilesThatDoNotReadBackAsWritten)
 {
     std::string tree = qmtest::CopyTree("qmdata-check");
-    ToolRun clean = Qmdata("check --root '" + tree + "'");
+    ToolRun clean = Qmdata({"check", "--root", tree});
     EXPECT_EQ(clean.status, 0) << clean.out;
 
     fs::copy_file(Catalog(), tree + "/Levels/good.xml");
     Spit(tree + "/Levels/indented.xml", "<?xml version=\"1.0\" ?><Root>\r\n  <Database Name=\"I\">\r\n</Database>\r\n</Root>");
     Spit(tree + "/Levels/broken.xml", "<Root>");
-    ToolRun run = Qmdata("check --root '" + tree + "'");
+    ToolRun run = Qmdata({"check", "--root", tree});
     EXPECT_EQ(run.status, 1);
     EXPECT_NE(run.out.find("Levels/indented.xml: reads back differently from line 2"), std::string::npos) << run.out;
     EXPECT_NE(run.out.find("Levels/broken.xml: does not read as a data file"), std::string::npos) << run.out;

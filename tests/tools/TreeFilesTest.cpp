@@ -213,8 +213,9 @@ TEST(ToolsTree, GeneratorsAreDeterministic)
 {
     std::string scratch = qmtest::MakeScratchDir("generators_again");
     for (const char* tool : {"gen-fonts", "gen-pictures", "gen-sounds"}) {
-        std::string command = "'" + qmtest::BinaryDir() + "/tools/" + tool + "/" + tool + "' --out '" + scratch + "'";
-        ASSERT_EQ(std::system(command.c_str()), 0) << command;
+        std::string program = qmtest::BinaryDir() + "/tools/" + tool + "/" + tool;
+        qmtest::ProgramRun run = qmtest::RunProgram({program, "--out", scratch});
+        ASSERT_EQ(run.status, 0) << program << ": " << run.err;
     }
     int compared = 0;
     for (const auto& entry : std::filesystem::recursive_directory_iterator(scratch)) {

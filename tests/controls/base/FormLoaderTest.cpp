@@ -175,9 +175,9 @@ TEST(FormFixtures, AreWrittenByQmdataBuild)
     for (const char* name : {"ScenarioForm", "EdgeForm", "PartsForm"}) {
         SCOPED_TRACE(name);
         std::string out = scratch + "/form_" + std::string(name) + ".xml";
-        std::string command = "'" + qmdata + "' build --root '" + qmtest::TreeDir() + "' '" +
-                              FormStage::SourceJson(name) + "' '" + out + "'";
-        ASSERT_EQ(std::system(command.c_str()), 0) << command;
+        qmtest::ProgramRun run =
+            qmtest::RunProgram({qmdata, "build", "--root", qmtest::TreeDir(), FormStage::SourceJson(name), out});
+        ASSERT_EQ(run.status, 0) << run.err;
         std::string built, committed;
         ASSERT_TRUE(host::ReadFileBytes(out, built));
         ASSERT_TRUE(host::ReadFileBytes(FormStage::FixtureXml(name), committed));
