@@ -5,8 +5,7 @@
 #include "host/Paths.h"
 #include "platform/HeadlessRunner.h"
 #include "platform/RunnerOptions.h"
-#include "platform/ShellReady.h"
-#include "platform/XGraphicDevice.h"
+#include "screens/Install.h"
 
 #include <cstdio>
 #include <cstdlib>
@@ -38,10 +37,6 @@ int main(int argc, char** argv)
         std::fprintf(stderr, "quellmark-run: %s\n%s", error.c_str(), RunnerUsage().c_str());
         return 2;
     }
-    if (!QM_SHELL_READY) {
-        std::fprintf(stderr, "quellmark-run: the application shell is not built yet\n");
-        return 77;
-    }
     // Paths on the command line are taken from where the runner was started.
     auto absolute = [](std::string& path) {
         if (!path.empty() && path[0] != '/') {
@@ -69,6 +64,6 @@ int main(int argc, char** argv)
         std::fprintf(stderr, "quellmark-run: %s\n", error.c_str());
         return 2;
     }
-    XGraphicDevice::InstallFactory();
+    InstallQuellmark();
     return runner.Run();
 }

@@ -1,5 +1,6 @@
 #include "host/Window.h"
 
+#include "host/Events.h"
 #include "host/Paths.h"
 
 #include <SDL.h>
@@ -180,6 +181,18 @@ int Window::Height() const
     if (this->window)
         SDL_GetWindowSize(this->window.get(), nullptr, &h);
     return h;
+}
+
+void Window::Minimize()
+{
+    if (!this->window)
+        return;
+    SDL_MinimizeWindow(this->window.get());
+    if (!HasWindowManager()) {
+        Message minimized;
+        minimized.kind = MessageKind::Minimized;
+        EventQueue::Post(minimized);
+    }
 }
 
 bool Window::IsMinimized() const

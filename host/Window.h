@@ -44,6 +44,9 @@ public:
 
     // Restores it when minimised, shows it and brings it to the foreground.
     void Show();
+    // Minimises it; without a window manager the minimised message is
+    // posted here, as one would have sent it.
+    void Minimize();
     void Move(int left, int top);
     void Resize(int width, int height);
     // Full screen at the display mode nearest width x height, falling back

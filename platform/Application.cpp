@@ -1,8 +1,5 @@
 #include "platform/Application.h"
 
-#include "platform/ShellReady.h"
-#if QM_SHELL_READY
-
 #include "controls/base/MouseCursor.h"
 #include "controls/base/XControl.h"
 #include "controls/base/XDesktop.h"
@@ -16,6 +13,7 @@
 #include "platform/AnimationLibrary.h"
 #include "platform/GlyphSet.h"
 #include "platform/IKeyboardDevice.h"
+#include "platform/MainLoop.h"
 #include "platform/MainWindow.h"
 #include "platform/OptionsStore.h"
 #include "platform/XCanvas.h"
@@ -304,7 +302,7 @@ bool Create()
 
 void AppShutdown()
 {
-    // FIXME: stop the level being played (SetRoundRunning(false)) once the game lands.
+    StopGame();
     ReleasePathInfos();
     AppSingletons& app = App();
     DeleteSingleton(app.animations);
@@ -324,5 +322,3 @@ void AppShutdown()
     DeleteSingleton(app.frame_timer);
     XControl::FreeControlRoots();
 }
-
-#endif

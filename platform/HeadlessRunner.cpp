@@ -1,8 +1,5 @@
 #include "platform/HeadlessRunner.h"
 
-#include "platform/ShellReady.h"
-#if QM_SHELL_READY
-
 #include "controls/base/XControl.h"
 #include "host/Audio.h"
 #include "host/Clock.h"
@@ -228,32 +225,3 @@ bool HeadlessRunner::SaveBackBuffer(const std::string& path)
     }
     return host::WritePngFile(path, image);
 }
-
-#else
-
-HeadlessRunner::HeadlessRunner(const RunnerOptions& x_options) : options(x_options)
-{
-}
-
-HeadlessRunner::~HeadlessRunner() = default;
-
-bool HeadlessRunner::Prepare(std::string&)
-{
-    return true;
-}
-
-int HeadlessRunner::Run()
-{
-    return RunProgram(this);
-}
-
-void HeadlessRunner::FrameStarted(int) {}
-void HeadlessRunner::FramePresented(int) {}
-void HeadlessRunner::FrameEnded(int, double) {}
-
-bool HeadlessRunner::SaveBackBuffer(const std::string&)
-{
-    return false;
-}
-
-#endif

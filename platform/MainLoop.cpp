@@ -1,8 +1,5 @@
 #include "platform/MainLoop.h"
 
-#include "platform/ShellReady.h"
-#if QM_SHELL_READY
-
 #include "controls/base/XControl.h"
 #include "host/Events.h"
 #include "host/MessageBox.h"
@@ -23,6 +20,8 @@
 namespace {
 
 int frame_number = 0;
+void (*game_step)() = nullptr;
+void (*game_stop)() = nullptr;
 
 bool failure_boxes = true;
 
@@ -116,7 +115,9 @@ bool RunFrame(FrameHooks* hooks, int& exit_code)
         App().mouse->Poll();
         FollowMouse();
     }
-    // FIXME: the game step (GameStep) runs here once the game lands.
+    if (game_step != nullptr) {
+        game_step();
+    }
     if (App().environment != nullptr) {
         XEnvironment::ProcessInput();
         if (App().environment != nullptr) {
@@ -158,6 +159,19 @@ int CurrentFrame()
     return frame_number;
 }
 
+void SetGameStep(void (*step)(), void (*stop)())
+{
+    game_step = step;
+    game_stop = stop;
+}
+
+void StopGame()
+{
+    if (game_stop != nullptr) {
+        game_stop();
+    }
+}
+
 void SetFailureBoxes(bool shown)
 {
     failure_boxes = shown;
@@ -192,19 +206,3 @@ int RunProgram(FrameHooks* hooks)
     AppShutdown();
     return -1;
 }
-
-#else
-
-int CurrentFrame()
-{
-    return 0;
-}
-
-void SetFailureBoxes(bool) {}
-
-int RunProgram(FrameHooks*)
-{
-    return 77;
-}
-
-#endif

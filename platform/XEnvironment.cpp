@@ -1,8 +1,5 @@
 #include "platform/XEnvironment.h"
 
-#include "platform/ShellReady.h"
-#if QM_SHELL_READY
-
 #include "controls/base/ControlLinks.h"
 #include "controls/base/XControl.h"
 #include "controls/base/XDesktop.h"
@@ -249,5 +246,3 @@ int XEnvironment::GetScreenHeight()
 {
     return OptionScreenSize().height;
 }
-
-#endif

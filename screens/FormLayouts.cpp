@@ -1,8 +1,5 @@
 #include "screens/FormLayouts.h"
 
-#include "platform/ShellReady.h"
-#if QM_SHELL_READY
-
 #include "controls/XCustomListView.h"
 #include "controls/XGraphButton.h"
 #include "controls/XLabel.h"
@@ -88,5 +85,3 @@ QuitForm::QuitForm(XControl* owner)
 {
     this->form = LoadMenuForm("QuitForm", owner, *this);
 }
-
-#endif

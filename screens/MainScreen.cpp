@@ -6,11 +6,9 @@ int MainMenuListTop(int screen_height, int list_height)
     return half > 0 ? 125 + half : 125;
 }
 
-#include "platform/ShellReady.h"
-#if QM_SHELL_READY
-
 #include "controls/XCustomListView.h"
 #include "controls/XListItem.h"
+#include "game/GameRules.h"
 #include "controls/XListItems.h"
 #include "controls/XPanel.h"
 #include "controls/XToolBar.h"
@@ -80,8 +78,6 @@ void MainMenuItemClick(void* context)
     if (caption.empty()) {
         return;
     }
-    // FIXME: set the current level to 1 (SetCurrentLevel) once the game lands.
+    SetCurrentLevel(1);
     ScreenManager::SwitchTo(caption);
 }
-
-#endif

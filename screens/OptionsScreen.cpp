@@ -1,8 +1,5 @@
 #include "screens/OptionsScreen.h"
 
-#include "platform/ShellReady.h"
-#if QM_SHELL_READY
-
 #include "controls/XCustomListView.h"
 #include "controls/XGraphButton.h"
 #include "screens/ScreenPattern.h"
@@ -15,5 +12,3 @@ OptionsScreen::OptionsScreen(XControl* parent) : OptionsForm(parent)
     BindClick(this->CancelButtton, &BackToMain, this);
     StartSlide(*this);
 }
-
-#endif

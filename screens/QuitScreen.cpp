@@ -1,8 +1,5 @@
 #include "screens/QuitScreen.h"
 
-#include "platform/ShellReady.h"
-#if QM_SHELL_READY
-
 #include "host/Events.h"
 #include "screens/ScreenManager.h"
 #include "controls/XCustomListView.h"
@@ -35,5 +32,3 @@ void QuitMenuItemClick(void* context)
         host::EventQueue::Post(close);
     }
 }
-
-#endif

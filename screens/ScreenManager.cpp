@@ -1,8 +1,5 @@
 #include "screens/ScreenManager.h"
 
-#include "platform/ShellReady.h"
-#if QM_SHELL_READY
-
 #include "controls/base/XControl.h"
 #include "controls/base/XDesktop.h"
 #include "controls/base/XForm.h"
@@ -183,5 +180,3 @@ void ScreenManager::ShowDesktop()
         desktop->SetVisible(true);
     }
 }
-
-#endif

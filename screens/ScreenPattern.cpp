@@ -1,8 +1,5 @@
 #include "screens/ScreenPattern.h"
 
-#include "platform/ShellReady.h"
-#if QM_SHELL_READY
-
 #include "controls/XCustomListView.h"
 #include "controls/XLabel.h"
 #include "controls/XListItem.h"
@@ -202,5 +199,3 @@ void BackToOptions(void* context)
         ScreenManager::SwitchTo("OPTIONS");
     }
 }
-
-#endif

@@ -1,5 +1,4 @@
 #include "controls/base/FormFactory.h"
-#if QM_FORMS_READY
 
 #include "controls/XCheckBox.h"
 #include "controls/XComboBox.h"
@@ -110,5 +109,3 @@ void Install()
 }
 
 } // namespace form_factory
-
-#endif

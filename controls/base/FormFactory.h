@@ -3,9 +3,6 @@
 // width, height, changed). A new control class adds one row.
 #pragma once
 
-#include "controls/base/FormsReady.h"
-#if QM_FORMS_READY
-
 #include <string>
 
 class XControl;
@@ -29,5 +26,3 @@ bool Knows(const std::string& x_keyword);
 void Install();
 
 } // namespace form_factory
-
-#endif

@@ -1,5 +1,4 @@
 #include "controls/base/FormLoader.h"
-#if QM_FORMS_READY
 
 #include "controls/XCustomListView.h"
 #include "controls/XListItems.h"
@@ -316,5 +315,3 @@ void FormLoader::End()
     }
     this->containers.clear();
 }
-
-#endif

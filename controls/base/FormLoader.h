@@ -5,9 +5,6 @@
 // loader object lives for one call of XControl::LoadFormFile.
 #pragma once
 
-#include "controls/base/FormsReady.h"
-#if QM_FORMS_READY
-
 #include "core/XDatabase.h"
 
 #include <string>
@@ -59,5 +56,3 @@ private:
     std::string form_state;    // kept from record to record
     std::vector<XControl*> containers; // not owned; in load order
 };
-
-#endif

@@ -1,5 +1,4 @@
 #include "controls/base/XDesktop.h"
-#if QM_FORMS_READY
 
 #include "controls/base/ControlLinks.h"
 #include "host/Events.h"
@@ -88,5 +87,3 @@ bool XDesktop::RepaintIfEnabled()
         this->Paint();
     return true;
 }
-
-#endif

@@ -5,7 +5,6 @@
 #pragma once
 
 #include "controls/base/XForm.h"
-#if QM_FORMS_READY
 
 #include <cstdint>
 #include <string>
@@ -63,5 +62,3 @@ private:
     inline static XDesktop* current = nullptr; // not owned: the environment owns it
     static WindowLinks window_links;
 };
-
-#endif

@@ -1,5 +1,4 @@
 #include "controls/base/XForm.h"
-#if QM_FORMS_READY
 
 #include "controls/ControlSupport.h"
 #include "controls/XListItem.h"
@@ -604,5 +603,3 @@ void XForm::ButtonBarMouseDown(void* x_form)
         XDesktop::GetWindowLinks().set_over_title_bar(false);
     }
 }
-
-#endif

@@ -5,9 +5,6 @@
 // a time is active and takes the pointer. The desktop is a form too.
 #pragma once
 
-#include "controls/base/FormsReady.h"
-#if QM_FORMS_READY
-
 #include "controls/base/XCustomForm.h"
 #include "core/ObjectMap.h"
 
@@ -157,5 +154,3 @@ private:
     inline static std::uint8_t title_dragging = 0;
     inline static int title_bar_height = 25;
 };
-
-#endif

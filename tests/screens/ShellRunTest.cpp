@@ -1,6 +1,4 @@
 // The real program in this process, headless, on a copy of the built tree.
-#include "platform/ShellReady.h"
-#if QM_SHELL_READY
 
 #include "controls/base/XDesktop.h"
 #include "host/Paths.h"
@@ -8,7 +6,7 @@
 #include "platform/Application.h"
 #include "platform/HeadlessRunner.h"
 #include "platform/XEnvironment.h"
-#include "platform/XGraphicDevice.h"
+#include "screens/Install.h"
 #include "screens/ScreenManager.h"
 #include "support/TestSupport.h"
 
@@ -64,7 +62,7 @@ int RunIn(const std::string& tree, ScriptedRun& run)
     EXPECT_TRUE(host::SetCurrentDirectory(host::SystemPath(tree)));
     std::string error;
     EXPECT_TRUE(run.Prepare(error)) << error;
-    XGraphicDevice::InstallFactory();
+    InstallQuellmark();
     int code = run.Run();
     host::SetCurrentDirectory(before);
     return code;
@@ -141,4 +139,3 @@ TEST(ShellRun, WindowPositionCentresInAWindowAndIsTheOriginInFullScreen)
     EXPECT_EQ(left, 0);
     EXPECT_EQ(top, 0);
 }
-#endif

@@ -1,7 +1,6 @@
 // The desktop's size and position follow the display, and it paints only
 // while the rendering lets it.
 #include "FormTestStage.h"
-#if QM_FORMS_READY
 
 #include "controls/base/XDesktop.h"
 #include "platform/XCanvas.h"
@@ -46,5 +45,3 @@ TEST_F(DesktopTest, PaintsOnlyInThePaintPassWithUpdateEnabled)
 
 } // namespace
 } // namespace formtest
-
-#endif

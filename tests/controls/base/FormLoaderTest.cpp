@@ -1,7 +1,6 @@
 // The form loader on real form files written by `qmdata build` from the
 // JSON sources beside this file, loaded into the real desktop.
 #include "FormTestStage.h"
-#if QM_FORMS_READY
 
 #include "controls/XCustomListView.h"
 #include "controls/XListItems.h"
@@ -187,5 +186,3 @@ TEST(FormFixtures, AreWrittenByQmdataBuild)
 
 } // namespace
 } // namespace formtest
-
-#endif

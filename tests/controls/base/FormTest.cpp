@@ -1,7 +1,6 @@
 // Forms on the real desktop: their parts, stacking and activation, the
 // title-bar drag and the button bar, driven through the router.
 #include "FormTestStage.h"
-#if QM_FORMS_READY
 
 #include "controls/XPanel.h"
 #include "controls/XToolBar.h"
@@ -209,5 +208,3 @@ TEST_F(FormTest, DeletingTheActiveFormLeavesNoneActive)
 
 } // namespace
 } // namespace formtest
-
-#endif

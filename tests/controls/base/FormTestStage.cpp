@@ -1,5 +1,4 @@
 #include "FormTestStage.h"
-#if QM_FORMS_READY
 
 #include "controls/StandardControls.h"
 #include "controls/base/ControlLinks.h"
@@ -207,5 +206,3 @@ std::string FormStage::Snapshot(const std::string& x_name) const
 }
 
 } // namespace formtest
-
-#endif

@@ -6,9 +6,6 @@
 // timers).
 #pragma once
 
-#include "controls/base/FormsReady.h"
-#if QM_FORMS_READY
-
 #include "controls/base/ControlLinks.h"
 
 #include <gtest/gtest.h>
@@ -69,5 +66,3 @@ private:
 constexpr int Rgb(int x_r, int x_g, int x_b) { return x_r | (x_g << 8) | (x_b << 16); }
 
 } // namespace formtest
-
-#endif

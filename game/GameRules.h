@@ -1,0 +1,52 @@
+// The game's shared state: one board played or edited at a time, its
+// published size, the board mode, the level-running flag, the play
+// screen's diamond indicator, the held cell, the cursor square, the score
+// and the level to play. Free accessors, no class; everything starts at 0
+// unless its comment says otherwise.
+#pragma once
+
+#include "game/CellPosition.h"
+
+#include <cstdint>
+
+class DiamondIndicator;
+class GameBoard;
+class GameCell;
+
+// Board modes.
+constexpr int32_t kBoardModeEditorLoad = 0; // the loader binds the editor's click handler
+constexpr int32_t kBoardModePlay = 1;       // mouse input on cells acts
+constexpr int32_t kBoardModeLevelOver = 1000;
+
+// The number of levels; never changed.
+constexpr int32_t kLevelCount = 50;
+
+void SetCurrentBoard(GameBoard* board);
+GameBoard* GetCurrentBoard();
+// The level's size as the gravity sweep uses it; 25 by 25 until play
+// publishes the level's own.
+void SetBoardSizeX(int32_t x);
+void SetBoardSizeY(int32_t y);
+int32_t GetBoardSizeX();
+int32_t GetBoardSizeY();
+void SetBoardMode(int32_t mode);
+int32_t GetBoardMode();
+// The main loop runs the game step only while this is set.
+void SetRoundRunning(bool running);
+bool IsRoundRunning();
+void SetDiamondIndicator(DiamondIndicator* indicator);
+DiamondIndicator* GetDiamondIndicator();
+// The cell the player holds for a key carry or a mouse drag.
+void SetSelectedObject(GameCell* cell);
+GameCell* GetSelectedObject();
+void SetRefreshFlag(bool on);
+bool GetRefreshFlag();
+// The square of the highlight.
+CellPosition& CursorSquare();
+uint32_t GetCursorSquareX();
+uint32_t GetCursorSquareY();
+void SetCurrentScore(int32_t score);
+int32_t GetCurrentScore();
+// The level the play screen loads (1 at start); no range check.
+void SetCurrentLevel(int32_t level);
+int32_t GetCurrentLevel();

@@ -1,0 +1,34 @@
+#include "screens/Install.h"
+
+#include "controls/StandardControls.h"
+#include "controls/base/XDesktop.h"
+#include "game/GameRules.h"
+#include "host/Window.h"
+#include "platform/MainLoop.h"
+#include "platform/XEnvironment.h"
+#include "platform/XGraphicDevice.h"
+
+namespace {
+
+void StepGame()
+{
+    if (!IsRoundRunning()) {
+        return;
+    }
+    // FIXME: the board's game step runs here once the board lands.
+}
+
+} // namespace
+
+void InstallQuellmark()
+{
+    XGraphicDevice::InstallFactory();
+    controls::InstallStandardControls();
+    XDesktop::WindowLinks links{};
+    links.screen_width = &XEnvironment::GetScreenWidth;
+    links.screen_height = &XEnvironment::GetScreenHeight;
+    links.minimise_window = []() { host::Window::Get().Minimize(); };
+    links.set_over_title_bar = [](bool over) { XEnvironment::SetOverTitleBar(over); };
+    XDesktop::SetWindowLinks(links);
+    SetGameStep(&StepGame, []() { SetRoundRunning(false); });
+}
