@@ -6,7 +6,10 @@
 #include "platform/AnimationLibrary.h"
 #include "platform/XEnvironment.h"
 #include "platform/XTimerManager.h"
+#include "screens/HighScoresScreen.h"
+#include "screens/LoadGameScreen.h"
 #include "screens/MainScreen.h"
+#include "screens/NameFormScreen.h"
 #include "screens/OptionsScreen.h"
 #include "screens/QuitScreen.h"
 
@@ -36,7 +39,7 @@ const ScreenKind kScreens[] = {
     {"AUDIO SETUP", nullptr},
     {"DISPLAY SETUP", nullptr},
     {"GAME SETUP", nullptr},
-    {"HIGH SCORES", nullptr},
+    {"HIGH SCORES", &Build<HighScoresScreen>},
     {"HELP", nullptr},
     {"EDITOR", nullptr},
     {"HELP2", nullptr},
@@ -44,9 +47,9 @@ const ScreenKind kScreens[] = {
     {"HELP4", nullptr},
     {"HELP5", nullptr},
     {"QUIT", &Build<QuitScreen>},
-    {"LOAD GAME", nullptr},
+    {"LOAD GAME", &Build<LoadGameScreen>},
     {"NEW GAME", nullptr},
-    {"NAME FORM", nullptr},
+    {"NAME FORM", &Build<NameFormScreen>},
 };
 
 } // namespace
