@@ -85,3 +85,53 @@ QuitForm::QuitForm(XControl* owner)
 {
     this->form = LoadMenuForm("QuitForm", owner, *this);
 }
+
+// Audio, controller and display setup forms.
+#include "controls/XCheckBox.h"
+#include "controls/XProgressBar.h"
+
+namespace {
+
+// A further control of a loaded form; null without a desktop or owner,
+// since then nothing was loaded.
+template <class T>
+T* FindLoaded(XForm* form, XControl* owner, const char* name)
+{
+    return form == nullptr && owner == nullptr ? nullptr : Find<T>(name);
+}
+
+// A menu form with its OK and Apply buttons.
+template <class Layout>
+XForm* LoadSetupForm(const std::string& form_name, XControl* owner, Layout& layout)
+{
+    XForm* form = LoadMenuForm(form_name, owner, layout);
+    layout.OKButton = FindLoaded<XGraphButton>(form, owner, "OKButton");
+    layout.ApplyButton = FindLoaded<XGraphButton>(form, owner, "ApplyButton");
+    return form;
+}
+
+} // namespace
+
+AudioForm::AudioForm(XControl* owner)
+{
+    this->form = LoadSetupForm("AudioForm", owner, *this);
+    this->SoundCheck = FindLoaded<XCheckBox>(this->form, owner, "SoundCheck");
+    this->SoundProgress = FindLoaded<XProgressBar>(this->form, owner, "SoundProgress");
+    this->SoundLeftButton = FindLoaded<XGraphButton>(this->form, owner, "SoundLeftButton");
+    this->SoundRightButton = FindLoaded<XGraphButton>(this->form, owner, "SoundRightButton");
+    this->MusicCheck = FindLoaded<XCheckBox>(this->form, owner, "MusicCheck");
+    this->MusicProgress = FindLoaded<XProgressBar>(this->form, owner, "MusicProgress");
+    this->MusicLeftButton = FindLoaded<XGraphButton>(this->form, owner, "MusicLeftButton");
+    this->MusicRightButton = FindLoaded<XGraphButton>(this->form, owner, "MusicRightButton");
+}
+
+ControllerForm::ControllerForm(XControl* owner)
+{
+    this->form = LoadSetupForm("ControllerForm", owner, *this);
+}
+
+DisplayForm::DisplayForm(XControl* owner)
+{
+    this->form = LoadSetupForm("DisplayForm", owner, *this);
+    this->FullCheck = FindLoaded<XCheckBox>(this->form, owner, "FullCheck");
+}

@@ -62,3 +62,43 @@ public:
     ~QuitForm() override = default;
     XForm* form = nullptr;
 };
+
+// Audio, controller and display setup forms.
+class XCheckBox;
+class XProgressBar;
+
+class AudioForm : public XObject, public MenuFormControls {
+public:
+    explicit AudioForm(XControl* owner);
+    ~AudioForm() override = default;
+    XForm* form = nullptr;
+    XGraphButton* OKButton = nullptr;
+    XGraphButton* ApplyButton = nullptr;
+    XCheckBox* SoundCheck = nullptr;
+    XProgressBar* SoundProgress = nullptr;
+    XGraphButton* SoundLeftButton = nullptr;
+    XGraphButton* SoundRightButton = nullptr;
+    XCheckBox* MusicCheck = nullptr;
+    XProgressBar* MusicProgress = nullptr;
+    XGraphButton* MusicLeftButton = nullptr;
+    XGraphButton* MusicRightButton = nullptr;
+};
+
+class ControllerForm : public XObject, public MenuFormControls {
+public:
+    explicit ControllerForm(XControl* owner);
+    ~ControllerForm() override = default;
+    XForm* form = nullptr;
+    XGraphButton* OKButton = nullptr;
+    XGraphButton* ApplyButton = nullptr;
+};
+
+class DisplayForm : public XObject, public MenuFormControls {
+public:
+    explicit DisplayForm(XControl* owner);
+    ~DisplayForm() override = default;
+    XForm* form = nullptr;
+    XGraphButton* OKButton = nullptr;
+    XGraphButton* ApplyButton = nullptr;
+    XCheckBox* FullCheck = nullptr;
+};

@@ -6,6 +6,9 @@
 #include "platform/AnimationLibrary.h"
 #include "platform/XEnvironment.h"
 #include "platform/XTimerManager.h"
+#include "screens/AudioSetupScreen.h"
+#include "screens/ControllerSetupScreen.h"
+#include "screens/DisplaySetupScreen.h"
 #include "screens/MainScreen.h"
 #include "screens/OptionsScreen.h"
 #include "screens/QuitScreen.h"
@@ -32,9 +35,9 @@ XObject* Build(XControl* parent)
 const ScreenKind kScreens[] = {
     {"MAIN", &Build<MainScreen>},
     {"OPTIONS", &Build<OptionsScreen>},
-    {"CONTROLLER SETUP", nullptr},
-    {"AUDIO SETUP", nullptr},
-    {"DISPLAY SETUP", nullptr},
+    {"CONTROLLER SETUP", &Build<ControllerSetupScreen>},
+    {"AUDIO SETUP", &Build<AudioSetupScreen>},
+    {"DISPLAY SETUP", &Build<DisplaySetupScreen>},
     {"GAME SETUP", nullptr},
     {"HIGH SCORES", nullptr},
     {"HELP", nullptr},
