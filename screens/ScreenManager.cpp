@@ -9,7 +9,10 @@
 #include "screens/AudioSetupScreen.h"
 #include "screens/ControllerSetupScreen.h"
 #include "screens/DisplaySetupScreen.h"
+#include "screens/HighScoresScreen.h"
+#include "screens/LoadGameScreen.h"
 #include "screens/MainScreen.h"
+#include "screens/NameFormScreen.h"
 #include "screens/OptionsScreen.h"
 #include "screens/QuitScreen.h"
 
@@ -39,7 +42,7 @@ const ScreenKind kScreens[] = {
     {"AUDIO SETUP", &Build<AudioSetupScreen>},
     {"DISPLAY SETUP", &Build<DisplaySetupScreen>},
     {"GAME SETUP", nullptr},
-    {"HIGH SCORES", nullptr},
+    {"HIGH SCORES", &Build<HighScoresScreen>},
     {"HELP", nullptr},
     {"EDITOR", nullptr},
     {"HELP2", nullptr},
@@ -47,9 +50,9 @@ const ScreenKind kScreens[] = {
     {"HELP4", nullptr},
     {"HELP5", nullptr},
     {"QUIT", &Build<QuitScreen>},
-    {"LOAD GAME", nullptr},
+    {"LOAD GAME", &Build<LoadGameScreen>},
     {"NEW GAME", nullptr},
-    {"NAME FORM", nullptr},
+    {"NAME FORM", &Build<NameFormScreen>},
 };
 
 } // namespace
