@@ -6,6 +6,8 @@
 #include "platform/AnimationLibrary.h"
 #include "platform/XEnvironment.h"
 #include "platform/XTimerManager.h"
+#include "screens/GameSetupScreen.h"
+#include "screens/HelpScreen.h"
 #include "screens/MainScreen.h"
 #include "screens/OptionsScreen.h"
 #include "screens/QuitScreen.h"
@@ -35,14 +37,14 @@ const ScreenKind kScreens[] = {
     {"CONTROLLER SETUP", nullptr},
     {"AUDIO SETUP", nullptr},
     {"DISPLAY SETUP", nullptr},
-    {"GAME SETUP", nullptr},
+    {"GAME SETUP", &Build<GameSetupScreen>},
     {"HIGH SCORES", nullptr},
-    {"HELP", nullptr},
+    {"HELP", &Build<HelpScreen>},
     {"EDITOR", nullptr},
-    {"HELP2", nullptr},
-    {"HELP3", nullptr},
-    {"HELP4", nullptr},
-    {"HELP5", nullptr},
+    {"HELP2", &Build<Help2Screen>},
+    {"HELP3", &Build<Help3Screen>},
+    {"HELP4", &Build<Help4Screen>},
+    {"HELP5", &Build<Help5Screen>},
     {"QUIT", &Build<QuitScreen>},
     {"LOAD GAME", nullptr},
     {"NEW GAME", nullptr},
