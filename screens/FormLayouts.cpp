@@ -121,6 +121,18 @@ void OfferHint(XControl* control, const char* text)
         control->EnableHint(true);
         control->SetHint(text);
     }
+// GameForm, Help1Form .. Help5Form
+#include "controls/XHyperButton.h"
+
+namespace {
+
+template <class Layout>
+XForm* LoadHelpForm(const std::string& form_name, XControl* owner, Layout& c)
+{
+    XForm* form = LoadMenuForm(form_name, owner, c);
+    c.NextButton = Find<XGraphButton>("NextButton");
+    c.PrevButton = Find<XGraphButton>("PrevButton");
+    return form;
 }
 
 } // namespace
@@ -214,4 +226,39 @@ NameForm::NameForm(XControl* owner)
     this->CancelButton = dynamic_cast<XGraphButton*>(cancel);
     this->OKButton = dynamic_cast<XGraphButton*>(ok);
     this->ApplyButton = dynamic_cast<XGraphButton*>(apply);
+GameForm::GameForm(XControl* owner)
+{
+    this->form = LoadMenuForm("GameForm", owner, *this);
+    this->OKButton = Find<XGraphButton>("OKButton");
+    this->ApplyButton = Find<XGraphButton>("ApplyButton");
+}
+
+Help1Form::Help1Form(XControl* owner)
+{
+    this->form = LoadHelpForm("Help1Form", owner, *this);
+}
+
+Help2Form::Help2Form(XControl* owner)
+{
+    this->form = LoadHelpForm("Help2Form", owner, *this);
+}
+
+Help3Form::Help3Form(XControl* owner)
+{
+    this->form = LoadHelpForm("Help3Form", owner, *this);
+}
+
+Help4Form::Help4Form(XControl* owner)
+{
+    this->form = LoadHelpForm("Help4Form", owner, *this);
+    this->TarvineHyperButton = Find<XHyperButton>("TarvineHyperButton");
+    this->TarvineGamesHyperButton = Find<XHyperButton>("TarvineGamesHyperButton");
+    this->TarvineSupportHyperButton = Find<XHyperButton>("TarvineSupportHyperButton");
+    this->TarvineInfoHyperButton = Find<XHyperButton>("TarvineInfoHyperButton");
+}
+
+Help5Form::Help5Form(XControl* owner)
+{
+    this->form = LoadHelpForm("Help5Form", owner, *this);
+    this->OstrelTrialHyperButton = Find<XHyperButton>("OstrelTrialHyperButton");
 }
