@@ -6,6 +6,11 @@
 #include "platform/AnimationLibrary.h"
 #include "platform/XEnvironment.h"
 #include "platform/XTimerManager.h"
+#include "screens/AudioSetupScreen.h"
+#include "screens/ControllerSetupScreen.h"
+#include "screens/DisplaySetupScreen.h"
+#include "screens/GameSetupScreen.h"
+#include "screens/HelpScreen.h"
 #include "screens/HighScoresScreen.h"
 #include "screens/LoadGameScreen.h"
 #include "screens/MainScreen.h"
@@ -35,17 +40,17 @@ XObject* Build(XControl* parent)
 const ScreenKind kScreens[] = {
     {"MAIN", &Build<MainScreen>},
     {"OPTIONS", &Build<OptionsScreen>},
-    {"CONTROLLER SETUP", nullptr},
-    {"AUDIO SETUP", nullptr},
-    {"DISPLAY SETUP", nullptr},
-    {"GAME SETUP", nullptr},
+    {"CONTROLLER SETUP", &Build<ControllerSetupScreen>},
+    {"AUDIO SETUP", &Build<AudioSetupScreen>},
+    {"DISPLAY SETUP", &Build<DisplaySetupScreen>},
+    {"GAME SETUP", &Build<GameSetupScreen>},
     {"HIGH SCORES", &Build<HighScoresScreen>},
-    {"HELP", nullptr},
+    {"HELP", &Build<HelpScreen>},
     {"EDITOR", nullptr},
-    {"HELP2", nullptr},
-    {"HELP3", nullptr},
-    {"HELP4", nullptr},
-    {"HELP5", nullptr},
+    {"HELP2", &Build<Help2Screen>},
+    {"HELP3", &Build<Help3Screen>},
+    {"HELP4", &Build<Help4Screen>},
+    {"HELP5", &Build<Help5Screen>},
     {"QUIT", &Build<QuitScreen>},
     {"LOAD GAME", &Build<LoadGameScreen>},
     {"NEW GAME", nullptr},
