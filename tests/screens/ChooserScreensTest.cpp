@@ -43,7 +43,7 @@ using Steps = std::map<int, std::function<void()>>;
 // handler would run.
 class StepRun : public HeadlessRunner {
 public:
-    StepRun(const RunnerOptions& options, Steps x_steps) : HeadlessRunner(options), steps(std::move(x_steps)) {}
+    StepRun(const RunnerOptions& x_options, Steps x_steps) : HeadlessRunner(x_options), steps(std::move(x_steps)) {}
     void FramePresented(int frame) override
     {
         HeadlessRunner::FramePresented(frame);
@@ -310,10 +310,12 @@ std::string FirstRecord()
 
 } // namespace
 
+// A name with a byte outside the font's range (the store reads the file
+// into 8-bit text) is shown without harm.
 TEST(HighScores, TheTableShowsTheSevenRecordsBestFirstAndTakesNoClicks)
 {
     std::string tree = qmtest::CopyTree("high_scores_screen");
-    std::ofstream(tree + "/HighScore/high_score.xml") << ScoreFile({{"Cleo", 300}, {"Ann", 900}, {"Bo b", 450}});
+    std::ofstream(tree + "/HighScore/high_score.xml") << ScoreFile({{"Cleo", 300}, {"Ann", 900}, {"Bo b", 450}, {"Zo\xC3\xAB", 100}});
     std::vector<std::string> captions;
     bool list_enabled = true;
     RunIn(tree, 40,
@@ -323,7 +325,7 @@ TEST(HighScores, TheTableShowsTheSevenRecordsBestFirstAndTakesNoClicks)
                 captions = Captions(list);
                 list_enabled = list != nullptr && list->IsEnabled();
             }}});
-    EXPECT_EQ(captions, (std::vector<std::string>{"Ann : 900", "Bo b : 450", "Cleo : 300", " : 0", " : 0", " : 0", " : 0"}));
+    EXPECT_EQ(captions, (std::vector<std::string>{"Ann : 900", "Bo b : 450", "Cleo : 300", "Zo\xEB : 100", " : 0", " : 0", " : 0"}));
     EXPECT_FALSE(list_enabled);
 }
 
@@ -465,5 +467,8 @@ TEST(ChooserScreens, Snapshots)
                     Named<XGraphButton>("OKButton")->OnClick();
                 }}},
               script);
+        for (const char* shot : {"name_form_", "high_scores_", "load_game_denied_"}) {
+            EXPECT_TRUE(std::filesystem::exists(dir + "/" + shot + size + ".png")) << shot << size;
+        }
     }
 }
