@@ -21,10 +21,10 @@ public:
     EventTable(const EventTable&) = delete;
     EventTable& operator=(const EventTable&) = delete;
 
-    // Binds a handler (ignored when null). With replaced null the handler is
-    // appended unless already present. With replaced set, replaced is deleted
-    // and the handler takes its place; failing that a data-only handler
-    // takes the place of the first data-only one; else it is appended.
+    // Binds a handler (ignored when null). With replaced set and present,
+    // replaced is deleted and the handler takes its place; otherwise a
+    // data-only handler takes the place of the first data-only one; else the
+    // handler is appended unless already present.
     void AddHandler(int kind, EventHandler* handler, EventHandler* replaced);
 
     // Calls the kind's handlers in order. False when a reset of the input

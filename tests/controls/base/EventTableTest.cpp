@@ -72,6 +72,18 @@ TEST(EventTable, DataOnlyHandlerReplacesTheFirstDataOnlyInPlace)
     EXPECT_EQ(log, (std::vector<std::string>{"a"}));
 }
 
+// The router forgets its last binding when that binding's control goes;
+// the control it binds next may still hold an older record.
+TEST(EventTable, ARecordBoundWithoutAPredecessorStillReplacesTheOldOne)
+{
+    XSimpleObject old_record;
+    XSimpleObject new_record;
+    EventTable table;
+    table.AddHandler(2, new EventHandler(&old_record), nullptr);
+    table.AddHandler(2, new EventHandler(&new_record), nullptr);
+    EXPECT_EQ(table.GetEventData(2), &new_record);
+}
+
 TEST(EventTable, ResetStopsTheRunningDispatchAfterItsHandler)
 {
     std::vector<std::string> log;
