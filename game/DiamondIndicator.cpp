@@ -28,6 +28,20 @@ Control* MakeRowControl(XPanel* panel, int left, int top)
 
 } // namespace
 
+void DressPlayFrame(XControl* control)
+{
+    std::string borders = Resolve("$CurrentDir\\$Borders");
+    control->SetTexture(Resolve("$CurrentDir\\$Textures") + "\\empty.bmp");
+    control->SetTextureUp(borders + "\\border.bmp");
+    control->SetTextureDown(borders + "\\border.bmp");
+    control->SetTextureLeft(borders + "\\hlborder.bmp");
+    control->SetTextureRight(borders + "\\hrborder.bmp");
+    control->SetTextureUpLeft(borders + "\\uplborder.bmp");
+    control->SetTextureUpRight(borders + "\\uprborder.bmp");
+    control->SetTextureDownLeft(borders + "\\downlborder.bmp");
+    control->SetTextureDownRight(borders + "\\downrborder.bmp");
+}
+
 DiamondIndicatorEntry::DiamondIndicatorEntry(XPanel* x_panel, int32_t x_colour, bool x_delivered)
     : colour(x_colour)
 {
@@ -115,18 +129,9 @@ DiamondIndicator::~DiamondIndicator()
 
 void DiamondIndicator::DressPanel()
 {
-    std::string borders = Resolve("$CurrentDir\\$Borders");
     this->panel->SetColor(0);
     this->panel->SetBevelsShown(false);
-    this->panel->SetTexture(Resolve("$CurrentDir\\$Textures") + "\\empty.bmp");
-    this->panel->SetTextureUp(borders + "\\border.bmp");
-    this->panel->SetTextureDown(borders + "\\border.bmp");
-    this->panel->SetTextureLeft(borders + "\\hlborder.bmp");
-    this->panel->SetTextureRight(borders + "\\hrborder.bmp");
-    this->panel->SetTextureUpLeft(borders + "\\uplborder.bmp");
-    this->panel->SetTextureUpRight(borders + "\\uprborder.bmp");
-    this->panel->SetTextureDownLeft(borders + "\\downlborder.bmp");
-    this->panel->SetTextureDownRight(borders + "\\downrborder.bmp");
+    DressPlayFrame(this->panel);
     this->panel->SetTransparent(true);
 }
 
