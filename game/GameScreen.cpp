@@ -132,6 +132,10 @@ GameScreen::GameScreen(XControl* parent) : NewForm(parent)
             ask.button->EnableHint(true);
         }
     }
+    if (this->LoadButton != nullptr) {
+        // Between the other two on any display width.
+        this->LoadButton->SetLeft((XEnvironment::GetScreenWidth() - this->LoadButton->GetWidth()) / 2);
+    }
     BuildLoadingControls(XEnvironment::GetScreenWidth(), XEnvironment::GetScreenHeight());
     BuildHud();
     BuildBoxes();
@@ -305,6 +309,16 @@ void GameScreen::UpdateLevelLabel()
     this->level_label->SetLeft(width - 200 + (200 - this->level_label->GetWidth()) / 2);
 }
 
+void GameScreen::TakeBoardPoints()
+{
+    if (this->board == nullptr) {
+        return;
+    }
+    int32_t points = this->board->GetRules().GetScore();
+    SetCurrentScore(GetCurrentScore() + points - this->board_points_taken);
+    this->board_points_taken = points;
+}
+
 void GameScreen::StopSecondTick()
 {
     if (this->second_timer_id != -1) {
@@ -361,6 +375,7 @@ void GameScreen::LoadLevel()
     SetLevelName(LevelFileBaseName(GetCurrentLevel()));
     SetRoundRunning(false);
     if (this->board != nullptr) {
+        TakeBoardPoints();
         ClearGrid();
         if (XDesktop* desktop = XEnvironment::GetDesktop()) {
             desktop->RemoveControl(this->board);
@@ -397,6 +412,7 @@ void GameScreen::MakeBoard(const BoardRect& place)
     this->board->SetSizeLocked(false);
     SetLevelSize(GetLevelSizeX(), GetLevelSizeY());
     AddToDesktop(this->board);
+    this->board_points_taken = 0;
 }
 
 void GameScreen::MakeIndicator()

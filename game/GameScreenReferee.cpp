@@ -5,6 +5,7 @@
 #include "controls/ConfirmationDialog.h"
 #include "controls/XGraphButton.h"
 #include "controls/XLabel.h"
+#include "controls/XPanel.h"
 #include "controls/base/XForm.h"
 #include "core/NumberText.h"
 #include "core/XPathResolver.h"
@@ -70,6 +71,7 @@ void GameScreen::OnSecondTick(void* context)
     if (screen->end_hold > 0) {
         screen->end_hold -= 50;
     }
+    screen->TakeBoardPoints();
     if (int32_t score = GetCurrentScore(); score != screen->last_score_shown) {
         if (screen->score_label != nullptr) {
             screen->score_label->SetCaption(IntToStr(score));
@@ -169,8 +171,8 @@ void GameScreen::DecideAfterEndMessage()
         this->end_label->SetVisible(false);
         this->end_label->SetLabelStyle(XLabel::xls_default);
     }
-    if (this->tries == 1 && this->RetryButton != nullptr) {
-        this->RetryButton->SetVisible(false);
+    if (this->tries == 1) {
+        HideRetry();
     }
     this->countdown->SetSeconds(kIdleSeconds);
     this->level_finished = false;
@@ -179,6 +181,18 @@ void GameScreen::DecideAfterEndMessage()
         return;
     }
     LeaveGame();
+}
+
+void GameScreen::HideRetry()
+{
+    if (this->RetryButton == nullptr) {
+        return;
+    }
+    this->RetryButton->SetVisible(false);
+    // The panel keeps the button's last picture until it paints again.
+    if (this->DownPanel != nullptr) {
+        this->DownPanel->Paint();
+    }
 }
 
 void GameScreen::LeaveGame()
@@ -266,6 +280,7 @@ void GameScreen::OnConfirmationClosed(void* context)
     std::string question = box->GetText();
     if (question == kMainQuestion) {
         screen->CloseBox(box);
+        screen->TakeBoardPoints();
         screen->LeaveGame();
     } else if (question == kLoadQuestion) {
         screen->CloseBox(box);
@@ -273,8 +288,8 @@ void GameScreen::OnConfirmationClosed(void* context)
         ScreenManager::SwitchTo("LOAD GAME");
     } else if (question == kRetryQuestion) {
         screen->tries -= 1;
-        if (screen->tries == 1 && screen->RetryButton != nullptr) {
-            screen->RetryButton->SetVisible(false);
+        if (screen->tries == 1) {
+            screen->HideRetry();
         }
         screen->CloseBox(box);
         XTimerManager::KillAll();
