@@ -9,7 +9,12 @@
 #include "screens/AudioSetupScreen.h"
 #include "screens/ControllerSetupScreen.h"
 #include "screens/DisplaySetupScreen.h"
+#include "screens/GameSetupScreen.h"
+#include "screens/HelpScreen.h"
+#include "screens/HighScoresScreen.h"
+#include "screens/LoadGameScreen.h"
 #include "screens/MainScreen.h"
+#include "screens/NameFormScreen.h"
 #include "screens/OptionsScreen.h"
 #include "screens/QuitScreen.h"
 
@@ -39,17 +44,23 @@ const ScreenKind kScreens[] = {
     {"AUDIO SETUP", &Build<AudioSetupScreen>},
     {"DISPLAY SETUP", &Build<DisplaySetupScreen>},
     {"GAME SETUP", nullptr},
-    {"HIGH SCORES", nullptr},
+    {"HIGH SCORES", &Build<HighScoresScreen>},
     {"HELP", nullptr},
+    {"CONTROLLER SETUP", nullptr},
+    {"AUDIO SETUP", nullptr},
+    {"DISPLAY SETUP", nullptr},
+    {"GAME SETUP", &Build<GameSetupScreen>},
+    {"HIGH SCORES", nullptr},
+    {"HELP", &Build<HelpScreen>},
     {"EDITOR", nullptr},
-    {"HELP2", nullptr},
-    {"HELP3", nullptr},
-    {"HELP4", nullptr},
-    {"HELP5", nullptr},
+    {"HELP2", &Build<Help2Screen>},
+    {"HELP3", &Build<Help3Screen>},
+    {"HELP4", &Build<Help4Screen>},
+    {"HELP5", &Build<Help5Screen>},
     {"QUIT", &Build<QuitScreen>},
-    {"LOAD GAME", nullptr},
+    {"LOAD GAME", &Build<LoadGameScreen>},
     {"NEW GAME", nullptr},
-    {"NAME FORM", nullptr},
+    {"NAME FORM", &Build<NameFormScreen>},
 };
 
 } // namespace
