@@ -63,6 +63,84 @@ public:
     XForm* form = nullptr;
 };
 
+// Audio, controller and display setup forms.
+class XCheckBox;
+class XProgressBar;
+
+class AudioForm : public XObject, public MenuFormControls {
+public:
+    explicit AudioForm(XControl* owner);
+    ~AudioForm() override = default;
+    XForm* form = nullptr;
+    XGraphButton* OKButton = nullptr;
+    XGraphButton* ApplyButton = nullptr;
+    XCheckBox* SoundCheck = nullptr;
+    XProgressBar* SoundProgress = nullptr;
+    XGraphButton* SoundLeftButton = nullptr;
+    XGraphButton* SoundRightButton = nullptr;
+    XCheckBox* MusicCheck = nullptr;
+    XProgressBar* MusicProgress = nullptr;
+    XGraphButton* MusicLeftButton = nullptr;
+    XGraphButton* MusicRightButton = nullptr;
+};
+
+class ControllerForm : public XObject, public MenuFormControls {
+public:
+    explicit ControllerForm(XControl* owner);
+    ~ControllerForm() override = default;
+    XForm* form = nullptr;
+    XGraphButton* OKButton = nullptr;
+    XGraphButton* ApplyButton = nullptr;
+};
+
+class DisplayForm : public XObject, public MenuFormControls {
+public:
+    explicit DisplayForm(XControl* owner);
+    ~DisplayForm() override = default;
+    XForm* form = nullptr;
+    XGraphButton* OKButton = nullptr;
+    XGraphButton* ApplyButton = nullptr;
+    XCheckBox* FullCheck = nullptr;
+};
+
+// Level chooser, high scores and name entry: LoadForm, ScoresForm, NameForm.
+// They reuse the menu-form fields so the shared slide and navigation
+// handlers serve them; a field their form does not look up stays null
+// (LoadForm and NameForm spell their cancel button `CancelButton`, and
+// NameForm has no list).
+
+class XEdit;
+
+class LoadForm : public XObject, public MenuFormControls {
+public:
+    // Every list box its form file creates takes the creation default 1;
+    // the default is 0 again afterwards.
+    explicit LoadForm(XControl* owner);
+    ~LoadForm() override = default;
+    XForm* form = nullptr;
+    XGraphButton* CancelButton = nullptr;
+    XGraphButton* OKButton = nullptr;
+};
+
+class ScoresForm : public XObject, public MenuFormControls {
+public:
+    explicit ScoresForm(XControl* owner);
+    ~ScoresForm() override = default;
+    XForm* form = nullptr;
+};
+
+class NameForm : public XObject, public MenuFormControls {
+public:
+    explicit NameForm(XControl* owner);
+    ~NameForm() override = default;
+    XForm* form = nullptr;
+    XEdit* RegisterEdit = nullptr;
+    XLabel* WarningLabel = nullptr;
+    XGraphButton* CancelButton = nullptr;
+    XGraphButton* OKButton = nullptr;
+    XGraphButton* ApplyButton = nullptr;
+};
+
 // GameForm, Help1Form .. Help5Form
 class XHyperButton;
 

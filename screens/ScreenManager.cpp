@@ -6,9 +6,15 @@
 #include "platform/AnimationLibrary.h"
 #include "platform/XEnvironment.h"
 #include "platform/XTimerManager.h"
+#include "screens/AudioSetupScreen.h"
+#include "screens/ControllerSetupScreen.h"
+#include "screens/DisplaySetupScreen.h"
 #include "screens/GameSetupScreen.h"
 #include "screens/HelpScreen.h"
+#include "screens/HighScoresScreen.h"
+#include "screens/LoadGameScreen.h"
 #include "screens/MainScreen.h"
+#include "screens/NameFormScreen.h"
 #include "screens/OptionsScreen.h"
 #include "screens/QuitScreen.h"
 
@@ -34,11 +40,11 @@ XObject* Build(XControl* parent)
 const ScreenKind kScreens[] = {
     {"MAIN", &Build<MainScreen>},
     {"OPTIONS", &Build<OptionsScreen>},
-    {"CONTROLLER SETUP", nullptr},
-    {"AUDIO SETUP", nullptr},
-    {"DISPLAY SETUP", nullptr},
+    {"CONTROLLER SETUP", &Build<ControllerSetupScreen>},
+    {"AUDIO SETUP", &Build<AudioSetupScreen>},
+    {"DISPLAY SETUP", &Build<DisplaySetupScreen>},
     {"GAME SETUP", &Build<GameSetupScreen>},
-    {"HIGH SCORES", nullptr},
+    {"HIGH SCORES", &Build<HighScoresScreen>},
     {"HELP", &Build<HelpScreen>},
     {"EDITOR", nullptr},
     {"HELP2", &Build<Help2Screen>},
@@ -46,9 +52,9 @@ const ScreenKind kScreens[] = {
     {"HELP4", &Build<Help4Screen>},
     {"HELP5", &Build<Help5Screen>},
     {"QUIT", &Build<QuitScreen>},
-    {"LOAD GAME", nullptr},
+    {"LOAD GAME", &Build<LoadGameScreen>},
     {"NEW GAME", nullptr},
-    {"NAME FORM", nullptr},
+    {"NAME FORM", &Build<NameFormScreen>},
 };
 
 } // namespace
