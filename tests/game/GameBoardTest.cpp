@@ -294,6 +294,9 @@ TEST_F(BoardTest, PausedTimersHoldTheSlidesWhileTheGameStepRuns)
 
 TEST_F(BoardTest, SoundsAndVanishGoThroughTheRegistryAndTheLibrary)
 {
+    XPathResolver resolver;
+    const std::string collapse = resolver.ResolvePath("$CurrentDir\\$SphereAnimation") + "\\Collapse\\1";
+    AnimationLibrary::Add(collapse, 1, 23);
     Build({"aa.", "###"});
     Play();
     // Both spheres are marked and collapse with their colour's animation.
@@ -302,11 +305,13 @@ TEST_F(BoardTest, SoundsAndVanishGoThroughTheRegistryAndTheLibrary)
     EXPECT_NE(host::NativePath(left->GetCanvas()->GetAnimationName()).find("SphereAnimation/Collapse/1"),
               std::string::npos);
     EXPECT_EQ(this->board->GetRules().GetScore(), 100);
-    XPathResolver resolver;
     const std::string ball = resolver.ResolvePath("$CurrentDir\\$Sound") + "Ball\\track.ogg";
     EXPECT_NE(XSoundRegistry::Find(XSoundRegistry::kEffect, ball), nullptr);
-    // 24 ticks of 40 ms, about a second.
-    Play(30);
+    // 24 ticks of 40 ms, about a second; the frames draw meanwhile.
+    Play(12);
+    EXPECT_TRUE(left->GetCanvas()->IsShowingFrame());
+    EXPECT_FALSE(ScreenSnapshot("game_board_collapse").empty());
+    Play(18);
     EXPECT_EQ(KindAt(0, 0), 'a');
     Play(30);
     EXPECT_EQ(KindAt(0, 0), '.');
