@@ -107,6 +107,22 @@ public:
         XControl::SetHitTestPending(true);
     }
 
+    void OnTeleported(int32_t cell, int32_t x, int32_t y) override
+    {
+        GameCell* carried = this->board->CellOfIndex(cell);
+        if (carried == nullptr || XControl::IsCursorShown())
+            return;
+        carried->Sync();
+        // The highlight goes with a piece it was on.
+        if (GetCursorSquareX() == static_cast<uint32_t>(x) && GetCursorSquareY() == static_cast<uint32_t>(y)) {
+            CellPosition to = carried->GetGridPosition();
+            GameCell::HighlightSquare(to.GetX(), to.GetY());
+            carried->SetSelected(true);
+        } else {
+            carried->SetSelected(false);
+        }
+    }
+
     void OnDelivered(int32_t colour) override
     {
         if (GetDiamondIndicator() != nullptr && indicator_link.set_delivered)
@@ -403,6 +419,25 @@ void GameStep()
     if (GameBoard* board = GetCurrentBoard())
         board->GameStep();
 }
+
+namespace {
+
+void OnCurrentRules(void (RuleBoard::*pass)())
+{
+    if (GameBoard* board = GetCurrentBoard()) {
+        (board->GetRules().*pass)();
+        board->SyncCells();
+    }
+}
+
+} // namespace
+
+void GravitySweep() { OnCurrentRules(&RuleBoard::GravitySweep); }
+void SphereMatchPass() { OnCurrentRules(&RuleBoard::SphereMatchPass); }
+void RemoveCollapsedSpheres() { OnCurrentRules(&RuleBoard::RemoveCollapsedSpheres); }
+void StoneFirePass() { OnCurrentRules(&RuleBoard::StoneFirePass); }
+void TeleportPass() { OnCurrentRules(&RuleBoard::TeleportPass); }
+void CollectorPass() { OnCurrentRules(&RuleBoard::CollectorPass); }
 
 GameBoard* GetLevelBoard()
 {

@@ -105,6 +105,14 @@ private:
 // the current board's GameBoard::GameStep; nothing without a board.
 void GameStep();
 
+// The game step's passes by name, on the current board (nothing without one).
+void GravitySweep();
+void SphereMatchPass();
+void RemoveCollapsedSpheres();
+void StoneFirePass();
+void TeleportPass();
+void CollectorPass();
+
 // The level state: process-wide values with free accessors.
 // The board the level reader fills and ClearGrid empties (the one board).
 GameBoard* GetLevelBoard();

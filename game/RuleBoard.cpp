@@ -430,6 +430,8 @@ void RuleBoard::CompleteTeleport(int32_t source)
     swapped.ready = true;
     swapped.enterable = true;
     carried.ready = true;
+    if (this->observer != nullptr)
+        this->observer->OnTeleported(o, ox, oy);
 }
 
 void RuleBoard::StartSphereCollapse()

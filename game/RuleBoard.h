@@ -50,6 +50,8 @@ public:
     virtual void OnMoveBegun(int32_t cell) {}
     // A slide has covered its square (also between the squares of a fall).
     virtual void OnMoveFinished(int32_t cell) {}
+    // A teleport carried the cell from the square (x, y) above its source.
+    virtual void OnTeleported(int32_t cell, int32_t x, int32_t y) {}
     // A colour of the indicator was delivered for the first time.
     virtual void OnDelivered(int32_t colour) {}
 };

@@ -34,7 +34,7 @@ constexpr int kSelect = 57;
 
 // One map character per square: '.' empty, '#' block, 'a'..'f' sphere of
 // colour 1..6, 'A'..'D' diamond 1..4, 'S' stone, 'F' fire, 'B' bubble,
-// '1'..'4' collector.
+// '1'..'4' collector, '<' and '>' teleport source and destination of pair 1.
 void Put(GameCell* cell, char c)
 {
     struct Piece {
@@ -43,7 +43,8 @@ void Put(GameCell* cell, char c)
         int32_t param;
     };
     static const Piece pieces[] = {{'.', Fly, 0},   {'#', Block, 0},     {'S', Stone, 1},
-                                   {'F', Fire, 1},  {'B', Bubble, 1}};
+                                   {'F', Fire, 1},  {'B', Bubble, 1},
+                                   {'<', TeleportSource, 1}, {'>', TeleportDestination, 1}};
     int32_t kind = Fly, param = 0;
     if (c >= 'a' && c <= 'f')
         kind = Sphere, param = c - 'a' + 1;
@@ -321,6 +322,21 @@ TEST_F(BoardTest, SoundsAndVanishGoThroughTheRegistryAndTheLibrary)
     EXPECT_NE(host::NativePath(left->GetPicture()).find("Fly/default.bmp"), std::string::npos);
 }
 
+TEST_F(BoardTest, ATeleportedPieceAppearsAboveTheDestination)
+{
+    Build({"a...",
+           "<#.>",
+           "####"});
+    GameCell* sphere = this->board->CellAt(0, 0);
+    // 33 ticks of 32 ms.
+    Play(70);
+    EXPECT_EQ(this->board->CellAt(3, 0), sphere);
+    EXPECT_EQ(sphere->GetLeft(), 3 * 41);
+    EXPECT_EQ(sphere->GetTop(), 0);
+    EXPECT_TRUE(sphere->IsEnabled());
+    EXPECT_EQ(KindAt(0, 0), '.');
+}
+
 TEST_F(BoardTest, DragDirectionTable)
 {
     struct Case {
@@ -526,6 +542,18 @@ TEST_F(LevelLoadTest, SaveWritesTheBoardColumnByColumnAndLoadRebuildsItRowByRow)
     EXPECT_EQ(KindAt(0, 1), '#');
     EXPECT_EQ(this->board->CellAt(1, 1)->GetKind(), Collector);
     EXPECT_EQ(this->board->CellAt(0, 0)->GetName(), "block_00");
+
+    // Loaded in the editor's mode, every cell places the editor's piece.
+    SetBoardMode(kBoardModeEditorLoad);
+    LoadLevelFile(true);
+    while (!LoadLevelFile(false)) {
+    }
+    SetBoardMode(kBoardModePlay);
+    SetEditorTool(7);
+    SetEditorToolVariant(3);
+    GameCell* empty = this->board->CellAt(1, 0);
+    Click(empty->GetAbsLeft() + 20, empty->GetAbsTop() + 28);
+    EXPECT_EQ(KindAt(1, 0), 'C');
 }
 
 TEST_F(LevelLoadTest, AnEditedFileLoadsWithTheCheckValueRefused)
