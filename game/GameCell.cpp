@@ -499,7 +499,9 @@ void GameCell::HighlightSquare(uint32_t x, uint32_t y)
     CellPosition& cursor = CursorSquare();
     GameBoard* current = GetCurrentBoard();
     GameCell* c = GetCellAt(static_cast<int32_t>(x), static_cast<int32_t>(y));
-    bool piece_changed = false;
+    // Another cell on the square (a new level, a teleport) or its piece
+    // starting or ending a move counts as a change of the highlight.
+    bool piece_changed = c != last_highlighted;
     if (c != nullptr && c == last_highlighted && c->IsReady() != last_highlighted_ready) {
         last_highlighted_ready = c->IsReady();
         piece_changed = true;
