@@ -459,8 +459,8 @@ void ClearGrid()
 
 void FreeKindMaps()
 {
-    // The maps are the rules'; they go with the rules' cells.
-    ClearGrid();
+    if (level_board != nullptr)
+        level_board->GetRules().ClearKindMaps();
 }
 
 void SetLevelSize(int32_t width, int32_t height)

@@ -121,7 +121,8 @@ GameCell* GetCellAt(int32_t x, int32_t y);
 // Deletes the level board's cells (nothing without a level board) and
 // clears the selected object.
 void ClearGrid();
-// The rules' kind maps of the level board are emptied.
+// Empties the level board's kind maps (its cells stay; the rule passes
+// find none of them until the cells take their kinds again).
 void FreeKindMaps();
 void SetLevelSize(int32_t width, int32_t height);
 int32_t GetLevelSizeX();

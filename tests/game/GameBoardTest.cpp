@@ -258,6 +258,11 @@ TEST_F(BoardTest, CellsFollowTheSlideAndTheFall)
         Play();
         EXPECT_GE(sphere->GetLeft(), last);
         last = sphere->GetLeft();
+        if (frame == 4) {
+            // Halfway: the sphere is drawn between its two squares.
+            ScreenSnapshot("game_board_slide");
+            EXPECT_NE(ScreenPixel(50 + 20 + 20, 40 + 8 + 20), ScreenPixel(50 + 20, 40 + 8 + 2));
+        }
     }
     Play();
     EXPECT_EQ(sphere->GetLeft(), 41);
