@@ -127,5 +127,4 @@ private:
     int32_t shown_kind = -1;
     int32_t shown_param = -1;
     std::string shown_animation;
-    bool shown_enabled = true;
 };
