@@ -593,8 +593,13 @@ bool ScrollCellIntoView(GameCell* cell)
         const int top = board->GetAbsTop() + static_cast<int>(square.ScreenY()) - cell->GetScrollOffsetY();
         const int right = left + cell->GetWidth();
         const int bottom = top + cell->GetHeight();
-        const int view_right = board->GetAbsLeft() + board->GetWidth();
-        const int view_bottom = board->GetAbsTop() + board->GetHeight();
+        // The view ends where a shown scroll bar begins.
+        XScrollBar* vertical = board->GetVertScrollBar();
+        XScrollBar* horizontal = board->GetHorzScrollBar();
+        const int view_right = board->GetAbsLeft() + board->GetWidth() -
+                               (vertical != nullptr && vertical->IsVisible() ? vertical->GetWidth() : 0);
+        const int view_bottom = board->GetAbsTop() + board->GetHeight() -
+                                (horizontal != nullptr && horizontal->IsVisible() ? horizontal->GetHeight() : 0);
         const int before_x = cell->GetScrollOffsetX();
         const int before_y = cell->GetScrollOffsetY();
         // Each axis scrolls toward the cell, and only while it is outside.

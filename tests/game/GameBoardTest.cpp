@@ -460,6 +460,7 @@ TEST_F(BoardTest, TheHighlightScrollsABigLevelIntoViewAndEnds)
     ASSERT_EQ(GetCursorSquareY(), 12u);
     GameCell* cell = this->board->CellAt(20, 12);
     EXPECT_TRUE(ScrollCellIntoView(cell));
+    EXPECT_FALSE(ScreenSnapshot("game_board_scrolled").empty());
     for (int i = 0; i < 12; ++i)
         Tap(kUp);
     EXPECT_TRUE(ScrollCellIntoView(this->board->CellAt(20, 0)));
