@@ -30,7 +30,6 @@ namespace {
 
 using Factory = XControl* (*)(const std::string&, XControl*, int, int, int, int, int, bool);
 Factory earlier_factory = nullptr;
-bool installed = false;
 
 XHint* AsHint(XControl* x_control) { return dynamic_cast<XHint*>(x_control); }
 
@@ -125,10 +124,11 @@ XControl* CreateStandardControl(const std::string& x_keyword, XControl* x_owner,
 }
 
 void InstallStandardControls() {
-    if (installed)
-        return;
-    installed = true;
+    // Installed links may have been put back since (tests restore theirs),
+    // so the links themselves tell whether this has run.
     ControlLinks& links = ControlLinks::Get();
+    if (links.create_control == &CreateAny)
+        return;
     links.create_hint = &CreateHint;
     links.hint_set_timer_owner = [](XControl* x_hint) {
         if (XHint* hint = AsHint(x_hint))

@@ -6,4 +6,11 @@ run --frames 80 --input "$WORK/input.txt" --audio-log "$WORK/audio.txt"
 [ "$STATUS" -eq 0 ] || fail "exit status $STATUS: $(cat "$WORK/err")"
 awk '$1 >= 30 && $1 < 50 && $2 == "volume"' "$WORK/audio.txt" | grep -q "volume 0 0$" || fail "music not silenced"
 awk '$1 >= 50 && $2 == "volume"' "$WORK/audio.txt" | grep -q "volume 0 60$" || fail "music volume not restored"
+
+# The desktop's own minimise button (second from the right on the title
+# bar) minimises the window the same way.
+printf '30 move 763 10\n32 press left\n34 release left\n' >"$WORK/input.txt"
+run --frames 60 --input "$WORK/input.txt" --audio-log "$WORK/audio.txt"
+[ "$STATUS" -eq 0 ] || fail "exit status $STATUS: $(cat "$WORK/err")"
+awk '$1 >= 30 && $2 == "volume"' "$WORK/audio.txt" | grep -q "volume 0 0$" || fail "the title bar's minimise button did not minimise"
 echo "ok"

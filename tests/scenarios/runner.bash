@@ -8,15 +8,10 @@ trap 'rm -rf "$WORK"' EXIT
 fail() { echo "FAIL: $*" >&2; exit 1; }
 
 # Runs quellmark-run with the arguments; sets STATUS, keeps stdout and
-# stderr in $WORK/out and $WORK/err. Ends the scenario as passed (with a
-# note) while the runner reports that the shell is not built yet.
+# stderr in $WORK/out and $WORK/err.
 run() {
   "$RUN" "$@" >"$WORK/out" 2>"$WORK/err"
   STATUS=$?
-  if [ "$STATUS" -eq 77 ]; then
-    echo "NOTE: the application shell is not built yet; scenario not run"
-    exit 0
-  fi
 }
 
 # A copy of the built tree with options changed: copy_tree DIR [KEY VALUE]...
