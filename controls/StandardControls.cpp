@@ -13,12 +13,15 @@
 #include "controls/XListBox.h"
 #include "controls/XListItem.h"
 #include "controls/XListItems.h"
+#include "controls/XMainMenu.h"
 #include "controls/XPanel.h"
+#include "controls/XPopupMenu.h"
 #include "controls/XProgressBar.h"
 #include "controls/XRadioButton.h"
 #include "controls/XRadioGroup.h"
 #include "controls/XScrollBar.h"
 #include "controls/XScrollBox.h"
+#include "controls/XTabControl.h"
 #include "controls/XToolBar.h"
 #include "controls/XWinTrack.h"
 #include "controls/base/ControlLinks.h"
@@ -120,6 +123,12 @@ XControl* CreateStandardControl(const std::string& x_keyword, XControl* x_owner,
         return new XListBox(x_owner, x_z_order, x_left, x_top, x_width, x_height, x_changed);
     if (x_keyword == "xct_combobox")
         return new XComboBox(x_owner, x_z_order, x_left, x_top, x_width, x_height, 0, x_changed);
+    if (x_keyword == "xct_popupmenu")
+        return new XPopupMenu(x_owner, x_z_order, x_left, x_top, x_width, x_height, x_changed);
+    if (x_keyword == "xct_mainmenu")
+        return new XMainMenu(x_owner, x_z_order, x_left, x_top, x_width, x_height, x_changed);
+    if (x_keyword == "xct_tabcontrol")
+        return new XTabControl(x_owner, x_z_order, x_left, x_top, x_width, x_height, x_changed);
     return nullptr;
 }
 

@@ -12,10 +12,8 @@ namespace controls {
 
 void InstallStandardControls();
 
-// Creates a control of one of this folder's keywords ("xct_graphbutton",
-// "xct_customlistview", "xct_toolbar", "xct_scrollbar", "xct_scrollbox",
-// "xct_panel", "xct_label", "xct_image", "xct_edit", "xct_listbox",
-// "xct_combobox"); null for any other keyword.
+// Creates a control of one of this folder's "xct_" keywords (every one a
+// form file can name); null for any other keyword.
 XControl* CreateStandardControl(const std::string& x_keyword, XControl* x_owner, int x_z_order, int x_left,
                                 int x_top, int x_width, int x_height, bool x_changed);
 

@@ -4,17 +4,36 @@
 
 void RuleBoard::Reset(int32_t x_size, int32_t y_size)
 {
+    Clear(x_size, y_size);
+    for (int32_t x = 0; x < this->size_x; ++x)
+        for (int32_t y = 0; y < this->size_y; ++y)
+            AddCell(x, y);
+}
+
+void RuleBoard::Clear(int32_t x_size, int32_t y_size)
+{
+    RuleObserver* kept = this->observer;
     *this = RuleBoard();
+    this->observer = kept;
+    SetSize(x_size, y_size);
+}
+
+void RuleBoard::SetSize(int32_t x_size, int32_t y_size)
+{
     this->size_x = std::clamp(x_size, 1, kGridSize);
     this->size_y = std::clamp(y_size, 1, kGridSize);
-    for (int32_t x = 0; x < this->size_x; ++x)
-        for (int32_t y = 0; y < this->size_y; ++y) {
-            RuleCell cell;
-            cell.x = x;
-            cell.y = y;
-            this->cells.push_back(cell);
-            this->grid[x][y] = static_cast<int32_t>(this->cells.size());
-        }
+}
+
+int32_t RuleBoard::AddCell(int32_t x, int32_t y)
+{
+    if (x < 0 || y < 0 || x >= kGridSize || y >= kGridSize || this->grid[x][y] != 0)
+        return -1;
+    RuleCell cell;
+    cell.x = x;
+    cell.y = y;
+    this->cells.push_back(cell);
+    this->grid[x][y] = static_cast<int32_t>(this->cells.size());
+    return this->grid[x][y] - 1;
 }
 
 int32_t RuleBoard::CellIndexAt(int32_t x, int32_t y) const
@@ -279,6 +298,8 @@ void RuleBoard::BeginMove(int32_t mover)
     SwapSquares(fx, fy, tx, ty);
     m.x = tx;
     m.y = ty;
+    if (this->observer != nullptr)
+        this->observer->OnMoveBegun(mover);
     StartTimer(mover, kSlidePeriod);
 }
 
@@ -296,6 +317,8 @@ void RuleBoard::FinishMove(int32_t cell)
     m.ready = true;
     m.frames_left = 0;
     m.state = 1;
+    if (this->observer != nullptr)
+        this->observer->OnMoveFinished(cell);
 }
 
 void RuleBoard::OnTimer(int32_t cell)
@@ -556,6 +579,8 @@ bool RuleBoard::TakeDiamond(int32_t collector, int32_t diamond)
             Sound("DiamondComplete\\track.ogg");
             AddScore(kDiamondPoints);
             row->second = true;
+            if (this->observer != nullptr)
+                this->observer->OnDelivered(d.param);
         }
     }
     return true;

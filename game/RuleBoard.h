@@ -46,6 +46,12 @@ public:
     virtual void OnSound(const std::string& name) {}
     // name is the animation's folder under its alias ("Collapse\\3").
     virtual void OnAnimation(int32_t cell, const std::string& name) {}
+    // A one-square move has begun: the grid entries are exchanged already.
+    virtual void OnMoveBegun(int32_t cell) {}
+    // A slide has covered its square (also between the squares of a fall).
+    virtual void OnMoveFinished(int32_t cell) {}
+    // A colour of the indicator was delivered for the first time.
+    virtual void OnDelivered(int32_t colour) {}
 };
 
 class RuleBoard {
@@ -65,6 +71,14 @@ public:
     // An empty level of the size (clamped to 1..25) with a Fly cell on
     // every square; the kind maps, timers and indicator start empty.
     void Reset(int32_t size_x, int32_t size_y);
+    // The same without any cell: the level reader adds them one by one.
+    // The observer stays.
+    void Clear(int32_t size_x, int32_t size_y);
+    // The level size (clamped to 1..25) that the passes sweep; cells stay.
+    void SetSize(int32_t size_x, int32_t size_y);
+    // A new Fly cell on a square of 0..24 that has none; its index, or -1.
+    int32_t AddCell(int32_t x, int32_t y);
+    int32_t GetCellCount() const { return static_cast<int32_t>(this->cells.size()); }
     int32_t GetSizeX() const { return this->size_x; }
     int32_t GetSizeY() const { return this->size_y; }
 

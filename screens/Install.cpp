@@ -2,6 +2,7 @@
 
 #include "controls/StandardControls.h"
 #include "controls/base/XDesktop.h"
+#include "game/GameBoard.h"
 #include "game/GameRules.h"
 #include "host/Window.h"
 #include "platform/MainLoop.h"
@@ -15,7 +16,7 @@ void StepGame()
     if (!IsRoundRunning()) {
         return;
     }
-    // FIXME: the board's game step runs here once the board lands.
+    GameStep();
 }
 
 } // namespace

@@ -6,7 +6,13 @@
 #include "platform/AnimationLibrary.h"
 #include "platform/XEnvironment.h"
 #include "platform/XTimerManager.h"
+#include "screens/AudioSetupScreen.h"
+#include "screens/ControllerSetupScreen.h"
+#include "screens/DisplaySetupScreen.h"
+#include "screens/HighScoresScreen.h"
+#include "screens/LoadGameScreen.h"
 #include "screens/MainScreen.h"
+#include "screens/NameFormScreen.h"
 #include "screens/OptionsScreen.h"
 #include "screens/QuitScreen.h"
 
@@ -32,11 +38,11 @@ XObject* Build(XControl* parent)
 const ScreenKind kScreens[] = {
     {"MAIN", &Build<MainScreen>},
     {"OPTIONS", &Build<OptionsScreen>},
-    {"CONTROLLER SETUP", nullptr},
-    {"AUDIO SETUP", nullptr},
-    {"DISPLAY SETUP", nullptr},
+    {"CONTROLLER SETUP", &Build<ControllerSetupScreen>},
+    {"AUDIO SETUP", &Build<AudioSetupScreen>},
+    {"DISPLAY SETUP", &Build<DisplaySetupScreen>},
     {"GAME SETUP", nullptr},
-    {"HIGH SCORES", nullptr},
+    {"HIGH SCORES", &Build<HighScoresScreen>},
     {"HELP", nullptr},
     {"EDITOR", nullptr},
     {"HELP2", nullptr},
@@ -44,9 +50,9 @@ const ScreenKind kScreens[] = {
     {"HELP4", nullptr},
     {"HELP5", nullptr},
     {"QUIT", &Build<QuitScreen>},
-    {"LOAD GAME", nullptr},
+    {"LOAD GAME", &Build<LoadGameScreen>},
     {"NEW GAME", nullptr},
-    {"NAME FORM", nullptr},
+    {"NAME FORM", &Build<NameFormScreen>},
 };
 
 } // namespace

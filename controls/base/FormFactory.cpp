@@ -10,12 +10,15 @@
 #include "controls/XImage.h"
 #include "controls/XLabel.h"
 #include "controls/XListBox.h"
+#include "controls/XMainMenu.h"
 #include "controls/XPanel.h"
+#include "controls/XPopupMenu.h"
 #include "controls/XProgressBar.h"
 #include "controls/XRadioButton.h"
 #include "controls/XRadioGroup.h"
 #include "controls/XScrollBar.h"
 #include "controls/XScrollBox.h"
+#include "controls/XTabControl.h"
 #include "controls/XToolBar.h"
 #include "controls/XWinTrack.h"
 #include "controls/base/ControlLinks.h"
@@ -40,9 +43,6 @@ XControl* MakeComboBox(XControl* x_owner, int x_z_order, int x_left, int x_top, 
     return new XComboBox(x_owner, x_z_order, x_left, x_top, x_width, x_height, 0, x_changed);
 }
 
-// FIXME: "xct_groupbox", "xct_radiobutton", "xct_checkbox", "xct_radiogroup",
-// "xct_hyperbutton", "xct_tabcontrol", "xct_popupmenu",
-// "xct_mainmenu" and "xct_progressbar" get their rows with their classes.
 const Row rows[] = {
     {"xct_label", &Make<XLabel>},
     {"xct_customlistview", &Make<XCustomListView>},
@@ -65,6 +65,9 @@ const Row rows[] = {
     {"xct_edit", &Make<XEdit>},
     {"xct_listbox", &Make<XListBox>},
     {"xct_combobox", &MakeComboBox},
+    {"xct_popupmenu", &Make<XPopupMenu>},
+    {"xct_mainmenu", &Make<XMainMenu>},
+    {"xct_tabcontrol", &Make<XTabControl>},
 };
 
 const Row* Find(const std::string& x_keyword)

@@ -1,0 +1,500 @@
+#include "game/GameCell.h"
+
+#include "controls/base/ControlLinks.h"
+#include "core/XPathResolver.h"
+#include "game/GameBoard.h"
+#include "game/GameRules.h"
+#include "platform/AnimationLibrary.h"
+#include "platform/XCanvas.h"
+
+#include <cstdlib>
+
+namespace {
+
+// The cell HighlightSquare looked up last, and its ready value then; the
+// ~GameCell clears the pointer.
+GameCell* last_highlighted = nullptr;
+bool last_highlighted_ready = true;
+std::string overlay_set;
+
+std::string Resolve(const std::string& text)
+{
+    XPathResolver resolver;
+    return resolver.ResolvePath(text);
+}
+
+std::string Number(int32_t value)
+{
+    return std::to_string(value);
+}
+
+bool StartsWith(const std::string& text, const char* prefix)
+{
+    return text.rfind(prefix, 0) == 0;
+}
+
+} // namespace
+
+GameCell::GameCell(GameBoard* x_owner, int32_t x_index, int x_z_order, int x_left, int x_top, int x_width,
+                   int x_height, bool x_changed)
+    : XGraphButton(x_owner, x_z_order, x_left, x_top, x_width, x_height, false), board(x_owner),
+      index(x_index), changed(x_changed)
+{
+    SetType(xct_usercontrol);
+    SetBevelsShown(false);
+    XWinControl::SetBevelOuter(0);
+    SetTransparentColor(0);
+    SetTransparent(true);
+    Sync();
+    Invalidate();
+    this->created = true;
+}
+
+GameCell::~GameCell()
+{
+    if (last_highlighted == this)
+        last_highlighted = nullptr;
+    if (GetSelectedObject() == this)
+        SetSelectedObject(nullptr);
+}
+
+bool GameCell::MarkChanged(bool x_deep)
+{
+    this->changed = true;
+    this->deep = x_deep;
+    return XGraphButton::MarkChanged(false);
+}
+
+bool GameCell::Update()
+{
+    this->changed = false;
+    this->deep = false;
+    XGraphButton::Update();
+    Invalidate();
+    return true;
+}
+
+bool GameCell::ClearChanged()
+{
+    this->changed = false;
+    this->deep = false;
+    XGraphButton::ClearChanged();
+    return true;
+}
+
+const RuleCell* GameCell::Rule() const
+{
+    if (this->board == nullptr || this->index < 0 || this->index >= this->board->GetRules().GetCellCount())
+        return nullptr;
+    return &this->board->GetRules().Cell(this->index);
+}
+
+int32_t GameCell::GetKind() const
+{
+    const RuleCell* rule = Rule();
+    return rule != nullptr ? rule->kind : Fly;
+}
+
+int32_t GameCell::GetParam() const
+{
+    const RuleCell* rule = Rule();
+    return rule != nullptr ? rule->param : 0;
+}
+
+int32_t GameCell::GetState() const
+{
+    const RuleCell* rule = Rule();
+    return rule != nullptr ? rule->state : 1;
+}
+
+bool GameCell::IsReady() const
+{
+    const RuleCell* rule = Rule();
+    return rule == nullptr || rule->ready;
+}
+
+bool GameCell::IsMovable() const
+{
+    const RuleCell* rule = Rule();
+    return rule != nullptr && rule->movable;
+}
+
+int32_t GameCell::GetFramesLeft() const
+{
+    const RuleCell* rule = Rule();
+    return rule != nullptr ? rule->frames_left : 0;
+}
+
+void GameCell::SetKind(int32_t x_kind)
+{
+    if (Rule() == nullptr)
+        return;
+    MarkChanged(false);
+    this->board->GetRules().SetKind(this->index, x_kind);
+    SetRedrawParent(false);
+    Sync();
+    Update();
+}
+
+void GameCell::SetParam(int32_t x_param)
+{
+    if (Rule() == nullptr)
+        return;
+    this->board->GetRules().Cell(this->index).param = x_param;
+    SetKind(GetKind());
+}
+
+void GameCell::SetState(int32_t x_state)
+{
+    if (Rule() != nullptr)
+        this->board->GetRules().Cell(this->index).state = x_state;
+}
+
+void GameCell::SetGridXY(uint32_t x, uint32_t y)
+{
+    const RuleCell* rule = Rule();
+    if (rule == nullptr || x >= static_cast<uint32_t>(GameBoard::kGridSize) ||
+        y >= static_cast<uint32_t>(GameBoard::kGridSize))
+        return;
+    // A cell keeps its square in the rules' grid; only where it already is
+    // can it be set.
+    if (this->board->CellAt(static_cast<int32_t>(x), static_cast<int32_t>(y)) == this)
+        Sync();
+}
+
+CellPosition GameCell::GetGridPosition() const
+{
+    const RuleCell* rule = Rule();
+    if (rule == nullptr)
+        return CellPosition();
+    return CellPosition(static_cast<uint32_t>(rule->x), static_cast<uint32_t>(rule->y));
+}
+
+void GameCell::SetGridPosition(const CellPosition& position)
+{
+    SetGridXY(position.GetX(), position.GetY());
+}
+
+void GameCell::DecreaseFramesLeft(double step)
+{
+    if (Rule() == nullptr)
+        return;
+    int32_t& frames = this->board->GetRules().Cell(this->index).frames_left;
+    if (frames <= 0) {
+        frames = 0;
+        return;
+    }
+    double remaining = static_cast<double>(frames) - step;
+    frames = remaining > 0 ? static_cast<int32_t>(remaining) : 0;
+}
+
+bool GameCell::MoveStep(int32_t direction)
+{
+    if (Rule() == nullptr || direction < DirLeft || direction > DirDown)
+        return false;
+    bool started = this->board->GetRules().MoveStep(this->index, direction);
+    this->board->SyncCells();
+    return started;
+}
+
+bool GameCell::CanMove(int32_t direction)
+{
+    if (Rule() == nullptr)
+        return false;
+    return this->board->GetRules().CanMove(this->index, direction);
+}
+
+int32_t GameCell::DragDirection(int dx, int dy)
+{
+    if (std::abs(dy) > std::abs(dx))
+        return dy >= 0 ? DirDown : DirUp;
+    return dx < 0 ? DirLeft : DirRight;
+}
+
+std::string GameCell::PictureOf(int32_t kind, int32_t param)
+{
+    const std::string p = Number(param);
+    switch (kind) {
+    case Fly: return Resolve("$CurrentDir\\$Fly") + "\\default.bmp";
+    case Block: return Resolve("$CurrentDir\\$Block") + "\\" + p + "\\default.bmp";
+    case Sphere: return Resolve("$CurrentDir\\$Sphere") + "\\" + p + "\\default.bmp";
+    case Stone: return Resolve("$CurrentDir\\$Stone") + "\\" + p + "\\default.bmp";
+    case Fire: return Resolve("$CurrentDir\\$Fire") + "\\default.bmp";
+    case Bubble: return Resolve("$CurrentDir\\$Bubble") + "\\default.bmp";
+    case TeleportSource: return Resolve("$CurrentDir\\$Teleport") + "\\Source\\" + p + "\\default.bmp";
+    case TeleportDestination:
+        return Resolve("$CurrentDir\\$Teleport") + "\\Destination\\" + p + "\\default.bmp";
+    case Diamond: return Resolve("$CurrentDir\\$Diamond") + "\\" + p + "\\default.bmp";
+    case Collector: return Resolve("$CurrentDir\\$Collector") + "\\" + p + "\\default.bmp";
+    default: return "";
+    }
+}
+
+std::string GameCell::AnimationPathOf(int32_t kind, const std::string& x_name)
+{
+    const char* alias = nullptr;
+    if (x_name == "Burn" || x_name == "Fade")
+        alias = "$CurrentDir\\$FireAnimation";
+    else if (x_name == "Compress" || x_name == "Snap")
+        alias = "$CurrentDir\\$BubbleAnimation";
+    else if (x_name == "TeleportProcess")
+        alias = "$CurrentDir\\$TeleportProgressAnimation";
+    else if (StartsWith(x_name, "Complete\\"))
+        alias = "$CurrentDir\\$DiamondAnimation";
+    else if (StartsWith(x_name, "Collapse\\"))
+        alias = kind == Stone ? "$CurrentDir\\$StoneAnimation" : "$CurrentDir\\$SphereAnimation";
+    if (alias == nullptr)
+        return "";
+    return Resolve(alias) + "\\" + x_name;
+}
+
+void GameCell::ShowPicture(int32_t kind, int32_t param)
+{
+    this->shown_kind = kind;
+    this->shown_param = param;
+    const std::string path = PictureOf(kind, param);
+    if (path.empty())
+        return; // an unlisted kind keeps its picture
+    if (XCanvas* surface = GetCanvas())
+        surface->SetShowingFrame(false);
+    ReleaseStateCanvases();
+    SetColor(0);
+    XGraphButton::SetTransparentColor(0);
+    XGraphButton::SetTransparent(true);
+    SetPicture(path);
+    SetSelectedPicture(path);
+    SetPushedPicture(path);
+}
+
+void GameCell::ShowAnimation(const std::string& x_name, int32_t kind)
+{
+    this->shown_animation = x_name;
+    XCanvas* surface = GetCanvas();
+    if (x_name.empty()) {
+        // A vanished piece shows its new picture at once, never a late
+        // frame of the animation it ended with.
+        AnimationLibrary::Detach(this);
+        if (surface != nullptr) {
+            surface->SetAnimationName("");
+            surface->SetShowingFrame(false);
+            surface->SetFrameHeld(false);
+            surface->SetAnimationEnded(false);
+        }
+        Invalidate();
+        return;
+    }
+    const std::string path = AnimationPathOf(kind, x_name);
+    if (surface == nullptr || path.empty())
+        return;
+    surface->SetClearFrameAtEnd(x_name == "TeleportProcess");
+    surface->SetAnimationName(path);
+    surface->SetFrameIndex(0);
+    surface->SetFrameHeld(false);
+    surface->SetAnimationEnded(false);
+    AnimationLibrary::Attach(this);
+    AnimationLibrary::Rewind(path);
+    AnimationLibrary::SetPlaying(path, true);
+    if (x_name == "Burn" || x_name == "Compress")
+        AnimationLibrary::SetLoop(path, true, 0);
+    else if (StartsWith(x_name, "Complete\\"))
+        AnimationLibrary::SetLoop(path, true, 3000);
+    if (x_name == "TeleportProcess" || StartsWith(x_name, "Complete\\"))
+        AnimationLibrary::SetBackward(path);
+    AnimationLibrary::StartTicking();
+}
+
+void GameCell::PlaceAt(int x_left, int x_top, int x_z_order, bool sliding)
+{
+    // A sliding cell only moves its surface; the layout follows when it
+    // comes to rest.
+    SetUpdatePositions(!sliding);
+    if (GetLeft() != x_left)
+        SetLeft(x_left);
+    if (GetTop() != x_top)
+        SetTop(x_top);
+    SetUpdatePositions(true);
+    if (GetZOrder() != x_z_order)
+        SetZOrder(x_z_order);
+}
+
+void GameCell::Sync()
+{
+    const RuleCell* rule = Rule();
+    if (rule == nullptr)
+        return;
+    if (rule->kind != this->shown_kind || rule->param != this->shown_param)
+        ShowPicture(rule->kind, rule->param);
+    std::string animation = rule->animation;
+    if (animation.empty() && rule->kind == Fire)
+        animation = "Burn";
+    else if (animation.empty() && rule->kind == Bubble)
+        animation = "Compress";
+    if (animation != this->shown_animation)
+        ShowAnimation(animation, rule->kind);
+
+    CellPosition square(static_cast<uint32_t>(rule->x), static_cast<uint32_t>(rule->y));
+    int x_left = static_cast<int>(square.ScreenX());
+    int x_top = static_cast<int>(square.ScreenY());
+    int x_z_order = this->board->GetZOrder() + 1 + square.DrawOrder();
+    // While it slides the piece trails its square by the pixels still to go.
+    const bool sliding = rule->direction != DirNone && !rule->marked;
+    if (sliding) {
+        const int trail = rule->frames_left;
+        switch (rule->direction) {
+        case DirLeft: x_left += trail; x_z_order -= 4; break;
+        case DirRight: x_left -= trail; x_z_order += 4; break;
+        case DirUp: x_top += trail; break;
+        case DirDown: x_top -= trail; break;
+        default: break;
+        }
+    }
+    PlaceAt(x_left, x_top, x_z_order, sliding);
+    // Moving pieces and the squares reserved for them take no input.
+    const bool reserved = rule->kind == Fly && !rule->enterable;
+    const bool takes_input = this->board->IsEnabled() && !sliding && !reserved;
+    if (takes_input != IsEnabled())
+        SetEnabled(takes_input);
+}
+
+bool GameCell::IsAnotherCellSelected(uint32_t x, uint32_t y)
+{
+    GameBoard* level = GetLevelBoard();
+    if (level == nullptr)
+        return false;
+    GameCell* own = level->CellAt(static_cast<int32_t>(x), static_cast<int32_t>(y));
+    for (int32_t i = 0; i < level->GetCellCount(); ++i) {
+        GameCell* cell = level->CellOfIndex(i);
+        if (cell != nullptr && cell != own && cell->IsSelected())
+            return true;
+    }
+    return false;
+}
+
+const std::string& GameCell::GetOverlaySet()
+{
+    return overlay_set;
+}
+
+void GameCell::LoadOverlaysFor(const GameCell* cell)
+{
+    std::string set = "unactive";
+    if (cell != nullptr && IsPlayerMovable(cell->GetKind()))
+        set = cell->IsReady() && cell->IsMovable() ? "selected" : "pushed";
+    if (set == overlay_set && XControl::GetSharedButtonPicture() != nullptr)
+        return;
+    overlay_set = set;
+    XControl::SetSharedButtonPicture(Resolve("$CurrentDir\\$BlockFrontBuffer") + "\\" + set + ".bmp");
+    XControl::SetSharedPicture(Resolve("$CurrentDir\\$BlockBackBuffer") + "\\" + set + ".bmp");
+}
+
+void GameCell::HighlightSquare(uint32_t x, uint32_t y)
+{
+    CellPosition& cursor = CursorSquare();
+    GameBoard* current = GetCurrentBoard();
+    GameCell* c = GetCellAt(static_cast<int32_t>(x), static_cast<int32_t>(y));
+    bool piece_changed = false;
+    if (c != nullptr && c == last_highlighted && c->IsReady() != last_highlighted_ready) {
+        last_highlighted_ready = c->IsReady();
+        piece_changed = true;
+    }
+    if (cursor.GetX() == x && cursor.GetY() == y && !piece_changed)
+        return;
+    if (c != last_highlighted) {
+        last_highlighted = c;
+        last_highlighted_ready = c == nullptr || c->IsReady();
+    }
+    GameCell* old = GetCellAt(static_cast<int32_t>(cursor.GetX()), static_cast<int32_t>(cursor.GetY()));
+    GameCell* next = nullptr;
+    if (XControl::IsCursorShown()) {
+        auto* hovered = dynamic_cast<GameCell*>(XControl::GetHoverControl());
+        if (hovered == nullptr)
+            return;
+        CellPosition square = hovered->GetGridPosition();
+        if (current != nullptr) {
+            RequestBoardRepaint(true);
+            if (old != nullptr)
+                old->XControl::SetSelected(false);
+        }
+        cursor.SetX(square.GetX());
+        cursor.SetY(square.GetY());
+        next = GetCellAt(static_cast<int32_t>(square.GetX()), static_cast<int32_t>(square.GetY()));
+    } else {
+        if (x >= static_cast<uint32_t>(GameBoard::kGridSize) || y >= static_cast<uint32_t>(GameBoard::kGridSize))
+            return;
+        if (current != nullptr) {
+            RequestBoardRepaint(true);
+            if (old != nullptr) {
+                old->SetUseSharedPicture(false);
+                old->XControl::Invalidate(true);
+                old->Invalidate();
+            }
+        }
+        cursor.SetX(x);
+        cursor.SetY(y);
+        next = c;
+    }
+    if (current == nullptr || next == nullptr)
+        return;
+    next->SetUseSharedPicture(true);
+    LoadOverlaysFor(next);
+    next->XControl::Invalidate(true);
+    next->Invalidate();
+    next->XControl::SetSelected(true);
+    ScrollCellIntoView(next);
+}
+
+void GameCell::SetSelected(bool x_selected)
+{
+    if (IsSelected() == x_selected || !IsEnabled() || GetOwnerForm() != ControlLinks::ActiveForm())
+        return;
+    CellPosition square = GetGridPosition();
+    if (x_selected) {
+        GameCell* at_cursor =
+            GetCellAt(static_cast<int32_t>(GetCursorSquareX()), static_cast<int32_t>(GetCursorSquareY()));
+        if (at_cursor != nullptr && at_cursor != this)
+            at_cursor->SetSelected(false);
+        if (IsAnotherCellSelected(square.GetX(), square.GetY()))
+            return;
+        SetUseSharedPicture(true);
+        HighlightSquare(square.GetX(), square.GetY());
+        XGraphButton::SetSelected(true);
+        return;
+    }
+    SetUseSharedPicture(false);
+    XControl::Invalidate(true);
+    XGraphButton::SetSelected(false);
+    Invalidate();
+}
+
+void GameCell::OnMouseDown()
+{
+    if (GetBoardMode() == kBoardModePlay) {
+        BeginDrag(XControl::GetCursorX(), XControl::GetCursorY());
+    }
+    XGraphButton::OnMouseDown();
+}
+
+void GameCell::OnMouseMove()
+{
+    XGraphButton::OnMouseMove();
+    if (XControl::IsCursorShown() && GetRefreshFlag()) {
+        DeselectAllCells();
+        SetRefreshFlag(false);
+    }
+}
+
+void GameCell::OnMouseUp()
+{
+    if (GetBoardMode() != kBoardModePlay) {
+        XGraphButton::OnMouseUp();
+        return;
+    }
+    int dx = 0;
+    int dy = 0;
+    EndDrag(XControl::GetCursorX(), XControl::GetCursorY(), dx, dy);
+    if (!IsPlayerMovable(GetKind()))
+        return;
+    SetState(2);
+    MoveStep(DragDirection(dx, dy));
+    XGraphButton::OnMouseUp();
+}

@@ -1,0 +1,594 @@
+// The board control on a headless desktop: its cells follow the rules'
+// state (pictures, slides, enabled state, overlays), the mouse drag and
+// the keys act through the rules, the rules' timers stop while the
+// framework's are paused, and the level files load square by square.
+#include "controls/ControlsHarness.h"
+
+#include "controls/base/XControl.h"
+#include "core/XPathResolver.h"
+#include "game/GameBoard.h"
+#include "game/GameCell.h"
+#include "game/GameRules.h"
+#include "game/LevelFile.h"
+#include "game/LevelLoader.h"
+#include "host/Paths.h"
+#include "platform/AnimationLibrary.h"
+#include "platform/XCanvas.h"
+#include "platform/XSoundRegistry.h"
+#include "platform/XTimerManager.h"
+
+#include <filesystem>
+#include <fstream>
+#include <sstream>
+
+namespace fs = std::filesystem;
+
+namespace {
+
+// Scan codes of the controller keys the tests use.
+constexpr int kLeft = 203;
+constexpr int kRight = 205;
+constexpr int kUp = 200;
+constexpr int kDown = 208;
+constexpr int kSelect = 57;
+
+// One map character per square: '.' empty, '#' block, 'a'..'f' sphere of
+// colour 1..6, 'A'..'D' diamond 1..4, 'S' stone, 'F' fire, 'B' bubble,
+// '1'..'4' collector.
+void Put(GameCell* cell, char c)
+{
+    struct Piece {
+        char c;
+        int32_t kind;
+        int32_t param;
+    };
+    static const Piece pieces[] = {{'.', Fly, 0},   {'#', Block, 0},     {'S', Stone, 1},
+                                   {'F', Fire, 1},  {'B', Bubble, 1}};
+    int32_t kind = Fly, param = 0;
+    if (c >= 'a' && c <= 'f')
+        kind = Sphere, param = c - 'a' + 1;
+    else if (c >= 'A' && c <= 'D')
+        kind = Diamond, param = c - 'A' + 1;
+    else if (c >= '1' && c <= '4')
+        kind = Collector, param = c - '0';
+    for (const Piece& piece : pieces)
+        if (piece.c == c)
+            kind = piece.kind, param = piece.param;
+    cell->SetParam(param);
+    cell->SetKind(kind);
+}
+
+std::string ReadFile(const std::string& system_path)
+{
+    std::ifstream in(host::NativePath(system_path), std::ios::binary);
+    std::ostringstream out;
+    out << in.rdbuf();
+    return out.str();
+}
+
+class BoardTest : public ctest::ControlsTest {
+protected:
+    void SetUp() override
+    {
+        ControlsTest::SetUp();
+        this->animations = std::make_unique<AnimationLibrary>();
+        SetBoardMode(kBoardModePlay);
+        SetControllerKeys(kLeft, kRight, kUp, kDown, kSelect);
+        SetLevelName("");
+        CursorSquare().SetX(0);
+        CursorSquare().SetY(0);
+    }
+    void TearDown() override
+    {
+        SetRoundRunning(false);
+        SetCurrentBoard(nullptr);
+        delete this->board;
+        this->board = nullptr;
+        SetGameScreen(nullptr, nullptr);
+        this->animations.reset();
+        XTimerManager::SetPaused(false);
+        ControlsTest::TearDown();
+    }
+
+    // A board at (50, 40) with the level drawn from the rows.
+    GameBoard* Build(const std::vector<std::string>& rows, int width = 600, int height = 520)
+    {
+        this->board = new GameBoard(Desktop(), 1, 50, 40, width, height, false);
+        this->board->SetVisible(true);
+        this->board->SetEnabled(true);
+        const auto size_x = static_cast<int32_t>(rows[0].size());
+        const auto size_y = static_cast<int32_t>(rows.size());
+        EXPECT_TRUE(this->board->CreateEmpty(size_x, size_y, true));
+        for (int32_t y = 0; y < size_y; ++y)
+            for (int32_t x = 0; x < size_x; ++x)
+                Put(this->board->CellAt(x, y), rows[static_cast<size_t>(y)][static_cast<size_t>(x)]);
+        SetCurrentBoard(this->board);
+        XControl::RegisterKeyListener("board", this->board);
+        this->board->StartLevel();
+        FocusFirstCell();
+        SetRoundRunning(true);
+        return this->board;
+    }
+    // Main-loop frames: the game step, then input, paint and timers.
+    void Play(int count = 1)
+    {
+        for (int i = 0; i < count; ++i) {
+            if (IsRoundRunning())
+                GameStep();
+            Frame();
+        }
+    }
+    char KindAt(int32_t x, int32_t y) const
+    {
+        GameCell* cell = this->board->CellAt(x, y);
+        if (cell == nullptr)
+            return '?';
+        switch (cell->GetKind()) {
+        case Fly: return '.';
+        case Block: return '#';
+        case Sphere: return static_cast<char>('a' + cell->GetParam() - 1);
+        case Diamond: return static_cast<char>('A' + cell->GetParam() - 1);
+        case Stone: return 'S';
+        default: return '*';
+        }
+    }
+    // A key pressed in one frame and released in the next.
+    void Tap(int code)
+    {
+        KeyDown(code);
+        KeyUp(code);
+    }
+    // The press and release of a drag from a cell's middle by (dx, dy).
+    void Drag(int32_t x, int32_t y, int dx, int dy)
+    {
+        GameCell* cell = this->board->CellAt(x, y);
+        const int px = cell->GetAbsLeft() + 20;
+        const int py = cell->GetAbsTop() + 28;
+        MoveTo(px, py);
+        Play();
+        Press();
+        MoveTo(px + dx, py + dy);
+        Release();
+    }
+
+    GameBoard* board = nullptr;
+    std::unique_ptr<AnimationLibrary> animations;
+};
+
+TEST_F(BoardTest, EveryKindShowsItsPictureFromTheTree)
+{
+    Build({"...."});
+    struct Case {
+        int32_t kind;
+        int32_t param;
+        const char* tail; // the file below the tree root
+    };
+    const Case cases[] = {
+        {Fly, 0, "Fly/default.bmp"},
+        {Block, 14, "Block/14/default.bmp"},
+        {Sphere, 3, "Sphere/3/default.bmp"},
+        {Stone, 2, "Stone/2/default.bmp"},
+        {Fire, 1, "Fire/default.bmp"},
+        {Bubble, 1, "Bubble/default.bmp"},
+        {TeleportSource, 2, "Teleport/Source/2/default.bmp"},
+        {TeleportDestination, 3, "Teleport/Destination/3/default.bmp"},
+        {Diamond, 4, "Diamond/4/default.bmp"},
+        {Collector, 1, "Collector/1/default.bmp"},
+    };
+    GameCell* cell = this->board->CellAt(0, 0);
+    for (const Case& c : cases) {
+        cell->SetParam(c.param);
+        cell->SetKind(c.kind);
+        const std::string native = host::NativePath(cell->GetPicture());
+        EXPECT_NE(native.find(c.tail), std::string::npos) << native;
+        EXPECT_TRUE(fs::exists(native)) << native;
+        EXPECT_EQ(cell->GetSelectedPicture(), cell->GetPicture());
+        EXPECT_EQ(cell->GetPushedPicture(), cell->GetPicture());
+    }
+    // An unlisted kind keeps flags and picture.
+    cell->SetKind(Stone);
+    const std::string stone = cell->GetPicture();
+    cell->SetKind(8);
+    EXPECT_EQ(cell->GetKind(), Stone);
+    EXPECT_EQ(cell->GetPicture(), stone);
+    EXPECT_TRUE(cell->IsMovable());
+    // Fire and bubble loop their animations from the tree.
+    cell->SetKind(Fire);
+    ASSERT_NE(cell->GetCanvas(), nullptr);
+    EXPECT_NE(host::NativePath(cell->GetCanvas()->GetAnimationName()).find("FireAnimation/Burn"), std::string::npos);
+    EXPECT_TRUE(AnimationLibrary::IsAttached(cell));
+    cell->SetKind(Fly);
+    EXPECT_FALSE(AnimationLibrary::IsAttached(cell));
+}
+
+TEST_F(BoardTest, CreateEmptyMakesFlyCellsAtTheSpacing)
+{
+    Build({"."});
+    ASSERT_TRUE(this->board->CreateEmpty(3, 2, false));
+    EXPECT_EQ(this->board->GetCellCount(), 6);
+    for (int32_t x = 0; x < 3; ++x)
+        for (int32_t y = 0; y < 2; ++y) {
+            GameCell* cell = this->board->CellAt(x, y);
+            ASSERT_NE(cell, nullptr);
+            EXPECT_EQ(cell->GetKind(), Fly);
+            EXPECT_EQ(cell->GetLeft(), 41 * x);
+            EXPECT_EQ(cell->GetTop(), 41 * y);
+            EXPECT_EQ(cell->GetWidth(), 52);
+            EXPECT_EQ(cell->GetHeight(), 49);
+            EXPECT_EQ(cell->GetName(), "block_" + std::to_string(x) + std::to_string(y));
+            EXPECT_EQ(cell->GetType(), xct_usercontrol);
+        }
+    EXPECT_EQ(this->board->CellAt(3, 0), nullptr);
+    // The editor's click places its tool's piece with the variant.
+    SetEditorTool(4);
+    SetEditorToolVariant(6);
+    OnEditorCellClick(this->board->CellAt(1, 1));
+    EXPECT_EQ(this->board->CellAt(1, 1)->GetKind(), Sphere);
+    EXPECT_EQ(this->board->CellAt(1, 1)->GetParam(), 6);
+    // Sizes the grid cannot hold change nothing.
+    EXPECT_FALSE(this->board->CreateEmpty(26, 3, true));
+    EXPECT_FALSE(this->board->CreateEmpty(0, 3, true));
+    EXPECT_EQ(this->board->GetCellCount(), 6);
+    EXPECT_EQ(GetLevelSizeX(), 3);
+    // Disabling the board disables every cell.
+    this->board->SetEnabled(false);
+    EXPECT_FALSE(this->board->CellAt(2, 1)->IsEnabled());
+    this->board->SetEnabled(true);
+    EXPECT_TRUE(this->board->CellAt(2, 1)->IsEnabled());
+}
+
+TEST_F(BoardTest, CellsFollowTheSlideAndTheFall)
+{
+    Build({"a..",
+           "#.S",
+           "#.#"});
+    GameCell* sphere = this->board->CellAt(0, 0);
+    GameCell* stone = this->board->CellAt(2, 1);
+    sphere->SetState(2);
+    ASSERT_TRUE(sphere->MoveStep(DirRight));
+    // The cells traded squares at once; the piece slides from its old place.
+    EXPECT_EQ(this->board->CellAt(1, 0), sphere);
+    EXPECT_EQ(this->board->CellAt(0, 0)->GetKind(), Fly);
+    EXPECT_FALSE(sphere->IsEnabled());
+    EXPECT_FALSE(this->board->CellAt(0, 0)->IsEnabled()); // the reserved square
+    int last = sphere->GetLeft();
+    EXPECT_LT(last, 41);
+    for (int frame = 0; frame < 11; ++frame) {
+        Play();
+        EXPECT_GE(sphere->GetLeft(), last);
+        last = sphere->GetLeft();
+    }
+    Play();
+    EXPECT_EQ(sphere->GetLeft(), 41);
+    EXPECT_EQ(sphere->GetTop(), 0);
+    EXPECT_TRUE(sphere->IsEnabled());
+    EXPECT_TRUE(this->board->CellAt(0, 0)->IsEnabled());
+    // The stone on the block rolled off to the left in the first frame and
+    // fell to the bottom; the sphere falls onto it.
+    Play(40);
+    EXPECT_EQ(this->board->CellAt(1, 2), stone);
+    EXPECT_EQ(stone->GetLeft(), 41);
+    EXPECT_EQ(stone->GetTop(), 82);
+    EXPECT_EQ(this->board->CellAt(1, 1), sphere);
+    EXPECT_EQ(sphere->GetTop(), 41);
+    EXPECT_EQ(sphere->GetLeft(), 41);
+}
+
+TEST_F(BoardTest, PausedTimersHoldTheSlidesWhileTheGameStepRuns)
+{
+    Build({"a.", "##"});
+    GameCell* sphere = this->board->CellAt(0, 0);
+    sphere->SetState(2);
+    ASSERT_TRUE(sphere->MoveStep(DirRight));
+    Play(3);
+    const int left = sphere->GetLeft();
+    XTimerManager::SetPaused(true);
+    Play(20);
+    EXPECT_EQ(sphere->GetLeft(), left);
+    EXPECT_EQ(sphere->GetFramesLeft(), 41 - 3 * 4);
+    XTimerManager::SetPaused(false);
+    Play(20);
+    EXPECT_EQ(sphere->GetLeft(), 41);
+    EXPECT_TRUE(sphere->IsReady());
+}
+
+TEST_F(BoardTest, SoundsAndVanishGoThroughTheRegistryAndTheLibrary)
+{
+    Build({"aa.", "###"});
+    Play();
+    // Both spheres are marked and collapse with their colour's animation.
+    GameCell* left = this->board->CellAt(0, 0);
+    ASSERT_NE(left->GetCanvas(), nullptr);
+    EXPECT_NE(host::NativePath(left->GetCanvas()->GetAnimationName()).find("SphereAnimation/Collapse/1"),
+              std::string::npos);
+    EXPECT_EQ(this->board->GetRules().GetScore(), 100);
+    XPathResolver resolver;
+    const std::string ball = resolver.ResolvePath("$CurrentDir\\$Sound") + "Ball\\track.ogg";
+    EXPECT_NE(XSoundRegistry::Find(XSoundRegistry::kEffect, ball), nullptr);
+    // 24 ticks of 40 ms, about a second.
+    Play(30);
+    EXPECT_EQ(KindAt(0, 0), 'a');
+    Play(30);
+    EXPECT_EQ(KindAt(0, 0), '.');
+    EXPECT_EQ(KindAt(1, 0), '.');
+    EXPECT_FALSE(AnimationLibrary::IsAttached(left));
+    EXPECT_FALSE(left->GetCanvas()->IsShowingFrame());
+    EXPECT_NE(host::NativePath(left->GetPicture()).find("Fly/default.bmp"), std::string::npos);
+}
+
+TEST_F(BoardTest, DragDirectionTable)
+{
+    struct Case {
+        int dx, dy;
+        int32_t direction;
+    };
+    const Case cases[] = {{30, 30, DirRight}, {-30, 30, DirLeft}, {10, -11, DirUp}, {0, 0, DirRight},
+                          {3, 40, DirDown},   {-5, -5, DirLeft},  {0, -1, DirUp}};
+    for (const Case& c : cases)
+        EXPECT_EQ(GameCell::DragDirection(c.dx, c.dy), c.direction) << c.dx << "," << c.dy;
+}
+
+TEST_F(BoardTest, MouseDragMovesTheTakenPieceOneSquare)
+{
+    Build({"..a..S",
+           "######"});
+    Drag(2, 0, 60, 5);
+    Play(14);
+    EXPECT_EQ(KindAt(3, 0), 'a');
+    EXPECT_EQ(KindAt(2, 0), '.');
+    EXPECT_FALSE(IsDragInProgress());
+    // A drag up is refused; the piece stays.
+    Drag(3, 0, 0, -40);
+    Play(14);
+    EXPECT_EQ(KindAt(3, 0), 'a');
+    // A stone is never dragged.
+    Drag(5, 0, -40, 0);
+    Play(14);
+    EXPECT_EQ(KindAt(5, 0), 'S');
+    // With the level over, cells only act as buttons.
+    SetBoardMode(kBoardModeLevelOver);
+    Drag(3, 0, -40, 0);
+    Play(14);
+    EXPECT_EQ(KindAt(3, 0), 'a');
+}
+
+TEST_F(BoardTest, KeysMoveTheCursorAndCarryWithSelectHeld)
+{
+    Build({"a.#.",
+           "####"});
+    // Without Select the arrows move the cursor within the level.
+    Tap(kLeft);
+    EXPECT_EQ(GetCursorSquareX(), 0u);
+    Tap(kRight);
+    EXPECT_EQ(GetCursorSquareX(), 1u);
+    Tap(kDown);
+    EXPECT_EQ(GetCursorSquareY(), 1u);
+    Tap(kDown); // the level's last row
+    EXPECT_EQ(GetCursorSquareY(), 1u);
+    Tap(kUp);
+    Tap(kLeft);
+    ASSERT_EQ(GetCursorSquareX(), 0u);
+    ASSERT_EQ(GetCursorSquareY(), 0u);
+    // Select held on the sphere: Right carries it and the cursor along.
+    KeyDown(kSelect);
+    EXPECT_EQ(GetSelectedObject(), this->board->CellAt(0, 0));
+    Tap(kRight);
+    EXPECT_EQ(KindAt(1, 0), 'a');
+    EXPECT_EQ(GetCursorSquareX(), 1u);
+    Play(14);
+    // Up is refused for a carried piece; a block to the right stops the
+    // carry and the cursor.
+    Tap(kUp);
+    Play(2);
+    EXPECT_EQ(GetCursorSquareY(), 0u);
+    Tap(kRight);
+    Play(2);
+    EXPECT_EQ(KindAt(1, 0), 'a');
+    EXPECT_EQ(GetCursorSquareX(), 1u);
+}
+
+TEST_F(BoardTest, SelectOnABlockMovesOnlyTheCursorAndPauseCallsThePlayScreen)
+{
+    Build({"#a..",
+           "####"});
+    KeyDown(kSelect);
+    Tap(kRight);
+    EXPECT_EQ(GetCursorSquareX(), 1u);
+    EXPECT_EQ(KindAt(0, 0), '#');
+    EXPECT_EQ(KindAt(1, 0), 'a');
+    static int pauses = 0;
+    pauses = 0;
+    auto* screen = reinterpret_cast<GameScreen*>(this);
+    SetGameScreen(screen, [](GameScreen*) { ++pauses; });
+    Tap(GameBoard::kPauseKey);
+    EXPECT_EQ(pauses, 1);
+    SetGameScreen(nullptr, nullptr);
+    Tap(GameBoard::kPauseKey);
+    EXPECT_EQ(pauses, 1);
+}
+
+TEST_F(BoardTest, TheCursorSquareShowsWhetherItsPieceCanBeTaken)
+{
+    Build({"a#", "##"});
+    Tap(kSelect); // a key hides the pointer: the keys lead the highlight
+    Play();
+    EXPECT_EQ(GameCell::GetOverlaySet(), "selected");
+    EXPECT_TRUE(this->board->CellAt(0, 0)->GetUseSharedPicture());
+    Tap(kRight);
+    Play();
+    EXPECT_EQ(GameCell::GetOverlaySet(), "unactive");
+    EXPECT_FALSE(this->board->CellAt(0, 0)->GetUseSharedPicture());
+    EXPECT_TRUE(this->board->CellAt(1, 0)->GetUseSharedPicture());
+}
+
+TEST_F(BoardTest, TheHighlightScrollsABigLevelIntoViewAndEnds)
+{
+    std::vector<std::string> rows(25, std::string(25, '#'));
+    Build(rows, 300, 260);
+    for (int i = 0; i < 20; ++i)
+        Tap(kRight);
+    for (int i = 0; i < 12; ++i)
+        Tap(kDown);
+    Play();
+    ASSERT_EQ(GetCursorSquareX(), 20u);
+    ASSERT_EQ(GetCursorSquareY(), 12u);
+    GameCell* cell = this->board->CellAt(20, 12);
+    EXPECT_TRUE(ScrollCellIntoView(cell));
+    for (int i = 0; i < 12; ++i)
+        Tap(kUp);
+    EXPECT_TRUE(ScrollCellIntoView(this->board->CellAt(20, 0)));
+}
+
+TEST_F(BoardTest, DeletingTheBoardClearsTheSharedValuesThatNameIt)
+{
+    Build({"a."});
+    SetSelectedObject(this->board->CellAt(0, 0));
+    delete this->board;
+    this->board = nullptr;
+    EXPECT_EQ(GetCurrentBoard(), nullptr);
+    EXPECT_EQ(GetLevelBoard(), nullptr);
+    EXPECT_EQ(GetSelectedObject(), nullptr);
+    EXPECT_EQ(GetCellAt(0, 0), nullptr);
+    GameStep(); // no board: nothing happens
+}
+
+TEST_F(BoardTest, ShowsTheTestBoard)
+{
+    Build({"#..a.b..#",
+           "#.BcS.F.#",
+           "#A.##.1.#",
+           "#########"});
+    Play(3);
+    const std::string path = ScreenSnapshot("game_board");
+    EXPECT_FALSE(path.empty());
+    // A piece's front face is drawn at its square (a sphere's colour is
+    // not the black background).
+    GameCell* sphere = this->board->CellAt(3, 1);
+    EXPECT_NE(ScreenPixel(sphere->GetAbsLeft() + 20, sphere->GetAbsTop() + 28), 0);
+    // The key cursor on the blue sphere: the selected overlay around it.
+    for (int i = 0; i < 3; ++i)
+        Tap(kRight);
+    Tap(kDown);
+    Play(3);
+    EXPECT_EQ(GameCell::GetOverlaySet(), "selected");
+    EXPECT_FALSE(ScreenSnapshot("game_board_cursor").empty());
+}
+
+// Level files through the board.
+class LevelLoadTest : public BoardTest {
+protected:
+    std::string LevelPath(const std::string& name) const { return LevelFilePath(name); }
+};
+
+TEST_F(LevelLoadTest, SaveWritesTheBoardColumnByColumnAndLoadRebuildsItRowByRow)
+{
+    Build({"a.", "#1"});
+    SetLevelTime(90);
+    SetLevelGravitation(2);
+    SetLevelName("Test");
+    ASSERT_TRUE(SaveLevelFile()) << GetLevelFileError();
+    const std::string text = ReadFile(LevelPath("Test"));
+    EXPECT_NE(text.find("<Database Name=\"Test\">"), std::string::npos);
+    EXPECT_NE(text.find("<Record ID=\"1\" TypeID=\"4\" X=\"0\" Y=\"0\" />\r\n"
+                        "<Record ID=\"0\" TypeID=\"1\" X=\"0\" Y=\"1\" />\r\n"
+                        "<Record ID=\"0\" TypeID=\"0\" X=\"1\" Y=\"0\" />\r\n"
+                        "<Record ID=\"1\" TypeID=\"3\" X=\"1\" Y=\"1\" />\r\n"
+                        "</Table>"),
+              std::string::npos)
+        << text;
+    EXPECT_NE(text.find("CheckSum=\"" + std::to_string(GetLevelCheckSum()) +
+                        "\" Gravitation=\"gb_up\" SizeX=\"2\" SizeY=\"2\" Time=\"90\" />"),
+              std::string::npos)
+        << text;
+
+    // The loader rebuilds it one cell per call.
+    SetLevelTime(0);
+    SetLevelGravitation(3);
+    EXPECT_FALSE(LoadLevelFile(true));
+    EXPECT_EQ(this->board->GetCellCount(), 1);
+    EXPECT_EQ(GetLoadedCellCount(), 1);
+    EXPECT_EQ(GetLevelTime(), 90);
+    EXPECT_EQ(GetLevelGravitation(), 2);
+    for (int32_t call = 2; call <= 4; ++call) {
+        EXPECT_FALSE(LoadLevelFile(false));
+        EXPECT_EQ(GetLoadedCellCount(), call);
+    }
+    EXPECT_TRUE(LoadLevelFile(false));
+    EXPECT_TRUE(LoadLevelFile(false));
+    EXPECT_EQ(GetLevelLoadState(), LevelLoadState::Complete);
+    EXPECT_TRUE(this->board->IsCheckSumOk());
+    EXPECT_EQ(KindAt(0, 0), 'a');
+    EXPECT_EQ(KindAt(0, 1), '#');
+    EXPECT_EQ(this->board->CellAt(1, 1)->GetKind(), Collector);
+    EXPECT_EQ(this->board->CellAt(0, 0)->GetName(), "block_00");
+}
+
+TEST_F(LevelLoadTest, AnEditedFileLoadsWithTheCheckValueRefused)
+{
+    Build({"a.", "##"});
+    SetLevelTime(60);
+    SetLevelName("edited");
+    ASSERT_TRUE(SaveLevelFile());
+    std::string text = ReadFile(LevelPath("edited"));
+    const std::string sphere = "<Record ID=\"1\" TypeID=\"4\"";
+    ASSERT_NE(text.find(sphere), std::string::npos);
+    text.replace(text.find(sphere), sphere.size(), "<Record ID=\"2\" TypeID=\"4\"");
+    std::ofstream(host::NativePath(LevelPath("edited")), std::ios::binary | std::ios::trunc) << text;
+    LoadLevelFile(true);
+    int calls = 0;
+    while (!LoadLevelFile(false) && calls < 10)
+        ++calls;
+    EXPECT_EQ(calls, 3);
+    EXPECT_FALSE(this->board->IsCheckSumOk());
+    EXPECT_EQ(this->board->CellAt(0, 0)->GetParam(), 2);
+}
+
+TEST_F(LevelLoadTest, MissingBadAndRefusedLevelsFailClearly)
+{
+    Build({"a."});
+    struct Case {
+        const char* name;
+        const char* contents; // null: no file is written
+        const char* why;      // part of the reason
+    };
+    const std::string oversize =
+        "<?xml version=\"1.0\" ?><Root>\r\n<Database Name=\"big\">\r\n"
+        "<Table Name=\"Level\" ID=\"0\">\r\n<Structure Name=\"LevelStructure\">\r\n"
+        "<Field Name=\"X\" Type=\"xdtInteger\"/>\r\n</Structure>\r\n</Table>\r\n"
+        "<Table Name=\"LevelOptions\" ID=\"0\">\r\n<Structure Name=\"LevelOptionsStructure\">\r\n"
+        "<Field Name=\"SizeX\" Type=\"xdtInteger\"/>\r\n</Structure>\r\n"
+        "<Record CheckSum=\"0\" Gravitation=\"gb_down\" SizeX=\"40\" SizeY=\"3\" Time=\"9\" />\r\n"
+        "</Table>\r\n</Database>\r\n</Root>";
+    const Case cases[] = {
+        {"nowhere", nullptr, "missing"},
+        {"big", oversize.c_str(), "SizeX"},
+        {"../outside", nullptr, "plain name"},
+        {"a/b", nullptr, "plain name"},
+        {"level.xml", nullptr, "plain name"},
+        {"abcdefghijklmnopqrstuvwxyz0123456", nullptr, "plain name"},
+    };
+    for (const Case& c : cases) {
+        if (c.contents != nullptr)
+            std::ofstream(host::NativePath(LevelPath(c.name)), std::ios::binary | std::ios::trunc) << c.contents;
+        SetLevelName(c.name);
+        EXPECT_FALSE(LoadLevelFile(true)) << c.name;
+        for (int i = 0; i < 5; ++i)
+            EXPECT_FALSE(LoadLevelFile(false)) << c.name;
+        EXPECT_EQ(GetLevelLoadState(), LevelLoadState::Failed) << c.name;
+        EXPECT_NE(GetLevelFileError().find(c.why), std::string::npos) << c.name << ": " << GetLevelFileError();
+        EXPECT_EQ(this->board->GetCellCount(), 0) << c.name;
+    }
+    // The writer refuses the same names and writes nothing.
+    this->board->CreateEmpty(2, 1, true);
+    for (const char* name : {"../outside", "a\\b", "abcdefghijklmnopqrstuvwxyz0123456", "x y"}) {
+        SetLevelName(name);
+        EXPECT_FALSE(SaveLevelFile()) << name;
+        EXPECT_FALSE(GetLevelFileError().empty()) << name;
+    }
+    EXPECT_FALSE(fs::exists(fs::path(host::NativePath(LevelPath("x"))).parent_path().parent_path() / "outside.xml"));
+    // An empty name writes nothing and is no failure.
+    SetLevelName("");
+    EXPECT_TRUE(SaveLevelFile());
+}
+
+} // namespace

@@ -1,0 +1,59 @@
+# AUDIO SETUP: stepping a bar and switching music off change nothing until
+# Apply; Apply stores the four options and silences the music (audio log);
+# OK returns to OPTIONS; Cancel leaves the options file as it was.
+source "$(dirname "$0")/runner.bash"
+source "$(dirname "$0")/setup_screens.bash"
+copy_tree "$WORK/tree" "Main\\Options\\Audio\\Sound" "true" "Main\\Options\\Audio\\Music" "true" \
+  "Main\\Options\\Audio\\SoundVolume" "80" "Main\\Options\\Audio\\MusicVolume" "60"
+opts="$WORK/tree/Options/options.xml"
+# The box is centred: sound "<" at (196, 204), music ">" at (604, 354),
+# the music switch at (300, 292); APPLY, OK and BACK along the bottom.
+{
+  open_setup 158
+  click 180 196 204
+  click 186 196 204
+  click 192 604 354
+  click 200 300 292
+  echo "210 shot $WORK/audio_changed.png"
+  click 220 310 568
+  click 260 500 568
+} >"$WORK/input.txt"
+run --root "$WORK/tree" --frames 300 --input "$WORK/input.txt" --trace "$WORK/trace.txt" \
+  --audio-log "$WORK/audio.txt"
+[ "$STATUS" -eq 0 ] || fail "exit status $STATUS: $(cat "$WORK/err")"
+grep -q "^[0-9]* screen AUDIO SETUP$" "$WORK/trace.txt" || fail "AUDIO SETUP was not opened"
+# Nothing is heard before Apply (frame 225): only start-up's requests.
+awk '$1 > 0 && $1 < 225' "$WORK/audio.txt" | grep -q . && fail "audio changed before Apply: $(cat "$WORK/audio.txt")"
+grep -q "^22[5-9] volume 0 0$" "$WORK/audio.txt" || fail "Apply did not silence the music: $(cat "$WORK/audio.txt")"
+grep -q "^22[5-9] play" "$WORK/audio.txt" && fail "Apply with music off played: $(cat "$WORK/audio.txt")"
+[ "$(option_value "$opts" 'Main\Options\Audio\SoundVolume')" = "60" ] || fail "sound volume not 60"
+[ "$(option_value "$opts" 'Main\Options\Audio\MusicVolume')" = "70" ] || fail "music volume not 70"
+[ "$(option_value "$opts" 'Main\Options\Audio\Music')" = "false" ] || fail "music still on"
+[ "$(option_value "$opts" 'Main\Options\Audio\Sound')" = "true" ] || fail "sound switched"
+grep " screen " "$WORK/trace.txt" | tail -1 | grep -q "^26[5-9] screen OPTIONS$" || fail "OK did not return to OPTIONS"
+keep "$WORK/audio_changed.png"
+
+# Music on again through the screen: Apply starts the track.
+{
+  open_setup 158
+  click 200 300 292
+  click 220 310 568
+} >"$WORK/input.txt"
+run --root "$WORK/tree" --frames 240 --input "$WORK/input.txt" --audio-log "$WORK/audio.txt"
+[ "$STATUS" -eq 0 ] || fail "exit status $STATUS: $(cat "$WORK/err")"
+grep -q "^0 play 0 " "$WORK/audio.txt" && fail "the music played while off: $(cat "$WORK/audio.txt")"
+grep -q "^22[5-9] play 0 .*music.ogg$" "$WORK/audio.txt" || fail "Apply did not start the music: $(cat "$WORK/audio.txt")"
+
+# Cancel: every change dropped, the file untouched.
+cp "$opts" "$WORK/before.xml"
+{
+  open_setup 158
+  click 180 604 204
+  click 200 300 152
+  click 220 690 568
+} >"$WORK/input.txt"
+run --root "$WORK/tree" --frames 260 --input "$WORK/input.txt" --trace "$WORK/trace.txt"
+[ "$STATUS" -eq 0 ] || fail "exit status $STATUS: $(cat "$WORK/err")"
+cmp -s "$opts" "$WORK/before.xml" || fail "Cancel changed the options file"
+grep -q "^22[5-9] screen OPTIONS$" "$WORK/trace.txt" || fail "Cancel did not return to OPTIONS"
+echo "ok"

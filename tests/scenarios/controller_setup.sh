@@ -1,0 +1,46 @@
+# CONTROLLER SETUP: a clicked row waits for a key; Escape and a key that
+# another action holds are refused, a named free key is taken; Enter while
+# waiting acts as Cancel; OK stores the keys and returns to OPTIONS.
+source "$(dirname "$0")/runner.bash"
+source "$(dirname "$0")/setup_screens.bash"
+copy_tree "$WORK/tree" "Main\\Options\\Controller\\Left" "203" "Main\\Options\\Controller\\Right" "205" \
+  "Main\\Options\\Controller\\Select" "57"
+opts="$WORK/tree/Options/options.xml"
+# Rows from the top: LEFT at 183, RIGHT at 212.
+{
+  open_setup 187
+  click 180 400 183
+  key 190 1
+  key 196 205
+  echo "202 shot $WORK/controller_waiting.png"
+  # Apply is off while a row waits.
+  click 204 310 568
+  key 212 30
+  click 220 400 212
+  key 228 57
+  key 234 50
+  echo "240 shot $WORK/controller_taken.png"
+  click 250 500 568
+} >"$WORK/input.txt"
+run --root "$WORK/tree" --frames 280 --input "$WORK/input.txt" --trace "$WORK/trace.txt"
+[ "$STATUS" -eq 0 ] || fail "exit status $STATUS: $(cat "$WORK/err")"
+grep -q "^[0-9]* screen CONTROLLER SETUP$" "$WORK/trace.txt" || fail "CONTROLLER SETUP was not opened"
+grep " screen " "$WORK/trace.txt" | tail -1 | grep -q "^25[5-9] screen OPTIONS$" || fail "OK did not return to OPTIONS"
+grep -q "^20[4-9] ApplyButton 12$" "$WORK/trace.txt" && fail "Apply answered while a row waited"
+[ "$(option_value "$opts" 'Main\Options\Controller\Left')" = "30" ] || fail "LEFT is not the A key"
+[ "$(option_value "$opts" 'Main\Options\Controller\Right')" = "50" ] || fail "RIGHT is not the M key"
+[ "$(option_value "$opts" 'Main\Options\Controller\Select')" = "57" ] || fail "SELECT changed"
+keep "$WORK/controller_waiting.png" "$WORK/controller_taken.png"
+
+# Enter while a row waits leaves through Cancel: nothing is stored.
+cp "$opts" "$WORK/before.xml"
+{
+  open_setup 187
+  click 180 400 183
+  key 190 28
+} >"$WORK/input.txt"
+run --root "$WORK/tree" --frames 220 --input "$WORK/input.txt" --trace "$WORK/trace.txt"
+[ "$STATUS" -eq 0 ] || fail "exit status $STATUS: $(cat "$WORK/err")"
+grep " screen " "$WORK/trace.txt" | tail -1 | grep -q "^19[2-9] screen OPTIONS$" || fail "Enter did not cancel"
+cmp -s "$opts" "$WORK/before.xml" || fail "Enter while waiting changed the options file"
+echo "ok"
