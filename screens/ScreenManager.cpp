@@ -9,6 +9,8 @@
 #include "screens/AudioSetupScreen.h"
 #include "screens/ControllerSetupScreen.h"
 #include "screens/DisplaySetupScreen.h"
+#include "screens/GameSetupScreen.h"
+#include "screens/HelpScreen.h"
 #include "screens/HighScoresScreen.h"
 #include "screens/LoadGameScreen.h"
 #include "screens/MainScreen.h"
@@ -44,11 +46,17 @@ const ScreenKind kScreens[] = {
     {"GAME SETUP", nullptr},
     {"HIGH SCORES", &Build<HighScoresScreen>},
     {"HELP", nullptr},
+    {"CONTROLLER SETUP", nullptr},
+    {"AUDIO SETUP", nullptr},
+    {"DISPLAY SETUP", nullptr},
+    {"GAME SETUP", &Build<GameSetupScreen>},
+    {"HIGH SCORES", nullptr},
+    {"HELP", &Build<HelpScreen>},
     {"EDITOR", nullptr},
-    {"HELP2", nullptr},
-    {"HELP3", nullptr},
-    {"HELP4", nullptr},
-    {"HELP5", nullptr},
+    {"HELP2", &Build<Help2Screen>},
+    {"HELP3", &Build<Help3Screen>},
+    {"HELP4", &Build<Help4Screen>},
+    {"HELP5", &Build<Help5Screen>},
     {"QUIT", &Build<QuitScreen>},
     {"LOAD GAME", &Build<LoadGameScreen>},
     {"NEW GAME", nullptr},

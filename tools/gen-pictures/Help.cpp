@@ -112,12 +112,12 @@ PixelImage Goal()
     FillShape(page, arrow, VerticalGradient(208, 248, kGoldLight, kGold), Keying::Keyed);
     Piece(page, 490, 200, [](PixelImage& c) { DrawCollector(c, 3); });
     w.Heading(70, 290, "Moving");
-    int y = w.Paragraph(70, 320, 660, "Only spheres and diamonds answer you, and only one square to the left or to "
-                                      "the right. Press on a piece and release the button beside it on the side it "
-                                      "should go, or hold the Select key and press an arrow.");
+    int y = w.Paragraph(70, 320, 660, "Only spheres and diamonds can be moved, one square at a time: to the left, "
+                                      "to the right or down. Press on a piece and release the button on the side it "
+                                      "should go, or hold the Select key and press an arrow key.");
     w.Heading(70, y + 10, "Falling");
-    w.Paragraph(70, y + 40, 660, "Whatever nothing holds up falls. You can never lift a piece: only teleports carry "
-                                 "pieces upwards. Plan each move before the pieces start to tumble.");
+    w.Paragraph(70, y + 40, 660, "Whatever nothing holds up falls; only blocks and bubbles stay where they are. "
+                                 "You can never lift a piece: only teleports carry pieces upwards.");
     return page;
 }
 
@@ -177,18 +177,20 @@ PixelImage Controls()
     struct Row { const char* key; const char* what; };
     const Row rows[] = {
         {"Mouse", "point at a piece, press, release beside it"},
-        {"Arrows", "move the highlight over the board"},
-        {"Select + arrow", "move the highlighted piece left or right"},
-        {"Escape", "back to the menu"},
+        {"Arrow keys", "move the highlight over the board"},
+        {"Space + arrow", "carry the highlighted piece left, right or down"},
+        {"Pause", "pause the game"},
     };
-    int y = 110;
+    int y = 96;
     for (const Row& r : rows) {
         w.Paragraph(90, y, 230, r.key, 18, kGoldLight, true);
         w.Paragraph(330, y, 420, r.what, 18);
-        y += 40;
+        y += 34;
     }
-    w.Paragraph(70, y + 20, 660, "Each level gives you three tries. The keys can be changed on the controller "
-                                 "setup screen.", 17);
+    w.Paragraph(70, y + 10, 660, "A game gives you three tries: one is spent when the time runs out or when you "
+                                 "retry a level. The controller setup changes the keys.", 17);
+    // The screen puts its link buttons below this heading (page y 352 to 484).
+    w.Heading(70, 318, "On the web");
     return page;
 }
 
@@ -204,6 +206,8 @@ PixelImage About()
     const int colours[] = {1, 2, 3, 4, 5, 6};
     for (int i = 0; i < 6; ++i)
         Piece(page, 250 + i * 50, 290, [c = colours[i]](PixelImage& cell) { DrawSphere(cell, c); });
+    // The screen puts its link button below this heading (page y 400).
+    w.Heading(70, 360, "Another game");
     return page;
 }
 
