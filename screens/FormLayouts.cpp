@@ -108,31 +108,6 @@ XForm* LoadSetupForm(const std::string& form_name, XControl* owner, Layout& layo
     layout.OKButton = FindLoaded<XGraphButton>(form, owner, "OKButton");
     layout.ApplyButton = FindLoaded<XGraphButton>(form, owner, "ApplyButton");
     return form;
-// Level chooser, high scores and name entry: LoadForm, ScoresForm, NameForm.
-
-#include "controls/XCustomListBox.h"
-#include "controls/XEdit.h"
-
-namespace {
-
-void OfferHint(XControl* control, const char* text)
-{
-    if (control != nullptr) {
-        control->EnableHint(true);
-        control->SetHint(text);
-    }
-// GameForm, Help1Form .. Help5Form
-#include "controls/XHyperButton.h"
-
-namespace {
-
-template <class Layout>
-XForm* LoadHelpForm(const std::string& form_name, XControl* owner, Layout& c)
-{
-    XForm* form = LoadMenuForm(form_name, owner, c);
-    c.NextButton = Find<XGraphButton>("NextButton");
-    c.PrevButton = Find<XGraphButton>("PrevButton");
-    return form;
 }
 
 } // namespace
@@ -159,6 +134,25 @@ DisplayForm::DisplayForm(XControl* owner)
 {
     this->form = LoadSetupForm("DisplayForm", owner, *this);
     this->FullCheck = FindLoaded<XCheckBox>(this->form, owner, "FullCheck");
+}
+
+// Level chooser, high scores and name entry: LoadForm, ScoresForm, NameForm.
+
+#include "controls/XCustomListBox.h"
+#include "controls/XEdit.h"
+
+namespace {
+
+void OfferHint(XControl* control, const char* text)
+{
+    if (control != nullptr) {
+        control->EnableHint(true);
+        control->SetHint(text);
+    }
+}
+
+} // namespace
+
 LoadForm::LoadForm(XControl* owner)
 {
     XCustomListBox::SetCreationDefault(1);
@@ -226,6 +220,24 @@ NameForm::NameForm(XControl* owner)
     this->CancelButton = dynamic_cast<XGraphButton*>(cancel);
     this->OKButton = dynamic_cast<XGraphButton*>(ok);
     this->ApplyButton = dynamic_cast<XGraphButton*>(apply);
+}
+
+// GameForm, Help1Form .. Help5Form
+#include "controls/XHyperButton.h"
+
+namespace {
+
+template <class Layout>
+XForm* LoadHelpForm(const std::string& form_name, XControl* owner, Layout& c)
+{
+    XForm* form = LoadMenuForm(form_name, owner, c);
+    c.NextButton = Find<XGraphButton>("NextButton");
+    c.PrevButton = Find<XGraphButton>("PrevButton");
+    return form;
+}
+
+} // namespace
+
 GameForm::GameForm(XControl* owner)
 {
     this->form = LoadMenuForm("GameForm", owner, *this);

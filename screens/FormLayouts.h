@@ -89,11 +89,6 @@ public:
     explicit ControllerForm(XControl* owner);
     ~ControllerForm() override = default;
     XForm* form = nullptr;
-// GameForm, Help1Form .. Help5Form
-class XHyperButton;
-
-// The nine menu controls and the two buttons that store a setting.
-struct GameFormControls : MenuFormControls {
     XGraphButton* OKButton = nullptr;
     XGraphButton* ApplyButton = nullptr;
 };
@@ -107,6 +102,7 @@ public:
     XGraphButton* ApplyButton = nullptr;
     XCheckBox* FullCheck = nullptr;
 };
+
 // Level chooser, high scores and name entry: LoadForm, ScoresForm, NameForm.
 // They reuse the menu-form fields so the shared slide and navigation
 // handlers serve them; a field their form does not look up stays null
@@ -143,6 +139,17 @@ public:
     XGraphButton* CancelButton = nullptr;
     XGraphButton* OKButton = nullptr;
     XGraphButton* ApplyButton = nullptr;
+};
+
+// GameForm, Help1Form .. Help5Form
+class XHyperButton;
+
+// The nine menu controls and the two buttons that store a setting.
+struct GameFormControls : MenuFormControls {
+    XGraphButton* OKButton = nullptr;
+    XGraphButton* ApplyButton = nullptr;
+};
+
 class GameForm : public XObject, public GameFormControls {
 public:
     explicit GameForm(XControl* owner);
