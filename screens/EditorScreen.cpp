@@ -26,6 +26,9 @@ namespace {
 EditorScreen* shown_editor = nullptr;
 
 constexpr int kEditZ = 100;
+// A cell's front face: 41 pixels apart, 8 below the cell's top.
+constexpr int kCellSpacing = 41;
+constexpr int kCellFaceTop = 8;
 // The buttons and palettes take the look of the form's panels: night blue
 // with gold letters.
 // Neighbouring buttons differ in shade.
@@ -294,6 +297,30 @@ void EditorScreen::MakeBoard()
     this->board = new GameBoard(this->form, this->form->GetZOrder() + kEditZ, 0, 120, 600, 400 + this->y_offset,
                                 false);
     this->form->AddControl(this->board);
+    // Empty squares are wholly transparent; the grid shows where they are.
+    // It scrolls with the cells, and its order is below all of theirs.
+    this->grid_panel = new XPanel(this->board, this->board->GetZOrder(), 0, kCellFaceTop, 1, 1, true);
+    this->form->AddControl(this->grid_panel);
+    this->grid_panel->SetTexture(Resource("$CurrentDir\\$Textures", "\\editor_grid.bmp"));
+    this->grid_panel->SetVisible(false);
+    this->grid_panel->Update();
+}
+
+void EditorScreen::ShowLevelGrid()
+{
+    if (this->grid_panel == nullptr) {
+        return;
+    }
+    int32_t width = GetLevelSizeX();
+    int32_t height = GetLevelSizeY();
+    bool shown = width >= 1 && width <= GameBoard::kGridSize && height >= 1 && height <= GameBoard::kGridSize;
+    if (shown) {
+        // One more pixel closes the last column and row.
+        this->grid_panel->SetWidth(width * kCellSpacing + 1);
+        this->grid_panel->SetHeight(height * kCellSpacing + 1);
+    }
+    this->grid_panel->SetVisible(shown);
+    this->grid_panel->Update();
 }
 
 void EditorScreen::MakePalettes()

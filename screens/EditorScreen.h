@@ -26,6 +26,9 @@ public:
     // Shows a one-line message under the buttons (what a click did, or
     // why it did nothing).
     void ShowStatus(const std::string& text);
+    // The squares of the level size drawn under the cells (hidden while
+    // the level has no size).
+    void ShowLevelGrid();
     // A load reads one row per tick; Save and Create wait for its end.
     bool IsLoading() const { return this->load_timer_id != 0; }
     // The editor that is shown, or null (one exists at a time).
@@ -62,6 +65,7 @@ public:
     int32_t load_timer_id = 0; // 0 while no load runs
     int32_t y_offset = 0;      // 0 at 800 pixels wide, else 100
     XLabel* status_label = nullptr;
+    XPanel* grid_panel = nullptr; // a child of the board, under its cells
     std::string loading_name; // the level a running load reads
 
 private:

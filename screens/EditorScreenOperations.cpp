@@ -44,7 +44,7 @@ std::string PlainLevelName(EditorScreen* screen)
 {
     std::string name = screen->level_name_edit->GetTextOrEmpty();
     if (!IsValidLevelName(name)) {
-        screen->ShowStatus("Name: 1 to 32 of A-Z a-z 0-9 _ -");
+        screen->ShowStatus("Use only letters, digits, _ and -");
         return "";
     }
     return name;
@@ -74,6 +74,7 @@ void EditorCreateLevel(void* context)
         screen->ShowStatus("Width and height: 1 to 25");
         return;
     }
+    screen->ShowLevelGrid();
     screen->ShowStatus("Empty board " + std::to_string(width) + " x " + std::to_string(height));
 }
 
@@ -130,7 +131,9 @@ void EditorLoadLevel(void* context)
     if (screen->load_button == nullptr) {
         return;
     }
-    if (LoadLevelFile(true)) {
+    bool complete = LoadLevelFile(true);
+    screen->ShowLevelGrid();
+    if (complete) {
         screen->ShowStatus("Loaded " + name);
         return;
     }

@@ -34,9 +34,9 @@ touch "$WORK/before"
   click 250 43 535
   keys 256 $END $BACKSPACE $BACKSPACE $BACKSPACE $BACKSPACE $T $E $D $I $T
   click 280 281 550                     # Load
-  echo "420 shot $WORK/editor_loaded.png"
+  echo "520 shot $WORK/editor_loaded.png"
 } >"$WORK/input.txt"
-run --root "$WORK/tree" --frames 430 --input "$WORK/input.txt" --trace "$WORK/trace.txt"
+run --root "$WORK/tree" --frames 530 --input "$WORK/input.txt" --trace "$WORK/trace.txt"
 [ "$STATUS" -eq 0 ] || fail "exit status $STATUS: $(cat "$WORK/err")"
 [ "$(grep -c "^[0-9]* screen EDITOR$" "$WORK/trace.txt")" -eq 2 ] || fail "EDITOR was not opened twice: $(grep screen "$WORK/trace.txt")"
 grep -q "^[0-9]* screen MAIN$" "$WORK/trace.txt" || fail "BACK did not return to MAIN"

@@ -21,6 +21,7 @@
 #include <gtest/gtest.h>
 
 #include <filesystem>
+#include <fstream>
 
 namespace {
 
@@ -45,6 +46,17 @@ void ClickCell(int x, int y)
     GameCell* cell = GetCellAt(x, y);
     ASSERT_NE(cell, nullptr) << "no cell at " << x << "," << y;
     cell->OnClick();
+}
+
+std::string ReadText(const std::string& path)
+{
+    std::ifstream in(path, std::ios::binary);
+    return std::string(std::istreambuf_iterator<char>(in), {});
+}
+
+void WriteText(const std::string& path, const std::string& text)
+{
+    std::ofstream(path, std::ios::binary) << text;
 }
 
 std::string LevelFile(const std::string& tree, const std::string& name)
@@ -118,6 +130,38 @@ TEST(EditorScreen, BuildsItsControlsAndPalettesAt800)
     EXPECT_EQ(Editor(), nullptr) << "the screen is gone after the run";
 }
 
+TEST(EditorScreen, At1024TheEditsAndButtonsSitLowerAndTheBoardIsTaller)
+{
+    std::string tree = qmtest::CopyTree("editor_1024");
+    std::string options = tree + "/Options/options.xml";
+    std::string text = ReadText(options);
+    std::string key = "Name=\"Main\\Options\\Display\\Resolution\" Value=\"";
+    std::size_t at = text.find(key);
+    ASSERT_NE(at, std::string::npos);
+    std::size_t end = text.find('"', at + key.size());
+    text.replace(at + key.size(), end - at - key.size(), "1024 X 768");
+    WriteText(options, text);
+    bool seen = false;
+    qmtest::ScreenRun run(30, {
+        {10, [] { ScreenManager::SwitchTo("EDITOR"); }},
+        {12, [&] {
+             EditorScreen* e = Editor();
+             ASSERT_NE(e, nullptr);
+             seen = true;
+             EXPECT_EQ(e->y_offset, 100);
+             EXPECT_EQ(e->level_name_edit->GetTop(), 625);
+             EXPECT_EQ(e->size_x_edit->GetTop(), 675);
+             EXPECT_EQ(e->save_button->GetTop(), 625);
+             EXPECT_EQ(e->create_button->GetTop(), 680);
+             EXPECT_EQ(e->board->GetHeight(), 500);
+             EXPECT_EQ(e->diamond_panel->GetTop(), 215) << "the palettes do not move";
+             EXPECT_EQ(e->diamond_panel->GetWidth(), 212);
+         }},
+    });
+    EXPECT_EQ(qmtest::RunScreens(tree, run), 0);
+    EXPECT_TRUE(seen);
+}
+
 TEST(EditorScreen, CreatePlaceSaveAndLoadBack)
 {
     std::string tree = qmtest::CopyTree("editor_round_trip");
@@ -134,13 +178,21 @@ TEST(EditorScreen, CreatePlaceSaveAndLoadBack)
              EditorScreen* e = Editor();
              ASSERT_NE(e, nullptr);
              EXPECT_EQ(GetCellAt(0, 0), nullptr) << "the board starts without cells";
+             EXPECT_FALSE(e->grid_panel->IsVisible()) << "no grid before the level has a size";
              EditorCreateLevel(e);
              ASSERT_NE(GetCellAt(9, 9), nullptr);
+             EXPECT_TRUE(e->grid_panel->IsVisible());
+             EXPECT_EQ(e->grid_panel->GetWidth(), 10 * 41 + 1);
              EXPECT_EQ(GetCellAt(10, 0), nullptr);
+             ClickCell(1, 1);
+             EXPECT_EQ(GetCellAt(1, 1)->GetKind(), Fly) << "before any palette click a cell becomes empty";
              ClickPalette(e->sphere_bar, 2);
              ClickCell(3, 4);
              ClickPalette(e->block_bar, 0);
+             EXPECT_EQ(GetEditorTool(), 1);
+             EXPECT_EQ(GetEditorToolVariant(), 0) << "the first block item is block 0";
              ClickCell(0, 0);
+             EXPECT_TRUE(e->sphere_bar->GetItems()->Find(2)->IsPushed()) << "each palette keeps its item pushed";
              ClickPalette(e->source_bar, 1);
              ClickCell(5, 5);
              ClickPalette(e->destination_bar, 1);
@@ -172,9 +224,17 @@ TEST(EditorScreen, CreatePlaceSaveAndLoadBack)
                  kind_after_load = cell->GetKind();
                  param_after_load = cell->GetParam();
              }
+             if (GameCell* cell = GetCellAt(5, 5)) {
+                 EXPECT_EQ(cell->GetKind(), TeleportSource);
+             }
+             if (GameCell* cell = GetCellAt(0, 0)) {
+                 EXPECT_EQ(cell->GetKind(), Block);
+             }
          }},
     });
     EXPECT_EQ(qmtest::RunScreens(tree, run), 0);
+    // The whole-level reader also refuses a check value that does not
+    // match, as the play screen does.
     ASSERT_TRUE(saved_ok) << error;
     EXPECT_EQ(saved.size_x, 10);
     EXPECT_EQ(saved.size_y, 10);
