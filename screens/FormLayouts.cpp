@@ -306,3 +306,33 @@ NewForm::NewForm(XControl* owner)
     this->LoadButton = dynamic_cast<XGraphButton*>(load);
     this->MainButton = dynamic_cast<XGraphButton*>(main_button);
 }
+
+// EditorForm: the level editor's form.
+#include "controls/XEdit.h"
+
+EditorForm::EditorForm(XControl* owner)
+{
+    XControl* down = nullptr;
+    XControl* up = nullptr;
+    XControl* edit = nullptr;
+    XControl* caption = nullptr;
+    XControl* cancel = nullptr;
+    XControl* ok = nullptr;
+    this->form = LoadFormLayout("EditorForm", owner,
+                                {{"DownPanel", &down},
+                                 {"UpPanel", &up},
+                                 {"RegisterEdit", &edit},
+                                 {"CaptionLabel", &caption},
+                                 {"DownBorder", &this->DownBorder},
+                                 {"UpLine", &this->UpLine},
+                                 {"CancelButton", &cancel},
+                                 {"OKButton", &ok},
+                                 {"UpBorder", &this->UpBorder},
+                                 {"DownLine", &this->DownLine}});
+    this->DownPanel = dynamic_cast<XPanel*>(down);
+    this->UpPanel = dynamic_cast<XPanel*>(up);
+    this->RegisterEdit = dynamic_cast<XEdit*>(edit);
+    this->CaptionLabel = dynamic_cast<XLabel*>(caption);
+    this->CancelButton = dynamic_cast<XGraphButton*>(cancel);
+    this->OKButton = dynamic_cast<XGraphButton*>(ok);
+}

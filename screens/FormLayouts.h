@@ -222,3 +222,23 @@ public:
     XControl* UpBorder = nullptr;
     XControl* DownLine = nullptr;
 };
+
+// EditorForm: the level editor's form.
+class XEdit;
+
+class EditorForm : public XObject {
+public:
+    explicit EditorForm(XControl* owner);
+    ~EditorForm() override = default;
+    XForm* form = nullptr;
+    XPanel* DownPanel = nullptr;
+    XPanel* UpPanel = nullptr;
+    XEdit* RegisterEdit = nullptr;
+    XLabel* CaptionLabel = nullptr;
+    XControl* DownBorder = nullptr;
+    XControl* UpLine = nullptr;
+    XGraphButton* CancelButton = nullptr;
+    XGraphButton* OKButton = nullptr;
+    XControl* UpBorder = nullptr;
+    XControl* DownLine = nullptr;
+};

@@ -10,6 +10,7 @@
 #include "screens/AudioSetupScreen.h"
 #include "screens/ControllerSetupScreen.h"
 #include "screens/DisplaySetupScreen.h"
+#include "screens/EditorScreen.h"
 #include "screens/GameSetupScreen.h"
 #include "screens/HelpScreen.h"
 #include "screens/HighScoresScreen.h"
@@ -47,7 +48,7 @@ const ScreenKind kScreens[] = {
     {"GAME SETUP", &Build<GameSetupScreen>},
     {"HIGH SCORES", &Build<HighScoresScreen>},
     {"HELP", &Build<HelpScreen>},
-    {"EDITOR", nullptr},
+    {"EDITOR", &Build<EditorScreen>},
     {"HELP2", &Build<Help2Screen>},
     {"HELP3", &Build<Help3Screen>},
     {"HELP4", &Build<Help4Screen>},
