@@ -24,7 +24,9 @@ cat >"$WORK/play.txt" <<'IN'
 650 shot NEXT
 IN
 sed -i "s|PLAYING|$WORK/play_level1_800x600.png|; s|COMPLETE|$WORK/play_complete_800x600.png|; s|NEXT|$WORK/play_level2_800x600.png|" "$WORK/play.txt"
-run --frames 700 --input "$WORK/play.txt" --trace "$WORK/trace.txt" --audio-log "$WORK/audio.txt"
+# A copy: completing a level stores its progress code in the options.
+copy_tree "$WORK/tree_800"
+run --root "$WORK/tree_800" --frames 700 --input "$WORK/play.txt" --trace "$WORK/trace.txt" --audio-log "$WORK/audio.txt"
 [ "$STATUS" -eq 0 ] || fail "play: exit status $STATUS: $(cat "$WORK/err")"
 grep -q "^[0-9]* screen NEW GAME$" "$WORK/trace.txt" || fail "NEW GAME was not opened"
 grep -q "play 1 .*DiamondComplete.track.ogg" "$WORK/audio.txt" || fail "the diamond did not reach its collector"
