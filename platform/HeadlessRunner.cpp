@@ -51,6 +51,10 @@ HeadlessRunner::~HeadlessRunner()
         XControl::SetEventObserver(nullptr);
         traced_runner = nullptr;
     }
+    // The traced opener writes to this run's trace, closed below.
+    if (dynamic_cast<TracedUrlOpener*>(&host::CurrentUrlOpener()) != nullptr) {
+        host::SetUrlOpener(nullptr);
+    }
     if (this->audio_log != nullptr) {
         std::fclose(this->audio_log);
     }
@@ -102,7 +106,10 @@ bool HeadlessRunner::Prepare(std::string& error)
         audio = std::make_unique<host::MixerAudio>();
     } else {
         audio = std::make_unique<host::RecordingAudio>();
-        host::SetUrlOpener(std::make_unique<TracedUrlOpener>(this->trace));
+        // Only the system's opener: a test may have put in its own.
+        if (dynamic_cast<host::SystemUrlOpener*>(&host::CurrentUrlOpener()) != nullptr) {
+            host::SetUrlOpener(std::make_unique<TracedUrlOpener>(this->trace));
+        }
     }
     if (this->audio_log != nullptr) {
         audio = std::make_unique<LoggingAudio>(std::move(audio), this->audio_log, &CurrentFrame);
