@@ -105,6 +105,14 @@ private:
 // the current board's GameBoard::GameStep; nothing without a board.
 void GameStep();
 
+// The game step's passes by name, on the current board (nothing without one).
+void GravitySweep();
+void SphereMatchPass();
+void RemoveCollapsedSpheres();
+void StoneFirePass();
+void TeleportPass();
+void CollectorPass();
+
 // The level state: process-wide values with free accessors.
 // The board the level reader fills and ClearGrid empties (the one board).
 GameBoard* GetLevelBoard();
@@ -113,7 +121,8 @@ GameCell* GetCellAt(int32_t x, int32_t y);
 // Deletes the level board's cells (nothing without a level board) and
 // clears the selected object.
 void ClearGrid();
-// The rules' kind maps of the level board are emptied.
+// Empties the level board's kind maps (its cells stay; the rule passes
+// find none of them until the cells take their kinds again).
 void FreeKindMaps();
 void SetLevelSize(int32_t width, int32_t height);
 int32_t GetLevelSizeX();

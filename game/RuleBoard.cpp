@@ -24,6 +24,14 @@ void RuleBoard::SetSize(int32_t x_size, int32_t y_size)
     this->size_y = std::clamp(y_size, 1, kGridSize);
 }
 
+void RuleBoard::ClearKindMaps()
+{
+    this->sphere_map.clear();
+    this->stone_fire_map.clear();
+    this->teleport_map.clear();
+    this->collector_map.clear();
+}
+
 int32_t RuleBoard::AddCell(int32_t x, int32_t y)
 {
     if (x < 0 || y < 0 || x >= kGridSize || y >= kGridSize || this->grid[x][y] != 0)
@@ -430,6 +438,8 @@ void RuleBoard::CompleteTeleport(int32_t source)
     swapped.ready = true;
     swapped.enterable = true;
     carried.ready = true;
+    if (this->observer != nullptr)
+        this->observer->OnTeleported(o, ox, oy);
 }
 
 void RuleBoard::StartSphereCollapse()

@@ -275,6 +275,38 @@ Help5Form::Help5Form(XControl* owner)
     this->OstrelTrialHyperButton = Find<XHyperButton>("OstrelTrialHyperButton");
 }
 
+// The play screen's form: NewForm.
+NewForm::NewForm(XControl* owner)
+{
+    XControl* down = nullptr;
+    XControl* up = nullptr;
+    XControl* caption = nullptr;
+    XControl* caption_time = nullptr;
+    XControl* retry = nullptr;
+    XControl* load = nullptr;
+    XControl* main_button = nullptr;
+    this->form = LoadFormLayout("NewForm", owner,
+                                {{"DownPanel", &down},
+                                 {"UpPanel", &up},
+                                 {"RegisterEdit", &this->RegisterEdit},
+                                 {"CaptionLabel", &caption},
+                                 {"CaptionTime", &caption_time},
+                                 {"DownBorder", &this->DownBorder},
+                                 {"UpLine", &this->UpLine},
+                                 {"RetryButton", &retry},
+                                 {"LoadButton", &load},
+                                 {"MainButton", &main_button},
+                                 {"UpBorder", &this->UpBorder},
+                                 {"DownLine", &this->DownLine}});
+    this->DownPanel = dynamic_cast<XPanel*>(down);
+    this->UpPanel = dynamic_cast<XPanel*>(up);
+    this->CaptionLabel = dynamic_cast<XLabel*>(caption);
+    this->CaptionTime = dynamic_cast<XLabel*>(caption_time);
+    this->RetryButton = dynamic_cast<XGraphButton*>(retry);
+    this->LoadButton = dynamic_cast<XGraphButton*>(load);
+    this->MainButton = dynamic_cast<XGraphButton*>(main_button);
+}
+
 // EditorForm: the level editor's form.
 #include "controls/XEdit.h"
 

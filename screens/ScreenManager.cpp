@@ -3,6 +3,7 @@
 #include "controls/base/XControl.h"
 #include "controls/base/XDesktop.h"
 #include "controls/base/XForm.h"
+#include "game/GameScreen.h"
 #include "platform/AnimationLibrary.h"
 #include "platform/XEnvironment.h"
 #include "platform/XTimerManager.h"
@@ -54,7 +55,7 @@ const ScreenKind kScreens[] = {
     {"HELP5", &Build<Help5Screen>},
     {"QUIT", &Build<QuitScreen>},
     {"LOAD GAME", &Build<LoadGameScreen>},
-    {"NEW GAME", nullptr},
+    {"NEW GAME", &Build<GameScreen>},
     {"NAME FORM", &Build<NameFormScreen>},
 };
 

@@ -17,6 +17,8 @@ awk -v n="$frames" 'BEGIN {
   }
 }' >"$WORK/input.txt"
 # A click may answer the quit question: ending early with status 0 passes.
-run --frames "$frames" --input "$WORK/input.txt"
+# Clicks may store options, save levels and scores: a copy of the tree.
+copy_tree "$WORK/tree"
+run --root "$WORK/tree" --frames "$frames" --input "$WORK/input.txt"
 [ "$STATUS" -eq 0 ] || fail "exit status $STATUS: $(tail -n 5 "$WORK/err")"
 echo "ok"

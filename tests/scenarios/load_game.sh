@@ -1,0 +1,48 @@
+# The level chooser from the main menu, with the progress code of level 12
+# stored in a copy of the tree: a locked level (13) is refused with a
+# notice that Ok closes, the AutoSave choice is written on BACK, and the
+# highest level itself starts; without a stored code level 1 starts.
+# Snapshots at 800 by 600 and 1024 by 768 are kept.
+source "$(dirname "$0")/runner.bash"
+CODE_12="Y1XRTKLBUTC54HTI6VXXKQNH79C3EG4Y"
+
+# Adds an option row (the key must not exist yet).
+add_option() {
+  local file="$1" key="${2//\\/\\\\}" value="$3"
+  sed -i "s|</Table>|<Record Name=\"$key\" Value=\"$value\" />\n</Table>|" "$file"
+}
+click() { printf '%s move %s %s\n%s press left\n%s release left\n' "$1" "$2" "$3" "$(($1 + 2))" "$(($1 + 4))"; }
+screens_after() { awk -v f="$1" '$2 == "screen" && $1 > f { $1 = ""; $2 = ""; print substr($0, 3) }' "$WORK/trace.txt"; }
+
+# 800 by 600: refused, Ok, AutoSave off, BACK.
+copy_tree "$WORK/t800"
+add_option "$WORK/t800/Options/options.xml" "Main\\Load\\Code" "$CODE_12"
+{ click 60 400 162; click 200 224 318; click 206 689 531; click 230 400 351; click 240 40 522; click 260 509 531; } >"$WORK/input.txt"
+run --root "$WORK/t800" --frames 290 --input "$WORK/input.txt" --trace "$WORK/trace.txt" \
+  --shot "196:$WORK/load_game_800x600.png" --shot "222:$WORK/load_game_denied_800x600.png" --shot "252:$WORK/load_game_closed_800x600.png"
+[ "$STATUS" -eq 0 ] || fail "800: exit status $STATUS: $(cat "$WORK/err")"
+[ "$(screens_after 0 | tr '\n' '/')" = "MAIN/LOAD GAME/MAIN/" ] || fail "800: screens $(screens_after 0 | tr '\n' '/')"
+grep -q "^20[6-9] OKButton 12$\|^21[0-9] OKButton 12$" "$WORK/trace.txt" || fail "800: PLAY was not clicked"
+awk '$2 == "screen" && $3 == "MAIN" && $1 > 260' "$WORK/trace.txt" | grep -q . || fail "800: BACK did not lead to MAIN"
+grep -q 'Name="Main\\Load\\AutoSave" Value="false"' "$WORK/t800/Options/options.xml" || fail "800: AutoSave not stored"
+grep -q "Value=\"$CODE_12\"" "$WORK/t800/Options/options.xml" || fail "800: the stored code changed"
+keep "$WORK/load_game_800x600.png" "$WORK/load_game_denied_800x600.png" "$WORK/load_game_closed_800x600.png"
+
+# 1024 by 768: number 2 of " Novice " is level 12, the highest reached.
+copy_tree "$WORK/t1024" "Main\\Options\\Display\\Resolution" "1024 X 768"
+add_option "$WORK/t1024/Options/options.xml" "Main\\Load\\Code" "$CODE_12"
+{ click 60 512 246; click 200 271 407; click 206 912 706; } >"$WORK/input.txt"
+run --root "$WORK/t1024" --frames 240 --input "$WORK/input.txt" --trace "$WORK/trace.txt" \
+  --shot "198:$WORK/load_game_1024x768.png"
+[ "$STATUS" -eq 0 ] || fail "1024: exit status $STATUS: $(cat "$WORK/err")"
+[ "$(png_size "$WORK/load_game_1024x768.png")" = "1024x768" ] || fail "1024: snapshot size"
+screens_after 206 | grep -qx "NEW GAME\|MAIN" || fail "1024: level 12 did not start: $(screens_after 0 | tr '\n' '/')"
+keep "$WORK/load_game_1024x768.png"
+
+# No stored code: the preselected level 1 starts at once.
+copy_tree "$WORK/tfresh"
+{ click 60 400 162; click 200 689 531; } >"$WORK/input.txt"
+run --root "$WORK/tfresh" --frames 230 --input "$WORK/input.txt" --trace "$WORK/trace.txt"
+[ "$STATUS" -eq 0 ] || fail "fresh: exit status $STATUS: $(cat "$WORK/err")"
+screens_after 200 | grep -qx "NEW GAME\|MAIN" || fail "fresh: level 1 was refused: $(screens_after 0 | tr '\n' '/')"
+echo "ok"
