@@ -16,7 +16,10 @@ awk -v n="$frames" 'BEGIN {
     else printf "%d keyup %d\n", f, 1 + int(rand() * 210)
   }
 }' >"$WORK/input.txt"
-# A click may answer the quit question: ending early with status 0 passes.
-run --frames "$frames" --input "$WORK/input.txt"
+# A copy of the tree: the option screens' Apply and OK store what the
+# clicks chose. A click may answer the quit question: ending early with
+# status 0 passes.
+copy_tree "$WORK/tree"
+run --root "$WORK/tree" --frames "$frames" --input "$WORK/input.txt"
 [ "$STATUS" -eq 0 ] || fail "exit status $STATUS: $(tail -n 5 "$WORK/err")"
 echo "ok"
