@@ -129,6 +129,12 @@ public:
             indicator_link.set_delivered(colour);
     }
 
+    // The game's score is the rules' points over the whole game.
+    void OnScored(int32_t points) override
+    {
+        SetCurrentScore(static_cast<int32_t>(static_cast<uint32_t>(GetCurrentScore()) + static_cast<uint32_t>(points)));
+    }
+
 private:
     GameBoard* board;
 };

@@ -79,8 +79,9 @@ public:
     RuleBoard& GetRules() { return this->rules; }
     const RuleBoard& GetRules() const { return this->rules; }
 
-    // Once a level has been read: teleport pairing, the rules' diamond
-    // colours, the timer that drives the rules' cells.
+    // Once a level has been read, in one call: LinkTeleports,
+    // FillDiamondIndicator (which needs this board as the current board and
+    // an indicator) and the timer that drives the rules' cells.
     void StartLevel();
     // One game step (the passes, the highlight, the repaint).
     void GameStep();

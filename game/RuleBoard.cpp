@@ -165,6 +165,8 @@ void RuleBoard::Animate(int32_t cell, const std::string& name)
 void RuleBoard::AddScore(int32_t points)
 {
     this->score = static_cast<int32_t>(static_cast<uint32_t>(this->score) + static_cast<uint32_t>(points));
+    if (this->observer != nullptr)
+        this->observer->OnScored(points);
 }
 
 void RuleBoard::StartTimer(int32_t cell, int32_t period)

@@ -54,6 +54,8 @@ public:
     virtual void OnTeleported(int32_t cell, int32_t x, int32_t y) {}
     // A colour of the indicator was delivered for the first time.
     virtual void OnDelivered(int32_t colour) {}
+    // Points scored (a sphere pair, a first delivery).
+    virtual void OnScored(int32_t points) {}
 };
 
 class RuleBoard {

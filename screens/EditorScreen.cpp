@@ -289,7 +289,7 @@ void EditorScreen::MakeStatusLine()
     }
     this->status_label->SetTransparent(true);
     this->status_label->SetCaptionAlign(0);
-    ShowStatus("Pick a piece, then click cells");
+    ShowStatus("Create a board, pick a piece, click");
 }
 
 void EditorScreen::MakeBoard()

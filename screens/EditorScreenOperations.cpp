@@ -92,16 +92,23 @@ void EditorSaveLevel(void* context)
     if (screen->time_edit != nullptr) {
         SetLevelTime(NumberOf(screen->time_edit, 0));
     }
+    // Another word keeps the gravitation of the last save or load.
+    bool gravitation_kept = false;
     if (screen->gravitation_edit != nullptr) {
         int32_t code = EditorGravitationCode(screen->gravitation_edit->GetTextOrEmpty());
         if (code >= 0) {
             SetLevelGravitation(code);
         }
+        gravitation_kept = code < 0;
     }
     if (screen->checksum_edit != nullptr) {
         SetLevelCheckSum(NumberOf(screen->checksum_edit, 0));
     }
-    screen->ShowStatus(SaveLevelFile() ? "Saved " + name : "Not saved: " + GetLevelFileError());
+    if (!SaveLevelFile()) {
+        screen->ShowStatus("Not saved: " + GetLevelFileError());
+        return;
+    }
+    screen->ShowStatus("Saved " + name + (gravitation_kept ? ", gravitation kept" : ""));
 }
 
 void EditorLoadLevel(void* context)

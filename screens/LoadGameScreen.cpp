@@ -277,7 +277,7 @@ void LoadGameScreen::MakeListFrame()
     frame->SetHitTestable(false);
     GiveFramedLook(frame);
     frame->SetEnabled(false);
-    SeeThrough(frame);
+    frame->SetTransparent(true);
     frame->Update();
 }
 

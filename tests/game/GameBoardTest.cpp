@@ -303,6 +303,7 @@ TEST_F(BoardTest, SoundsAndVanishGoThroughTheRegistryAndTheLibrary)
     XPathResolver resolver;
     const std::string collapse = resolver.ResolvePath("$CurrentDir\\$SphereAnimation") + "\\Collapse\\1";
     AnimationLibrary::Add(collapse, 1, 23);
+    SetCurrentScore(7);
     Build({"aa.", "###"});
     Play();
     // Both spheres are marked and collapse with their colour's animation.
@@ -311,6 +312,7 @@ TEST_F(BoardTest, SoundsAndVanishGoThroughTheRegistryAndTheLibrary)
     EXPECT_NE(host::NativePath(left->GetCanvas()->GetAnimationName()).find("SphereAnimation/Collapse/1"),
               std::string::npos);
     EXPECT_EQ(this->board->GetRules().GetScore(), 100);
+    EXPECT_EQ(GetCurrentScore(), 107); // the game's score takes the points
     const std::string ball = resolver.ResolvePath("$CurrentDir\\$Sound") + "Ball\\track.ogg";
     EXPECT_NE(XSoundRegistry::Find(XSoundRegistry::kEffect, ball), nullptr);
     // 24 ticks of 40 ms, about a second; the frames draw meanwhile.

@@ -36,6 +36,15 @@ walk() {
 
 copy_tree "$WORK/small"
 walk "$WORK/small" 400 249 690 565 110 800x600
+# A link on page 4 opens its web address (the headless runner traces it
+# instead of starting a browser).
+printf '%s\n' "60 move 400 249" "62 press left" "64 release left" \
+  "148 move 690 565" "150 press left" "152 release left" "248 move 690 566" "250 press left" "252 release left" \
+  "348 move 690 565" "350 press left" "352 release left" "420 move 400 392" "422 press left" "424 release left" \
+  >"$WORK/link.txt"
+run --root "$WORK/small" --frames 450 --input "$WORK/link.txt" --trace "$WORK/link_trace.txt"
+[ "$STATUS" -eq 0 ] || fail "link: exit status $STATUS: $(cat "$WORK/err")"
+grep -q "^4[0-9][0-9] open https://example.org/$" "$WORK/link_trace.txt" || fail "the first link of page 4 did not open"
 copy_tree "$WORK/large" 'Main\Options\Display\Resolution' "1024 X 768"
 walk "$WORK/large" 512 333 914 736 110 1024x768
 echo "ok"

@@ -302,3 +302,45 @@ TEST(EditorScreen, RefusesUnplainNamesOversizedBoardsAndMissingLevels)
     EXPECT_EQ(after, before) << "a refused name writes nothing anywhere";
     EXPECT_FALSE(std::filesystem::exists("/tmp/evil.xml"));
 }
+
+TEST(EditorScreen, AfterPlayTheEditorsCellsTakeNoPlayInput)
+{
+    std::string tree = qmtest::CopyTree("editor_after_play");
+    bool played = false;
+    bool checked = false;
+    qmtest::ScreenRun run(420, {
+        {10, [] { ScreenManager::SwitchTo("NEW GAME"); }},
+        {380, [&] {
+             played = ScreenManager::GetCurrentKey() == "NEW GAME" && GetCurrentBoard() != nullptr;
+             ScreenManager::SwitchTo("EDITOR");
+         }},
+        {382, [&] {
+             EditorScreen* e = Editor();
+             ASSERT_NE(e, nullptr);
+             EXPECT_EQ(GetCurrentBoard(), nullptr) << "the play screen's board is not published any more";
+             EXPECT_EQ(GetBoardMode(), kBoardModeEditorLoad);
+             EXPECT_FALSE(IsRoundRunning());
+             EditorCreateLevel(e);
+             ClickPalette(e->sphere_bar, 1);
+             ClickCell(3, 3);
+             // A press and release on the sphere, as a drag of play would be.
+             GameCell* cell = GetCellAt(3, 3);
+             ASSERT_NE(cell, nullptr);
+             cell->OnMouseDown();
+             cell->OnMouseUp();
+             cell->OnClick();
+             checked = true;
+         }},
+        {400, [&] {
+             GameCell* cell = GetCellAt(3, 3);
+             ASSERT_NE(cell, nullptr);
+             EXPECT_EQ(cell->GetKind(), Sphere) << "the sphere stays where it was placed";
+             GameCell* right = GetCellAt(4, 3);
+             ASSERT_NE(right, nullptr);
+             EXPECT_EQ(right->GetKind(), Fly);
+         }},
+    });
+    EXPECT_EQ(qmtest::RunScreens(tree, run), 0);
+    EXPECT_TRUE(played) << "the play screen had a board before the switch";
+    EXPECT_TRUE(checked);
+}
