@@ -309,16 +309,6 @@ void GameScreen::UpdateLevelLabel()
     this->level_label->SetLeft(width - 200 + (200 - this->level_label->GetWidth()) / 2);
 }
 
-void GameScreen::TakeBoardPoints()
-{
-    if (this->board == nullptr) {
-        return;
-    }
-    int32_t points = this->board->GetRules().GetScore();
-    SetCurrentScore(GetCurrentScore() + points - this->board_points_taken);
-    this->board_points_taken = points;
-}
-
 void GameScreen::StopSecondTick()
 {
     if (this->second_timer_id != -1) {
@@ -375,7 +365,6 @@ void GameScreen::LoadLevel()
     SetLevelName(LevelFileBaseName(GetCurrentLevel()));
     SetRoundRunning(false);
     if (this->board != nullptr) {
-        TakeBoardPoints();
         ClearGrid();
         if (XDesktop* desktop = XEnvironment::GetDesktop()) {
             desktop->RemoveControl(this->board);
@@ -412,7 +401,6 @@ void GameScreen::MakeBoard(const BoardRect& place)
     this->board->SetSizeLocked(false);
     SetLevelSize(GetLevelSizeX(), GetLevelSizeY());
     AddToDesktop(this->board);
-    this->board_points_taken = 0;
 }
 
 void GameScreen::MakeIndicator()

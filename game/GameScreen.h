@@ -99,9 +99,6 @@ private:
     // Retry is never offered with one try left.
     void HideRetry();
     void CloseBox(ConfirmationDialog* box);
-    // Adds the points the board's rules scored since the last call to the
-    // game's score, which the rules do not write themselves.
-    void TakeBoardPoints();
     void StopSecondTick();
     void StopLoadingTick();
 
@@ -129,7 +126,6 @@ private:
     bool level_finished = false;
     int32_t end_hold = 0;
     int32_t last_score_shown = -1;
-    int32_t board_points_taken = 0; // of the current board's rules
 };
 
 // Switches to "NAME FORM" when the current score earns a place in the

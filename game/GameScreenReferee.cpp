@@ -71,7 +71,6 @@ void GameScreen::OnSecondTick(void* context)
     if (screen->end_hold > 0) {
         screen->end_hold -= 50;
     }
-    screen->TakeBoardPoints();
     if (int32_t score = GetCurrentScore(); score != screen->last_score_shown) {
         if (screen->score_label != nullptr) {
             screen->score_label->SetCaption(IntToStr(score));
@@ -280,8 +279,7 @@ void GameScreen::OnConfirmationClosed(void* context)
     std::string question = box->GetText();
     if (question == kMainQuestion) {
         screen->CloseBox(box);
-        screen->TakeBoardPoints();
-        screen->LeaveGame();
+            screen->LeaveGame();
     } else if (question == kLoadQuestion) {
         screen->CloseBox(box);
         SetRoundRunning(false);

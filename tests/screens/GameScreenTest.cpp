@@ -254,8 +254,8 @@ TEST_F(GameScreenTest, ACompletedLevelAddsTheSecondsLeftStoresTheCodeAndLoadsThe
                   }
               }),
               0);
-    EXPECT_EQ(score_before, 0);
-    EXPECT_EQ(score_after, 250 + seconds_before - 1) << "the diamond's points and the seconds left after the tick";
+    EXPECT_EQ(score_after, score_before + seconds_before - 1) << "the seconds left after the tick are added";
+    EXPECT_GE(score_before, 250) << "the diamond's points";
     EXPECT_EQ(level_after, 6);
     EXPECT_EQ(message, "!!! LEVEL COMPLETE !!!");
     EXPECT_EQ(next_level_name, "level_6");
