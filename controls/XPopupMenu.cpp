@@ -78,7 +78,10 @@ void XPopupMenu::Paint() {
 
 void XPopupMenu::RenderItems() {
     XControl::Invalidate(true);
-    CreateSurface(GetWidth(), GetHeight(), false);
+    // The list view's own repaints key the surface on the items' background;
+    // an opaque popup drops such a key, or its own colour would vanish.
+    XCanvas* surface = GetCanvas();
+    CreateSurface(GetWidth(), GetHeight(), surface && surface->HasColorKey() && !IsTransparent());
     PaintBackground();
     XListItems* list = GetItems();
     // Arranged afresh whatever the collection's batch flag says: the popup

@@ -135,6 +135,11 @@ XListItem* XTabControl::AddItem(int x_key, std::string x_caption) {
     controls::UpdateWithoutArranging(tab);
     if (!this->no_pages)
         AddPage(x_key, this->tab_height);
+    // The first tab shows its page, even where a page of tabs emptied out of
+    // the collection is still up.
+    if (tab == this->active_tab)
+        if (XTabPage* page = FindPage(x_key))
+            ActivatePage(page);
     return tab;
 }
 
@@ -170,6 +175,15 @@ bool XTabControl::AddPage(int x_key, int x_tab_height) {
 XTabPage* XTabControl::FindPage(int x_key) const {
     auto found = this->pages.find(x_key);
     return found == this->pages.end() ? nullptr : found->second.get();
+}
+
+// The active tab while the collection still holds it: ClearItems, or a
+// removal straight from the collection, delete tabs behind this control's
+// back. Compared by address only.
+XListItem* XTabControl::ActiveTab() {
+    if (this->active_tab && !GetItems()->Seek(this->active_tab))
+        this->active_tab = nullptr;
+    return this->active_tab;
 }
 
 std::optional<int> XTabControl::KeyOf(const XTabPage* x_page) const {
@@ -208,7 +222,7 @@ void XTabControl::ActivatePage(XTabPage* x_page) {
 
 void XTabControl::OnMouseDown() {
     XMenu::OnMouseDown();
-    StyleInactiveTab(this->active_tab);
+    StyleInactiveTab(ActiveTab());
     XListItem* tab = GetItems()->GetPushedItem();
     if (!tab)
         return;
@@ -236,7 +250,7 @@ void XTabControl::SetActivePage(const std::string& x_name) {
     }
     if (!tab)
         return;
-    StyleInactiveTab(this->active_tab);
+    StyleInactiveTab(ActiveTab());
     this->active_tab = tab;
     StyleActiveTab(tab);
     XTabPage* page = FindPage(tab->GetKey());
@@ -260,7 +274,7 @@ void XTabControl::RemoveItem(int x_key) {
         this->pages.erase(found);
     }
     XListItem* tab = GetItems()->Find(x_key);
-    bool was_active = tab && tab == this->active_tab;
+    bool was_active = tab && tab == ActiveTab();
     if (was_active) {
         this->active_tab = nullptr;
         this->active_page_name.clear();
@@ -270,7 +284,7 @@ void XTabControl::RemoveItem(int x_key) {
     list->First();
     if (XListItem* first = list->Current()) {
         // Removing a tab in the background leaves the active one as it is.
-        if (!this->active_tab)
+        if (!ActiveTab())
             SetActivePage(first->GetCaption());
     }
     XTabControl::Paint();

@@ -53,13 +53,14 @@ public:
     void ActivatePage(XTabPage* x_page);
     void ShowPage(XTabPage* x_page);
     XTabPage* GetShownPage() const { return this->active_page; }
-    XListItem* GetActiveTab() const { return this->active_tab; }
+    XListItem* GetActiveTab() { return ActiveTab(); }
     int GetPageCount() const { return this->page_count; }
     int GetTabHeight() const { return this->tab_height; }
     // While set, AddItem makes tabs without pages.
     void SetNoPages(bool x_on) { this->no_pages = x_on; }
 
 private:
+    XListItem* ActiveTab();
     void StyleInactiveTab(XListItem* x_tab);
     void StyleActiveTab(XListItem* x_tab);
     std::optional<int> KeyOf(const XTabPage* x_page) const;

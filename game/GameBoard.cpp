@@ -107,10 +107,32 @@ public:
         XControl::SetHitTestPending(true);
     }
 
+    void OnTeleported(int32_t cell, int32_t x, int32_t y) override
+    {
+        GameCell* carried = this->board->CellOfIndex(cell);
+        if (carried == nullptr || XControl::IsCursorShown())
+            return;
+        carried->Sync();
+        // The highlight goes with a piece it was on.
+        if (GetCursorSquareX() == static_cast<uint32_t>(x) && GetCursorSquareY() == static_cast<uint32_t>(y)) {
+            CellPosition to = carried->GetGridPosition();
+            GameCell::HighlightSquare(to.GetX(), to.GetY());
+            carried->SetSelected(true);
+        } else {
+            carried->SetSelected(false);
+        }
+    }
+
     void OnDelivered(int32_t colour) override
     {
         if (GetDiamondIndicator() != nullptr && indicator_link.set_delivered)
             indicator_link.set_delivered(colour);
+    }
+
+    // The game's score is the rules' points over the whole game.
+    void OnScored(int32_t points) override
+    {
+        SetCurrentScore(static_cast<int32_t>(static_cast<uint32_t>(GetCurrentScore()) + static_cast<uint32_t>(points)));
     }
 
 private:
@@ -404,6 +426,25 @@ void GameStep()
         board->GameStep();
 }
 
+namespace {
+
+void OnCurrentRules(void (RuleBoard::*pass)())
+{
+    if (GameBoard* board = GetCurrentBoard()) {
+        (board->GetRules().*pass)();
+        board->SyncCells();
+    }
+}
+
+} // namespace
+
+void GravitySweep() { OnCurrentRules(&RuleBoard::GravitySweep); }
+void SphereMatchPass() { OnCurrentRules(&RuleBoard::SphereMatchPass); }
+void RemoveCollapsedSpheres() { OnCurrentRules(&RuleBoard::RemoveCollapsedSpheres); }
+void StoneFirePass() { OnCurrentRules(&RuleBoard::StoneFirePass); }
+void TeleportPass() { OnCurrentRules(&RuleBoard::TeleportPass); }
+void CollectorPass() { OnCurrentRules(&RuleBoard::CollectorPass); }
+
 GameBoard* GetLevelBoard()
 {
     return level_board;
@@ -424,8 +465,8 @@ void ClearGrid()
 
 void FreeKindMaps()
 {
-    // The maps are the rules'; they go with the rules' cells.
-    ClearGrid();
+    if (level_board != nullptr)
+        level_board->GetRules().ClearKindMaps();
 }
 
 void SetLevelSize(int32_t width, int32_t height)
@@ -558,8 +599,13 @@ bool ScrollCellIntoView(GameCell* cell)
         const int top = board->GetAbsTop() + static_cast<int>(square.ScreenY()) - cell->GetScrollOffsetY();
         const int right = left + cell->GetWidth();
         const int bottom = top + cell->GetHeight();
-        const int view_right = board->GetAbsLeft() + board->GetWidth();
-        const int view_bottom = board->GetAbsTop() + board->GetHeight();
+        // The view ends where a shown scroll bar begins.
+        XScrollBar* vertical = board->GetVertScrollBar();
+        XScrollBar* horizontal = board->GetHorzScrollBar();
+        const int view_right = board->GetAbsLeft() + board->GetWidth() -
+                               (vertical != nullptr && vertical->IsVisible() ? vertical->GetWidth() : 0);
+        const int view_bottom = board->GetAbsTop() + board->GetHeight() -
+                                (horizontal != nullptr && horizontal->IsVisible() ? horizontal->GetHeight() : 0);
         const int before_x = cell->GetScrollOffsetX();
         const int before_y = cell->GetScrollOffsetY();
         // Each axis scrolls toward the cell, and only while it is outside.

@@ -79,8 +79,9 @@ public:
     RuleBoard& GetRules() { return this->rules; }
     const RuleBoard& GetRules() const { return this->rules; }
 
-    // Once a level has been read: teleport pairing, the rules' diamond
-    // colours, the timer that drives the rules' cells.
+    // Once a level has been read, in one call: LinkTeleports,
+    // FillDiamondIndicator (which needs this board as the current board and
+    // an indicator) and the timer that drives the rules' cells.
     void StartLevel();
     // One game step (the passes, the highlight, the repaint).
     void GameStep();
@@ -105,6 +106,14 @@ private:
 // the current board's GameBoard::GameStep; nothing without a board.
 void GameStep();
 
+// The game step's passes by name, on the current board (nothing without one).
+void GravitySweep();
+void SphereMatchPass();
+void RemoveCollapsedSpheres();
+void StoneFirePass();
+void TeleportPass();
+void CollectorPass();
+
 // The level state: process-wide values with free accessors.
 // The board the level reader fills and ClearGrid empties (the one board).
 GameBoard* GetLevelBoard();
@@ -113,7 +122,8 @@ GameCell* GetCellAt(int32_t x, int32_t y);
 // Deletes the level board's cells (nothing without a level board) and
 // clears the selected object.
 void ClearGrid();
-// The rules' kind maps of the level board are emptied.
+// Empties the level board's kind maps (its cells stay; the rule passes
+// find none of them until the cells take their kinds again).
 void FreeKindMaps();
 void SetLevelSize(int32_t width, int32_t height);
 int32_t GetLevelSizeX();

@@ -8,6 +8,7 @@
 #include "platform/XCanvas.h"
 
 #include <cstdlib>
+#include <type_traits>
 
 namespace {
 
@@ -204,6 +205,112 @@ bool GameCell::CanMove(int32_t direction)
     return this->board->GetRules().CanMove(this->index, direction);
 }
 
+namespace {
+
+// The board's rules for a cell's call, with the cells brought up after.
+template <class Call>
+auto OnRules(GameCell* cell, Call call)
+{
+    GameBoard* board = cell->GetBoard();
+    if constexpr (std::is_void_v<decltype(call(board->GetRules(), 0))>) {
+        call(board->GetRules(), cell->GetIndex());
+        board->SyncCells();
+    } else {
+        auto result = call(board->GetRules(), cell->GetIndex());
+        board->SyncCells();
+        return result;
+    }
+}
+
+int32_t IndexOf(const GameCell* cell)
+{
+    return cell != nullptr ? cell->GetIndex() : -1;
+}
+
+} // namespace
+
+bool GameCell::GravityStep(GameCell* cell)
+{
+    if (cell == nullptr || cell->Rule() == nullptr)
+        return false;
+    return OnRules(cell, [](RuleBoard& rules, int32_t i) { return rules.GravityStep(i); });
+}
+
+void GameCell::BeginMove()
+{
+    if (Rule() != nullptr)
+        OnRules(this, [](RuleBoard& rules, int32_t i) { rules.BeginMove(i); });
+}
+
+void GameCell::FinishMove()
+{
+    if (Rule() != nullptr)
+        OnRules(this, [](RuleBoard& rules, int32_t i) { rules.FinishMove(i); });
+}
+
+void GameCell::CompleteTeleport(GameCell* source)
+{
+    if (source != nullptr && source->Rule() != nullptr)
+        OnRules(source, [](RuleBoard& rules, int32_t i) { rules.CompleteTeleport(i); });
+}
+
+void GameCell::StartSphereCollapse()
+{
+    if (GameBoard* board = GetLevelBoard()) {
+        board->GetRules().StartSphereCollapse();
+        board->SyncCells();
+    }
+}
+
+void GameCell::PlayDiamondComplete(int32_t x_colour)
+{
+    if (Rule() != nullptr)
+        OnRules(this, [x_colour](RuleBoard& rules, int32_t i) { rules.PlayDiamondComplete(i, x_colour); });
+}
+
+bool GameCell::MatchNeighbours(GameCell* sphere)
+{
+    if (sphere == nullptr || sphere->Rule() == nullptr)
+        return false;
+    return OnRules(sphere, [](RuleBoard& rules, int32_t i) { return rules.MatchNeighbours(i); });
+}
+
+bool GameCell::TestSpherePair(GameCell* a, GameCell* b)
+{
+    if (a == nullptr || b == nullptr || a->Rule() == nullptr || a->GetBoard() != b->GetBoard())
+        return false;
+    const int32_t other = IndexOf(b);
+    return OnRules(a, [other](RuleBoard& rules, int32_t i) { return rules.TestSpherePair(i, other); });
+}
+
+void GameCell::StoneFireStep(GameCell* cell)
+{
+    if (cell != nullptr && cell->Rule() != nullptr)
+        OnRules(cell, [](RuleBoard& rules, int32_t i) { rules.StoneFireStep(i); });
+}
+
+void GameCell::TryTeleport(GameCell* source)
+{
+    if (source != nullptr && source->Rule() != nullptr)
+        OnRules(source, [](RuleBoard& rules, int32_t i) { rules.TryTeleport(i); });
+}
+
+bool GameCell::CollectorStep(GameCell* collector)
+{
+    if (collector == nullptr || collector->Rule() == nullptr)
+        return false;
+    return OnRules(collector, [](RuleBoard& rules, int32_t i) { return rules.CollectorStep(i); });
+}
+
+bool GameCell::TakeDiamond(GameCell* collector, GameCell* diamond)
+{
+    if (collector == nullptr || diamond == nullptr || collector->Rule() == nullptr ||
+        collector->GetBoard() != diamond->GetBoard())
+        return false;
+    const int32_t other = IndexOf(diamond);
+    return OnRules(collector, [other](RuleBoard& rules, int32_t i) { return rules.TakeDiamond(i, other); });
+}
+
 int32_t GameCell::DragDirection(int dx, int dy)
 {
     if (std::abs(dy) > std::abs(dx))
@@ -392,7 +499,9 @@ void GameCell::HighlightSquare(uint32_t x, uint32_t y)
     CellPosition& cursor = CursorSquare();
     GameBoard* current = GetCurrentBoard();
     GameCell* c = GetCellAt(static_cast<int32_t>(x), static_cast<int32_t>(y));
-    bool piece_changed = false;
+    // Another cell on the square (a new level, a teleport) or its piece
+    // starting or ending a move counts as a change of the highlight.
+    bool piece_changed = c != last_highlighted;
     if (c != nullptr && c == last_highlighted && c->IsReady() != last_highlighted_ready) {
         last_highlighted_ready = c->IsReady();
         piece_changed = true;

@@ -67,6 +67,21 @@ public:
     // true when it started. CanMove only asks.
     bool MoveStep(int32_t direction);
     bool CanMove(int32_t direction);
+    // The rules' operations on cells by their names; each is the board's
+    // RuleBoard's decision, after which the cells follow. A null cell does
+    // nothing (false).
+    static bool GravityStep(GameCell* cell);
+    void BeginMove();
+    void FinishMove();
+    static void CompleteTeleport(GameCell* source);
+    static void StartSphereCollapse();
+    void PlayDiamondComplete(int32_t x_colour);
+    static bool MatchNeighbours(GameCell* sphere);
+    static bool TestSpherePair(GameCell* a, GameCell* b);
+    static void StoneFireStep(GameCell* cell);
+    static void TryTeleport(GameCell* source);
+    static bool CollectorStep(GameCell* collector);
+    static bool TakeDiamond(GameCell* collector, GameCell* diamond);
     // The drag's direction from the pointer's travel since the press:
     // vertical only when |dy| > |dx|; a release at the press point is right.
     static int32_t DragDirection(int dx, int dy);
@@ -112,5 +127,4 @@ private:
     int32_t shown_kind = -1;
     int32_t shown_param = -1;
     std::string shown_animation;
-    bool shown_enabled = true;
 };

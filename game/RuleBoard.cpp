@@ -24,6 +24,14 @@ void RuleBoard::SetSize(int32_t x_size, int32_t y_size)
     this->size_y = std::clamp(y_size, 1, kGridSize);
 }
 
+void RuleBoard::ClearKindMaps()
+{
+    this->sphere_map.clear();
+    this->stone_fire_map.clear();
+    this->teleport_map.clear();
+    this->collector_map.clear();
+}
+
 int32_t RuleBoard::AddCell(int32_t x, int32_t y)
 {
     if (x < 0 || y < 0 || x >= kGridSize || y >= kGridSize || this->grid[x][y] != 0)
@@ -157,6 +165,8 @@ void RuleBoard::Animate(int32_t cell, const std::string& name)
 void RuleBoard::AddScore(int32_t points)
 {
     this->score = static_cast<int32_t>(static_cast<uint32_t>(this->score) + static_cast<uint32_t>(points));
+    if (this->observer != nullptr)
+        this->observer->OnScored(points);
 }
 
 void RuleBoard::StartTimer(int32_t cell, int32_t period)
@@ -430,6 +440,8 @@ void RuleBoard::CompleteTeleport(int32_t source)
     swapped.ready = true;
     swapped.enterable = true;
     carried.ready = true;
+    if (this->observer != nullptr)
+        this->observer->OnTeleported(o, ox, oy);
 }
 
 void RuleBoard::StartSphereCollapse()

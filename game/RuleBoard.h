@@ -50,8 +50,12 @@ public:
     virtual void OnMoveBegun(int32_t cell) {}
     // A slide has covered its square (also between the squares of a fall).
     virtual void OnMoveFinished(int32_t cell) {}
+    // A teleport carried the cell from the square (x, y) above its source.
+    virtual void OnTeleported(int32_t cell, int32_t x, int32_t y) {}
     // A colour of the indicator was delivered for the first time.
     virtual void OnDelivered(int32_t colour) {}
+    // Points scored (a sphere pair, a first delivery).
+    virtual void OnScored(int32_t points) {}
 };
 
 class RuleBoard {
@@ -79,6 +83,8 @@ public:
     // A new Fly cell on a square of 0..24 that has none; its index, or -1.
     int32_t AddCell(int32_t x, int32_t y);
     int32_t GetCellCount() const { return static_cast<int32_t>(this->cells.size()); }
+    // Empties the four kind maps; the cells stay, and the passes find none.
+    void ClearKindMaps();
     int32_t GetSizeX() const { return this->size_x; }
     int32_t GetSizeY() const { return this->size_y; }
 

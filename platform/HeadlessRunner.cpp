@@ -8,6 +8,7 @@
 #include "host/MessageBox.h"
 #include "host/Mouse.h"
 #include "host/PictureFile.h"
+#include "host/UrlOpener.h"
 #include "host/Window.h"
 #include "platform/LoggingAudio.h"
 #include "platform/XGraphicDevice.h"
@@ -18,6 +19,26 @@
 namespace {
 // The runner whose trace the event observer writes (there is one per run).
 HeadlessRunner* traced_runner = nullptr;
+
+// Headless runs open no browser: a web address the program would open is
+// checked as always and written to the trace ("FRAME open URL").
+class TracedUrlOpener final : public host::UrlOpener {
+public:
+    explicit TracedUrlOpener(std::FILE* x_trace) : trace(x_trace) {}
+    bool Open(const std::string& url) override
+    {
+        if (!host::IsOpenableUrl(url)) {
+            return false;
+        }
+        if (this->trace != nullptr) {
+            std::fprintf(this->trace, "%d open %s\n", CurrentFrame(), url.c_str());
+        }
+        return true;
+    }
+
+private:
+    std::FILE* trace; // not owned
+};
 } // namespace
 
 HeadlessRunner::HeadlessRunner(const RunnerOptions& x_options) : options(x_options)
@@ -29,6 +50,10 @@ HeadlessRunner::~HeadlessRunner()
     if (traced_runner == this) {
         XControl::SetEventObserver(nullptr);
         traced_runner = nullptr;
+    }
+    // The traced opener writes to this run's trace, closed below.
+    if (dynamic_cast<TracedUrlOpener*>(&host::CurrentUrlOpener()) != nullptr) {
+        host::SetUrlOpener(nullptr);
     }
     if (this->audio_log != nullptr) {
         std::fclose(this->audio_log);
@@ -81,6 +106,10 @@ bool HeadlessRunner::Prepare(std::string& error)
         audio = std::make_unique<host::MixerAudio>();
     } else {
         audio = std::make_unique<host::RecordingAudio>();
+        // Only the system's opener: a test may have put in its own.
+        if (dynamic_cast<host::SystemUrlOpener*>(&host::CurrentUrlOpener()) != nullptr) {
+            host::SetUrlOpener(std::make_unique<TracedUrlOpener>(this->trace));
+        }
     }
     if (this->audio_log != nullptr) {
         audio = std::make_unique<LoggingAudio>(std::move(audio), this->audio_log, &CurrentFrame);

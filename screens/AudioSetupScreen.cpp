@@ -161,11 +161,12 @@ AudioSetupScreen::AudioSetupScreen(XControl* parent) : AudioForm(parent)
 
 void AudioSetupScreen::AudioApply()
 {
+    auto position = [](XProgressBar* bar) { return IntToStr(static_cast<int32_t>(bar->GetProgress())); };
     if (this->SoundProgress != nullptr) {
-        OptionsStore::SetOption(kSoundVolumeOption, IntToStr(static_cast<int32_t>(this->SoundProgress->GetProgress())));
+        OptionsStore::SetOption(kSoundVolumeOption, position(this->SoundProgress));
     }
     if (this->MusicProgress != nullptr) {
-        OptionsStore::SetOption(kMusicVolumeOption, IntToStr(static_cast<int32_t>(this->MusicProgress->GetProgress())));
+        OptionsStore::SetOption(kMusicVolumeOption, position(this->MusicProgress));
     }
     bool sound = this->SoundCheck == nullptr || this->SoundCheck->IsChecked();
     bool music = this->MusicCheck == nullptr || this->MusicCheck->IsChecked();

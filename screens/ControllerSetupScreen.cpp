@@ -97,8 +97,8 @@ ControllerSetupScreen::ControllerSetupScreen(XControl* parent) : ControllerForm(
     BindClick(this->MenuList, &ControllerStartKeyEntry, this);
     BindClick(this->CancelButtton, &BackToOptions, this);
     if (this->CancelButtton != nullptr) {
-        this->CancelButtton->SetEventHandler(kKeysReleasedEvent,
-                                             new EventHandler(&ControllerKeyPressed, static_cast<MenuFormControls*>(this)),
+        auto* context = static_cast<MenuFormControls*>(this);
+        this->CancelButtton->SetEventHandler(kKeysReleasedEvent, new EventHandler(&ControllerKeyPressed, context),
                                              nullptr);
     }
     BindClick(this->ApplyButton, &ControllerApply, this);

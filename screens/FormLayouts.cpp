@@ -274,3 +274,65 @@ Help5Form::Help5Form(XControl* owner)
     this->form = LoadHelpForm("Help5Form", owner, *this);
     this->OstrelTrialHyperButton = Find<XHyperButton>("OstrelTrialHyperButton");
 }
+
+// The play screen's form: NewForm.
+NewForm::NewForm(XControl* owner)
+{
+    XControl* down = nullptr;
+    XControl* up = nullptr;
+    XControl* caption = nullptr;
+    XControl* caption_time = nullptr;
+    XControl* retry = nullptr;
+    XControl* load = nullptr;
+    XControl* main_button = nullptr;
+    this->form = LoadFormLayout("NewForm", owner,
+                                {{"DownPanel", &down},
+                                 {"UpPanel", &up},
+                                 {"RegisterEdit", &this->RegisterEdit},
+                                 {"CaptionLabel", &caption},
+                                 {"CaptionTime", &caption_time},
+                                 {"DownBorder", &this->DownBorder},
+                                 {"UpLine", &this->UpLine},
+                                 {"RetryButton", &retry},
+                                 {"LoadButton", &load},
+                                 {"MainButton", &main_button},
+                                 {"UpBorder", &this->UpBorder},
+                                 {"DownLine", &this->DownLine}});
+    this->DownPanel = dynamic_cast<XPanel*>(down);
+    this->UpPanel = dynamic_cast<XPanel*>(up);
+    this->CaptionLabel = dynamic_cast<XLabel*>(caption);
+    this->CaptionTime = dynamic_cast<XLabel*>(caption_time);
+    this->RetryButton = dynamic_cast<XGraphButton*>(retry);
+    this->LoadButton = dynamic_cast<XGraphButton*>(load);
+    this->MainButton = dynamic_cast<XGraphButton*>(main_button);
+}
+
+// EditorForm: the level editor's form.
+#include "controls/XEdit.h"
+
+EditorForm::EditorForm(XControl* owner)
+{
+    XControl* down = nullptr;
+    XControl* up = nullptr;
+    XControl* edit = nullptr;
+    XControl* caption = nullptr;
+    XControl* cancel = nullptr;
+    XControl* ok = nullptr;
+    this->form = LoadFormLayout("EditorForm", owner,
+                                {{"DownPanel", &down},
+                                 {"UpPanel", &up},
+                                 {"RegisterEdit", &edit},
+                                 {"CaptionLabel", &caption},
+                                 {"DownBorder", &this->DownBorder},
+                                 {"UpLine", &this->UpLine},
+                                 {"CancelButton", &cancel},
+                                 {"OKButton", &ok},
+                                 {"UpBorder", &this->UpBorder},
+                                 {"DownLine", &this->DownLine}});
+    this->DownPanel = dynamic_cast<XPanel*>(down);
+    this->UpPanel = dynamic_cast<XPanel*>(up);
+    this->RegisterEdit = dynamic_cast<XEdit*>(edit);
+    this->CaptionLabel = dynamic_cast<XLabel*>(caption);
+    this->CancelButton = dynamic_cast<XGraphButton*>(cancel);
+    this->OKButton = dynamic_cast<XGraphButton*>(ok);
+}

@@ -202,3 +202,43 @@ public:
     XForm* form = nullptr;
     XHyperButton* OstrelTrialHyperButton = nullptr;
 };
+
+// The play screen's form: NewForm.
+class NewForm : public XObject {
+public:
+    explicit NewForm(XControl* owner);
+    ~NewForm() override = default;
+    XForm* form = nullptr;
+    XPanel* DownPanel = nullptr;
+    XPanel* UpPanel = nullptr;
+    XControl* RegisterEdit = nullptr;
+    XLabel* CaptionLabel = nullptr;
+    XLabel* CaptionTime = nullptr;
+    XControl* DownBorder = nullptr;
+    XControl* UpLine = nullptr;
+    XGraphButton* RetryButton = nullptr;
+    XGraphButton* LoadButton = nullptr;
+    XGraphButton* MainButton = nullptr;
+    XControl* UpBorder = nullptr;
+    XControl* DownLine = nullptr;
+};
+
+// EditorForm: the level editor's form.
+class XEdit;
+
+class EditorForm : public XObject {
+public:
+    explicit EditorForm(XControl* owner);
+    ~EditorForm() override = default;
+    XForm* form = nullptr;
+    XPanel* DownPanel = nullptr;
+    XPanel* UpPanel = nullptr;
+    XEdit* RegisterEdit = nullptr;
+    XLabel* CaptionLabel = nullptr;
+    XControl* DownBorder = nullptr;
+    XControl* UpLine = nullptr;
+    XGraphButton* CancelButton = nullptr;
+    XGraphButton* OKButton = nullptr;
+    XControl* UpBorder = nullptr;
+    XControl* DownLine = nullptr;
+};

@@ -3,12 +3,14 @@
 #include "controls/base/XControl.h"
 #include "controls/base/XDesktop.h"
 #include "controls/base/XForm.h"
+#include "game/GameScreen.h"
 #include "platform/AnimationLibrary.h"
 #include "platform/XEnvironment.h"
 #include "platform/XTimerManager.h"
 #include "screens/AudioSetupScreen.h"
 #include "screens/ControllerSetupScreen.h"
 #include "screens/DisplaySetupScreen.h"
+#include "screens/EditorScreen.h"
 #include "screens/GameSetupScreen.h"
 #include "screens/HelpScreen.h"
 #include "screens/HighScoresScreen.h"
@@ -46,14 +48,14 @@ const ScreenKind kScreens[] = {
     {"GAME SETUP", &Build<GameSetupScreen>},
     {"HIGH SCORES", &Build<HighScoresScreen>},
     {"HELP", &Build<HelpScreen>},
-    {"EDITOR", nullptr},
+    {"EDITOR", &Build<EditorScreen>},
     {"HELP2", &Build<Help2Screen>},
     {"HELP3", &Build<Help3Screen>},
     {"HELP4", &Build<Help4Screen>},
     {"HELP5", &Build<Help5Screen>},
     {"QUIT", &Build<QuitScreen>},
     {"LOAD GAME", &Build<LoadGameScreen>},
-    {"NEW GAME", nullptr},
+    {"NEW GAME", &Build<GameScreen>},
     {"NAME FORM", &Build<NameFormScreen>},
 };
 

@@ -19,6 +19,12 @@ void EventHandler::Call() const
         this->function(this->context);
 }
 
-EventHandler::EventHandler(XObject* x_record) : record(x_record), data_only(1)
+EventHandler::EventHandler(XObject* x_record, bool x_owned) : record(x_record), data_only(1), owned(x_owned)
 {
+}
+
+EventHandler::~EventHandler()
+{
+    if (this->owned)
+        delete this->record;
 }

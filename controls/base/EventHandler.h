@@ -16,11 +16,13 @@ public:
     // handler with the function, its context and the repeat flag.
     EventHandler(Function x_function, void* x_context, std::uint8_t x_mode = 0,
                  std::uint8_t x_repeat = 0);
-    // A data-only handler carrying the record (mode 1).
-    explicit EventHandler(XObject* x_record);
+    // A data-only handler carrying the record (mode 1); with owned set it
+    // deletes the record with itself, so the record lives exactly as long
+    // as it is bound.
+    explicit EventHandler(XObject* x_record, bool x_owned = false);
 
-    // Neither the record nor the context is touched.
-    ~EventHandler() override = default;
+    // The context is never touched, the record only when owned.
+    ~EventHandler() override;
 
     XObject* GetRecord() const { return this->record; }
     Function GetFunction() const { return this->function; }
@@ -32,9 +34,10 @@ public:
     void Call() const;
 
 private:
-    XObject* record = nullptr;     // not owned
+    XObject* record = nullptr;     // owned when `owned` is set
     Function function = nullptr;
     void* context = nullptr;       // not owned
     std::uint8_t data_only = 0;
     std::uint8_t repeat = 0;
+    bool owned = false;
 };

@@ -24,10 +24,12 @@ namespace {
 enum CursorKind { cursor_normal = 0, cursor_active = 1, cursor_pushed = 2 };
 
 // Binds a data-only handler carrying the record to the kind, replacing the
-// one bound last for the same group of events.
-void BindRecord(XControl* control, int kind, XObject* record, EventHandler*& last)
+// one bound last for the same group of events. The handler owns the
+// record, so a handler that reads it later (outside this routing call)
+// never reads a freed one.
+void BindRecord(XControl* control, int kind, std::unique_ptr<XObject> record, EventHandler*& last)
 {
-    auto* handler = new EventHandler(record);
+    auto* handler = new EventHandler(record.release(), true);
     control->SetEventHandler(kind, handler, last);
     last = handler;
 }
@@ -184,8 +186,9 @@ void XControl::RouteEnabled(XControl* h, int x, int y)
                 links.hint_set_caption(hint_control, "");
             }
         }
-        auto record = std::make_unique<XMouseEventEx>(h, x, y, x - dispatch_last_x, y - dispatch_last_y);
-        BindRecord(h, ev_mouse_move, record.get(), last_move_record);
+        BindRecord(h, ev_mouse_move,
+                   std::make_unique<XMouseEventEx>(h, x, y, x - dispatch_last_x, y - dispatch_last_y),
+                   last_move_record);
         h->OnMouseMove();
         if (Stopped() || !IsLive(h))
             return;
@@ -194,8 +197,7 @@ void XControl::RouteEnabled(XControl* h, int x, int y)
     bool press = left_down != 0 || right_down != 0;
     bool repeat = !press && left_held != 0 && h->events.FirstHandlerRepeats(ev_mouse_down);
     if (press || repeat) {
-        auto record = std::make_unique<XMouseEvent>(h, x, y);
-        BindRecord(h, ev_mouse_down, record.get(), last_button_record);
+        BindRecord(h, ev_mouse_down, std::make_unique<XMouseEvent>(h, x, y), last_button_record);
         if (repeat)
             SetCursorAnimation(cursor_pushed);
         h->SetPushed(true);
@@ -223,8 +225,7 @@ void XControl::RouteEnabled(XControl* h, int x, int y)
         if (XControl* p = pressed_control) {
             ControlLinks::SetTitleDragging(false);
             UnregisterMouseTrackingOf(p);
-            auto record = std::make_unique<XMouseEvent>(p, x, y);
-            BindRecord(p, ev_mouse_up, record.get(), last_button_record);
+            BindRecord(p, ev_mouse_up, std::make_unique<XMouseEvent>(p, x, y), last_button_record);
             SetCursorAnimation(cursor_active);
             p->SetMouseReleased(true);
             p->OnMouseUp();
@@ -282,7 +283,7 @@ bool XControl::RouteKeys(XControl* k0)
         if (any) {
             seen = true;
             if (k0 != nullptr && IsLive(k0))
-                BindRecord(k0, ev_key_down, held.get(), last_key_record);
+                BindRecord(k0, ev_key_down, std::move(held), last_key_record);
             last_clicked_control = nullptr;
             if (k0 != nullptr && IsLive(k0)) {
                 k0->SetPushed(true);
@@ -305,8 +306,10 @@ bool XControl::RouteKeys(XControl* k0)
         if (any) {
             seen = true;
             released = true;
+            // Read before the record goes to the control's table.
+            bool enter = up->GetKeyState(key_enter) == 1 || up->GetKeyState(key_pad_enter) == 1;
             if (XControl* k2 = keyboard_control) {
-                BindRecord(k2, ev_key_up, up.get(), last_key_record);
+                BindRecord(k2, ev_key_up, std::move(up), last_key_record);
                 k2->SetPushed(false);
                 if (!k2->IsKeyListener()) {
                     k2->OnKeyUp();
@@ -314,7 +317,6 @@ bool XControl::RouteKeys(XControl* k0)
                         return false;
                 }
             }
-            bool enter = up->GetKeyState(key_enter) == 1 || up->GetKeyState(key_pad_enter) == 1;
             XControl* k = keyboard_control;
             if (enter && k != nullptr && k != last_clicked_control) {
                 last_clicked_control = k;

@@ -196,6 +196,8 @@ TEST_F(MenuTest, KeysOpenTheBarWalkThePopupAndChoose) {
     KeyUp(0xD0);
     EXPECT_TRUE(file->IsVisible()) << "arrows do not close a focused popup";
     EXPECT_EQ(SelectedKey(file), 2);
+    // Still opaque: the white shows beside the items' captions.
+    EXPECT_EQ(ScreenPixel(file->GetAbsLeft() + 3, PopupItemY(file, 1)), 0xFFFFFF);
     ScreenSnapshot("main_menu_keys");
     log.lines.clear();
     KeyDown(0x1C);

@@ -173,6 +173,17 @@ TEST_F(TabControlTest, RemovingTabsKeepsOnePageShown) {
     EXPECT_EQ(ShownPages(tabs), std::vector<int>{7});
     ClickTab(tabs, 7);
     EXPECT_EQ(ReadActivePage(tabs), " Fresh ");
+
+    // Emptied behind the control's back: no tab is active any more, and a
+    // press or a new name finds nothing stale.
+    tabs->ClearItems();
+    EXPECT_EQ(tabs->GetActiveTab(), nullptr);
+    tabs->AddItem(8, " Eight ");
+    tabs->AddItem(9, " Nine ");
+    EXPECT_EQ(ShownPages(tabs), std::vector<int>{8});
+    ClickTab(tabs, 9);
+    AssignActivePage(tabs, " Eight ");
+    EXPECT_EQ(ShownPages(tabs), std::vector<int>{8});
 }
 
 // Every page follows the control's size; a size the control keeps (AutoSize

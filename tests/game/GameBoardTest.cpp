@@ -34,7 +34,7 @@ constexpr int kSelect = 57;
 
 // One map character per square: '.' empty, '#' block, 'a'..'f' sphere of
 // colour 1..6, 'A'..'D' diamond 1..4, 'S' stone, 'F' fire, 'B' bubble,
-// '1'..'4' collector.
+// '1'..'4' collector, '<' and '>' teleport source and destination of pair 1.
 void Put(GameCell* cell, char c)
 {
     struct Piece {
@@ -43,7 +43,8 @@ void Put(GameCell* cell, char c)
         int32_t param;
     };
     static const Piece pieces[] = {{'.', Fly, 0},   {'#', Block, 0},     {'S', Stone, 1},
-                                   {'F', Fire, 1},  {'B', Bubble, 1}};
+                                   {'F', Fire, 1},  {'B', Bubble, 1},
+                                   {'<', TeleportSource, 1}, {'>', TeleportDestination, 1}};
     int32_t kind = Fly, param = 0;
     if (c >= 'a' && c <= 'f')
         kind = Sphere, param = c - 'a' + 1;
@@ -257,6 +258,11 @@ TEST_F(BoardTest, CellsFollowTheSlideAndTheFall)
         Play();
         EXPECT_GE(sphere->GetLeft(), last);
         last = sphere->GetLeft();
+        if (frame == 4) {
+            // Halfway: the sphere is drawn between its two squares.
+            ScreenSnapshot("game_board_slide");
+            EXPECT_NE(ScreenPixel(50 + 20 + 20, 40 + 8 + 20), ScreenPixel(50 + 20, 40 + 8 + 2));
+        }
     }
     Play();
     EXPECT_EQ(sphere->GetLeft(), 41);
@@ -294,6 +300,10 @@ TEST_F(BoardTest, PausedTimersHoldTheSlidesWhileTheGameStepRuns)
 
 TEST_F(BoardTest, SoundsAndVanishGoThroughTheRegistryAndTheLibrary)
 {
+    XPathResolver resolver;
+    const std::string collapse = resolver.ResolvePath("$CurrentDir\\$SphereAnimation") + "\\Collapse\\1";
+    AnimationLibrary::Add(collapse, 1, 23);
+    SetCurrentScore(7);
     Build({"aa.", "###"});
     Play();
     // Both spheres are marked and collapse with their colour's animation.
@@ -302,11 +312,14 @@ TEST_F(BoardTest, SoundsAndVanishGoThroughTheRegistryAndTheLibrary)
     EXPECT_NE(host::NativePath(left->GetCanvas()->GetAnimationName()).find("SphereAnimation/Collapse/1"),
               std::string::npos);
     EXPECT_EQ(this->board->GetRules().GetScore(), 100);
-    XPathResolver resolver;
+    EXPECT_EQ(GetCurrentScore(), 107); // the game's score takes the points
     const std::string ball = resolver.ResolvePath("$CurrentDir\\$Sound") + "Ball\\track.ogg";
     EXPECT_NE(XSoundRegistry::Find(XSoundRegistry::kEffect, ball), nullptr);
-    // 24 ticks of 40 ms, about a second.
-    Play(30);
+    // 24 ticks of 40 ms, about a second; the frames draw meanwhile.
+    Play(12);
+    EXPECT_TRUE(left->GetCanvas()->IsShowingFrame());
+    EXPECT_FALSE(ScreenSnapshot("game_board_collapse").empty());
+    Play(18);
     EXPECT_EQ(KindAt(0, 0), 'a');
     Play(30);
     EXPECT_EQ(KindAt(0, 0), '.');
@@ -314,6 +327,21 @@ TEST_F(BoardTest, SoundsAndVanishGoThroughTheRegistryAndTheLibrary)
     EXPECT_FALSE(AnimationLibrary::IsAttached(left));
     EXPECT_FALSE(left->GetCanvas()->IsShowingFrame());
     EXPECT_NE(host::NativePath(left->GetPicture()).find("Fly/default.bmp"), std::string::npos);
+}
+
+TEST_F(BoardTest, ATeleportedPieceAppearsAboveTheDestination)
+{
+    Build({"a...",
+           "<#.>",
+           "####"});
+    GameCell* sphere = this->board->CellAt(0, 0);
+    // 33 ticks of 32 ms.
+    Play(70);
+    EXPECT_EQ(this->board->CellAt(3, 0), sphere);
+    EXPECT_EQ(sphere->GetLeft(), 3 * 41);
+    EXPECT_EQ(sphere->GetTop(), 0);
+    EXPECT_TRUE(sphere->IsEnabled());
+    EXPECT_EQ(KindAt(0, 0), '.');
 }
 
 TEST_F(BoardTest, DragDirectionTable)
@@ -434,6 +462,7 @@ TEST_F(BoardTest, TheHighlightScrollsABigLevelIntoViewAndEnds)
     ASSERT_EQ(GetCursorSquareY(), 12u);
     GameCell* cell = this->board->CellAt(20, 12);
     EXPECT_TRUE(ScrollCellIntoView(cell));
+    EXPECT_FALSE(ScreenSnapshot("game_board_scrolled").empty());
     for (int i = 0; i < 12; ++i)
         Tap(kUp);
     EXPECT_TRUE(ScrollCellIntoView(this->board->CellAt(20, 0)));
@@ -521,6 +550,18 @@ TEST_F(LevelLoadTest, SaveWritesTheBoardColumnByColumnAndLoadRebuildsItRowByRow)
     EXPECT_EQ(KindAt(0, 1), '#');
     EXPECT_EQ(this->board->CellAt(1, 1)->GetKind(), Collector);
     EXPECT_EQ(this->board->CellAt(0, 0)->GetName(), "block_00");
+
+    // Loaded in the editor's mode, every cell places the editor's piece.
+    SetBoardMode(kBoardModeEditorLoad);
+    LoadLevelFile(true);
+    while (!LoadLevelFile(false)) {
+    }
+    SetBoardMode(kBoardModePlay);
+    SetEditorTool(7);
+    SetEditorToolVariant(3);
+    GameCell* empty = this->board->CellAt(1, 0);
+    Click(empty->GetAbsLeft() + 20, empty->GetAbsTop() + 28);
+    EXPECT_EQ(KindAt(1, 0), 'C');
 }
 
 TEST_F(LevelLoadTest, AnEditedFileLoadsWithTheCheckValueRefused)

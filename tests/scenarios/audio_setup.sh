@@ -6,14 +6,14 @@ source "$(dirname "$0")/setup_screens.bash"
 copy_tree "$WORK/tree" "Main\\Options\\Audio\\Sound" "true" "Main\\Options\\Audio\\Music" "true" \
   "Main\\Options\\Audio\\SoundVolume" "80" "Main\\Options\\Audio\\MusicVolume" "60"
 opts="$WORK/tree/Options/options.xml"
-# The box is centred: sound "<" at (196, 204), music ">" at (604, 354),
-# the music switch at (300, 292); APPLY, OK and BACK along the bottom.
+# The box is centred: sound "<" at (196, 194), music ">" at (604, 344),
+# the music switch at (300, 282); APPLY, OK and BACK along the bottom.
 {
   open_setup 158
-  click 180 196 204
-  click 186 196 204
-  click 192 604 354
-  click 200 300 292
+  click 180 196 194
+  click 186 196 194
+  click 192 604 344
+  click 200 300 282
   echo "210 shot $WORK/audio_changed.png"
   click 220 310 568
   click 260 500 568
@@ -36,7 +36,7 @@ keep "$WORK/audio_changed.png"
 # Music on again through the screen: Apply starts the track.
 {
   open_setup 158
-  click 200 300 292
+  click 200 300 282
   click 220 310 568
 } >"$WORK/input.txt"
 run --root "$WORK/tree" --frames 240 --input "$WORK/input.txt" --audio-log "$WORK/audio.txt"
@@ -48,8 +48,8 @@ grep -q "^22[5-9] play 0 .*music.ogg$" "$WORK/audio.txt" || fail "Apply did not 
 cp "$opts" "$WORK/before.xml"
 {
   open_setup 158
-  click 180 604 204
-  click 200 300 152
+  click 180 604 194
+  click 200 300 142
   click 220 690 568
 } >"$WORK/input.txt"
 run --root "$WORK/tree" --frames 260 --input "$WORK/input.txt" --trace "$WORK/trace.txt"

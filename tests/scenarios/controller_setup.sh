@@ -43,4 +43,15 @@ run --root "$WORK/tree" --frames 220 --input "$WORK/input.txt" --trace "$WORK/tr
 [ "$STATUS" -eq 0 ] || fail "exit status $STATUS: $(cat "$WORK/err")"
 grep " screen " "$WORK/trace.txt" | tail -1 | grep -q "^19[2-9] screen OPTIONS$" || fail "Enter did not cancel"
 cmp -s "$opts" "$WORK/before.xml" || fail "Enter while waiting changed the options file"
+
+# Two keys released in one frame: the smaller scan code (Z, 44) is taken.
+{
+  open_setup 187
+  click 180 400 183
+  printf '190 keydown 50\n190 keydown 44\n192 keyup 50\n192 keyup 44\n'
+  click 200 500 568
+} >"$WORK/input.txt"
+run --root "$WORK/tree" --frames 230 --input "$WORK/input.txt"
+[ "$STATUS" -eq 0 ] || fail "exit status $STATUS: $(cat "$WORK/err")"
+[ "$(option_value "$opts" 'Main\Options\Controller\Left')" = "44" ] || fail "LEFT is not the smaller of two keys"
 echo "ok"

@@ -116,9 +116,9 @@ TEST_F(SetupOptions, DisplayRestartsOnlyForANewUsableSizeThatWasSaved)
     screen.resolution_choice = "1024 X 768";
     screen.DisplayApply();
     EXPECT_TRUE(IsRestartRequested());
-    EXPECT_NE(ReadFile(NativeOptionsFile()).find("Value=\"1024 X 768\""), std::string::npos) << "saved before the restart";
-    EXPECT_NE(ReadFile(NativeOptionsFile()).find("Name=\"Main\\Options\\Display\\Screen\" Value=\"false\""),
-              std::string::npos)
+    std::string saved = ReadFile(NativeOptionsFile());
+    EXPECT_NE(saved.find("Value=\"1024 X 768\""), std::string::npos) << "saved before the restart";
+    EXPECT_NE(saved.find("Name=\"Main\\Options\\Display\\Screen\" Value=\"false\""), std::string::npos)
         << "the window mode stays";
 }
 

@@ -2,7 +2,7 @@
 // output is the same on every run (fixed seeds, no clock).
 
 #include "tools/gen-pictures/Chooser.h"
-#include "tools/gen-pictures/SetupPictures.h"
+#include "tools/gen-pictures/EditorPictures.h"
 #include "tools/gen-pictures/Theme.h"
 
 #include <functional>
@@ -19,7 +19,7 @@ int main(int argc, char** argv)
     void (*const groups[])(const std::string&) = {
         gen::MakeFills, gen::MakeCursors, gen::MakeIntro, gen::MakeDesktops, gen::MakeWindowIcon,
         gen::MakeControlPictures, gen::MakeFormPictures, gen::MakeGamePictures, gen::MakeHelpPages,
-        gen::MakeSetupPictures, gen::MakeChooserPictures,
+        gen::MakeChooserPictures, gen::MakeEditorPictures,
     };
     std::vector<std::thread> threads;
     for (auto group : groups)

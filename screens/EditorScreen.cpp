@@ -1,0 +1,424 @@
+#include "screens/EditorScreen.h"
+
+#include "controls/XEdit.h"
+#include "controls/XGraphButton.h"
+#include "controls/XLabel.h"
+#include "controls/XListItem.h"
+#include "controls/XListItems.h"
+#include "controls/XPanel.h"
+#include "controls/XToolBar.h"
+#include "controls/base/EventHandler.h"
+#include "controls/base/XForm.h"
+#include "core/XPathResolver.h"
+#include "game/GameBoard.h"
+#include "game/GameRules.h"
+#include "platform/XEnvironment.h"
+#include "platform/XFont.h"
+#include "platform/XTimerManager.h"
+#include "screens/ScreenPattern.h"
+
+#include <vector>
+
+namespace {
+
+// The screen that is shown, so a palette click (whose context is its tool
+// bar) can write the status line; cleared by the screen's destructor.
+EditorScreen* shown_editor = nullptr;
+
+constexpr int kEditZ = 100;
+// A cell's front face: 41 pixels apart, 8 below the cell's top.
+constexpr int kCellSpacing = 41;
+constexpr int kCellFaceTop = 8;
+// The buttons and palettes take the look of the form's panels: night blue
+// with gold letters.
+// Neighbouring buttons differ in shade.
+constexpr XControl::Colour kButtonColour = 0x603018;
+constexpr XControl::Colour kButtonColourAlt = 0x80501C;
+
+std::string Resource(const char* alias, const char* file)
+{
+    return XPathResolver().ResolvePath(alias) + file;
+}
+
+struct EditSpec {
+    XEdit* EditorScreen::*field;
+    int left;
+    int top;
+    const char* text;
+    const char* hint;
+};
+
+const EditSpec kEdits[] = {
+    {&EditorScreen::level_name_edit, 6, 525, "Test", "Level name: letters, digits, _ and -"},
+    {&EditorScreen::time_edit, 6, 550, "180", "Time in seconds"},
+    {&EditorScreen::gravitation_edit, 100, 525, "down", "Gravitation: up, down, left, right or none"},
+    {&EditorScreen::checksum_edit, 100, 550, "1000", "Check value: Save writes the computed one"},
+    {&EditorScreen::size_x_edit, 6, 575, "10", "Width for Create (1 to 25)"},
+    {&EditorScreen::size_y_edit, 100, 575, "10", "Height for Create (1 to 25)"},
+};
+
+struct ButtonSpec {
+    XGraphButton* EditorScreen::*field;
+    const char* caption;
+    int left;
+    int top;
+    int width;
+    int height;
+    XControl::Colour colour;
+    const char* hint;
+};
+
+const ButtonSpec kButtons[] = {
+    {&EditorScreen::save_button, "Save", 206, 525, 50, 50, kButtonColour, "Write the level under its name"},
+    {&EditorScreen::load_button, "Load", 256, 525, 50, 50, kButtonColourAlt, "Read the level of that name"},
+    {&EditorScreen::create_button, "Create", 206, 580, 100, 30, kButtonColour, "A new empty board of that size"},
+};
+
+// One palette item: its key and the three pictures under the folder.
+struct PaletteItem {
+    int key;
+    std::string normal;
+    std::string selected;
+    std::string pushed;
+};
+
+struct PaletteSpec {
+    XPanel* EditorScreen::*panel;
+    XToolBar* EditorScreen::*bar;
+    int left;
+    int top;
+    int width;
+    int height;
+    ScreenHandler select;
+    const char* folder;
+    std::vector<PaletteItem> (*items)();
+};
+
+// Keys first..last, each from the numbered folder under prefix.
+std::vector<PaletteItem> Numbered(const std::string& prefix, int first, int last)
+{
+    std::vector<PaletteItem> items;
+    for (int key = first; key <= last; ++key) {
+        std::string folder = prefix + "\\" + std::to_string(key);
+        items.push_back({key, folder + "\\unactive.bmp", folder + "\\selected.bmp", folder + "\\pushed.bmp"});
+    }
+    return items;
+}
+
+std::vector<PaletteItem> BlockItems()
+{
+    // Block 0 lives in folder 15.
+    std::vector<PaletteItem> items = {{0, "\\15\\unactive.bmp", "\\15\\selected.bmp", "\\15\\pushed.bmp"}};
+    for (PaletteItem& item : Numbered("", 1, 14)) {
+        items.push_back(item);
+    }
+    return items;
+}
+std::vector<PaletteItem> StoneItems() { return Numbered("", 1, 3); }
+std::vector<PaletteItem> CollectorItems() { return Numbered("", 1, 4); }
+std::vector<PaletteItem> SphereItems() { return Numbered("", 1, 6); }
+std::vector<PaletteItem> BubbleItems()
+{
+    return {{1, "\\unactive.bmp", "\\Blocks\\selected.bmp", "\\pushed.bmp"}};
+}
+std::vector<PaletteItem> FireItems() { return {{1, "\\unactive.bmp", "\\selected.bmp", "\\pushed.bmp"}}; }
+std::vector<PaletteItem> DiamondItems() { return Numbered("", 1, 4); }
+std::vector<PaletteItem> SourceItems() { return Numbered("\\Source\\Editor", 1, 3); }
+std::vector<PaletteItem> DestinationItems() { return Numbered("\\Destination\\Editor", 1, 3); }
+
+// In building order.
+const PaletteSpec kPalettes[] = {
+    {&EditorScreen::block_panel, &EditorScreen::block_bar, 6, 10, 784, 53, &EditorSelectTool<1>,
+     "$CurrentDir\\$BlockEditor", &BlockItems},
+    {&EditorScreen::stone_panel, &EditorScreen::stone_bar, 6, 65, 212, 53, &EditorSelectTool<2>,
+     "$CurrentDir\\$StoneEditor", &StoneItems},
+    {&EditorScreen::collector_panel, &EditorScreen::collector_bar, 225, 65, 212, 53, &EditorSelectTool<3>,
+     "$CurrentDir\\$CollectorEditor", &CollectorItems},
+    {&EditorScreen::sphere_panel, &EditorScreen::sphere_bar, 450, 65, 312, 53, &EditorSelectTool<4>,
+     "$CurrentDir\\$SphereEditor", &SphereItems},
+    {&EditorScreen::bubble_panel, &EditorScreen::bubble_bar, 625, 150, 60, 53, &EditorSelectTool<5>,
+     "$CurrentDir\\$BubbleEditor", &BubbleItems},
+    {&EditorScreen::fire_panel, &EditorScreen::fire_bar, 700, 150, 60, 53, &EditorSelectTool<6>,
+     "$CurrentDir\\$FireEditor", &FireItems},
+    {&EditorScreen::diamond_panel, &EditorScreen::diamond_bar, 625, 215, 212, 53, &EditorSelectTool<7>,
+     "$CurrentDir\\$DiamondEditor", &DiamondItems},
+    {&EditorScreen::source_panel, &EditorScreen::source_bar, 600, 275, 312, 53, &EditorSelectTool<8>,
+     "$CurrentDir\\$Teleport", &SourceItems},
+    {&EditorScreen::destination_panel, &EditorScreen::destination_bar, 600, 350, 312, 53, &EditorSelectTool<9>,
+     "$CurrentDir\\$Teleport", &DestinationItems},
+};
+
+const char* const kToolNames[] = {"Empty",  "Block", "Stone",    "Collector",          "Sphere",
+                                  "Bubble", "Fire",  "Diamond", "Teleport source", "Teleport destination"};
+
+void Bind(XControl* control, int kind, ScreenHandler handler, void* context)
+{
+    control->SetEventHandler(kind, new EventHandler(handler, context), nullptr);
+}
+
+} // namespace
+
+int32_t EditorYOffset(int screen_width)
+{
+    return screen_width == 800 ? 0 : 100;
+}
+
+int32_t EditorGravitationCode(const std::string& word)
+{
+    static const struct {
+        const char* word;
+        int32_t code;
+    } kWords[] = {{"up", 2}, {"down", 3}, {"left", 0}, {"right", 1}, {"none", 4}};
+    for (const auto& entry : kWords) {
+        if (word == entry.word) {
+            return entry.code;
+        }
+    }
+    return -1;
+}
+
+std::string EditorToolName(int32_t tool, int32_t variant)
+{
+    if (tool < 0 || tool > 9) {
+        return "";
+    }
+    std::string name = kToolNames[tool];
+    // Bubble and fire have one look; the others name their variant.
+    if (tool != 0 && tool != 5 && tool != 6) {
+        name += " " + std::to_string(variant);
+    }
+    return name;
+}
+
+EditorScreen::EditorScreen(XControl* owner) : EditorForm(owner)
+{
+    this->load_timer_id = 0;
+    this->y_offset = EditorYOffset(XEnvironment::GetScreenWidth());
+    // The play screen may leave its board published, input on and the
+    // round running; none of that may reach the editor's cells.
+    SetCurrentBoard(nullptr);
+    SetBoardMode(kBoardModeEditorLoad);
+    SetRoundRunning(false);
+    if (this->form != nullptr) {
+        MakeEdits();
+        MakeButtons();
+        MakeBoard();
+        MakePalettes();
+        MakeStatusLine();
+    }
+    SetUpEditorPanels();
+    shown_editor = this;
+}
+
+EditorScreen* EditorScreen::GetShown()
+{
+    return shown_editor;
+}
+
+EditorScreen::~EditorScreen()
+{
+    if (shown_editor == this) {
+        shown_editor = nullptr;
+    }
+}
+
+void EditorScreen::MakeEdits()
+{
+    std::string font_name = Resource("$CurrentDir\\$Fonts", "\\verdana_14.eng");
+    std::string texture = Resource("$CurrentDir\\$Fill", "\\black.bmp");
+    for (const EditSpec& spec : kEdits) {
+        auto* edit = new XEdit(this->form, this->form->GetZOrder() + kEditZ, spec.left, spec.top + this->y_offset,
+                               75, 21, true);
+        this->form->AddControl(edit);
+        this->*spec.field = edit;
+        if (XFont* font = edit->GetFont()) {
+            font->SetFontName(font_name);
+            font->SetSize(14);
+            font->SetBackColor(0);
+            font->SetColor(0);
+            font->SetTexture(texture);
+        }
+        edit->SetColor(0xFFFFFF);
+        edit->SetText(spec.text);
+        edit->EnableHint(true);
+        edit->SetHint(spec.hint);
+        edit->Update();
+    }
+    // Longer names could never be saved.
+    this->level_name_edit->SetMaxLength(32);
+}
+
+void EditorScreen::MakeButtons()
+{
+    for (const ButtonSpec& spec : kButtons) {
+        auto* button = new XGraphButton(this->form, this->form->GetZOrder() + kEditZ, spec.left,
+                                        spec.top + this->y_offset, spec.width, spec.height, true);
+        this->form->AddControl(button);
+        this->*spec.field = button;
+        if (XFont* font = button->GetFont()) {
+            font->SetFontName(Resource("$CurrentDir\\$Fonts", "\\verdana_bold_14.eng"));
+            font->SetSize(14);
+            font->SetBackColor(0);
+            font->SetColor(0);
+            font->SetTexture(Resource("$CurrentDir\\$Fill", "\\golden.bmp"));
+        }
+        button->SetColor(spec.colour);
+        button->SetCaption(spec.caption);
+        button->EnableHint(true);
+        button->SetHint(spec.hint);
+    }
+    Bind(this->save_button, kClickEvent, &EditorSaveLevel, this);
+    Bind(this->load_button, kClickEvent, &EditorLoadLevel, this);
+    Bind(this->load_button, kTimerEvent, &EditorLoadTick, this);
+    Bind(this->create_button, kClickEvent, &EditorCreateLevel, this);
+    for (const ButtonSpec& spec : kButtons) {
+        (this->*spec.field)->Update();
+    }
+}
+
+// Not one of the form's controls: says what the last click did.
+void EditorScreen::MakeStatusLine()
+{
+    this->status_label = new XLabel(this->form, this->form->GetZOrder() + kEditZ, 320, 530 + this->y_offset,
+                                    270, 21, true);
+    this->form->AddControl(this->status_label);
+    if (XFont* font = this->status_label->GetFont()) {
+        font->SetFontName(Resource("$CurrentDir\\$Fonts", "\\verdana_14.eng"));
+        font->SetSize(14);
+        font->SetTexture(Resource("$CurrentDir\\$Fill", "\\golden.bmp"));
+    }
+    this->status_label->SetTransparent(true);
+    this->status_label->SetCaptionAlign(0);
+    ShowStatus("Create a board, pick a piece, click");
+}
+
+void EditorScreen::MakeBoard()
+{
+    this->board = new GameBoard(this->form, this->form->GetZOrder() + kEditZ, 0, 120, 600, 400 + this->y_offset,
+                                false);
+    this->form->AddControl(this->board);
+    // Empty squares are wholly transparent; the grid shows where they are.
+    // It scrolls with the cells, and its order is below all of theirs.
+    this->grid_panel = new XPanel(this->board, this->board->GetZOrder(), 0, kCellFaceTop, 1, 1, true);
+    this->form->AddControl(this->grid_panel);
+    this->grid_panel->SetTexture(Resource("$CurrentDir\\$Textures", "\\editor_grid.bmp"));
+    this->grid_panel->SetVisible(false);
+    this->grid_panel->Update();
+}
+
+void EditorScreen::ShowLevelGrid()
+{
+    if (this->grid_panel == nullptr) {
+        return;
+    }
+    int32_t width = GetLevelSizeX();
+    int32_t height = GetLevelSizeY();
+    bool shown = width >= 1 && width <= GameBoard::kGridSize && height >= 1 && height <= GameBoard::kGridSize;
+    if (shown) {
+        // One more pixel closes the last column and row.
+        this->grid_panel->SetWidth(width * kCellSpacing + 1);
+        this->grid_panel->SetHeight(height * kCellSpacing + 1);
+    }
+    this->grid_panel->SetVisible(shown);
+    this->grid_panel->Update();
+}
+
+void EditorScreen::MakePalettes()
+{
+    for (const PaletteSpec& spec : kPalettes) {
+        auto* panel = new XPanel(this->form, this->form->GetZOrder() + kEditZ, spec.left, spec.top, spec.width,
+                                 spec.height, true);
+        this->form->AddControl(panel);
+        this->*spec.panel = panel;
+        panel->SetTexture(Resource("$CurrentDir\\$Textures", "\\empty.bmp"));
+        auto* bar = new XToolBar(panel, panel->GetZOrder() + kEditZ, 2, 2, 10, 49, true);
+        this->form->AddControl(bar);
+        this->*spec.bar = bar;
+        bar->MarkChanged(false);
+        bar->SetIsCanListItemsPushed(true);
+        Bind(bar, kClickEvent, spec.select, bar);
+        std::string folder = XPathResolver().ResolvePath(spec.folder);
+        for (const PaletteItem& item : spec.items()) {
+            bar->AddButton(item.key, folder + item.normal, folder + item.selected, "", folder + item.pushed);
+        }
+        bar->SetRedrawParent(false);
+        bar->Update();
+        bar->SetRedrawParent(true);
+        panel->Update();
+    }
+}
+
+void EditorScreen::SetUpEditorPanels()
+{
+    if (this->CaptionLabel != nullptr) {
+        this->CaptionLabel->SetVisible(false);
+        this->CaptionLabel->SetLabelStyle(XLabel::xls_default);
+    }
+    if (this->DownPanel != nullptr) {
+        this->DownPanel->SetTop(this->DownPanel->GetTop() + this->DownPanel->GetHeight());
+        Bind(this->DownPanel, kTimerEvent, &SlideInEditorPanel, this);
+    }
+    if (this->UpPanel != nullptr) {
+        this->UpPanel->SetTop(this->UpPanel->GetTop() - this->UpPanel->GetHeight() + XForm::GetTitleBarHeight());
+    }
+    if (this->CancelButton != nullptr) {
+        Bind(this->CancelButton, kClickEvent, &BackToMain, this);
+    }
+    if (this->DownPanel != nullptr) {
+        XTimerManager::StartTimer(this->DownPanel, 20, true, true, true);
+    }
+}
+
+void EditorScreen::ShowStatus(const std::string& text)
+{
+    if (this->status_label == nullptr) {
+        return;
+    }
+    this->status_label->MarkChanged(false);
+    this->status_label->SetCaption(text);
+    this->status_label->Update();
+}
+
+template <int32_t Tool>
+void EditorSelectTool(void* context)
+{
+    auto* bar = static_cast<XToolBar*>(context);
+    if (bar == nullptr || bar->GetItems() == nullptr) {
+        return;
+    }
+    XListItem* item = bar->GetItems()->GetPushedItem();
+    if (item == nullptr) {
+        return;
+    }
+    SetEditorTool(Tool);
+    SetEditorToolVariant(item->GetKey());
+    if (shown_editor != nullptr) {
+        shown_editor->ShowStatus("Placing: " + EditorToolName(Tool, item->GetKey()));
+    }
+}
+
+template void EditorSelectTool<1>(void*);
+template void EditorSelectTool<2>(void*);
+template void EditorSelectTool<3>(void*);
+template void EditorSelectTool<4>(void*);
+template void EditorSelectTool<5>(void*);
+template void EditorSelectTool<6>(void*);
+template void EditorSelectTool<7>(void*);
+template void EditorSelectTool<8>(void*);
+template void EditorSelectTool<9>(void*);
+
+// Only the lower panel slides, one pixel per tick, until its bottom edge
+// reaches the screen's.
+void SlideInEditorPanel(void* context)
+{
+    auto* screen = static_cast<EditorScreen*>(context);
+    if (screen == nullptr || screen->DownPanel == nullptr) {
+        return;
+    }
+    XPanel* down = screen->DownPanel;
+    if (down->GetTop() + down->GetHeight() > XEnvironment::GetScreenHeight()) {
+        down->SetTop(down->GetTop() - 1);
+        return;
+    }
+    XTimerManager::KillByTarget(down);
+}

@@ -1,0 +1,180 @@
+// The editor's Create, Save and Load buttons and the load's timer tick.
+// A typed level name becomes a file name, so only plain names are taken;
+// Save and Create wait while a load reads the level row by row.
+#include "screens/EditorScreen.h"
+
+#include "controls/XEdit.h"
+#include "controls/XGraphButton.h"
+#include "core/NumberText.h"
+#include "game/GameBoard.h"
+#include "game/GameRules.h"
+#include "game/LevelFile.h"
+#include "game/LevelLoader.h"
+#include "platform/XTimerManager.h"
+
+namespace {
+
+constexpr int32_t kLoadPeriod = 20; // ms, one row per tick
+
+int32_t NumberOf(XEdit* edit, int32_t fallback)
+{
+    return edit != nullptr ? StrToInt(edit->GetTextOrEmpty()) : fallback;
+}
+
+EditorScreen* ScreenWithBoard(void* context)
+{
+    auto* screen = static_cast<EditorScreen*>(context);
+    return screen != nullptr && screen->board != nullptr ? screen : nullptr;
+}
+
+// Save and Create would act on a half-read board (and Save would replace
+// the file being read), so they wait for the end of a load.
+bool RefusedWhileLoading(EditorScreen* screen)
+{
+    if (!screen->IsLoading()) {
+        return false;
+    }
+    screen->ShowStatus("Wait until the level has loaded");
+    return true;
+}
+
+// The typed name, or "" (with the reason shown) when it is not a plain
+// name that stays inside the level folder.
+std::string PlainLevelName(EditorScreen* screen)
+{
+    std::string name = screen->level_name_edit->GetTextOrEmpty();
+    if (!IsValidLevelName(name)) {
+        screen->ShowStatus("Use only letters, digits, _ and -");
+        return "";
+    }
+    return name;
+}
+
+void StopLoad(EditorScreen* screen)
+{
+    if (screen->load_timer_id != 0) {
+        XTimerManager::KillById(screen->load_timer_id);
+        screen->load_timer_id = 0;
+    }
+}
+
+} // namespace
+
+void EditorCreateLevel(void* context)
+{
+    EditorScreen* screen = ScreenWithBoard(context);
+    if (screen == nullptr || RefusedWhileLoading(screen)) {
+        return;
+    }
+    int32_t width = NumberOf(screen->size_x_edit, 10);
+    int32_t height = NumberOf(screen->size_y_edit, 10);
+    // The board refuses sizes outside 1..25 and deletes every old cell, so
+    // none stays beyond a smaller size unsaved.
+    if (!screen->board->CreateEmpty(width, height, false)) {
+        screen->ShowStatus("Width and height: 1 to 25");
+        return;
+    }
+    screen->ShowLevelGrid();
+    screen->ShowStatus("Empty board " + std::to_string(width) + " x " + std::to_string(height));
+}
+
+void EditorSaveLevel(void* context)
+{
+    EditorScreen* screen = ScreenWithBoard(context);
+    if (screen == nullptr || RefusedWhileLoading(screen) || screen->level_name_edit == nullptr) {
+        return;
+    }
+    std::string name = PlainLevelName(screen);
+    if (name.empty()) {
+        return;
+    }
+    SetLevelName(name);
+    if (screen->time_edit != nullptr) {
+        SetLevelTime(NumberOf(screen->time_edit, 0));
+    }
+    // Another word keeps the gravitation of the last save or load.
+    bool gravitation_kept = false;
+    if (screen->gravitation_edit != nullptr) {
+        int32_t code = EditorGravitationCode(screen->gravitation_edit->GetTextOrEmpty());
+        if (code >= 0) {
+            SetLevelGravitation(code);
+        }
+        gravitation_kept = code < 0;
+    }
+    if (screen->checksum_edit != nullptr) {
+        SetLevelCheckSum(NumberOf(screen->checksum_edit, 0));
+    }
+    if (!SaveLevelFile()) {
+        screen->ShowStatus("Not saved: " + GetLevelFileError());
+        return;
+    }
+    screen->ShowStatus("Saved " + name + (gravitation_kept ? ", gravitation kept" : ""));
+}
+
+void EditorLoadLevel(void* context)
+{
+    EditorScreen* screen = ScreenWithBoard(context);
+    if (screen == nullptr || screen->level_name_edit == nullptr) {
+        return;
+    }
+    std::string name = PlainLevelName(screen);
+    if (name.empty()) {
+        return;
+    }
+    // A level that cannot be read is refused before the board is emptied.
+    LevelReader probe;
+    LevelOpenResult opened = probe.Open(LevelFilePath(name));
+    if (opened != LevelOpenResult::Opened) {
+        screen->ShowStatus(opened == LevelOpenResult::Missing ? "No level " + name : "Damaged level " + name);
+        return;
+    }
+    SetCurrentBoard(nullptr);
+    SetBoardMode(kBoardModeEditorLoad);
+    // Only the earlier load stops: every other timer (the pointer's
+    // animation, the edits' caret, the panel's slide) goes on.
+    StopLoad(screen);
+    SetLevelName(name);
+    SetRoundRunning(false);
+    if (screen->load_button == nullptr) {
+        return;
+    }
+    bool complete = LoadLevelFile(true);
+    screen->ShowLevelGrid();
+    if (complete) {
+        screen->ShowStatus("Loaded " + name);
+        return;
+    }
+    if (GetLevelLoadState() == LevelLoadState::Failed) {
+        // Nothing more can be read: no timer that ticks for ever.
+        screen->ShowStatus("Cannot read " + name);
+        return;
+    }
+    screen->load_timer_id = XTimerManager::StartTimer(screen->load_button, kLoadPeriod, true, true, true);
+    screen->loading_name = name;
+    screen->ShowStatus("Loading " + name + " ...");
+}
+
+void EditorLoadTick(void* context)
+{
+    EditorScreen* screen = ScreenWithBoard(context);
+    if (screen == nullptr || screen->load_button == nullptr) {
+        return;
+    }
+    if (!LoadLevelFile(false)) {
+        if (GetLevelLoadState() == LevelLoadState::Failed) {
+            // The file went away under the load: stop, so Save and Create
+            // are usable again.
+            StopLoad(screen);
+            screen->ShowStatus("Cannot read " + screen->loading_name);
+        }
+        return;
+    }
+    // The board mode stays the editor's: with play input on, a click on a
+    // sphere or diamond would first move it.
+    LinkTeleports();
+    SetBoardSizeX(GetLevelSizeX());
+    SetBoardSizeY(GetLevelSizeY());
+    SetCurrentBoard(screen->board);
+    StopLoad(screen);
+    screen->ShowStatus("Loaded " + screen->loading_name);
+}

@@ -1,0 +1,346 @@
+// The level editor in the real program, headless, on a copy of the built
+// tree: its controls, the palettes, Create, Save and Load, and the names
+// it refuses.
+
+#include "controls/XEdit.h"
+#include "controls/XGraphButton.h"
+#include "controls/XLabel.h"
+#include "controls/XListItem.h"
+#include "controls/XListItems.h"
+#include "controls/XPanel.h"
+#include "controls/XToolBar.h"
+#include "game/GameBoard.h"
+#include "game/GameCell.h"
+#include "game/GameRules.h"
+#include "game/LevelFile.h"
+#include "screens/EditorScreen.h"
+#include "screens/ScreenManager.h"
+#include "ScreenRun.h"
+#include "support/TestSupport.h"
+
+#include <gtest/gtest.h>
+
+#include <filesystem>
+#include <fstream>
+
+namespace {
+
+EditorScreen* Editor()
+{
+    return EditorScreen::GetShown();
+}
+
+// Presses the palette item of the key and fires the bar's click, as a
+// press on the item does.
+void ClickPalette(XToolBar* bar, int key)
+{
+    ASSERT_NE(bar, nullptr);
+    XListItem* item = bar->GetItems()->Find(key);
+    ASSERT_NE(item, nullptr) << "no item " << key;
+    item->SetPushed(true);
+    bar->OnClick();
+}
+
+void ClickCell(int x, int y)
+{
+    GameCell* cell = GetCellAt(x, y);
+    ASSERT_NE(cell, nullptr) << "no cell at " << x << "," << y;
+    cell->OnClick();
+}
+
+std::string ReadText(const std::string& path)
+{
+    std::ifstream in(path, std::ios::binary);
+    return std::string(std::istreambuf_iterator<char>(in), {});
+}
+
+void WriteText(const std::string& path, const std::string& text)
+{
+    std::ofstream(path, std::ios::binary) << text;
+}
+
+std::string LevelFile(const std::string& tree, const std::string& name)
+{
+    return tree + "/Levels/" + name + ".xml";
+}
+
+} // namespace
+
+TEST(EditorRules, GravitationWordsAreExactAndTheOffsetFollowsTheWidth)
+{
+    const struct {
+        const char* word;
+        int32_t code;
+    } cases[] = {{"up", 2},    {"down", 3},  {"left", 0}, {"right", 1}, {"none", 4},
+                 {"Down", -1}, {"down ", -1}, {"", -1},   {"stop", -1}};
+    for (const auto& c : cases) {
+        EXPECT_EQ(EditorGravitationCode(c.word), c.code) << '"' << c.word << '"';
+    }
+    EXPECT_EQ(EditorYOffset(800), 0);
+    EXPECT_EQ(EditorYOffset(1024), 100);
+    EXPECT_EQ(EditorToolName(4, 2), "Sphere 2");
+    EXPECT_EQ(EditorToolName(5, 1), "Bubble");
+}
+
+TEST(EditorScreen, BuildsItsControlsAndPalettesAt800)
+{
+    std::string tree = qmtest::CopyTree("editor_build");
+    bool built = false;
+    qmtest::ScreenRun run(40, {
+        {10, [] { ScreenManager::SwitchTo("EDITOR"); }},
+        {12, [&] {
+             EditorScreen* e = Editor();
+             ASSERT_NE(e, nullptr);
+             built = true;
+             EXPECT_EQ(ScreenManager::GetCurrentKey(), "EDITOR");
+             EXPECT_EQ(e->y_offset, 0);
+             ASSERT_NE(e->level_name_edit, nullptr);
+             EXPECT_EQ(e->level_name_edit->GetTextOrEmpty(), "Test");
+             EXPECT_EQ(e->time_edit->GetTextOrEmpty(), "180");
+             EXPECT_EQ(e->gravitation_edit->GetTextOrEmpty(), "down");
+             EXPECT_EQ(e->size_y_edit->GetTop(), 575);
+             EXPECT_EQ(e->create_button->GetTop(), 580);
+             ASSERT_NE(e->board, nullptr);
+             EXPECT_EQ(e->board->GetHeight(), 400);
+             const struct {
+                 const char* name;
+                 XToolBar* bar;
+                 int count;
+             } bars[] = {{"block", e->block_bar, 15},     {"stone", e->stone_bar, 3},
+                         {"collector", e->collector_bar, 4}, {"sphere", e->sphere_bar, 6},
+                         {"bubble", e->bubble_bar, 1},     {"fire", e->fire_bar, 1},
+                         {"diamond", e->diamond_bar, 4},   {"source", e->source_bar, 3},
+                         {"destination", e->destination_bar, 3}};
+             for (const auto& b : bars) {
+                 ASSERT_NE(b.bar, nullptr) << b.name;
+                 int count = 0;
+                 XListItems* items = b.bar->GetItems();
+                 for (items->First(); !items->AtEnd(); items->Next()) {
+                     ++count;
+                 }
+                 EXPECT_EQ(count, b.count) << b.name;
+             }
+             EXPECT_NE(e->block_bar->GetItems()->Find(0), nullptr) << "block 0 comes from folder 15";
+             EXPECT_FALSE(e->CaptionLabel != nullptr && e->CaptionLabel->IsVisible());
+             EXPECT_NE(e->CancelButton, nullptr);
+         }},
+    });
+    EXPECT_EQ(qmtest::RunScreens(tree, run), 0);
+    EXPECT_TRUE(built);
+    EXPECT_EQ(Editor(), nullptr) << "the screen is gone after the run";
+}
+
+TEST(EditorScreen, At1024TheEditsAndButtonsSitLowerAndTheBoardIsTaller)
+{
+    std::string tree = qmtest::CopyTree("editor_1024");
+    std::string options = tree + "/Options/options.xml";
+    std::string text = ReadText(options);
+    std::string key = "Name=\"Main\\Options\\Display\\Resolution\" Value=\"";
+    std::size_t at = text.find(key);
+    ASSERT_NE(at, std::string::npos);
+    std::size_t end = text.find('"', at + key.size());
+    text.replace(at + key.size(), end - at - key.size(), "1024 X 768");
+    WriteText(options, text);
+    bool seen = false;
+    qmtest::ScreenRun run(30, {
+        {10, [] { ScreenManager::SwitchTo("EDITOR"); }},
+        {12, [&] {
+             EditorScreen* e = Editor();
+             ASSERT_NE(e, nullptr);
+             seen = true;
+             EXPECT_EQ(e->y_offset, 100);
+             EXPECT_EQ(e->level_name_edit->GetTop(), 625);
+             EXPECT_EQ(e->size_x_edit->GetTop(), 675);
+             EXPECT_EQ(e->save_button->GetTop(), 625);
+             EXPECT_EQ(e->create_button->GetTop(), 680);
+             EXPECT_EQ(e->board->GetHeight(), 500);
+             EXPECT_EQ(e->diamond_panel->GetTop(), 215) << "the palettes do not move";
+             EXPECT_EQ(e->diamond_panel->GetWidth(), 212);
+         }},
+    });
+    EXPECT_EQ(qmtest::RunScreens(tree, run), 0);
+    EXPECT_TRUE(seen);
+}
+
+TEST(EditorScreen, CreatePlaceSaveAndLoadBack)
+{
+    std::string tree = qmtest::CopyTree("editor_round_trip");
+    std::string file = LevelFile(tree, "t_editor");
+    LevelData saved;
+    std::string error;
+    bool saved_ok = false;
+    int kind_after_load = -1;
+    int param_after_load = -1;
+    bool loading_refuses_save = false;
+    qmtest::ScreenRun run(260, {
+        {10, [] { ScreenManager::SwitchTo("EDITOR"); }},
+        {12, [&] {
+             EditorScreen* e = Editor();
+             ASSERT_NE(e, nullptr);
+             EXPECT_EQ(GetCellAt(0, 0), nullptr) << "the board starts without cells";
+             EXPECT_FALSE(e->grid_panel->IsVisible()) << "no grid before the level has a size";
+             EditorCreateLevel(e);
+             ASSERT_NE(GetCellAt(9, 9), nullptr);
+             EXPECT_TRUE(e->grid_panel->IsVisible());
+             EXPECT_EQ(e->grid_panel->GetWidth(), 10 * 41 + 1);
+             EXPECT_EQ(GetCellAt(10, 0), nullptr);
+             ClickCell(1, 1);
+             EXPECT_EQ(GetCellAt(1, 1)->GetKind(), Fly) << "before any palette click a cell becomes empty";
+             ClickPalette(e->sphere_bar, 2);
+             ClickCell(3, 4);
+             ClickPalette(e->block_bar, 0);
+             EXPECT_EQ(GetEditorTool(), 1);
+             EXPECT_EQ(GetEditorToolVariant(), 0) << "the first block item is block 0";
+             ClickCell(0, 0);
+             EXPECT_TRUE(e->sphere_bar->GetItems()->Find(2)->IsPushed()) << "each palette keeps its item pushed";
+             ClickPalette(e->source_bar, 1);
+             ClickCell(5, 5);
+             ClickPalette(e->destination_bar, 1);
+             ClickCell(6, 6);
+             e->level_name_edit->SetText("t_editor");
+             e->gravitation_edit->SetText("none");
+             EditorSaveLevel(e);
+             saved_ok = LoadLevelFile(file, saved, error);
+         }},
+        {14, [] { ScreenManager::SwitchTo("MAIN"); }},
+        {16, [] { ScreenManager::SwitchTo("EDITOR"); }},
+        {18, [&] {
+             EditorScreen* e = Editor();
+             ASSERT_NE(e, nullptr);
+             EXPECT_EQ(GetCellAt(3, 4), nullptr) << "a new visit starts with an empty board";
+             e->level_name_edit->SetText("t_editor");
+             EditorLoadLevel(e);
+             EXPECT_TRUE(e->IsLoading());
+             EditorSaveLevel(e);
+             loading_refuses_save = e->IsLoading();
+         }},
+        {250, [&] {
+             EditorScreen* e = Editor();
+             ASSERT_NE(e, nullptr);
+             EXPECT_FALSE(e->IsLoading()) << "100 rows load in about 100 ticks";
+             EXPECT_EQ(GetCurrentBoard(), e->board);
+             EXPECT_EQ(GetBoardMode(), kBoardModeEditorLoad) << "play input stays off in the editor";
+             if (GameCell* cell = GetCellAt(3, 4)) {
+                 kind_after_load = cell->GetKind();
+                 param_after_load = cell->GetParam();
+             }
+             if (GameCell* cell = GetCellAt(5, 5)) {
+                 EXPECT_EQ(cell->GetKind(), TeleportSource);
+             }
+             if (GameCell* cell = GetCellAt(0, 0)) {
+                 EXPECT_EQ(cell->GetKind(), Block);
+             }
+         }},
+    });
+    EXPECT_EQ(qmtest::RunScreens(tree, run), 0);
+    // The whole-level reader also refuses a check value that does not
+    // match, as the play screen does.
+    ASSERT_TRUE(saved_ok) << error;
+    EXPECT_EQ(saved.size_x, 10);
+    EXPECT_EQ(saved.size_y, 10);
+    EXPECT_EQ(saved.time, 180);
+    EXPECT_EQ(saved.gravitation, 4);
+    EXPECT_EQ(saved.rows.size(), 100u);
+    bool sphere = false;
+    for (const LevelRow& row : saved.rows) {
+        sphere = sphere || (row.x == 3 && row.y == 4 && row.type_id == 4 && row.id == 2);
+    }
+    EXPECT_TRUE(sphere) << "the sphere of colour 2 at (3,4)";
+    EXPECT_TRUE(loading_refuses_save) << "Save waits for the load";
+    EXPECT_EQ(kind_after_load, Sphere);
+    EXPECT_EQ(param_after_load, 2);
+}
+
+TEST(EditorScreen, RefusesUnplainNamesOversizedBoardsAndMissingLevels)
+{
+    std::string tree = qmtest::CopyTree("editor_refusals");
+    auto files_now = [&] {
+        std::vector<std::string> names;
+        for (const auto& entry : std::filesystem::recursive_directory_iterator(tree)) {
+            names.push_back(entry.path().string());
+        }
+        std::sort(names.begin(), names.end());
+        return names;
+    };
+    std::vector<std::string> before;
+    std::vector<std::string> after;
+    qmtest::ScreenRun run(40, {
+        {10, [] { ScreenManager::SwitchTo("EDITOR"); }},
+        {12, [&] {
+             EditorScreen* e = Editor();
+             ASSERT_NE(e, nullptr);
+             EditorCreateLevel(e);
+             before = files_now();
+             // (The edit keeps at most 32 characters, so no longer name
+             // reaches the handlers.)
+             for (const char* name : {"../evil", "..\\evil", "a/b", "/tmp/evil", "", "a b", "a.b"}) {
+                 e->level_name_edit->SetText(name);
+                 EditorSaveLevel(e);
+                 EditorLoadLevel(e);
+                 EXPECT_FALSE(e->IsLoading()) << name;
+             }
+             EXPECT_NE(GetCellAt(9, 9), nullptr) << "a refused load keeps the board";
+             e->level_name_edit->SetText("no_such_level");
+             EditorLoadLevel(e);
+             EXPECT_FALSE(e->IsLoading());
+             EXPECT_NE(GetCellAt(9, 9), nullptr) << "a missing level keeps the board";
+             for (const char* size : {"26", "0", "-3", "x"}) {
+                 e->size_x_edit->SetText(size);
+                 EditorCreateLevel(e);
+                 EXPECT_EQ(GetLevelSizeX(), 10) << size;
+             }
+             e->size_x_edit->SetText("5");
+             e->size_y_edit->SetText("5");
+             EditorCreateLevel(e);
+             EXPECT_EQ(GetCellAt(7, 7), nullptr) << "a smaller board leaves no cells beyond it";
+             EXPECT_NE(GetCellAt(4, 4), nullptr);
+             after = files_now();
+         }},
+    });
+    EXPECT_EQ(qmtest::RunScreens(tree, run), 0);
+    EXPECT_FALSE(before.empty());
+    EXPECT_EQ(after, before) << "a refused name writes nothing anywhere";
+    EXPECT_FALSE(std::filesystem::exists("/tmp/evil.xml"));
+}
+
+TEST(EditorScreen, AfterPlayTheEditorsCellsTakeNoPlayInput)
+{
+    std::string tree = qmtest::CopyTree("editor_after_play");
+    bool played = false;
+    bool checked = false;
+    qmtest::ScreenRun run(420, {
+        {10, [] { ScreenManager::SwitchTo("NEW GAME"); }},
+        {380, [&] {
+             played = ScreenManager::GetCurrentKey() == "NEW GAME" && GetCurrentBoard() != nullptr;
+             ScreenManager::SwitchTo("EDITOR");
+         }},
+        {382, [&] {
+             EditorScreen* e = Editor();
+             ASSERT_NE(e, nullptr);
+             EXPECT_EQ(GetCurrentBoard(), nullptr) << "the play screen's board is not published any more";
+             EXPECT_EQ(GetBoardMode(), kBoardModeEditorLoad);
+             EXPECT_FALSE(IsRoundRunning());
+             EditorCreateLevel(e);
+             ClickPalette(e->sphere_bar, 1);
+             ClickCell(3, 3);
+             // A press and release on the sphere, as a drag of play would be.
+             GameCell* cell = GetCellAt(3, 3);
+             ASSERT_NE(cell, nullptr);
+             cell->OnMouseDown();
+             cell->OnMouseUp();
+             cell->OnClick();
+             checked = true;
+         }},
+        {400, [&] {
+             GameCell* cell = GetCellAt(3, 3);
+             ASSERT_NE(cell, nullptr);
+             EXPECT_EQ(cell->GetKind(), Sphere) << "the sphere stays where it was placed";
+             GameCell* right = GetCellAt(4, 3);
+             ASSERT_NE(right, nullptr);
+             EXPECT_EQ(right->GetKind(), Fly);
+         }},
+    });
+    EXPECT_EQ(qmtest::RunScreens(tree, run), 0);
+    EXPECT_TRUE(played) << "the play screen had a board before the switch";
+    EXPECT_TRUE(checked);
+}
