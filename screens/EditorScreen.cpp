@@ -40,7 +40,7 @@ std::string Resource(const char* alias, const char* file)
     return XPathResolver().ResolvePath(alias) + file;
 }
 
-struct EditSpec {
+struct EditPlace {
     XEdit* EditorScreen::*field;
     int left;
     int top;
@@ -48,7 +48,7 @@ struct EditSpec {
     const char* hint;
 };
 
-const EditSpec kEdits[] = {
+const EditPlace kEdits[] = {
     {&EditorScreen::level_name_edit, 6, 525, "Test", "Level name: letters, digits, _ and -"},
     {&EditorScreen::time_edit, 6, 550, "180", "Time in seconds"},
     {&EditorScreen::gravitation_edit, 100, 525, "down", "Gravitation: up, down, left, right or none"},
@@ -57,7 +57,7 @@ const EditSpec kEdits[] = {
     {&EditorScreen::size_y_edit, 100, 575, "10", "Height for Create (1 to 25)"},
 };
 
-struct ButtonSpec {
+struct ButtonPlace {
     XGraphButton* EditorScreen::*field;
     const char* caption;
     int left;
@@ -68,7 +68,7 @@ struct ButtonSpec {
     const char* hint;
 };
 
-const ButtonSpec kButtons[] = {
+const ButtonPlace kButtons[] = {
     {&EditorScreen::save_button, "Save", 206, 525, 50, 50, kButtonColour, "Write the level under its name"},
     {&EditorScreen::load_button, "Load", 256, 525, 50, 50, kButtonColourAlt, "Read the level of that name"},
     {&EditorScreen::create_button, "Create", 206, 580, 100, 30, kButtonColour, "A new empty board of that size"},
@@ -82,7 +82,7 @@ struct PaletteItem {
     std::string pushed;
 };
 
-struct PaletteSpec {
+struct PalettePlace {
     XPanel* EditorScreen::*panel;
     XToolBar* EditorScreen::*bar;
     int left;
@@ -127,7 +127,7 @@ std::vector<PaletteItem> SourceItems() { return Numbered("\\Source\\Editor", 1, 
 std::vector<PaletteItem> DestinationItems() { return Numbered("\\Destination\\Editor", 1, 3); }
 
 // In building order.
-const PaletteSpec kPalettes[] = {
+const PalettePlace kPalettes[] = {
     {&EditorScreen::block_panel, &EditorScreen::block_bar, 6, 10, 784, 53, &EditorSelectTool<1>,
      "$CurrentDir\\$BlockEditor", &BlockItems},
     {&EditorScreen::stone_panel, &EditorScreen::stone_bar, 6, 65, 212, 53, &EditorSelectTool<2>,
@@ -226,11 +226,11 @@ void EditorScreen::MakeEdits()
 {
     std::string font_name = Resource("$CurrentDir\\$Fonts", "\\verdana_14.eng");
     std::string texture = Resource("$CurrentDir\\$Fill", "\\black.bmp");
-    for (const EditSpec& spec : kEdits) {
-        auto* edit = new XEdit(this->form, this->form->GetZOrder() + kEditZ, spec.left, spec.top + this->y_offset,
+    for (const EditPlace& place : kEdits) {
+        auto* edit = new XEdit(this->form, this->form->GetZOrder() + kEditZ, place.left, place.top + this->y_offset,
                                75, 21, true);
         this->form->AddControl(edit);
-        this->*spec.field = edit;
+        this->*place.field = edit;
         if (XFont* font = edit->GetFont()) {
             font->SetFontName(font_name);
             font->SetSize(14);
@@ -239,9 +239,9 @@ void EditorScreen::MakeEdits()
             font->SetTexture(texture);
         }
         edit->SetColor(0xFFFFFF);
-        edit->SetText(spec.text);
+        edit->SetText(place.text);
         edit->EnableHint(true);
-        edit->SetHint(spec.hint);
+        edit->SetHint(place.hint);
         edit->Update();
     }
     // Longer names could never be saved.
@@ -250,11 +250,11 @@ void EditorScreen::MakeEdits()
 
 void EditorScreen::MakeButtons()
 {
-    for (const ButtonSpec& spec : kButtons) {
-        auto* button = new XGraphButton(this->form, this->form->GetZOrder() + kEditZ, spec.left,
-                                        spec.top + this->y_offset, spec.width, spec.height, true);
+    for (const ButtonPlace& place : kButtons) {
+        auto* button = new XGraphButton(this->form, this->form->GetZOrder() + kEditZ, place.left,
+                                        place.top + this->y_offset, place.width, place.height, true);
         this->form->AddControl(button);
-        this->*spec.field = button;
+        this->*place.field = button;
         if (XFont* font = button->GetFont()) {
             font->SetFontName(Resource("$CurrentDir\\$Fonts", "\\verdana_bold_14.eng"));
             font->SetSize(14);
@@ -262,17 +262,17 @@ void EditorScreen::MakeButtons()
             font->SetColor(0);
             font->SetTexture(Resource("$CurrentDir\\$Fill", "\\golden.bmp"));
         }
-        button->SetColor(spec.colour);
-        button->SetCaption(spec.caption);
+        button->SetColor(place.colour);
+        button->SetCaption(place.caption);
         button->EnableHint(true);
-        button->SetHint(spec.hint);
+        button->SetHint(place.hint);
     }
     Bind(this->save_button, kClickEvent, &EditorSaveLevel, this);
     Bind(this->load_button, kClickEvent, &EditorLoadLevel, this);
     Bind(this->load_button, kTimerEvent, &EditorLoadTick, this);
     Bind(this->create_button, kClickEvent, &EditorCreateLevel, this);
-    for (const ButtonSpec& spec : kButtons) {
-        (this->*spec.field)->Update();
+    for (const ButtonPlace& place : kButtons) {
+        (this->*place.field)->Update();
     }
 }
 
@@ -325,20 +325,20 @@ void EditorScreen::ShowLevelGrid()
 
 void EditorScreen::MakePalettes()
 {
-    for (const PaletteSpec& spec : kPalettes) {
-        auto* panel = new XPanel(this->form, this->form->GetZOrder() + kEditZ, spec.left, spec.top, spec.width,
-                                 spec.height, true);
+    for (const PalettePlace& place : kPalettes) {
+        auto* panel = new XPanel(this->form, this->form->GetZOrder() + kEditZ, place.left, place.top, place.width,
+                                 place.height, true);
         this->form->AddControl(panel);
-        this->*spec.panel = panel;
+        this->*place.panel = panel;
         panel->SetTexture(Resource("$CurrentDir\\$Textures", "\\empty.bmp"));
         auto* bar = new XToolBar(panel, panel->GetZOrder() + kEditZ, 2, 2, 10, 49, true);
         this->form->AddControl(bar);
-        this->*spec.bar = bar;
+        this->*place.bar = bar;
         bar->MarkChanged(false);
         bar->SetIsCanListItemsPushed(true);
-        Bind(bar, kClickEvent, spec.select, bar);
-        std::string folder = XPathResolver().ResolvePath(spec.folder);
-        for (const PaletteItem& item : spec.items()) {
+        Bind(bar, kClickEvent, place.select, bar);
+        std::string folder = XPathResolver().ResolvePath(place.folder);
+        for (const PaletteItem& item : place.items()) {
             bar->AddButton(item.key, folder + item.normal, folder + item.selected, "", folder + item.pushed);
         }
         bar->SetRedrawParent(false);

@@ -25,9 +25,8 @@ void InstallQuellmark()
 {
     XGraphicDevice::InstallFactory();
     controls::InstallStandardControls();
+    // The display size comes from the options, as the defaults read it.
     XDesktop::WindowLinks links{};
-    links.screen_width = &XEnvironment::GetScreenWidth;
-    links.screen_height = &XEnvironment::GetScreenHeight;
     links.minimise_window = []() { host::Window::Get().Minimize(); };
     links.set_over_title_bar = [](bool over) { XEnvironment::SetOverTitleBar(over); };
     XDesktop::SetWindowLinks(links);

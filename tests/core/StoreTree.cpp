@@ -148,17 +148,17 @@ std::string Describe(XDatabase& database)
 void BuildCatalog(XDatabase& database)
 {
     struct Column { const char* name; int32_t type; };
-    struct TableSpec {
+    struct WantedTable {
         const char* name;
         int32_t id;
         std::vector<Column> columns;
         std::vector<std::vector<const char*>> rows; // values in column order
     };
-    const TableSpec tables[] = {
+    const WantedTable tables[] = {
         {"Tools", 1, {{"Name", 6}, {"Weight", 5}}, {{"Hammer", "12"}, {"Pliers & wire", "7"}}},
         {"Colors", 2, {{"Code", 6}}, {{"red"}}},
     };
-    for (const TableSpec& wanted : tables) {
+    for (const WantedTable& wanted : tables) {
         auto table = std::make_unique<XDataTable>();
         table->SetName(wanted.name);
         table->SetID(wanted.id);

@@ -27,6 +27,8 @@
 #include "screens/ScreenManager.h"
 #include "support/TestSupport.h"
 
+#include "ScreenRun.h"
+
 #include <gtest/gtest.h>
 
 #include <filesystem>
@@ -66,14 +68,7 @@ int RunIn(const std::string& tree, int frames, Steps steps, const std::string& s
         std::ofstream(options.input_file) << script;
     }
     StepRun run(options, std::move(steps));
-    std::string before = host::CurrentDirectory();
-    EXPECT_TRUE(host::SetCurrentDirectory(host::SystemPath(tree)));
-    std::string error;
-    EXPECT_TRUE(run.Prepare(error)) << error;
-    InstallQuellmark();
-    int code = run.Run();
-    host::SetCurrentDirectory(before);
-    return code;
+    return qmtest::RunInTree(tree, run);
 }
 
 std::string FileText(const std::string& path)

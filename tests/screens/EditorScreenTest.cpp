@@ -125,7 +125,7 @@ TEST(EditorScreen, BuildsItsControlsAndPalettesAt800)
              EXPECT_NE(e->CancelButton, nullptr);
          }},
     });
-    EXPECT_EQ(qmtest::RunScreens(tree, run), 0);
+    EXPECT_EQ(qmtest::RunInTree(tree, run), 0);
     EXPECT_TRUE(built);
     EXPECT_EQ(Editor(), nullptr) << "the screen is gone after the run";
 }
@@ -158,7 +158,7 @@ TEST(EditorScreen, At1024TheEditsAndButtonsSitLowerAndTheBoardIsTaller)
              EXPECT_EQ(e->diamond_panel->GetWidth(), 212);
          }},
     });
-    EXPECT_EQ(qmtest::RunScreens(tree, run), 0);
+    EXPECT_EQ(qmtest::RunInTree(tree, run), 0);
     EXPECT_TRUE(seen);
 }
 
@@ -232,7 +232,7 @@ TEST(EditorScreen, CreatePlaceSaveAndLoadBack)
              }
          }},
     });
-    EXPECT_EQ(qmtest::RunScreens(tree, run), 0);
+    EXPECT_EQ(qmtest::RunInTree(tree, run), 0);
     // The whole-level reader also refuses a check value that does not
     // match, as the play screen does.
     ASSERT_TRUE(saved_ok) << error;
@@ -297,7 +297,7 @@ TEST(EditorScreen, RefusesUnplainNamesOversizedBoardsAndMissingLevels)
              after = files_now();
          }},
     });
-    EXPECT_EQ(qmtest::RunScreens(tree, run), 0);
+    EXPECT_EQ(qmtest::RunInTree(tree, run), 0);
     EXPECT_FALSE(before.empty());
     EXPECT_EQ(after, before) << "a refused name writes nothing anywhere";
     EXPECT_FALSE(std::filesystem::exists("/tmp/evil.xml"));
@@ -340,7 +340,7 @@ TEST(EditorScreen, AfterPlayTheEditorsCellsTakeNoPlayInput)
              EXPECT_EQ(right->GetKind(), Fly);
          }},
     });
-    EXPECT_EQ(qmtest::RunScreens(tree, run), 0);
+    EXPECT_EQ(qmtest::RunInTree(tree, run), 0);
     EXPECT_TRUE(played) << "the play screen had a board before the switch";
     EXPECT_TRUE(checked);
 }

@@ -8,8 +8,9 @@
 #include "host/Paths.h"
 #include "platform/HeadlessRunner.h"
 #include "platform/XEnvironment.h"
-#include "screens/Install.h"
 #include "support/TestSupport.h"
+
+#include "ScreenRun.h"
 
 #include <gtest/gtest.h>
 
@@ -46,19 +47,6 @@ private:
     }
     std::function<void(int)> hook;
 };
-
-// Runs the program with the tree as its current directory; its exit status.
-inline int RunInTree(const std::string& tree, HookedRun& run)
-{
-    std::string before = host::CurrentDirectory();
-    EXPECT_TRUE(host::SetCurrentDirectory(host::SystemPath(tree)));
-    std::string error;
-    EXPECT_TRUE(run.Prepare(error)) << error;
-    InstallQuellmark();
-    int code = run.Run();
-    host::SetCurrentDirectory(before);
-    return code;
-}
 
 // The desktop's direct children of one class.
 template <class T>

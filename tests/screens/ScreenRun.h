@@ -53,7 +53,7 @@ private:
 };
 
 // Runs the program with the tree as its current directory; its exit status.
-inline int RunScreens(const std::string& tree, ScreenRun& run)
+inline int RunInTree(const std::string& tree, HeadlessRunner& run)
 {
     std::string before = host::CurrentDirectory();
     EXPECT_TRUE(host::SetCurrentDirectory(host::SystemPath(tree)));

@@ -4,71 +4,13 @@
 #include "host/Paths.h"
 #include "host/Window.h"
 #include "platform/Application.h"
-#include "platform/HeadlessRunner.h"
 #include "platform/XEnvironment.h"
-#include "screens/Install.h"
 #include "screens/ScreenManager.h"
 #include "support/TestSupport.h"
 
+#include "ScreenRun.h"
+
 #include <gtest/gtest.h>
-
-#include <functional>
-#include <map>
-
-namespace {
-
-using Steps = std::map<int, std::function<void()>>;
-
-// Runs the program with callbacks at the end of chosen frames (after the
-// frame's screen switch) and, optionally, in the middle of chosen frames
-// (after the present, where a handler would run).
-class ScriptedRun : public HeadlessRunner {
-public:
-    ScriptedRun(int frames, Steps x_steps, Steps x_midframe = {})
-        : HeadlessRunner(Options(frames)), steps(std::move(x_steps)), midframe(std::move(x_midframe))
-    {
-    }
-    void FramePresented(int frame) override
-    {
-        HeadlessRunner::FramePresented(frame);
-        Call(this->midframe, frame);
-    }
-    void FrameEnded(int frame, double work_ms) override
-    {
-        HeadlessRunner::FrameEnded(frame, work_ms);
-        Call(this->steps, frame);
-    }
-
-private:
-    static RunnerOptions Options(int frames)
-    {
-        RunnerOptions options;
-        options.frames = frames;
-        return options;
-    }
-    static void Call(Steps& steps, int frame)
-    {
-        if (auto step = steps.find(frame); step != steps.end()) {
-            step->second();
-        }
-    }
-    Steps steps;
-    Steps midframe;
-};
-
-int RunIn(const std::string& tree, ScriptedRun& run)
-{
-    std::string before = host::CurrentDirectory();
-    EXPECT_TRUE(host::SetCurrentDirectory(host::SystemPath(tree)));
-    std::string error;
-    EXPECT_TRUE(run.Prepare(error)) << error;
-    InstallQuellmark();
-    int code = run.Run();
-    host::SetCurrentDirectory(before);
-    return code;
-}
-
-} // namespace
 
 TEST(ShellRun, ARestartKeepsTheWindowAndOpensTheRememberedScreen)
 {
@@ -76,7 +18,7 @@ TEST(ShellRun, ARestartKeepsTheWindowAndOpensTheRememberedScreen)
     std::uint32_t window_before = 0;
     std::uint32_t window_after = 0;
     std::string screen_after;
-    ScriptedRun run(90, {
+    qmtest::ScreenRun run(90, {
         {20, [&] { window_before = host::Window::Get().Id(); }},
         {30, [&] {
              SetStartScreenName("OPTIONS");
@@ -87,7 +29,7 @@ TEST(ShellRun, ARestartKeepsTheWindowAndOpensTheRememberedScreen)
              screen_after = ScreenManager::GetCurrentKey();
          }},
     });
-    EXPECT_EQ(RunIn(tree, run), 0);
+    EXPECT_EQ(qmtest::RunInTree(tree, run), 0);
     EXPECT_NE(window_before, 0u);
     EXPECT_EQ(window_after, window_before);
     EXPECT_EQ(screen_after, "OPTIONS");
@@ -103,7 +45,7 @@ TEST(ShellRun, SwitchesAreDeferredAndAKeyWithoutAScreenShowsTheMainMenu)
     std::string after_two;
     std::string after_unknown;
     bool desktop_visible = false;
-    ScriptedRun run(
+    qmtest::ScreenRun run(
         60,
         {
             {20, [&] { after_two = ScreenManager::GetCurrentKey(); }},
@@ -121,7 +63,7 @@ TEST(ShellRun, SwitchesAreDeferredAndAKeyWithoutAScreenShowsTheMainMenu)
              }},
             {30, [&] { ScreenManager::SwitchTo("NO SUCH SCREEN"); }},
         });
-    EXPECT_EQ(RunIn(tree, run), 0);
+    EXPECT_EQ(qmtest::RunInTree(tree, run), 0);
     EXPECT_EQ(during, "MAIN") << "a request is carried out after the frame's handlers";
     EXPECT_EQ(after_two, "OPTIONS");
     EXPECT_EQ(after_unknown, "MAIN");

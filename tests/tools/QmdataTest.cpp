@@ -95,10 +95,10 @@ TEST(Qmdata, BuildWritesThroughTheStoresWriter)
     EXPECT_EQ(Slurp(dir + "/catalog.xml"), Slurp(Catalog()));
 
     // Bytes above 127 and separators come back as they went in.
-    std::string spec = "{\"name\": \"S\", \"tables\": [{\"name\": \"Options\", \"id\": 0, \"fields\": [{\"name\": "
+    std::string source = "{\"name\": \"S\", \"tables\": [{\"name\": \"Options\", \"id\": 0, \"fields\": [{\"name\": "
                        "\"Value\", \"type\": \"xdtString\"}, {\"name\": \"Name\", \"type\": \"xdtString\"}], "
                        "\"records\": [[\"\\u00e9|;\", \"1%\"]]}]}";
-    Spit(dir + "/s.json", spec);
+    Spit(dir + "/s.json", source);
     ASSERT_EQ(Qmdata({"build", dir + "/s.json", dir + "/s.xml"}).status, 0);
     EXPECT_NE(Slurp(dir + "/s.xml").find("<Record Name=\"&#233;|;\" Value=\"1%\" />"), std::string::npos);
     EXPECT_NE(Qmdata({"dump", dir + "/s.xml"}).out.find("[[\"\\u00e9|;\", \"1%\"]]"), std::string::npos);
@@ -106,7 +106,7 @@ TEST(Qmdata, BuildWritesThroughTheStoresWriter)
 
 TEST(Qmdata, BuildRefusesBadSpecs)
 {
-    struct Case { const char* name; const char* spec; };
+    struct Case { const char* name; const char* source; };
     const Case cases[] = {
         {"not JSON", "{\"name\": "},
         {"no name", "{\"tables\": []}"},
@@ -122,8 +122,8 @@ TEST(Qmdata, BuildRefusesBadSpecs)
     };
     std::string dir = qmtest::MakeScratchDir("qmdata-bad");
     for (const Case& c : cases) {
-        Spit(dir + "/spec.json", c.spec);
-        ToolRun run = Qmdata({"build", dir + "/spec.json", dir + "/out.xml"});
+        Spit(dir + "/source.json", c.source);
+        ToolRun run = Qmdata({"build", dir + "/source.json", dir + "/out.xml"});
         EXPECT_EQ(run.status, 1) << c.name;
         EXPECT_FALSE(run.err.empty()) << c.name;
         EXPECT_FALSE(fs::exists(dir + "/out.xml")) << c.name;

@@ -5,7 +5,7 @@ set -euo pipefail
 here="$(cd "$(dirname "$0")" && pwd)"
 repo="$(cd "$here/../.." && pwd)"
 build="${1:-$repo/build/normal}"
-for spec in "$here"/form_*.json; do
-  name="$(basename "${spec%.json}")"
-  "$build/tools/qmdata/qmdata" build "$spec" "$repo/data/Forms/$name.xml"
+for source in "$here"/form_*.json; do
+  name="$(basename "${source%.json}")"
+  "$build/tools/qmdata/qmdata" build "$source" "$repo/data/Forms/$name.xml"
 done

@@ -150,11 +150,11 @@ Shader BallShade(double cx, double cy, double r, std::uint32_t base, double glos
         const double lx = -0.45, ly = -0.55, lz = 0.70;
         double diffuse = std::max(0.0, nx * lx + ny * ly + nz * lz);
         double rz = 2 * (nx * lx + ny * ly + nz * lz) * nz - lz; // reflected, towards viewer
-        double spec = std::pow(std::max(0.0, rz), 24) * gloss;
+        double highlight = std::pow(std::max(0.0, rz), 24) * gloss;
         // Light bounced from below warms the lower rim.
         double rim = std::pow(std::max(0.0, ny), 3) * 0.35 * (1 - nz);
         std::uint32_t c = Scale(base, 0.28 + 0.95 * diffuse + rim);
-        return Mix(c, Rgb(255, 255, 255), std::min(1.0, spec));
+        return Mix(c, Rgb(255, 255, 255), std::min(1.0, highlight));
     };
 }
 

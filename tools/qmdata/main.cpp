@@ -157,16 +157,16 @@ bool TypeCodeOf(const std::string& type_text, int32_t& code)
     return FieldTypeText(code) == type_text;
 }
 
-// Adds one table of the spec to the database; a message on failure.
-std::string BuildTable(XDatabase& db, const qmdata::JsonValue& spec, size_t index)
+// Adds one table of the source to the database; a message on failure.
+std::string BuildTable(XDatabase& db, const qmdata::JsonValue& source, size_t index)
 {
     using Kind = qmdata::JsonValue::Kind;
     std::string where = "table " + std::to_string(index);
-    const qmdata::JsonValue* name = spec.Find("name");
-    const qmdata::JsonValue* id = spec.Find("id");
-    const qmdata::JsonValue* fields = spec.Find("fields");
-    const qmdata::JsonValue* records = spec.Find("records");
-    if (spec.kind != Kind::Object || name == nullptr || name->kind != Kind::String)
+    const qmdata::JsonValue* name = source.Find("name");
+    const qmdata::JsonValue* id = source.Find("id");
+    const qmdata::JsonValue* fields = source.Find("fields");
+    const qmdata::JsonValue* records = source.Find("records");
+    if (source.kind != Kind::Object || name == nullptr || name->kind != Kind::String)
         return where + ": needs a \"name\" text";
     where = "table " + qmdata::JsonString(name->text);
     if (id == nullptr || id->kind != Kind::Number || id->number < INT32_MIN || id->number > INT32_MAX)
@@ -215,12 +215,12 @@ int Build(const Arguments& args)
     std::string text;
     if (!host::ReadFileBytes(host::SystemPath(args.files[0]), text))
         return Fail("cannot read " + args.files[0]);
-    qmdata::JsonValue spec;
+    qmdata::JsonValue source;
     std::string error;
-    if (!qmdata::ParseJson(text, spec, error))
+    if (!qmdata::ParseJson(text, source, error))
         return Fail(args.files[0] + ": " + error);
-    const qmdata::JsonValue* name = spec.Find("name");
-    const qmdata::JsonValue* tables = spec.Find("tables");
+    const qmdata::JsonValue* name = source.Find("name");
+    const qmdata::JsonValue* tables = source.Find("tables");
     if (name == nullptr || name->kind != qmdata::JsonValue::Kind::String || name->text.empty())
         return Fail(args.files[0] + ": needs a non-empty \"name\"");
     if (tables == nullptr || tables->kind != qmdata::JsonValue::Kind::Array)
