@@ -6,6 +6,7 @@
 #include <SDL.h>
 
 #include <cstdio>
+#include <cstdlib>
 #include <cstring>
 
 namespace host {
@@ -54,11 +55,57 @@ Window::~Window()
     this->Destroy();
 }
 
+namespace {
+
+// The drivers that show nothing count as a display only when asked for.
+bool IsUnseenDriver(const char* driver)
+{
+    return driver != nullptr && (std::strcmp(driver, "dummy") == 0 || std::strcmp(driver, "offscreen") == 0);
+}
+
+bool AskedForDriver(const char* driver)
+{
+    const char* wanted = SDL_GetHint(SDL_HINT_VIDEODRIVER);
+    if (wanted == nullptr)
+        wanted = std::getenv("SDL_VIDEODRIVER");
+    return wanted != nullptr && std::strstr(wanted, driver) != nullptr;
+}
+
+std::string StartVideo()
+{
+    const bool no_session = std::getenv("DISPLAY") == nullptr && std::getenv("WAYLAND_DISPLAY") == nullptr;
+    if (no_session && SDL_GetHint(SDL_HINT_VIDEODRIVER) == nullptr && std::getenv("SDL_VIDEODRIVER") == nullptr) {
+        // Only the console can be left; the desktop drivers would only
+        // complain on their way out.
+        SDL_SetHint(SDL_HINT_VIDEODRIVER, "kmsdrm");
+    }
+    if (SDL_InitSubSystem(SDL_INIT_VIDEO) != 0) {
+        if (no_session)
+            return "no usable display (neither DISPLAY nor WAYLAND_DISPLAY is set)";
+        const char* error = SDL_GetError();
+        return std::string("no usable display (") + (error[0] != '\0' ? error : "no video device") + ")";
+    }
+    const char* driver = SDL_GetCurrentVideoDriver();
+    if (IsUnseenDriver(driver) && !AskedForDriver(driver)) {
+        SDL_QuitSubSystem(SDL_INIT_VIDEO);
+        return "no usable display (only the unseen \"" + std::string(driver) +
+               "\" video driver; set SDL_VIDEODRIVER to use it)";
+    }
+    return "";
+}
+
+} // namespace
+
+const std::string& Window::DisplayProblem()
+{
+    // Started once for the process; SDL counts the subsystem's users.
+    static const std::string problem = StartVideo();
+    return problem;
+}
+
 bool Window::EnsureVideo()
 {
-    // Initialised once for the process; SDL counts the subsystem's users.
-    static const bool ready = SDL_InitSubSystem(SDL_INIT_VIDEO) == 0;
-    return ready;
+    return DisplayProblem().empty();
 }
 
 bool Window::Open(const std::string& title, int left, int top, int width, int height)
@@ -69,7 +116,7 @@ bool Window::Open(const std::string& title, int left, int top, int width, int he
         return true;
     }
     if (!EnsureVideo()) {
-        std::fprintf(stderr, "quellmark: no display: %s\n", SDL_GetError());
+        std::fprintf(stderr, "quellmark: %s\n", DisplayProblem().c_str());
         return false;
     }
     this->window.reset(SDL_CreateWindow(title.c_str(), left, top, width, height,
@@ -271,6 +318,30 @@ bool Window::QueryDisplay(DisplayInfo& out)
     out.height = mode.h;
     out.bits_per_pixel = static_cast<int>(SDL_BITSPERPIXEL(mode.format));
     return true;
+}
+
+std::vector<DisplayModes> Window::ListDisplays()
+{
+    std::vector<DisplayModes> displays;
+    if (!EnsureVideo())
+        return displays;
+    auto info = [](const SDL_DisplayMode& mode) {
+        return DisplayInfo{mode.w, mode.h, static_cast<int>(SDL_BITSPERPIXEL(mode.format)), mode.refresh_rate};
+    };
+    for (int d = 0; d < SDL_GetNumVideoDisplays(); ++d) {
+        DisplayModes display;
+        const char* name = SDL_GetDisplayName(d);
+        display.name = name != nullptr ? name : "";
+        SDL_DisplayMode mode{};
+        if (SDL_GetDesktopDisplayMode(d, &mode) == 0)
+            display.modes.push_back(info(mode));
+        for (int m = 0; m < SDL_GetNumDisplayModes(d); ++m) {
+            if (SDL_GetDisplayMode(d, m, &mode) == 0)
+                display.modes.push_back(info(mode));
+        }
+        displays.push_back(std::move(display));
+    }
+    return displays;
 }
 
 std::uint32_t Window::Id() const

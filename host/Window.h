@@ -11,6 +11,7 @@
 #include <cstdint>
 #include <memory>
 #include <string>
+#include <vector>
 
 struct SDL_Window;
 
@@ -24,6 +25,13 @@ struct DisplayInfo {
     int width = 0;
     int height = 0;
     int bits_per_pixel = 0;
+    int refresh_rate = 0;
+};
+
+// One display: its name and modes, the current desktop mode first.
+struct DisplayModes {
+    std::string name;
+    std::vector<DisplayInfo> modes;
 };
 
 class Window {
@@ -80,6 +88,12 @@ public:
 
     // The desktop's size and depth; false without a display.
     static bool QueryDisplay(DisplayInfo& out);
+    // Empty when a display can be used, else the one-line reason. The
+    // unseen drivers (dummy, offscreen) count only when SDL_VIDEODRIVER
+    // asks for them.
+    static const std::string& DisplayProblem();
+    // Every display with its modes; empty without a display.
+    static std::vector<DisplayModes> ListDisplays();
 
     // For the renderer, which draws into this window.
     SDL_Window* SdlHandle() const { return this->window.get(); }

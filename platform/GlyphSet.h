@@ -52,7 +52,8 @@ private:
     void MeasureGlyphWidths();
     bool ReadCache(const std::string& cache_path, bool* file_opened);
     void WriteCache(const std::string& cache_path, bool file_opened, const int32_t* stored);
-    int32_t MeasureGlyph(int32_t c, int32_t size);
+    // *inked is set when the glyph holds ink.
+    int32_t MeasureGlyph(int32_t c, int32_t size, bool* inked);
     XCanvas* RenderText() const;
     int32_t TextWidth() const;
 

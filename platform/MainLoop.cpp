@@ -33,7 +33,8 @@ void ReportFailedStart()
         reason = "the program could not start";
     }
     std::fprintf(stderr, "quellmark: %s\n", reason.c_str());
-    if (failure_boxes) {
+    // Without a display the line above is all the user can be shown.
+    if (failure_boxes && host::Window::DisplayProblem().empty()) {
         host::ShowMessageBox(host::MessageIcon::Error, kFrameworkBanner, reason);
     }
 }

@@ -74,9 +74,12 @@ bool XGraphicDevice::MakeScreen(host::WindowHandle x_window, int32_t width, int3
 
 bool XGraphicDevice::RecoverScreen()
 {
+    if (this->renderer)
+        ReleasingRenderer();
     this->renderer.reset();
     if (this->window != nullptr)
-        this->renderer = host::Renderer::ForWindow(this->window, this->screen_width, this->screen_height);
+        this->renderer = host::Renderer::ForWindow(this->window, this->screen_width, this->screen_height,
+                                                   RendererPreference());
     else
         this->renderer = host::Renderer::Offscreen(this->screen_width, this->screen_height);
     return this->renderer != nullptr;
@@ -85,6 +88,8 @@ bool XGraphicDevice::RecoverScreen()
 void XGraphicDevice::ReleaseScreen()
 {
     GetPictures().SetBackBuffer(nullptr);
+    if (this->renderer)
+        ReleasingRenderer();
     this->renderer.reset();
     this->back_buffer.reset();
 }
