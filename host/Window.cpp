@@ -5,6 +5,7 @@
 
 #include <SDL.h>
 
+#include <cmath>
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
@@ -161,22 +162,82 @@ void Window::Resize(int width, int height)
 
 bool Window::SetFullscreen(bool on, int width, int height)
 {
-    if (!this->window)
+    return SetWindowFullscreen(this->window.get(), on, width, height);
+}
+
+bool SetWindowFullscreen(WindowHandle handle, bool on, int width, int height)
+{
+    auto* w = static_cast<SDL_Window*>(handle);
+    if (w == nullptr)
         return false;
-    if (!on)
-        return SDL_SetWindowFullscreen(this->window.get(), 0) == 0;
+    const Uint32 flags = SDL_GetWindowFlags(w);
+    if (!on) {
+        if ((flags & SDL_WINDOW_FULLSCREEN) == 0)
+            return true;
+        if (SDL_SetWindowFullscreen(w, 0) != 0)
+            return false;
+        // Back at the game's size, centred on the display.
+        SDL_SetWindowSize(w, width, height);
+        SDL_Rect bounds{};
+        const int display = SDL_GetWindowDisplayIndex(w);
+        if (SDL_GetDisplayBounds(display < 0 ? 0 : display, &bounds) == 0)
+            SDL_SetWindowPosition(w, bounds.x + (bounds.w - width) / 2, bounds.y + (bounds.h - height) / 2);
+        return true;
+    }
+    // A real mode change where the display offers exactly that size; else
+    // the desktop's size, over which the renderer scales the picture.
     SDL_DisplayMode wanted{};
     wanted.w = width;
     wanted.h = height;
     SDL_DisplayMode closest{};
-    int display = SDL_GetWindowDisplayIndex(this->window.get());
-    if (SDL_GetClosestDisplayMode(display < 0 ? 0 : display, &wanted, &closest) != nullptr
-        && SDL_SetWindowDisplayMode(this->window.get(), &closest) == 0
-        && SDL_SetWindowFullscreen(this->window.get(), SDL_WINDOW_FULLSCREEN) == 0)
+    const int display = SDL_GetWindowDisplayIndex(w);
+    if (SDL_GetClosestDisplayMode(display < 0 ? 0 : display, &wanted, &closest) != nullptr &&
+        closest.w == width && closest.h == height && SDL_SetWindowDisplayMode(w, &closest) == 0 &&
+        SDL_SetWindowFullscreen(w, SDL_WINDOW_FULLSCREEN) == 0)
         return true;
-    // FIXME: over the desktop the picture is scaled; the renderer sets its
-    // logical size, pointer warps are not scaled yet.
-    return SDL_SetWindowFullscreen(this->window.get(), SDL_WINDOW_FULLSCREEN_DESKTOP) == 0;
+    return SDL_SetWindowFullscreen(w, SDL_WINDOW_FULLSCREEN_DESKTOP) == 0;
+}
+
+namespace {
+
+// Where the renderer puts a width x height picture in a window of size
+// (ww, wh): scaled to fit with its aspect kept, centred.
+struct Placement {
+    float scale = 1.0F;
+    int x = 0;
+    int y = 0;
+};
+
+Placement PlacePicture(int ww, int wh, int width, int height)
+{
+    Placement p;
+    if (width < 1 || height < 1 || ww < 1 || wh < 1 || (ww == width && wh == height))
+        return p;
+    const float want = static_cast<float>(width) / static_cast<float>(height);
+    const float real = static_cast<float>(ww) / static_cast<float>(wh);
+    p.scale = want >= real ? static_cast<float>(ww) / static_cast<float>(width)
+                           : static_cast<float>(wh) / static_cast<float>(height);
+    p.x = (ww - static_cast<int>(static_cast<float>(width) * p.scale)) / 2;
+    p.y = (wh - static_cast<int>(static_cast<float>(height) * p.scale)) / 2;
+    return p;
+}
+
+} // namespace
+
+Point Window::ScreenToPicture(Point screen, int width, int height) const
+{
+    const Placement p = PlacePicture(this->Width(), this->Height(), width, height);
+    const float x = static_cast<float>(screen.x - this->Left() - p.x) / p.scale;
+    const float y = static_cast<float>(screen.y - this->Top() - p.y) / p.scale;
+    return Point{static_cast<int>(std::floor(x)), static_cast<int>(std::floor(y))};
+}
+
+Point Window::PictureToScreen(Point picture, int width, int height) const
+{
+    const Placement p = PlacePicture(this->Width(), this->Height(), width, height);
+    // The middle of the picture's pixel, so that the way back finds it.
+    return Point{this->Left() + p.x + static_cast<int>((static_cast<float>(picture.x) + 0.5F) * p.scale),
+                 this->Top() + p.y + static_cast<int>((static_cast<float>(picture.y) + 0.5F) * p.scale)};
 }
 
 bool Window::SetIcon(const std::string& system_path)

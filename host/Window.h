@@ -34,6 +34,11 @@ struct DisplayModes {
     std::vector<DisplayInfo> modes;
 };
 
+// Full screen at the display mode of width x height where the display
+// offers it, else over the desktop; off: a plain window of width x height
+// centred on its display. False when it cannot be had.
+bool SetWindowFullscreen(WindowHandle window, bool on, int width, int height);
+
 class Window {
 public:
     // The process's window object (the SDL window inside may not exist yet).
@@ -57,10 +62,13 @@ public:
     void Minimize();
     void Move(int left, int top);
     void Resize(int width, int height);
-    // Full screen at the display mode nearest width x height, falling back
-    // to a full-screen window over the desktop; false when neither works.
-    // Off: back to a plain window.
+    // SetWindowFullscreen on this window.
     bool SetFullscreen(bool on, int width, int height);
+    // Between screen coordinates and those of the game's width x height
+    // picture, which the window shows scaled to fit (aspect kept, centred)
+    // when their sizes differ, as in full screen over the desktop.
+    Point ScreenToPicture(Point screen, int width, int height) const;
+    Point PictureToScreen(Point picture, int width, int height) const;
     bool SetIcon(const std::string& system_path);
     // The system pointer over the window; hidden so only the drawn cursor shows.
     void SetSystemPointerVisible(bool visible);

@@ -178,7 +178,9 @@ void GlyphSet::MeasureGlyphWidths()
     const std::string cache_path = CachePath();
     LogPath(cache_path);
     bool file_opened = false;
-    if (ReadCache(cache_path, &file_opened))
+    int32_t cached[256];
+    std::fill(cached, cached + 256, -1);
+    if (ReadCache(cache_path, &file_opened, cached))
         return;
     const int32_t size = this->font->GetSize();
     int32_t stored[256] = {};
@@ -191,13 +193,15 @@ void GlyphSet::MeasureGlyphWidths()
     stored[32] = size / 2;
     // A strip that is missing, or whose pixels all read as black (a device
     // that cannot read them), measures nothing worth keeping.
-    if (inked && this->strip->CanReadPixels())
+    // A table that held these very widths (an inkless glyph) stays as it is.
+    const bool same = std::equal(stored + 32, stored + 127, cached + 32);
+    if (inked && this->strip->CanReadPixels() && !same)
         WriteCache(cache_path, file_opened, stored);
 }
 
 // The cached table is taken only when every character 32..126 has a width
 // that fits its cell (0 < Width <= size); else the strip is measured again.
-bool GlyphSet::ReadCache(const std::string& cache_path, bool* file_opened)
+bool GlyphSet::ReadCache(const std::string& cache_path, bool* file_opened, int32_t* read)
 {
     XDatabase database;
     database.SetCacheMode(false);
@@ -212,7 +216,8 @@ bool GlyphSet::ReadCache(const std::string& cache_path, bool* file_opened)
     if (records == nullptr)
         return false;
     const int32_t size = std::max(this->font->GetSize(), 0);
-    int32_t read[256] = {};
+    for (int32_t c = 0; c < 256; ++c)
+        read[c] = -1;
     for (records->First(); !records->Eof(); records->Next()) {
         XDataRecord* record = records->GetRecord();
         if (record == nullptr)
@@ -230,7 +235,7 @@ bool GlyphSet::ReadCache(const std::string& cache_path, bool* file_opened)
             return false;
     }
     for (int32_t c = 0; c < 256; ++c) {
-        if (read[c] != 0)
+        if (read[c] >= 0)
             this->widths[c] = std::clamp(read[c], 0, size) + 1;
     }
     return true;

@@ -50,7 +50,8 @@ private:
     void LoadStrip();
     void FillDescents();
     void MeasureGlyphWidths();
-    bool ReadCache(const std::string& cache_path, bool* file_opened);
+    // read: the table's stored widths by code, -1 where none.
+    bool ReadCache(const std::string& cache_path, bool* file_opened, int32_t* read);
     void WriteCache(const std::string& cache_path, bool file_opened, const int32_t* stored);
     // *inked is set when the glyph holds ink.
     int32_t MeasureGlyph(int32_t c, int32_t size, bool* inked);

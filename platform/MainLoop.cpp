@@ -85,14 +85,16 @@ void FollowMouse()
     cursor->SetLeft(XControl::GetCursorX());
     XControl::SetCursorY(XControl::GetCursorY() + dy);
     cursor->SetTop(XControl::GetCursorY());
-    int left = XEnvironment::GetWindowLeft();
-    int top = XEnvironment::GetWindowTop();
+    // The window may show the game's picture scaled (full screen over the
+    // desktop): positions go through the window's mapping.
+    const int width = XEnvironment::GetScreenWidth();
+    const int height = XEnvironment::GetScreenHeight();
     if (inside) {
-        host::WarpPointer({XControl::GetCursorX() + left, XControl::GetCursorY() + top});
+        host::WarpPointer(window.PictureToScreen({XControl::GetCursorX(), XControl::GetCursorY()}, width, height));
     } else {
-        host::Point at = host::CurrentPointer().Position();
-        XControl::SetCursorX(at.x - left);
-        XControl::SetCursorY(at.y - top);
+        host::Point at = window.ScreenToPicture(host::CurrentPointer().Position(), width, height);
+        XControl::SetCursorX(at.x);
+        XControl::SetCursorY(at.y);
     }
 }
 

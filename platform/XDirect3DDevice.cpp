@@ -214,7 +214,9 @@ bool XDirect3DDevice::DrawFrame()
     bool drawn = true;
     for (const auto& [id, record] : Pictures().Pictures()) {
         auto* layer = static_cast<XDirect3DSpriteLayer*>(record.attachment.get());
-        if (!record.visible || layer == nullptr || layer->Quad().GetTexture() == nullptr)
+        // The back-buffer picture is the screen: the desktop's canvas hides
+        // it like every canvas picture, yet it is always shown.
+        if ((!record.visible && !record.back_buffer) || layer == nullptr || layer->Quad().GetTexture() == nullptr)
             continue;
         Direct3DTexture* texture = layer->Quad().GetTexture();
         if (record.back_buffer)
