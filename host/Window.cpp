@@ -172,9 +172,11 @@ bool SetWindowFullscreen(WindowHandle handle, bool on, int width, int height)
         return false;
     const Uint32 flags = SDL_GetWindowFlags(w);
     if (!on) {
-        if ((flags & SDL_WINDOW_FULLSCREEN) == 0)
+        int ww = 0, wh = 0;
+        SDL_GetWindowSize(w, &ww, &wh);
+        if ((flags & SDL_WINDOW_FULLSCREEN) == 0 && ww == width && wh == height)
             return true;
-        if (SDL_SetWindowFullscreen(w, 0) != 0)
+        if ((flags & SDL_WINDOW_FULLSCREEN) != 0 && SDL_SetWindowFullscreen(w, 0) != 0)
             return false;
         // Back at the game's size, centred on the display.
         SDL_SetWindowSize(w, width, height);
@@ -195,6 +197,14 @@ bool SetWindowFullscreen(WindowHandle handle, bool on, int width, int height)
         closest.w == width && closest.h == height && SDL_SetWindowDisplayMode(w, &closest) == 0 &&
         SDL_SetWindowFullscreen(w, SDL_WINDOW_FULLSCREEN) == 0)
         return true;
+    // Over the desktop: the borderless window first covers the display
+    // itself (a bare X server has no window manager to do it), then asks
+    // the window manager, where there is one, to keep it above the rest.
+    SDL_Rect bounds{};
+    if (SDL_GetDisplayBounds(display < 0 ? 0 : display, &bounds) != 0)
+        return false;
+    SDL_SetWindowPosition(w, bounds.x, bounds.y);
+    SDL_SetWindowSize(w, bounds.w, bounds.h);
     return SDL_SetWindowFullscreen(w, SDL_WINDOW_FULLSCREEN_DESKTOP) == 0;
 }
 
@@ -230,6 +240,11 @@ Point Window::ScreenToPicture(Point screen, int width, int height) const
     const float x = static_cast<float>(screen.x - this->Left() - p.x) / p.scale;
     const float y = static_cast<float>(screen.y - this->Top() - p.y) / p.scale;
     return Point{static_cast<int>(std::floor(x)), static_cast<int>(std::floor(y))};
+}
+
+bool Window::ShowsPictureScaled(int width, int height) const
+{
+    return this->window && (this->Width() != width || this->Height() != height);
 }
 
 Point Window::PictureToScreen(Point picture, int width, int height) const

@@ -69,6 +69,7 @@ public:
     // when their sizes differ, as in full screen over the desktop.
     Point ScreenToPicture(Point screen, int width, int height) const;
     Point PictureToScreen(Point picture, int width, int height) const;
+    bool ShowsPictureScaled(int width, int height) const;
     bool SetIcon(const std::string& system_path);
     // The system pointer over the window; hidden so only the drawn cursor shows.
     void SetSystemPointerVisible(bool visible);

@@ -81,14 +81,25 @@ void FollowMouse()
     } else {
         XControl::SetMouseInWindow(true);
     }
+    // The window may show the game's picture scaled (full screen over the
+    // desktop): positions go through the window's mapping, and over a
+    // scaled picture the cursor takes the pointer's mapped position, as
+    // motion in screen pixels would outrun the pointer.
+    const int width = XEnvironment::GetScreenWidth();
+    const int height = XEnvironment::GetScreenHeight();
+    const bool follow_pointer = inside && window.ShowsPictureScaled(width, height);
+    if (follow_pointer) {
+        host::Point at = window.ScreenToPicture(host::CurrentPointer().Position(), width, height);
+        dx = at.x - XControl::GetCursorX();
+        dy = at.y - XControl::GetCursorY();
+    }
     XControl::SetCursorX(XControl::GetCursorX() + dx);
     cursor->SetLeft(XControl::GetCursorX());
     XControl::SetCursorY(XControl::GetCursorY() + dy);
     cursor->SetTop(XControl::GetCursorY());
-    // The window may show the game's picture scaled (full screen over the
-    // desktop): positions go through the window's mapping.
-    const int width = XEnvironment::GetScreenWidth();
-    const int height = XEnvironment::GetScreenHeight();
+    if (follow_pointer) {
+        return;
+    }
     if (inside) {
         host::WarpPointer(window.PictureToScreen({XControl::GetCursorX(), XControl::GetCursorY()}, width, height));
     } else {
