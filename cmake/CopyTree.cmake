@@ -1,11 +1,16 @@
 # cmake -DSRC=data -DDST=tree -P CopyTree.cmake
 # Copies the committed data tree. The player's own files (options and
 # high scores) are copied only where none exists yet, the options from the
-# shipped defaults; the query cache is emptied.
+# shipped defaults; the query cache is emptied. The authored level texts
+# with their solutions (Levels/src) stay out of it.
+file(REMOVE_RECURSE "${DST}/Levels/src")
 file(GLOB_RECURSE files RELATIVE "${SRC}" LIST_DIRECTORIES true "${SRC}/*")
 foreach(rel IN LISTS files)
   set(from "${SRC}/${rel}")
   set(to "${DST}/${rel}")
+  if(rel MATCHES "^Levels/src(/|$)")
+    continue()
+  endif()
   if(IS_DIRECTORY "${from}")
     file(MAKE_DIRECTORY "${to}")
     continue()
