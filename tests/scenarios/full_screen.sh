@@ -18,14 +18,15 @@ cat >"$WORK/inside.sh" <<'IN'
 unset SDL_VIDEODRIVER
 export SDL_AUDIODRIVER=dummy
 [ -n "${WM:-}" ] && { openbox >/dev/null 2>&1 & sleep 1; }
-"$RUN" --root "$TREE_DIR" --device "$KIND" --window --real-time --frames 260 --trace "$OUT.trace" \
+"$RUN" --root "$TREE_DIR" --device "$KIND" --window --real-time --frames 400 --trace "$OUT.trace" \
   >"$OUT.out" 2>"$OUT.err" &
 pid=$!
-for _ in $(seq 50); do
-  xdotool search --name "Tarvine" >/dev/null 2>&1 && break
+# Start-up is done once the first screen is traced (slow under sanitizers).
+for _ in $(seq 300); do
+  grep -q " screen MAIN$" "$OUT.trace" 2>/dev/null && break
   sleep 0.1
 done
-sleep 2
+sleep 1
 xdotool search --name "Tarvine" getwindowgeometry --shell >"$OUT.geometry"
 if [ -n "${CLICK:-}" ]; then
   import -window root "$OUT.png"
