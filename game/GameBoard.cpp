@@ -226,14 +226,15 @@ void GameBoard::StartRuleTimer()
 {
     if (this->rule_timer > 0 && XTimerManager::HasTimer(this->rule_timer))
         return;
-    this->rule_timer = XTimerManager::StartTimer(this, RuleBoard::kFrameMs, true, true);
+    // Every frame: the rules' timers take the frame's real length.
+    this->rule_timer = XTimerManager::StartTimer(this, 1, true, true);
 }
 
 void GameBoard::OnTimer()
 {
     if (!this->rules.HasTimers())
         return;
-    this->rules.TimerStep();
+    this->rules.TimerStep(static_cast<int32_t>(XTimerManager::GetLastElapsed()), XTimerManager::GetStepCount());
     SyncCells();
 }
 

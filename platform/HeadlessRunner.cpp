@@ -140,14 +140,21 @@ void HeadlessRunner::FrameStarted(int frame)
 {
     this->current_frame = frame;
     host::Window& window = host::Window::Get();
-    if (this->pointer != nullptr && !this->pointer_placed && window.Exists()) {
-        // The pointer starts over the middle of the window.
-        this->pointer_placed = true;
-        ScriptEvent centre;
-        centre.verb = ScriptVerb::Move;
-        centre.x = window.Width() / 2;
-        centre.y = window.Height() / 2;
-        this->Apply(centre);
+    if (this->pointer != nullptr && this->pointer_placed < 2 && window.Exists()) {
+        ScriptEvent place;
+        place.verb = ScriptVerb::Move;
+        if (this->pointer_placed == 0) {
+            // The pointer starts where the drawn cursor starts: the first
+            // motion poll only takes its position.
+            place.x = XControl::GetCursorX();
+            place.y = XControl::GetCursorY();
+        } else {
+            // Then it moves over the middle of the window.
+            place.x = window.Width() / 2;
+            place.y = window.Height() / 2;
+        }
+        ++this->pointer_placed;
+        this->Apply(place);
     }
     for (const ScriptEvent& event : this->script.EventsOf(frame)) {
         if (event.verb != ScriptVerb::Shot) {
@@ -159,34 +166,40 @@ void HeadlessRunner::FrameStarted(int frame)
 void HeadlessRunner::Apply(const ScriptEvent& event)
 {
     host::Window& window = host::Window::Get();
-    host::Point at{window.Left() + XControl::GetCursorX(), window.Top() + XControl::GetCursorY()};
+    // Pointer verbs go the way the system's input goes: the pointer moves
+    // (the mouse device turns its positions into motion and the main loop
+    // moves the drawn cursor), and SDL's queue gets the motion and button
+    // events the window would get, at the pointer's position.
+    host::Point at = host::CurrentPointer().Position();
+    int x = at.x - window.Left();
+    int y = at.y - window.Top();
+    unsigned buttons = host::CurrentPointer().Buttons();
+    unsigned held = ((buttons & host::kButtonLeft) ? host::kHeldLeft : 0u) |
+                    ((buttons & host::kButtonRight) ? host::kHeldRight : 0u);
     host::Message message;
     message.screen_x = at.x;
     message.screen_y = at.y;
     switch (event.verb) {
-    case ScriptVerb::Move:
-        // The framework pointer goes straight there; the system pointer
-        // follows, so the next motion poll reads no movement.
-        XControl::SetCursorX(event.x);
-        XControl::SetCursorY(event.y);
-        at = {window.Left() + event.x, window.Top() + event.y};
-        if (this->pointer != nullptr) {
-            this->pointer->SetPosition(at);
+    case ScriptVerb::Move: {
+        host::Point to{window.Left() + event.x, window.Top() + event.y};
+        if (this->pointer == nullptr) {
+            // A real window: the system pointer moves and the system
+            // reports the motion itself.
+            host::CurrentPointer().MoveTo(to);
+            return;
         }
-        host::WarpPointer(at);
+        this->pointer->SetPosition(to);
+        host::inject::MouseMotion(event.x, event.y, held);
         return;
+    }
     case ScriptVerb::Press:
     case ScriptVerb::Release: {
         bool down = event.verb == ScriptVerb::Press;
         unsigned bit = event.right ? host::kButtonRight : host::kButtonLeft;
         if (this->pointer != nullptr) {
-            unsigned held = this->pointer->Buttons();
-            this->pointer->SetButtons(down ? held | bit : held & ~bit);
+            this->pointer->SetButtons(down ? buttons | bit : buttons & ~bit);
         }
-        message.kind = event.right ? (down ? host::MessageKind::RightDown : host::MessageKind::RightUp)
-                                   : (down ? host::MessageKind::LeftDown : host::MessageKind::LeftUp);
-        message.held = this->pointer != nullptr ? this->pointer->Buttons() : 0;
-        host::EventQueue::Post(message);
+        host::inject::MouseButton(event.right ? 3 : 1, down, x, y);
         return;
     }
     case ScriptVerb::KeyDown:

@@ -51,7 +51,7 @@ private:
     std::FILE* trace = nullptr;
     host::ScriptedKeyboard* keyboard = nullptr; // owned by the host
     host::ScriptedPointer* pointer = nullptr;   // owned by the host
-    bool pointer_placed = false;
+    int pointer_placed = 0; // start position, then the middle of the window
     std::string traced_screen;
     int current_frame = 0;
     static void TraceEvent(XControl* control, int kind);

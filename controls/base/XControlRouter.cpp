@@ -51,7 +51,10 @@ void XControl::RouteInput(int x, int y)
         route_last_y = y;
     }
     bool moved = x != route_last_x || y != route_last_y;
-    if (moved || hit_test_pending != 0) {
+    // A press also looks again: the controls under a resting cursor may
+    // have changed since the last look (a new screen sliding into place).
+    bool pressed = left_down != 0 || right_down != 0;
+    if (moved || hit_test_pending != 0 || pressed) {
         if (moved && cursor_shown == 0 && mouse_in_window != 0) {
             if (XControl* cursor = ControlLinks::MouseCursor())
                 cursor->SetVisible(true);
