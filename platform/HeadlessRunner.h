@@ -53,6 +53,7 @@ private:
     host::ScriptedPointer* pointer = nullptr;   // owned by the host
     int pointer_placed = 0; // start position, then the middle of the window
     std::string traced_screen;
+    std::string traced_notice;
     int current_frame = 0;
     static void TraceEvent(XControl* control, int kind);
 };
