@@ -464,6 +464,8 @@ public:
     // repainting switched off. True when any control was painted. The
     // caller sets the paint-pass and rendering flags around it.
     static bool PaintMarkedControls();
+    // Marks every control of the tree, so the next render repaints all.
+    static void MarkAllForRepaint();
 
     // Clone helpers for list views.
     static bool ListLacks(const std::map<int, void*>* list, const void* object);

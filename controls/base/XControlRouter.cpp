@@ -443,6 +443,21 @@ void XControl::CollectRepaintList(std::multimap<int, XControl*>* list, XControlN
         CollectRepaintNode(list, start);
 }
 
+void XControl::MarkAllForRepaint()
+{
+    if (tree == nullptr || tree->GetRoot() == nullptr)
+        return;
+    std::vector<XControlNode*> nodes{tree->GetRoot()};
+    while (!nodes.empty()) {
+        XControlNode* node = nodes.back();
+        nodes.pop_back();
+        if (XControl* control = node->GetControl())
+            control->dirty = 1;
+        for (XControlNode* child : node->ChildNodes())
+            nodes.push_back(child);
+    }
+}
+
 bool XControl::PaintMarkedControls()
 {
     std::multimap<int, XControl*> list;
