@@ -1,11 +1,16 @@
 # cmake -DSRC=data -DDST=tree -P CopyTree.cmake
 # Copies the committed data tree. The player's own files (options and
-# high scores) are copied only where none exists yet; the query cache is
-# emptied, since its entries are never invalidated by the program.
+# high scores) are copied only where none exists yet, the options from the
+# shipped defaults; the query cache is emptied. The authored level texts
+# with their solutions (Levels/src) stay out of it.
+file(REMOVE_RECURSE "${DST}/Levels/src")
 file(GLOB_RECURSE files RELATIVE "${SRC}" LIST_DIRECTORIES true "${SRC}/*")
 foreach(rel IN LISTS files)
   set(from "${SRC}/${rel}")
   set(to "${DST}/${rel}")
+  if(rel MATCHES "^Levels/src(/|$)")
+    continue()
+  endif()
   if(IS_DIRECTORY "${from}")
     file(MAKE_DIRECTORY "${to}")
     continue()
@@ -18,6 +23,9 @@ foreach(rel IN LISTS files)
     continue()
   endif()
   configure_file("${from}" "${to}" COPYONLY)
+  if(rel STREQUAL "Options/defaults.xml" AND NOT EXISTS "${DST}/Options/options.xml")
+    configure_file("${from}" "${DST}/Options/options.xml" COPYONLY)
+  endif()
 endforeach()
 if(EXISTS "${DST}/Cache")
   file(GLOB cached "${DST}/Cache/*")

@@ -38,16 +38,22 @@ std::string RelativeTo(const std::string& x_base, const std::string& x_path) {
     return MakeRelativePath(x_base, x_path);
 }
 
-std::string TreePath(const std::string& x_base, const std::string& x_relative) {
+bool StaysInTree(const std::string& x_path) {
     size_t start = 0;
-    while (start <= x_relative.size()) {
-        size_t end = x_relative.find_first_of("\\/", start);
+    while (start <= x_path.size()) {
+        size_t end = x_path.find_first_of("\\/", start);
         if (end == std::string::npos)
-            end = x_relative.size();
-        if (x_relative.compare(start, end - start, "..") == 0 && end - start == 2)
-            return std::string();
+            end = x_path.size();
+        if (x_path.compare(start, end - start, "..") == 0 && end - start == 2)
+            return false;
         start = end + 1;
     }
+    return true;
+}
+
+std::string TreePath(const std::string& x_base, const std::string& x_relative) {
+    if (!StaysInTree(x_relative))
+        return std::string();
     if (!x_relative.empty() && x_relative[0] != '\\' && x_relative[0] != '/')
         return x_base + "\\" + x_relative;
     return x_base + x_relative;

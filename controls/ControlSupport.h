@@ -22,6 +22,9 @@ std::string RelativeTo(const std::string& x_base, const std::string& x_path);
 
 // A form file's picture path inside the data tree: x_base followed by
 // x_relative; empty when it climbs out with a ".." segment.
+// False when a "\\"- or "/"-separated segment of the path is "..": a
+// picture name from a form file that would climb out of the data tree.
+bool StaysInTree(const std::string& x_path);
 std::string TreePath(const std::string& x_base, const std::string& x_relative);
 
 // Every control's normal font: verdana_14.eng, size 14, black.bmp texture,

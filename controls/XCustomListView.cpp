@@ -494,12 +494,15 @@ void XCustomListView::ReadItemsTable(XDatabase* x_database, const std::string& x
             item->SetBorderWidth(StrToInt(f->GetValue()));
         if (XDataField* f = field("ListItemCaptionAlign"))
             item->SetCaptionAlign(controls::AlignFromName(f->GetValue(), item->GetCaptionAlign()));
-        if (XDataField* f = field("ListItemPicture"))
-            item->SetPicture(f->GetValue());
-        if (XDataField* f = field("ListItemSelectedPicture"))
-            item->SetSelectedPicture(f->GetValue());
-        if (XDataField* f = field("ListItemPushedPicture"))
-            item->SetPushedPicture(f->GetValue());
+        // Picture names climbing out of the tree are refused.
+        auto picture = [&](const char* name, void (XListItem::*apply)(std::string)) {
+            XDataField* f = field(name);
+            if (f != nullptr && controls::StaysInTree(f->GetValue()))
+                (item->*apply)(f->GetValue());
+        };
+        picture("ListItemPicture", &XListItem::SetPicture);
+        picture("ListItemSelectedPicture", &XListItem::SetSelectedPicture);
+        picture("ListItemPushedPicture", &XListItem::SetPushedPicture);
         auto texture_path = [&](XDataField* f) {
             std::string value = f->GetValue();
             return value.empty() ? value : controls::TreePath(cur, value);

@@ -624,6 +624,11 @@ bool XListItem::ExchangeProperty(XProperty* x_property) {
         else
             x_property->SetValue(x_field);
     };
+    // Picture and texture names from a form file stay inside the tree.
+    auto file = [&](const std::string& x_field, auto x_apply) {
+        if (!assigned || controls::StaysInTree(value))
+            text(x_field, x_apply);
+    };
     auto bevel = [&](int x_field, auto x_apply) {
         x_property->SetEnumList(controls::bevel_list);
         if (assigned)
@@ -672,19 +677,19 @@ bool XListItem::ExchangeProperty(XProperty* x_property) {
     case r_pushed_color: number(this->pushed_color, store_colour(this->pushed_color)); break;
     case r_height: number(this->height, [&](int x) { SetHeight(x); }); break;
     case r_width: number(this->width, [&](int x) { SetWidth(x); }); break;
-    case r_picture: text(this->picture_names[0], [&](const std::string& x) { SetPicture(x); }); break;
+    case r_picture: file(this->picture_names[0], [&](const std::string& x) { SetPicture(x); }); break;
     case r_selected_picture:
-        text(this->picture_names[1], [&](const std::string& x) { SetSelectedPicture(x); });
+        file(this->picture_names[1], [&](const std::string& x) { SetSelectedPicture(x); });
         break;
     case r_pushed_picture:
-        text(this->picture_names[2], [&](const std::string& x) { SetPushedPicture(x); });
+        file(this->picture_names[2], [&](const std::string& x) { SetPushedPicture(x); });
         break;
-    case r_texture: text(this->texture_names[0], [&](const std::string& x) { SetTexture(x); }); break;
+    case r_texture: file(this->texture_names[0], [&](const std::string& x) { SetTexture(x); }); break;
     case r_selected_texture:
-        text(this->texture_names[1], [&](const std::string& x) { SetSelectedTexture(x); });
+        file(this->texture_names[1], [&](const std::string& x) { SetSelectedTexture(x); });
         break;
     case r_pushed_texture:
-        text(this->texture_names[2], [&](const std::string& x) { SetPushedTexture(x); });
+        file(this->texture_names[2], [&](const std::string& x) { SetPushedTexture(x); });
         break;
     case r_tex_up_left: case r_tex_up: case r_tex_up_right: case r_tex_left: case r_tex_right:
     case r_tex_down_left: case r_tex_down: case r_tex_down_right: {

@@ -1,6 +1,7 @@
 #include "controls/XScrollBar.h"
 
 #include <algorithm>
+#include <cstdint>
 #include <cmath>
 
 #include "controls/ControlSupport.h"
@@ -408,8 +409,9 @@ void XScrollBar::LayoutButtons() {
     // thumb on its grid point, so bar and content stay in step.
     this->position = std::clamp(keep, this->min, this->max);
     if (this->position != this->min && this->pixels_per_step > 0 && this->small_change > 0) {
-        int steps = (this->position - this->min) / this->small_change;
-        int coordinate = this->track_start + static_cast<int>(steps * this->pixels_per_step);
+        int64_t steps = (int64_t{this->position} - this->min) / this->small_change;
+        double at = this->track_start + static_cast<double>(steps) * this->pixels_per_step;
+        int coordinate = at >= this->track_end ? this->track_end : static_cast<int>(std::max<double>(at, this->track_start));
         if (this->position >= this->max)
             coordinate = this->track_end;
         this->thumb_position = std::clamp(coordinate, this->track_start, std::max(this->track_start, this->track_end));
@@ -426,11 +428,13 @@ void XScrollBar::ComputeRange() {
     this->needs_layout = true;
     if (this->small_change <= 0)
         return;
-    double n = static_cast<double>((this->max - this->min) / this->small_change);
+    // Min and Max come from form files: their span may not fit an int.
+    int64_t span = int64_t{this->max} - this->min;
+    double n = static_cast<double>(span / this->small_change);
     if (n <= 0)
         return;
     this->pixels_per_step = this->track_far_end / n;
-    double length = this->track_far_end - (this->max - this->min) * this->pixels_per_step;
+    double length = this->track_far_end - static_cast<double>(span) * this->pixels_per_step;
     this->thumb_length = length >= 16 ? static_cast<int>(length) : 16;
     this->track_end = this->track_far_end - this->thumb_length;
     SetThumbBounds();
@@ -486,7 +490,7 @@ bool XScrollBar::StepBack() {
         this->position = this->min;
         this->thumb_position = this->track_start;
     } else {
-        this->position = std::max(this->position - this->small_change, this->min);
+        this->position = static_cast<int>(std::max<int64_t>(int64_t{this->position} - this->small_change, this->min));
         this->thumb_position = static_cast<int>(p);
     }
     MoveThumb();
@@ -499,7 +503,7 @@ bool XScrollBar::StepForward() {
         this->position = this->max;
         this->thumb_position = this->track_end;
     } else {
-        this->position = std::min(this->position + this->small_change, this->max);
+        this->position = static_cast<int>(std::min<int64_t>(int64_t{this->position} + this->small_change, this->max));
         this->thumb_position = static_cast<int>(p);
     }
     MoveThumb();
@@ -512,9 +516,15 @@ void XScrollBar::SetThumbPosition(int x_coordinate) {
         MoveThumb();
 }
 
+int64_t XScrollBar::StepsUpTo(double x_limit) const {
+    if (this->small_change <= 0 || x_limit < this->small_change)
+        return 0;
+    return static_cast<int64_t>(std::floor(x_limit / this->small_change));
+}
+
 void XScrollBar::PositionFromThumb() {
     int x = ThumbCoordinate();
-    int range = this->max - this->min;
+    int64_t range = int64_t{this->max} - this->min;
     if (this->small_change <= 0 || range <= 0 || this->track_far_end <= 0)
         return;
     int travel = this->track_end - this->track_start;
@@ -524,16 +534,20 @@ void XScrollBar::PositionFromThumb() {
         return;
     }
     double f = this->track_far_end;
-    double t = ((f / travel) * (x - this->track_start) * 100.0 / f) * (range * 0.01);
-    SetPosition(static_cast<int>(t));
+    double t = ((f / travel) * (x - this->track_start) * 100.0 / f) * (static_cast<double>(range) * 0.01);
+    SetPosition(static_cast<int>(std::clamp<double>(t, this->min, this->max)));
     // Below one step the thumb still records where it was dropped, so the
     // next step continues from there.
     this->thumb_position = x;
     if (t <= this->min)
         SetThumbPosition(this->track_start);
-    double a = this->pixels_per_step;
-    for (int i = this->small_change; i <= t && i <= this->max; i += this->small_change) {
-        SetPosition(i);
+    // Grid point after grid point up to the thumb; only the last ones
+    // matter, so a huge range costs no more than a small one.
+    int64_t last = StepsUpTo(std::min<double>(t, this->max));
+    int64_t first = std::max<int64_t>(1, last - kStepWalk);
+    double a = this->pixels_per_step * static_cast<double>(first);
+    for (int64_t k = first; k <= last; ++k) {
+        SetPosition(static_cast<int>(k * this->small_change));
         SetThumbPosition(this->track_start + static_cast<int>(a));
         a += this->pixels_per_step;
     }
@@ -547,26 +561,29 @@ void XScrollBar::ScrollToPosition(int x_value) {
         this->program_driven = false;
         return;
     }
-    if (this->small_change <= 0 || this->max - this->min <= 0 || this->track_far_end <= 0) {
+    if (this->small_change <= 0 || int64_t{this->max} - this->min <= 0 || this->track_far_end <= 0) {
         this->track_button->OnChange();
         this->program_driven = false;
         return;
     }
-    int i = this->small_change;
-    double a = this->pixels_per_step;
-    while (i <= x_value && i <= this->max) {
+    // The first grid point above the value (and above every one below
+    // Max), walked in 64 bits and only over the last steps.
+    int64_t steps = StepsUpTo(std::min(x_value, this->max));
+    int64_t walked = std::max<int64_t>(0, steps - kStepWalk);
+    double a = this->pixels_per_step * static_cast<double>(walked + 1);
+    for (int64_t k = walked; k < steps; ++k)
         a += this->pixels_per_step;
-        i += this->small_change;
-    }
+    int64_t i = (steps + 1) * this->small_change;
+    int clamped = static_cast<int>(std::min<int64_t>(i, this->max));
     if (i >= this->max) {
         SetThumbPosition(this->track_end);
-        SetPosition(i);
+        SetPosition(clamped);
     } else if (i - this->small_change <= this->min) {
         SetThumbPosition(this->track_start);
         SetPosition(0);
     } else {
         SetThumbPosition(this->track_start + static_cast<int>(a));
-        SetPosition(i);
+        SetPosition(clamped);
     }
     Paint();
     this->track_button->OnChange();
@@ -813,9 +830,9 @@ bool XScrollBar::ExchangeProperty(XProperty* x_property) {
             if (key != picture_texts[i])
                 continue;
             x_property->SetIsFile(true);
-            if (assigned)
+            if (assigned && controls::StaysInTree(value))
                 SetPictureName(i, value);
-            else
+            else if (!assigned)
                 x_property->SetValue(this->picture_names[i]);
         }
     }

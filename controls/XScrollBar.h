@@ -4,6 +4,8 @@
 // (thumb event 9, min and max event 3).
 #pragma once
 
+#include <cstdint>
+
 #include <array>
 #include <string>
 
@@ -133,6 +135,10 @@ private:
     void ApplyKindPictures();
     void ApplyPicture(int x_which);
     int ButtonBase(int x_role) const; // first picture name of the role for the kind
+    // Grid points k * SmallChange (k >= 1) up to the limit; the walks over
+    // them take only the last kStepWalk.
+    int64_t StepsUpTo(double x_limit) const;
+    static constexpr int64_t kStepWalk = 1024;
     void PositionFromThumb();
     void SetThumbBounds();
     void MoveThumb();

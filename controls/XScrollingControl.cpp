@@ -284,9 +284,9 @@ bool XScrollingControl::ExchangeBarProperty(XScrollBar* x_bar, XProperty* x_prop
         if (key.compare(0, 1, prefix) != 0 || key.substr(1) != x_suffix)
             continue;
         x_property->SetIsFile(true);
-        if (assigned)
+        if (assigned && controls::StaysInTree(value))
             x_bar->SetPictureName(i, value);
-        else
+        else if (!assigned)
             x_property->SetValue(x_bar->GetPictureName(i));
         return true;
     }

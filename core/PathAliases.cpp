@@ -5,6 +5,7 @@
 #include "host/Paths.h"
 #include "host/XmlDocument.h"
 
+#include <cstdio>
 #include <memory>
 #include <optional>
 #include <vector>
@@ -28,6 +29,28 @@ std::optional<int32_t> PathTypeFromText(const std::string& text)
     if (text == "pt_clipboard")
         return pt_clipboard;
     return std::nullopt;
+}
+
+// An alias path is joined after another path ("$CurrentDir\\$Forms"), so
+// it must stay below it: plain segments after a leading "\\", no "..", no
+// drive colon, no "/" (which would make it absolute here).
+bool StaysInsideTree(const std::string& path)
+{
+    if (path.empty())
+        return true;
+    if (path[0] != '\\' || path.find_first_of(":/") != std::string::npos || path.compare(0, 2, "\\\\") == 0)
+        return false;
+    size_t start = 1;
+    while (start <= path.size()) {
+        size_t end = path.find('\\', start);
+        if (end == std::string::npos)
+            end = path.size();
+        std::string segment = path.substr(start, end - start);
+        if (segment == "..")
+            return false;
+        start = end + 1;
+    }
+    return true;
 }
 
 } // namespace
@@ -56,6 +79,11 @@ bool LoadPathInfos(std::string file)
         if (!type) {
             ReleasePathInfos();
             return false;
+        }
+        if (!StaysInsideTree(*path)) {
+            std::fprintf(stderr, "quellmark: %s: the alias %s points outside the data tree (%s); it is not used\n",
+                         file.c_str(), alias->c_str(), path->c_str());
+            continue;
         }
         AddPathInfo(new XPathInfo(*alias, *path, *type));
     }

@@ -13,7 +13,9 @@
 // (at any depth, in document order). False for a file that does not load,
 // an XPathInfo without one of alias, path and path_type or whose attribute
 // cannot be read (the records before it stay), and an unknown path_type
-// (the list is then empty, without $CurrentDir).
+// (the list is then empty, without $CurrentDir). An alias whose path would
+// lead outside the data tree (a ".." segment, a drive colon, "/", or no
+// leading "\\") is left out with a message on stderr.
 bool LoadPathInfos(std::string file);
 
 // Clears the path cache, deletes the path-log object and every record.

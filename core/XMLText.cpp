@@ -24,14 +24,65 @@ std::vector<std::string> SplitAt(const std::string& text, char separator)
     return pieces;
 }
 
+// The character a valid UTF-8 sequence at the position encodes and the
+// sequence's length; 0 when none starts there.
+size_t Utf8At(const std::string& text, size_t at, uint32_t& character)
+{
+    auto byte = [&](size_t i) { return static_cast<unsigned char>(text[i]); };
+    unsigned char lead = byte(at);
+    size_t length = lead >= 0xF0 && lead <= 0xF4 ? 4 : lead >= 0xE0 ? 3 : lead >= 0xC2 && lead < 0xE0 ? 2 : 0;
+    if (lead > 0xF4 || length == 0 || at + length > text.size())
+        return 0;
+    uint32_t value = lead & (0x7F >> length);
+    for (size_t i = 1; i < length; ++i) {
+        if ((byte(at + i) & 0xC0) != 0x80)
+            return 0;
+        value = (value << 6) | (byte(at + i) & 0x3F);
+    }
+    static const uint32_t least[5] = {0, 0, 0x80, 0x800, 0x10000};
+    if (value < least[length] || value > 0x10FFFF || (value >= 0xD800 && value <= 0xDFFF))
+        return 0;
+    character = value;
+    return length;
+}
+
 } // namespace
+
+std::string StoreBytesFromUtf8(const std::string& text)
+{
+    std::string out;
+    out.reserve(text.size());
+    for (size_t i = 0; i < text.size();) {
+        uint32_t character = 0;
+        size_t length = static_cast<unsigned char>(text[i]) >= 0x80 ? Utf8At(text, i, character) : 0;
+        if (length != 0 && character <= 0xFF) {
+            out += static_cast<char>(character);
+        } else {
+            if (length == 0)
+                length = 1;
+            out.append(text, i, length);
+        }
+        i += length;
+    }
+    return out;
+}
 
 std::string EscapeAttribute(const std::string& text)
 {
     std::string out;
     out.reserve(text.size());
-    for (char c : text) {
+    for (size_t i = 0; i < text.size(); ++i) {
+        char c = text[i];
         auto byte = static_cast<unsigned char>(c);
+        // A character beyond one byte, held as its UTF-8 sequence, goes out
+        // as itself, so it reads back as the same bytes.
+        uint32_t character = 0;
+        size_t length = byte >= 0xC4 ? Utf8At(text, i, character) : 0;
+        if (length != 0 && character > 0xFF) {
+            out += "&#" + std::to_string(character) + ";";
+            i += length - 1;
+            continue;
+        }
         switch (byte) {
         case '&': out += "&amp;"; break;
         case '<': out += "&lt;"; break;
@@ -69,8 +120,15 @@ int32_t FieldTypeCode(const std::string& type_text)
     return kStringType;
 }
 
-std::string DecodeQueryToken(const std::string& token)
+std::string DecodeQueryToken(const std::string& raw)
 {
+    bool wide = false;
+    for (char c : raw)
+        wide = wide || static_cast<unsigned char>(c) >= 0x80;
+    std::string converted;
+    if (wide)
+        converted = StoreBytesFromUtf8(raw);
+    const std::string& token = wide ? converted : raw;
     if (token.find('%') == std::string::npos)
         return token;
     std::string out;
@@ -98,8 +156,7 @@ std::vector<std::string> SplitQueryItems(const std::string& output, char separat
         return {std::string()};
     std::vector<std::string> items = SplitAt(output, separator);
     for (std::string& item : items)
-        if (item.find('%') != std::string::npos)
-            item = DecodeQueryToken(item);
+        item = DecodeQueryToken(item);
     return items;
 }
 

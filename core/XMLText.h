@@ -7,11 +7,15 @@
 #include <string>
 #include <vector>
 
+// The store holds text as bytes: a character up to U+00FF is its one byte,
+// a character beyond that the bytes of its UTF-8 sequence.
+
 // An attribute value as the writer puts it between quotes: "&", "<" and
-// '"' as entity references; bytes above 127, TAB, LF, CR and DEL as
-// numeric character references of the byte's value (so every byte that
-// XML can hold reads back as itself); the other control bytes, which XML
-// cannot hold at all, are dropped.
+// '"' as entity references; a valid UTF-8 sequence of a character above
+// U+00FF as one numeric character reference of that character; other
+// bytes above 127, TAB, LF, CR and DEL as numeric character references of
+// the byte's value (so every byte that XML can hold reads back as itself);
+// the other control bytes, which XML cannot hold at all, are dropped.
 std::string EscapeAttribute(const std::string& text);
 
 // "xdtUnknown" .. "xdtTable" for the codes 0 .. 9; the empty text for any
@@ -22,8 +26,14 @@ std::string FieldTypeText(int32_t type_code);
 // other text, the empty one included.
 int32_t FieldTypeCode(const std::string& type_text);
 
-// Undoes the sheets' escape: "%25", "%3B" and "%7C" become "%", ";" and
-// "|"; any other "%" stays as it is.
+// The store's bytes of UTF-8 text (query outputs are UTF-8): characters up
+// to U+00FF become one byte, others keep their sequence, and bytes that
+// are not valid UTF-8 stay as they are.
+std::string StoreBytesFromUtf8(const std::string& text);
+
+// Undoes the sheets' escape on a token of a query output: its UTF-8 text
+// in the store's bytes, with "%25", "%3B" and "%7C" as "%", ";" and "|";
+// any other "%" stays as it is.
 std::string DecodeQueryToken(const std::string& token);
 
 // Cuts a query output into the items it lists, each decoded. The empty

@@ -6,6 +6,9 @@
 #include "core/XDataSet.h"
 #include "core/XDataTable.h"
 #include "core/XDatabase.h"
+#include "core/XXMLDatabase.h"
+
+#include "host/FileBytes.h"
 
 #include <utility>
 
@@ -44,12 +47,16 @@ XOptions::~XOptions()
     this->created_table.reset();
 }
 
-bool XOptions::Open(std::string path)
+bool XOptions::Open(std::string path, bool keep_damaged)
 {
     this->cursor = nullptr;
     this->table = nullptr;
     this->database.reset();
     this->created_table.reset();
+
+    this->damaged_copy.clear();
+    this->damaged = false;
+    this->blocked = false;
 
     this->database = std::make_unique<XDatabase>();
     this->database->SetCacheMode(false);
@@ -58,6 +65,11 @@ bool XOptions::Open(std::string path)
         if (this->table == nullptr)
             CreateOptionsTable();
         return true;
+    }
+    if (keep_damaged && this->database->GetXMLDatabase()->IsDamaged()) {
+        this->damaged = true;
+        this->damaged_copy = host::KeepAside(path);
+        this->blocked = this->damaged_copy.empty();
     }
     this->database = std::make_unique<XDatabase>();
     this->database->SetCacheMode(false);
@@ -82,6 +94,8 @@ bool XOptions::Save()
 {
     if (!this->database)
         return true;
+    if (this->blocked)
+        return false;
     bool written = this->database->Update();
     this->database->SaveDocument();
     return written;

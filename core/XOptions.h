@@ -19,10 +19,18 @@ public:
     ~XOptions() override;
 
     // Reads the file at the full path, directly (without the query cache).
-    // A missing or unreadable file gives an empty table that the next Save
-    // creates at that path; a file without an "Options" table gets one.
-    // Always true.
-    bool Open(std::string path);
+    // A missing file gives an empty table that the next Save creates at
+    // that path; a file without an "Options" table gets one. A file that is
+    // there but does not read completely is moved aside first (see
+    // GetDamagedCopy), so no save overwrites it. Always true.
+    // With keep_damaged false a damaged file stays where it is (for files
+    // that are only read, such as the shipped defaults).
+    bool Open(std::string path, bool keep_damaged = true);
+    // Where the last Open moved a damaged file ("<path>.damaged"); empty
+    // when it moved none. When moving fails the path stays and Save
+    // refuses to write over it.
+    const std::string& GetDamagedCopy() const { return this->damaged_copy; }
+    bool IsDamagedFileKept() const { return this->damaged; }
     // Writes the file; false when it could not be written (the old file
     // then stays whole). Before Open it writes nothing.
     bool Save();
@@ -53,4 +61,7 @@ private:
     XDataTable* table = nullptr;  // belongs to the database
     XDataSet* cursor = nullptr;   // belongs to the table; null when no walk
     std::unique_ptr<XDataTable> created_table; // stands for the table once the database took it
+    std::string damaged_copy;
+    bool damaged = false;
+    bool blocked = false; // a damaged file that could not be moved aside
 };

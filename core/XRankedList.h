@@ -37,6 +37,8 @@ public:
     // behaviour: an entry moving up past a run of equal scores can reverse
     // that run.
     void Sort();
+    // The file's options table (for what its Open found).
+    const XOptions& GetOptions() const { return *this->options; }
 
 private:
     static constexpr uint32_t kItemCount = 8;

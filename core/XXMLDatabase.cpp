@@ -10,6 +10,7 @@
 #include "core/XXSLQuery.h"
 
 #include "host/FileBytes.h"
+#include "host/Paths.h"
 
 #include <memory>
 #include <utility>
@@ -98,17 +99,23 @@ XXMLTable* XXMLDatabase::NextTable(bool restart)
 bool XXMLDatabase::Open(std::string path)
 {
     this->file_path = std::move(path);
+    this->damaged = false;
     bool use_cache = this->cache_mode == 1;
+    bool exists = host::StampOf(this->file_path).size >= 0;
     // Reading needs read access only; a file that cannot be written fails
     // at its next save.
-    if (!use_cache && !host::CanReadFile(this->file_path))
+    if (!use_cache && !host::CanReadFile(this->file_path)) {
+        this->damaged = exists && host::FileExists(this->file_path);
         return false;
+    }
     XXSLQuery query(this->file_path, use_cache);
     std::string output;
-    query.Run(kNameSheet, output);
+    bool ran = query.Run(kNameSheet, output);
     this->name = DecodeQueryToken(output);
-    if (this->name.empty())
+    if (this->name.empty()) {
+        this->damaged = exists && (query.DocumentFailed() || ran);
         return false;
+    }
     Load(query);
     return true;
 }

@@ -50,6 +50,10 @@ public:
     // cannot be read (in direct mode it must exist and be readable) or its
     // database name is empty.
     bool Open(std::string path);
+    // True after an Open that found the file but could not read it as a
+    // database: not well-formed, cut short, too large, or without a
+    // database name. A missing file or a failing style sheet is no damage.
+    bool IsDamaged() const { return this->damaged; }
     // Writes the whole database to the file path. False when the file
     // could not be written; the old file then stays as it was.
     bool Save();
@@ -73,4 +77,5 @@ private:
     std::string name;
     std::string file_path;
     uint8_t cache_mode = 1;
+    bool damaged = false;
 };

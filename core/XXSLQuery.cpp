@@ -21,6 +21,18 @@ std::string Title(const std::string& path)
 
 } // namespace
 
+std::string XXSLQuery::SourceLine(const std::string& data_path)
+{
+    host::FileStamp stamp = host::StampOf(data_path);
+    if (stamp.size < 0)
+        return {};
+    return "source " + std::to_string(stamp.size) + " " + std::to_string(stamp.modified_ns) + " " + data_path + "\n";
+}
+
+namespace {
+
+} // namespace
+
 XXSLQuery::XXSLQuery(std::string x_data_path, bool x_use_cache)
     : data_path(std::move(x_data_path)), use_cache(x_use_cache)
 {
@@ -48,18 +60,22 @@ bool XXSLQuery::Run(const std::string& sheet_text, std::string& output)
         return Transform(sheet_path, output);
     std::string cache_path = CacheFilePath(this->data_path, sheet_text);
     LogPath(cache_path.substr(0, cache_path.size() - 4));
+    std::string source = SourceLine(this->data_path);
     XFileStream cache;
     cache.SetPath(cache_path);
-    if (cache.Open(fsd_read, fsb_handle, 6)) {
-        output = cache.ReadAll();
-        return true;
+    if (!source.empty() && cache.Open(fsd_read, fsb_handle, 6)) {
+        std::string entry = cache.ReadAll();
+        if (entry.compare(0, source.size(), source) == 0) {
+            output = entry.substr(source.size());
+            return true;
+        }
     }
     if (!Transform(sheet_path, output))
         return false;
-    // Written whole or not at all: the cache is never invalidated, so a
-    // torn file would stay wrong. One that cannot be written only costs
-    // the next open a transformation.
-    host::WriteFileReplacing(cache_path, output);
+    // Written whole or not at all, so a torn entry is never served. One
+    // that cannot be written only costs the next open a transformation.
+    if (!source.empty())
+        host::WriteFileReplacing(cache_path, source + output);
     return true;
 }
 
@@ -74,6 +90,11 @@ bool XXSLQuery::Transform(const std::string& sheet_path, std::string& output)
         this->document->LoadFile(this->data_path);
     }
     return sheet->Apply(*this->document, output);
+}
+
+bool XXSLQuery::DocumentFailed() const
+{
+    return this->parse_tried && (!this->document || !this->document->IsLoaded());
 }
 
 std::string RunXSL(const std::string& data_path, const std::string& sheet_path)

@@ -3,10 +3,12 @@
 // cache, and dropped with the query object.
 //
 // In cache mode each output is kept in the cache folder as
-// <data title>_<sheet title>.tmp, byte for byte, and every later open of a
-// data file with that title reads it from there; the cache is never
-// invalidated. Only a successful transformation is kept: a missing or
-// broken data file or sheet leaves no cache file behind.
+// <data title>_<sheet title>.tmp, after a first line naming the data file
+// with its size and modification time, and a later open reads it from
+// there while that line still matches the data file; otherwise the file
+// is transformed again and the entry replaced. Only a successful
+// transformation is kept: a missing or broken data file or sheet leaves
+// no cache file behind.
 #pragma once
 
 #include <memory>
@@ -29,9 +31,16 @@ public:
     // transformation fails.
     bool Run(const std::string& sheet_text, std::string& output);
 
+    // True once a query parsed the data file and it did not load.
+    bool DocumentFailed() const;
+
     // The cache file of a query: resolved $Cache folder, "\", the data
     // title, "_", the sheet title, ".tmp".
     static std::string CacheFilePath(const std::string& data_path, const std::string& sheet_text);
+    // The first line of the data file's cache entries: "source", its size,
+    // its modification time in nanoseconds and its path; empty when the
+    // file is missing.
+    static std::string SourceLine(const std::string& data_path);
     // The full path of a sheet from its text.
     static std::string SheetPath(const std::string& sheet_text);
 

@@ -2,12 +2,17 @@
 
 #include "host/Paths.h"
 
+#include <dirent.h>
 #include <fcntl.h>
+#include <signal.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
 #include <cerrno>
 #include <cstdio>
+#include <cstdlib>
+#include <memory>
+#include <vector>
 
 namespace host {
 namespace {
@@ -58,17 +63,81 @@ std::string FolderOf(const std::string& native_path)
     return slash == 0 ? "/" : native_path.substr(0, slash);
 }
 
+struct CloseFolder {
+    void operator()(DIR* folder) const { ::closedir(folder); }
+};
+
+// The process id in a temporary's name "<file>.new-PID-N", or 0 when the
+// name is not one of the file's temporaries.
+long TemporaryOwner(const std::string& entry, const std::string& prefix)
+{
+    if (entry.compare(0, prefix.size(), prefix) != 0)
+        return 0;
+    const char* rest = entry.c_str() + prefix.size();
+    char* end = nullptr;
+    long pid = std::strtol(rest, &end, 10);
+    if (end == rest || *end != '-' || pid <= 0)
+        return 0;
+    const char* counter = end + 1;
+    std::strtoul(counter, &end, 10);
+    if (end == counter || *end != '\0')
+        return 0;
+    return pid;
+}
+
+// Removes "<file>.new-PID-N" files of this process or of processes that
+// are gone: saves that were cut off before their rename.
+void RemoveStrayTemporaries(const std::string& target)
+{
+    std::string folder = FolderOf(target);
+    std::string prefix = target.substr(target.rfind('/') == std::string::npos ? 0 : target.rfind('/') + 1) + ".new-";
+    std::unique_ptr<DIR, CloseFolder> listing(::opendir(folder.c_str()));
+    if (!listing)
+        return;
+    std::vector<std::string> stray;
+    while (dirent* entry = ::readdir(listing.get())) {
+        long pid = TemporaryOwner(entry->d_name, prefix);
+        if (pid == 0)
+            continue;
+        bool gone = ::kill(static_cast<pid_t>(pid), 0) != 0 && errno == ESRCH;
+        if (pid == ::getpid() || gone)
+            stray.push_back(folder + "/" + entry->d_name);
+    }
+    for (const std::string& path : stray)
+        ::unlink(path.c_str());
+}
+
 } // namespace
+
+FileStamp StampOf(const std::string& system_path)
+{
+    struct stat st {};
+    if (::stat(NativePath(system_path).c_str(), &st) != 0)
+        return {};
+    return {static_cast<int64_t>(st.st_size),
+            static_cast<int64_t>(st.st_mtim.tv_sec) * 1000000000 + static_cast<int64_t>(st.st_mtim.tv_nsec)};
+}
 
 bool ReadFileBytes(const std::string& system_path, std::string& out)
 {
+    bool too_large = false;
+    return ReadFileBytesUpTo(system_path, UINT64_MAX, out, too_large);
+}
+
+bool ReadFileBytesUpTo(const std::string& system_path, uint64_t limit, std::string& out, bool& too_large)
+{
     out.clear();
+    too_large = false;
     FileDescriptor file(::open(NativePath(system_path).c_str(), O_RDONLY | O_CLOEXEC));
     if (file.Get() < 0)
         return false;
     struct stat st {};
     if (::fstat(file.Get(), &st) != 0 || !S_ISREG(st.st_mode))
         return false;
+    if (static_cast<uint64_t>(st.st_size) > limit) {
+        too_large = true;
+        return false;
+    }
     std::string bytes;
     bytes.reserve(static_cast<size_t>(st.st_size));
     char buffer[65536];
@@ -81,6 +150,11 @@ bool ReadFileBytes(const std::string& system_path, std::string& out)
         if (n == 0)
             break;
         bytes.append(buffer, static_cast<size_t>(n));
+        // A file that grows while it is read.
+        if (bytes.size() > limit) {
+            too_large = true;
+            return false;
+        }
     }
     out = std::move(bytes);
     return true;
@@ -103,6 +177,7 @@ bool WriteFileReplacing(const std::string& system_path, const std::string& bytes
     bool exists = ::stat(target.c_str(), &st) == 0;
     if (exists && (!S_ISREG(st.st_mode) || ::access(target.c_str(), W_OK) != 0))
         return false;
+    RemoveStrayTemporaries(target);
 
     static unsigned counter = 0;
     std::string temporary;
@@ -129,6 +204,23 @@ bool WriteFileReplacing(const std::string& system_path, const std::string& bytes
     if (folder.Get() >= 0)
         ::fsync(folder.Get());
     return true;
+}
+
+std::string KeepAside(const std::string& system_path)
+{
+    std::string native = NativePath(system_path);
+    for (int n = 1; n < 100; ++n) {
+        std::string aside = native + ".damaged" + (n == 1 ? std::string() : "-" + std::to_string(n));
+        // A link never replaces an older copy kept aside.
+        if (::link(native.c_str(), aside.c_str()) != 0) {
+            if (errno == EEXIST)
+                continue;
+            return {};
+        }
+        ::unlink(native.c_str());
+        return SystemPath(aside);
+    }
+    return {};
 }
 
 } // namespace host

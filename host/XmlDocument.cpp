@@ -1,13 +1,16 @@
 #include "host/XmlDocument.h"
 
+#include "host/FileBytes.h"
 #include "host/Paths.h"
 #include "host/XmlErrorCollector.h"
 
 #include <libxml/parser.h>
 #include <libxml/tree.h>
+#include <libxml/xmlmemory.h>
 #include <libxml/xpath.h>
 
 #include <climits>
+#include <cstdio>
 
 namespace host {
 namespace {
@@ -51,16 +54,57 @@ XmlNode XmlNodeSet::GetNode(size_t index) const
     return XmlNode(this->result->nodesetval->nodeTab[index]);
 }
 
+std::string FileUri(const std::string& system_path)
+{
+    std::string native = NativePath(system_path);
+    if (!native.empty() && native[0] != '/') {
+        std::string here = NativePath(CurrentDirectory());
+        native = (here.empty() ? std::string(".") : here) + "/" + native;
+    }
+    // xmlPathToURI leaves a path alone that already parses as a URI, so
+    // "?", "#" and "%" would keep their URI meaning: every byte but the
+    // unreserved ones and "/" is escaped here instead.
+    static const char hex[] = "0123456789ABCDEF";
+    std::string uri;
+    uri.reserve(native.size() + 16);
+    for (char c : native) {
+        auto byte = static_cast<unsigned char>(c);
+        if ((byte >= 'a' && byte <= 'z') || (byte >= 'A' && byte <= 'Z') || (byte >= '0' && byte <= '9') ||
+            byte == '-' || byte == '.' || byte == '_' || byte == '~' || byte == '/') {
+            uri += c;
+        } else {
+            uri += '%';
+            uri += hex[byte >> 4];
+            uri += hex[byte & 15];
+        }
+    }
+    return uri;
+}
+
 bool XmlDocument::LoadFile(const std::string& system_path)
 {
     Reset();
-    XmlErrorCollector collector;
-    xmlDoc* parsed = xmlReadFile(NativePath(system_path).c_str(), nullptr, kParseOptions);
-    this->errors = collector.GetErrors();
-    return Accept(parsed);
+    std::string bytes;
+    bool too_large = false;
+    if (!ReadFileBytesUpTo(system_path, kDataFileLimit, bytes, too_large)) {
+        if (too_large) {
+            std::fprintf(stderr, "quellmark: %s is larger than %u MB; it is not read\n",
+                         NativePath(system_path).c_str(), static_cast<unsigned>(kDataFileLimit >> 20));
+            this->errors.push_back("file larger than the limit for data files");
+        } else {
+            this->errors.push_back("file does not open");
+        }
+        return false;
+    }
+    return Parse(bytes, FileUri(system_path));
 }
 
 bool XmlDocument::LoadMemory(std::string_view text)
+{
+    return Parse(text, "memory");
+}
+
+bool XmlDocument::Parse(std::string_view text, const std::string& uri)
 {
     Reset();
     if (text.size() > static_cast<size_t>(INT_MAX)) {
@@ -68,7 +112,7 @@ bool XmlDocument::LoadMemory(std::string_view text)
         return false;
     }
     XmlErrorCollector collector;
-    xmlDoc* parsed = xmlReadMemory(text.data(), static_cast<int>(text.size()), "memory", nullptr, kParseOptions);
+    xmlDoc* parsed = xmlReadMemory(text.data(), static_cast<int>(text.size()), uri.c_str(), nullptr, kParseOptions);
     this->errors = collector.GetErrors();
     return Accept(parsed);
 }

@@ -42,6 +42,10 @@ private:
     OwnedXPathObject result;
 };
 
+// The "file:" URI of a path (system form; a relative one is taken from
+// the current folder), as libxml2 and libxslt need it.
+std::string FileUri(const std::string& system_path);
+
 class XmlDocument {
 public:
     XmlDocument() = default;
@@ -49,8 +53,10 @@ public:
     explicit XmlDocument(OwnedXmlDoc x_doc) : doc(std::move(x_doc)) {}
 
     // Replaces the document; false (and no document) when the file is
-    // missing, not well-formed or declares a document type. The path is in
-    // system form ("\" separators).
+    // missing, larger than the data-file limit (said on stderr), not
+    // well-formed or declares a document type. The path is in system form
+    // ("\" separators); the document's URI is the file's "file:" URI, so
+    // any folder name works.
     bool LoadFile(const std::string& system_path);
     bool LoadMemory(std::string_view text);
     void Reset();
@@ -70,6 +76,7 @@ public:
     _xmlDoc* GetNative() const { return this->doc.get(); }
 
 private:
+    bool Parse(std::string_view text, const std::string& uri);
     bool Accept(_xmlDoc* parsed);
 
     OwnedXmlDoc doc;

@@ -1,12 +1,16 @@
 #include "host/Xslt.h"
 
+#include "host/FileBytes.h"
 #include "host/Paths.h"
 #include "host/XmlDocument.h"
 #include "host/XmlErrorCollector.h"
 
+#include <libxml/parser.h>
 #include <libxml/tree.h>
+#include <libxml/uri.h>
 #include <libxml/xmlmemory.h>
 #include <libxml/xpathInternals.h>
+#include <libxslt/documents.h>
 #include <libxslt/extensions.h>
 #include <libxslt/security.h>
 #include <libxslt/transform.h>
@@ -14,7 +18,10 @@
 #include <libxslt/xsltutils.h>
 
 #include <algorithm>
+#include <climits>
+#include <cstdio>
 #include <map>
+#include <set>
 #include <string>
 #include <vector>
 
@@ -27,12 +34,8 @@ struct FreeStylesheet {
 struct FreeTransform {
     void operator()(xsltTransformContextPtr context) const { xsltFreeTransformContext(context); }
 };
-struct FreeXmlBytes {
-    void operator()(xmlChar* bytes) const { xmlFree(bytes); }
-};
 using OwnedStylesheet = std::unique_ptr<xsltStylesheet, FreeStylesheet>;
 using OwnedTransform = std::unique_ptr<xsltTransformContext, FreeTransform>;
-using OwnedXmlBytes = std::unique_ptr<xmlChar, FreeXmlBytes>;
 
 void DropMessage(void*, const char*, ...) {}
 
@@ -145,15 +148,145 @@ void ValuesFunction(xmlXPathParserContextPtr ctxt, int nargs)
     ReturnText(ctxt, out);
 }
 
-// Forbids file writes, folder creation and network access, and registers
-// the query functions; kept for the life of the process, since libxslt
-// holds the pointer as its default.
+// "." and ".." segments folded away; false when ".." would climb above
+// the root.
+bool FoldPath(const std::string& native, std::string& folded)
+{
+    std::vector<std::string> parts;
+    size_t start = 0;
+    while (start <= native.size()) {
+        size_t end = native.find('/', start);
+        if (end == std::string::npos)
+            end = native.size();
+        std::string part = native.substr(start, end - start);
+        if (part == "..") {
+            if (parts.empty())
+                return false;
+            parts.pop_back();
+        } else if (!part.empty() && part != ".") {
+            parts.push_back(std::move(part));
+        }
+        start = end + 1;
+    }
+    folded.clear();
+    for (const std::string& part : parts)
+        folded += "/" + part;
+    return true;
+}
+
+bool IsUnder(const std::string& folded, const std::string& root)
+{
+    std::string base;
+    if (root.empty() || !FoldPath(root, base))
+        return false;
+    return folded.size() > base.size() && folded.compare(0, base.size(), base) == 0 && folded[base.size()] == '/';
+}
+
+// The local file a URI names ("file:" or no scheme), folded; empty for any
+// other URI.
+std::string LocalFile(const char* uri_text)
+{
+    if (uri_text == nullptr)
+        return {};
+    xmlURIPtr uri = xmlParseURI(uri_text);
+    if (uri == nullptr)
+        return {};
+    std::string path;
+    bool local = (uri->scheme == nullptr || std::string(uri->scheme) == "file") &&
+                 (uri->server == nullptr || uri->server[0] == '\0' || std::string(uri->server) == "localhost") &&
+                 uri->path != nullptr && uri->path[0] == '/';
+    if (local && !FoldPath(uri->path, path))
+        path.clear();
+    xmlFreeURI(uri);
+    return local ? path : std::string();
+}
+
+// The folder of the top sheet's file, where its includes and documents
+// may also be read when it lies outside the current folder (tools, tests).
+std::string SheetFolder(xsltStylesheetPtr style)
+{
+    while (style != nullptr && style->parent != nullptr)
+        style = style->parent;
+    if (style == nullptr || style->doc == nullptr)
+        return {};
+    std::string file = LocalFile(reinterpret_cast<const char*>(style->doc->URL));
+    size_t slash = file.rfind('/');
+    return slash == std::string::npos || slash == 0 ? std::string() : file.substr(0, slash);
+}
+
+// Reads stay inside the data tree (the current folder) or the top sheet's
+// own folder.
+bool MayRead(const std::string& file, xsltStylesheetPtr style)
+{
+    return !file.empty() && (IsUnder(file, NativePath(CurrentDirectory())) || IsUnder(file, SheetFolder(style)));
+}
+
+// Parses sheet and document files as the data store's files are parsed:
+// no network, no DTD, no entity loading, the size limit; a document that
+// declares a document type is refused.
+xmlDocPtr ParseFile(const std::string& native, xmlDictPtr dict)
+{
+    std::string bytes;
+    bool too_large = false;
+    if (!ReadFileBytesUpTo(SystemPath(native), kDataFileLimit, bytes, too_large) || bytes.size() > INT_MAX)
+        return nullptr;
+    xmlParserCtxtPtr parser = xmlNewParserCtxt();
+    if (parser == nullptr)
+        return nullptr;
+    if (dict != nullptr) {
+        xmlDictFree(parser->dict);
+        parser->dict = dict;
+        xmlDictReference(dict);
+    }
+    std::string uri = FileUri(SystemPath(native));
+    xmlDocPtr doc = xmlCtxtReadMemory(parser, bytes.data(), static_cast<int>(bytes.size()), uri.c_str(), nullptr,
+                                      XML_PARSE_NONET | XML_PARSE_NOCDATA);
+    xmlFreeParserCtxt(parser);
+    if (doc != nullptr && (doc->intSubset != nullptr || doc->extSubset != nullptr)) {
+        xmlFreeDoc(doc);
+        return nullptr;
+    }
+    return doc;
+}
+
+// Includes, imports and document(): local files inside the tree only.
+xmlDocPtr LoadInsideTree(const xmlChar* uri, xmlDictPtr dict, int, void* context, xsltLoadType type)
+{
+    xsltStylesheetPtr style = nullptr;
+    if (type == XSLT_LOAD_STYLESHEET)
+        style = static_cast<xsltStylesheetPtr>(context);
+    else if (type == XSLT_LOAD_DOCUMENT && context != nullptr)
+        style = static_cast<xsltTransformContextPtr>(context)->style;
+    std::string file = LocalFile(reinterpret_cast<const char*>(uri));
+    if (!MayRead(file, style))
+        return nullptr;
+    return ParseFile(file, dict);
+}
+
+// While a sheet compiles there is no context: its includes are checked by
+// LoadInsideTree, which knows the including sheet.
+int CheckRead(xsltSecurityPrefsPtr, xsltTransformContextPtr context, const char* value)
+{
+    if (context == nullptr)
+        return 1;
+    std::string file;
+    if (value == nullptr || value[0] != '/' || !FoldPath(value, file))
+        return 0;
+    return MayRead(file, context != nullptr ? context->style : nullptr) ? 1 : 0;
+}
+
+// Forbids file writes, folder creation, network access and file reads
+// outside the tree, loads every file without DTD or entities, and
+// registers the query functions; kept for the life of the process, since
+// libxslt holds the pointer as its default.
 xsltSecurityPrefsPtr SecurityPrefs()
 {
     static xsltSecurityPrefsPtr prefs = [] {
         EnsureXmlLibrary();
+        xsltSetLoaderFunc(LoadInsideTree);
         xsltSecurityPrefsPtr p = xsltNewSecurityPrefs();
         if (p != nullptr) {
+            xsltSetSecurityPrefs(p, XSLT_SECPREF_READ_FILE, CheckRead);
             xsltSetSecurityPrefs(p, XSLT_SECPREF_WRITE_FILE, xsltSecurityForbid);
             xsltSetSecurityPrefs(p, XSLT_SECPREF_CREATE_DIRECTORY, xsltSecurityForbid);
             xsltSetSecurityPrefs(p, XSLT_SECPREF_READ_NETWORK, xsltSecurityForbid);
@@ -175,6 +308,28 @@ std::map<std::string, std::unique_ptr<XsltSheet>>& CompiledSheets()
     return sheets;
 }
 
+// One line on stderr per sheet and run, naming it.
+void ReportSheet(const std::string& system_path, const char* what, const std::vector<std::string>& errors)
+{
+    static std::set<std::string> reported;
+    if (!reported.insert(system_path).second)
+        return;
+    std::fprintf(stderr, "quellmark: the style sheet %s %s%s%s\n", NativePath(system_path).c_str(), what,
+                 errors.empty() ? "" : ": ", errors.empty() ? "" : errors.front().c_str());
+}
+
+// The text of a text-method result: its text nodes in document order, in
+// UTF-8, whatever the sheet's output encoding would escape.
+void AppendText(xmlNodePtr node, std::string& out)
+{
+    for (; node != nullptr; node = node->next) {
+        if ((node->type == XML_TEXT_NODE || node->type == XML_CDATA_SECTION_NODE) && node->content != nullptr)
+            out += reinterpret_cast<const char*>(node->content);
+        else if (node->type == XML_ELEMENT_NODE)
+            AppendText(node->children, out);
+    }
+}
+
 } // namespace
 
 struct XsltSheet::Handle {
@@ -193,9 +348,23 @@ const XsltSheet* XsltSheet::Get(const std::string& system_path)
     if (SecurityPrefs() == nullptr)
         return nullptr;
     XmlErrorCollector collector;
-    OwnedStylesheet sheet(xsltParseStylesheetFile(reinterpret_cast<const xmlChar*>(NativePath(system_path).c_str())));
-    if (!sheet || sheet->errors != 0)
+    std::string native = NativePath(system_path);
+    if (!native.empty() && native[0] != '/')
+        native = NativePath(CurrentDirectory()) + "/" + native;
+    std::string folded;
+    xmlDocPtr doc = FoldPath(native, folded) ? ParseFile(folded, nullptr) : nullptr;
+    if (doc == nullptr) {
+        ReportSheet(system_path, "does not load", collector.GetErrors());
         return nullptr;
+    }
+    // The compiled sheet owns the document, also when compiling fails.
+    OwnedStylesheet sheet(xsltParseStylesheetDoc(doc));
+    if (!sheet || sheet->errors != 0) {
+        if (!sheet)
+            xmlFreeDoc(doc);
+        ReportSheet(system_path, "does not compile", collector.GetErrors());
+        return nullptr;
+    }
     auto compiled = std::unique_ptr<XsltSheet>(new XsltSheet(std::make_unique<Handle>(Handle{std::move(sheet)})));
     return sheets.emplace(system_path, std::move(compiled)).first->second.get();
 }
@@ -218,15 +387,13 @@ bool XsltSheet::Apply(const XmlDocument& document, std::string& out) const
         return false;
     xsltSetTransformErrorFunc(context.get(), nullptr, DropMessage);
     XmlDocument result(OwnedXmlDoc(xsltApplyStylesheetUser(sheet, doc, nullptr, nullptr, nullptr, context.get())));
-    if (!result.IsLoaded() || context->state != XSLT_STATE_OK)
+    if (!result.IsLoaded() || context->state != XSLT_STATE_OK) {
+        std::string file = sheet->doc != nullptr ? LocalFile(reinterpret_cast<const char*>(sheet->doc->URL)) : "";
+        ReportSheet(file.empty() ? std::string("(unnamed)") : SystemPath(file), "failed in a transformation",
+                    collector.GetErrors());
         return false;
-    xmlChar* raw = nullptr;
-    int length = 0;
-    if (xsltSaveResultToString(&raw, &length, result.GetNative(), sheet) != 0)
-        return false;
-    OwnedXmlBytes bytes(raw);
-    if (bytes && length > 0)
-        out.assign(reinterpret_cast<const char*>(bytes.get()), static_cast<size_t>(length));
+    }
+    AppendText(result.GetNative()->children, out);
     return true;
 }
 

@@ -1,9 +1,12 @@
 // Style-sheet transformations for the data store's queries, on libxslt.
 // A data file is loaded once as an XmlDocument and may then go through any
 // number of sheets. Sheets are compiled once per path and kept for the
-// run. Transformations may not write files, create folders or reach the
-// network, and nothing the parser, the compiler or a transformation
-// reports reaches the console.
+// run. Sheets and the files they include or read are parsed without DTD,
+// entities or network, within the size limit of data files, and only from
+// inside the data tree (the current folder) or the top sheet's folder.
+// Transformations may not write files, create folders or reach the
+// network. The parser's and the compiler's messages never reach the
+// console; a sheet that fails is named once on stderr.
 //
 // Transformations offer the query sheets two functions in the namespace
 // "urn:quellmark:store-query": escape(text), the queries' escape of "%",
@@ -36,8 +39,9 @@ public:
     static void ForgetAll();
 
     // Transforms the document. False when there is no document or the
-    // transformation fails; otherwise out holds the output bytes in the
-    // sheet's output encoding (the empty text for an empty output).
+    // transformation fails; otherwise out holds the text of the result in
+    // UTF-8, whatever the sheet's output encoding (the empty text for an
+    // empty output), so no character ever comes out as a reference.
     bool Apply(const XmlDocument& document, std::string& out) const;
 
 private:

@@ -17,6 +17,7 @@
 #include "platform/LoggingAudio.h"
 #include "platform/XEnvironment.h"
 #include "platform/XGraphicDevice.h"
+#include "controls/ConfirmationDialog.h"
 #include "screens/ScreenManager.h"
 
 #include <algorithm>
@@ -245,6 +246,16 @@ void HeadlessRunner::FrameEnded(int frame, double work_ms)
         this->traced_screen = screen;
         std::fprintf(this->trace, "%d screen %s\n", frame, screen.c_str());
         std::fflush(this->trace);
+    }
+    // The notice box the screen shows, when its text changes.
+    ConfirmationDialog* notice = ScreenManager::GetNoticeBox();
+    std::string shown = notice != nullptr && notice->IsShown() ? notice->GetText() : std::string();
+    if (this->trace != nullptr && shown != this->traced_notice) {
+        this->traced_notice = shown;
+        if (!shown.empty()) {
+            std::fprintf(this->trace, "%d notice %s\n", frame, shown.c_str());
+            std::fflush(this->trace);
+        }
     }
     if (frame == this->options.frames) {
         host::EventQueue::PostQuit(0);

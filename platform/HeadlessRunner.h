@@ -56,6 +56,7 @@ private:
     host::ScriptedPointer* pointer = nullptr;   // owned by the host
     bool pointer_placed = false;
     std::string traced_screen;
+    std::string traced_notice;
     int current_frame = 0;
     int mismatches = 0;
     static void TraceEvent(XControl* control, int kind);

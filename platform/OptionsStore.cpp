@@ -1,8 +1,32 @@
 #include "platform/OptionsStore.h"
 
 #include "core/XOptions.h"
+#include "core/XPathResolver.h"
+#include "platform/PlayerNotices.h"
 
-#include <cstdio>
+#include <set>
+#include <vector>
+
+namespace {
+
+// Rows of the defaults file that the options lack, appended in the
+// defaults' order.
+void CompleteFromDefaults(XOptions& options, const std::string& defaults_path)
+{
+    XOptions defaults;
+    defaults.Open(defaults_path, false);
+    std::vector<std::pair<std::string, std::string>> rows;
+    for (defaults.First(); !defaults.Eof(); defaults.Next())
+        rows.emplace_back(defaults.GetName(), defaults.GetValue());
+    std::set<std::string> present;
+    for (options.First(); !options.Eof(); options.Next())
+        present.insert(options.GetName());
+    for (const auto& [name, value] : rows)
+        if (!name.empty() && present.insert(name).second)
+            options.Set(name, value, true);
+}
+
+} // namespace
 
 XOptions* OptionsStore::options = nullptr;
 std::string OptionsStore::path;
@@ -25,7 +49,26 @@ bool OptionsStore::Load(std::string x_path)
         return false;
     }
     OptionsStore::path = x_path;
-    return OptionsStore::options->Open(x_path);
+    bool opened = OptionsStore::options->Open(x_path);
+    if (OptionsStore::options->IsDamagedFileKept()) {
+        // Each copy kept aside is told once; a file that could not be moved
+        // is told once a run.
+        static std::set<std::string> told;
+        const std::string& copy = OptionsStore::options->GetDamagedCopy();
+        if (!copy.empty() || told.insert(x_path).second) {
+            PostNotice("OPTIONS FILE DAMAGED",
+                       copy.empty() ? "the options file " + x_path + " does not read; it is left as it is and the defaults are used"
+                                    : "the options file " + x_path + " does not read; it is kept as " + copy +
+                                          " and the defaults are used");
+        }
+    }
+    CompleteFromDefaults(*OptionsStore::options, DefaultsPath());
+    return opened;
+}
+
+std::string OptionsStore::DefaultsPath()
+{
+    return XPathResolver().ResolvePath("$CurrentDir\\$Options") + "\\defaults.xml";
 }
 
 bool OptionsStore::Save()
@@ -34,7 +77,10 @@ bool OptionsStore::Save()
         return false;
     }
     if (!OptionsStore::options->Save()) {
-        std::fprintf(stderr, "quellmark: the options could not be saved to %s\n", OptionsStore::path.c_str());
+        PostNotice("OPTIONS NOT SAVED", "the options could not be saved to " + OptionsStore::path);
+        // What the player sees is what the file holds.
+        std::string saved_path = OptionsStore::path;
+        Load(saved_path);
         return false;
     }
     return true;

@@ -1,7 +1,9 @@
 // The application's one options table ("\options.xml" in $Options): a
 // holder object that start-up creates and shutdown deletes, and static
-// operations that every reader and writer of an option uses. There are no
-// built-in defaults: a missing key reads as the empty text.
+// operations that every reader and writer of an option uses. The shipped
+// defaults are the data tree's "$Options\defaults.xml": a key that the
+// options file lacks takes its value from there; a key in neither reads
+// as the empty text.
 #pragma once
 
 #include "core/XObject.h"
@@ -17,12 +19,17 @@ public:
     // Deletes the class-wide table.
     ~OptionsStore() override;
 
-    // False without a table; otherwise the file is read (a missing or
-    // unreadable file gives an empty table that the next save creates).
+    // False without a table; otherwise the file is read and completed from
+    // the defaults (a missing file gives the defaults, which the next save
+    // writes). A file that does not read completely is kept aside as
+    // "options.xml.damaged", and the player is told once.
     static bool Load(std::string path);
-    // False without a table or when the file could not be written; a
-    // failure is reported on stderr with the path.
+    // False without a table or when the file could not be written. A
+    // failure is told to the player and on stderr, and the options are
+    // read again from the file, so they are what the file holds.
     static bool Save();
+    // The shipped defaults' file.
+    static std::string DefaultsPath();
     // Sets the first row of the key or appends one; nothing without a table.
     static void SetOption(std::string key, std::string value);
     // The key's value; empty when missing or without a table.

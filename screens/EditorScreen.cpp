@@ -163,18 +163,31 @@ int32_t EditorYOffset(int screen_width)
     return screen_width == 800 ? 0 : 100;
 }
 
+namespace {
+const struct {
+    const char* word;
+    int32_t code;
+} kGravitationWords[] = {{"up", 2}, {"down", 3}, {"left", 0}, {"right", 1}, {"none", 4}};
+} // namespace
+
 int32_t EditorGravitationCode(const std::string& word)
 {
-    static const struct {
-        const char* word;
-        int32_t code;
-    } kWords[] = {{"up", 2}, {"down", 3}, {"left", 0}, {"right", 1}, {"none", 4}};
-    for (const auto& entry : kWords) {
+    for (const auto& entry : kGravitationWords) {
         if (word == entry.word) {
             return entry.code;
         }
     }
     return -1;
+}
+
+std::string EditorGravitationWord(int32_t code)
+{
+    for (const auto& entry : kGravitationWords) {
+        if (code == entry.code) {
+            return entry.word;
+        }
+    }
+    return {};
 }
 
 std::string EditorToolName(int32_t tool, int32_t variant)

@@ -83,6 +83,8 @@ int32_t EditorYOffset(int screen_width);
 // The gravitation code of an edit's word ("up" 2, "down" 3, "left" 0,
 // "right" 1, "none" 4), compared exactly; -1 for any other text.
 int32_t EditorGravitationCode(const std::string& word);
+// The word of a gravitation code; empty for a code without one.
+std::string EditorGravitationWord(int32_t code);
 // The tool's name for the status line ("Sphere 2").
 std::string EditorToolName(int32_t tool, int32_t variant);
 

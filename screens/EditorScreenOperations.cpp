@@ -10,7 +10,10 @@
 #include "game/GameRules.h"
 #include "game/LevelFile.h"
 #include "game/LevelLoader.h"
+#include "platform/PlayerNotices.h"
 #include "platform/XTimerManager.h"
+
+#include <utility>
 
 namespace {
 
@@ -48,6 +51,24 @@ std::string PlainLevelName(EditorScreen* screen)
         return "";
     }
     return name;
+}
+
+// The edits show the level just loaded, so a Save writes it back as it
+// was read.
+void FillEditsFromLevel(EditorScreen* screen)
+{
+    const std::pair<XEdit*, std::string> fills[] = {
+        {screen->time_edit, IntToStr(GetLevelTime())},
+        {screen->gravitation_edit, EditorGravitationWord(GetLevelGravitation())},
+        {screen->checksum_edit, IntToStr(GetLevelCheckSum())},
+        {screen->size_x_edit, IntToStr(GetLevelSizeX())},
+        {screen->size_y_edit, IntToStr(GetLevelSizeY())},
+    };
+    for (const auto& [edit, text] : fills) {
+        if (edit != nullptr) {
+            edit->SetText(text);
+        }
+    }
 }
 
 void StopLoad(EditorScreen* screen)
@@ -106,6 +127,7 @@ void EditorSaveLevel(void* context)
     }
     if (!SaveLevelFile()) {
         screen->ShowStatus("Not saved: " + GetLevelFileError());
+        PostNotice("LEVEL NOT SAVED", "the level " + name + " was not saved: " + GetLevelFileError());
         return;
     }
     screen->ShowStatus("Saved " + name + (gravitation_kept ? ", gravitation kept" : ""));
@@ -141,6 +163,7 @@ void EditorLoadLevel(void* context)
     bool complete = LoadLevelFile(true);
     screen->ShowLevelGrid();
     if (complete) {
+        FillEditsFromLevel(screen);
         screen->ShowStatus("Loaded " + name);
         return;
     }
@@ -176,5 +199,6 @@ void EditorLoadTick(void* context)
     SetBoardSizeY(GetLevelSizeY());
     SetCurrentBoard(screen->board);
     StopLoad(screen);
+    FillEditsFromLevel(screen);
     screen->ShowStatus("Loaded " + screen->loading_name);
 }

@@ -1,12 +1,15 @@
 #include "screens/HighScoreTable.h"
 
+#include "core/XOptions.h"
 #include "core/XRankedItem.h"
 #include "core/XRankedList.h"
+#include "platform/PlayerNotices.h"
 
-#include <cstdio>
 #include <limits>
+#include <set>
 
 XRankedList* HighScoreTable::list = nullptr;
+std::string HighScoreTable::path;
 
 HighScoreTable::HighScoreTable()
 {
@@ -20,9 +23,25 @@ HighScoreTable::~HighScoreTable()
     HighScoreTable::list = nullptr;
 }
 
-bool HighScoreTable::Load(std::string path)
+bool HighScoreTable::Load(std::string x_path)
 {
-    return HighScoreTable::list != nullptr && HighScoreTable::list->Load(path);
+    if (HighScoreTable::list == nullptr) {
+        return false;
+    }
+    HighScoreTable::path = x_path;
+    bool loaded = HighScoreTable::list->Load(x_path);
+    const XOptions& file = HighScoreTable::list->GetOptions();
+    // Each copy kept aside is told once; a file that could not be moved is
+    // told once a run.
+    static std::set<std::string> told;
+    const std::string& copy = file.GetDamagedCopy();
+    if (file.IsDamagedFileKept() && (!copy.empty() || told.insert(x_path).second)) {
+        PostNotice("SCORES FILE DAMAGED",
+                   "the high-score file " + x_path + " does not read; " +
+                       (copy.empty() ? std::string("it is left as it is") : "it is kept as " + copy) +
+                       " and the table starts empty");
+    }
+    return loaded;
 }
 
 bool HighScoreTable::Save()
@@ -31,7 +50,12 @@ bool HighScoreTable::Save()
         return false;
     }
     if (!HighScoreTable::list->Save()) {
-        std::fprintf(stderr, "quellmark: the high scores could not be saved\n");
+        PostNotice("SCORES NOT SAVED", "the high scores could not be saved to " + HighScoreTable::path);
+        // The table shows what the file holds: the new row goes.
+        std::string saved_path = HighScoreTable::path;
+        delete HighScoreTable::list;
+        HighScoreTable::list = new XRankedList();
+        Load(saved_path);
         return false;
     }
     return true;

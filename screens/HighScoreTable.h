@@ -17,10 +17,12 @@ public:
     HighScoreTable();
     ~HighScoreTable() override;
 
-    // False without a list.
+    // False without a list. A file that does not read completely is kept
+    // aside as "high_score.xml.damaged" and the player is told once.
     static bool Load(std::string path);
-    // False without a list or when the file could not be written (reported
-    // on stderr).
+    // False without a list or when the file could not be written: the
+    // player is told, and the list is read again from the file, so a new
+    // row that was not saved is gone.
     static bool Save();
     // The score beats the seventh record (strictly); false without a list.
     static bool Qualifies(int32_t score);
@@ -34,4 +36,5 @@ public:
 
 private:
     static XRankedList* list; // owned by the live holder
+    static std::string path;  // of the last Load
 };

@@ -1,10 +1,16 @@
 #include "screens/ScreenManager.h"
 
+#include "controls/ConfirmationDialog.h"
+#include "controls/XLabel.h"
+#include "controls/base/EventHandler.h"
 #include "controls/base/XControl.h"
 #include "controls/base/XDesktop.h"
 #include "controls/base/XForm.h"
 #include "game/GameScreen.h"
+#include "controls/ControlSupport.h"
 #include "platform/AnimationLibrary.h"
+#include "platform/PlayerNotices.h"
+#include "platform/XFont.h"
 #include "platform/XEnvironment.h"
 #include "platform/XTimerManager.h"
 #include "screens/AudioSetupScreen.h"
@@ -107,14 +113,59 @@ void ScreenManager::SwitchTo(std::string key)
 
 void ScreenManager::PerformPendingSwitch()
 {
-    if (!ScreenManager::pending) {
+    if (ScreenManager::pending) {
+        ScreenManager::pending = false;
+        std::string key = std::move(ScreenManager::pending_key);
+        ScreenManager::pending_key.clear();
+        if (ScreenManager::live) {
+            RunSwitch(key);
+        }
+    }
+    ShowNotice();
+}
+
+void ScreenManager::ShowNotice()
+{
+    if (!ScreenManager::live || !HasNotice() || XEnvironment::GetDesktop() == nullptr) {
         return;
     }
-    ScreenManager::pending = false;
-    std::string key = std::move(ScreenManager::pending_key);
-    ScreenManager::pending_key.clear();
-    if (ScreenManager::live) {
-        RunSwitch(key);
+    if (ScreenManager::notice_box != nullptr && ScreenManager::notice_box->IsShown()) {
+        return;
+    }
+    std::string text = TakeNotice();
+    if (ScreenManager::notice_box == nullptr) {
+        ScreenManager::notice_box = new ConfirmationDialog(XEnvironment::GetDesktop(), text, ConfirmationDialog::kind_notice);
+        if (XForm* box_form = ScreenManager::notice_box->GetForm()) {
+            box_form->SetEventHandler(ev_change, new EventHandler(&ScreenManager::OnNoticeChange, nullptr),
+                                      nullptr);
+        }
+        // The box's text is a sentence, not a word: the smaller face.
+        if (XLabel* label = ScreenManager::notice_box->GetLabel()) {
+            if (XFont* font = label->GetFont()) {
+                font->SetFontName(controls::ResolvedResource("$CurrentDir\\$Fonts", "\\machine_24.eng"));
+                font->SetSize(24);
+            }
+        }
+    }
+    ScreenManager::notice_box->SetText(text);
+    ScreenManager::notice_box->Show();
+    XForm::SetActiveForm(ScreenManager::notice_box->GetForm());
+}
+
+void ScreenManager::OnNoticeChange(void*)
+{
+    ConfirmationDialog* box = ScreenManager::notice_box;
+    if (box == nullptr || box->GetResult() != ConfirmationDialog::result_ok) {
+        return;
+    }
+    XForm* box_form = box->GetForm();
+    if (box_form != nullptr) {
+        box_form->SetVisibilityEvents(false);
+    }
+    XForm::SetActiveForm(ScreenManager::current_form);
+    box->Hide();
+    if (box_form != nullptr) {
+        box_form->SetVisibilityEvents(true);
     }
 }
 
@@ -147,6 +198,8 @@ XObject* ScreenManager::CreateScreen(std::string key, XControl* x_parent)
 
 void ScreenManager::DestroyAll()
 {
+    delete ScreenManager::notice_box;
+    ScreenManager::notice_box = nullptr;
     for (XObject*& slot : ScreenManager::slots) {
         delete slot;
         slot = nullptr;

@@ -12,6 +12,8 @@
 class XControl;
 class XForm;
 
+class ConfirmationDialog;
+
 class ScreenManager : public XObject {
 public:
     // Builds the first screen.
@@ -22,9 +24,13 @@ public:
 
     // Records the key; a later request before the switch replaces it.
     static void SwitchTo(std::string key);
-    // Carries out the pending switch, if any. Called by the main loop once
-    // per frame after every handler and timer callback has returned.
+    // Carries out the pending switch, if any, then shows the oldest waiting
+    // player notice on the current screen unless one is shown. Called by
+    // the main loop once per frame after every handler and timer callback
+    // has returned.
     static void PerformPendingSwitch();
+    // The notice box on the current screen; null until a notice came.
+    static ConfirmationDialog* GetNoticeBox() { return notice_box; }
     static bool HasPendingSwitch() { return pending; }
     // The screen of the key, or null when the key names no screen (or a
     // screen not built yet).
@@ -43,6 +49,8 @@ private:
     // deletes the screen object.
     static void ClearScreen();
     static void ShowDesktop();
+    static void ShowNotice();
+    static void OnNoticeChange(void* x_context);
 
     static constexpr int kSlotCount = 17;
     inline static XControl* parent = nullptr; // not owned
@@ -52,6 +60,7 @@ private:
     inline static bool pending = false;
     inline static bool live = false;
     inline static std::string current_key;
+    inline static ConfirmationDialog* notice_box = nullptr; // owned; goes with the screen
 };
 
 // The screen to show after a restart; kept for the whole process.

@@ -7,7 +7,12 @@
 #include "controls/XImage.h"
 #include "controls/XScrollBar.h"
 #include "controls/XScrollBox.h"
+#include "controls/base/XProperty.h"
 #include "platform/XCanvas.h"
+
+#include <cstdint>
+#include <string>
+#include <utility>
 
 class ScrollTest : public ctest::ControlsTest {
 protected:
@@ -93,6 +98,68 @@ TEST_F(ScrollTest, UnsetRangeAndNoTravelAreSafe) {
     EXPECT_LE(bar->GetPosition(), bar->GetMax());
     XScrollBar::OnTrackButtonChange(bar);
     EXPECT_EQ(bar->GetPosition(), 0);
+}
+
+namespace {
+void Assign(XControl* x_control, const std::string& x_name, const std::string& x_value) {
+    XProperty* property = x_control->FindProperty(x_name);
+    ASSERT_NE(property, nullptr) << x_name;
+    property->SetValue(x_value);
+    property->SetAssigned(true);
+    x_control->ExchangeProperty(property);
+    property->SetAssigned(false);
+}
+} // namespace
+
+// Extreme numbers from a form file: every step, drag and jump stays in the
+// range and on the track (the span Max - Min does not fit an int).
+TEST_F(ScrollTest, ExtremeRangesFromAFormFileStayInRange) {
+    struct Case { const char* min; const char* max; const char* small; const char* position; };
+    const Case cases[] = {
+        {"-2147483648", "2147483647", "1", "0"},
+        {"-2147483648", "2147483647", "2147483647", "2147483647"},
+        {"-2147483647", "2147483647", "1000", "-2147483647"},
+        {"0", "2147483647", "1", "2147483600"},
+        {"-2147483648", "0", "3", "-5"},
+    };
+    for (const Case& c : cases) {
+        XScrollBar* bar = MakeBar();
+        for (const auto& [name, value] : {std::pair<const char*, const char*>{"Min", c.min}, {"Max", c.max},
+                                          {"SmallChange", c.small}, {"Position", c.position}})
+            Assign(bar, name, value);
+        auto in_range = [&](const char* what) {
+            EXPECT_GE(bar->GetPosition(), bar->GetMin()) << c.min << ".." << c.max << " " << what;
+            EXPECT_LE(bar->GetPosition(), bar->GetMax()) << c.min << ".." << c.max << " " << what;
+            EXPECT_GE(bar->GetThumbPosition(), bar->GetTrackStart()) << c.min << ".." << c.max << " " << what;
+            EXPECT_LE(bar->GetThumbPosition(), bar->GetTrackEnd()) << c.min << ".." << c.max << " " << what;
+        };
+        in_range("assigned");
+        for (int i = 0; i < 3; ++i)
+            bar->StepForward();
+        in_range("forward");
+        for (int i = 0; i < 5; ++i)
+            bar->StepBack();
+        in_range("back");
+        for (int value : {INT32_MIN, -1, 0, 1, INT32_MAX - 1, INT32_MAX}) {
+            bar->ScrollToPosition(value);
+            in_range("jump");
+        }
+        bar->GetTrackButton()->SetLeft(bar->GetTrackStart() + 40);
+        XScrollBar::OnTrackButtonChange(bar);
+        in_range("drag");
+    }
+}
+
+// Picture names from a form file that climb out of the tree are refused.
+TEST_F(ScrollTest, PictureNamesThatClimbOutOfTheTreeAreRefused) {
+    XScrollBar* bar = MakeBar();
+    std::string before = bar->GetPictureName(XScrollBar::pn_HMinActive);
+    for (const char* value : {"..\\..\\etc\\x.bmp", "\\XScrollBar\\..\\..\\x.bmp", "a/../../x.bmp"}) {
+        Assign(bar, "HMinActive", value);
+        EXPECT_EQ(bar->GetPictureName(XScrollBar::pn_HMinActive), before) << value;
+    }
+    Assign(bar, "HMinActive", before);
+    EXPECT_EQ(bar->GetPictureName(XScrollBar::pn_HMinActive), before);
 }
 
 TEST_F(ScrollTest, ScrollBoxShowsBarsScrollsAndScrollsBack) {

@@ -47,6 +47,26 @@ TEST_F(PathAliasesTest, LoadResultsAndWhatStaysInTheList)
     }
 }
 
+TEST_F(PathAliasesTest, AliasesLeadingOutOfTheTreeAreLeftOutWithAMessage)
+{
+    testing::internal::CaptureStderr();
+    ASSERT_TRUE(LoadPathInfos(Fixture("outside.xml")));
+    std::string messages = testing::internal::GetCapturedStderr();
+    struct Case { const char* alias; const char* resolved; };
+    const Case cases[] = {
+        {"$Up", "$Up"}, {"$UpInside", "$UpInside"}, {"$Root", "$Root"}, {"$Mixed", "$Mixed"},
+        {"$Drive", "$Drive"}, {"$Share", "$Share"}, {"$Bare", "$Bare"},
+        {"$Levels", "\\Levels"}, {"$Music", "\\Music\\"}, {"$Dots", "\\a..b\\.hidden"},
+    };
+    for (const Case& c : cases) {
+        EXPECT_EQ(Resolve(c.alias), c.resolved) << c.alias;
+        bool refused = std::string(c.alias) == c.resolved;
+        EXPECT_EQ(messages.find(std::string("alias ") + c.alias + " points outside") != std::string::npos, refused)
+            << c.alias << "\n" << messages;
+    }
+    EXPECT_EQ(GetPathInfoCount(), 4u);
+}
+
 TEST_F(PathAliasesTest, RecordsOfAValidFile)
 {
     ASSERT_TRUE(LoadPathInfos(Fixture("valid.xml")));

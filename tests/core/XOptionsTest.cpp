@@ -128,7 +128,9 @@ TEST(XOptions, ValuesPlayersTypeSurvive)
 {
     StoreTree tree("options-values");
     std::string path = tree.File("HighScore\\s.xml");
-    const std::string values[] = {"A|B", "x;y", "100%", "\xE9t\xE9", "<\"&'>", "tab\there", "line\nbreak\r\n", ""};
+    const std::string values[] = {"A|B", "x;y", "100%", "\xE9t\xE9", "<\"&'>", "tab\there", "line\nbreak\r\n", "",
+                                  "caf\xC3\xA9 \xE2\x82\xAC" "5", "\xF0\x9F\x98\x80;|", "%3B%7C%25", "&#8364;",
+                                  "\xE2\x82", "\xC4\xA3\xE9"};
     {
         XOptions options;
         options.Open(path);
@@ -142,11 +144,44 @@ TEST(XOptions, ValuesPlayersTypeSurvive)
         EXPECT_EQ(reopened.Get(v + "!"), v);
 }
 
+// Characters beyond one byte in a file (typed into it, or written by the
+// store itself) read as their UTF-8 bytes, never split a value at the ";"
+// of a reference, and go back into the file as the same characters.
+TEST(XOptions, CharactersBeyondOneByteInAFileReadBackAsWrittenAfterSaves)
+{
+    StoreTree tree("options-wide");
+    std::string path = tree.File("Options\\options.xml");
+    struct Case { const char* in_file; const char* bytes; const char* written; };
+    const Case cases[] = {
+        {"caf\xC3\xA9 \xE2\x82\xAC" "5", "caf\xE9 \xE2\x82\xAC" "5", "caf&#233; &#8364;5"},
+        {"caf&#233; &#8364;5", "caf\xE9 \xE2\x82\xAC" "5", "caf&#233; &#8364;5"},
+        {"&#x1F600;;|&#8364;", "\xF0\x9F\x98\x80;|\xE2\x82\xAC", "&#128512;;|&#8364;"},
+        {"\xCE\xA9&#956;", "\xCE\xA9\xCE\xBC", "&#937;&#956;"},
+    };
+    for (const Case& c : cases) {
+        WriteBytes(host::NativePath(path),
+                   std::string("<?xml version=\"1.0\" ?><Root><Database Name=\"Options\"><Table Name=\"Options\" ID=\"0\">"
+                               "<Structure Name=\"S\"><Field Name=\"Name\" Type=\"xdtString\"/>"
+                               "<Field Name=\"Value\" Type=\"xdtString\"/></Structure>"
+                               "<Record Name=\"K\" Value=\"") + c.in_file + "\" /><Record Name=\"Next\" Value=\"1\" /></Table></Database></Root>");
+        for (int save = 0; save < 3; ++save) {
+            XOptions options;
+            options.Open(path);
+            EXPECT_EQ(options.Get("K"), c.bytes) << c.in_file << " after " << save << " saves";
+            EXPECT_EQ(options.Get("Next"), "1") << c.in_file << ": the rows stay whole";
+            options.Set("Other", "x", false);
+            ASSERT_TRUE(options.Save());
+            EXPECT_NE(ReadBytes(host::NativePath(path)).find(std::string("Value=\"") + c.written + "\""), std::string::npos)
+                << c.in_file << "\n" << ReadBytes(host::NativePath(path));
+        }
+    }
+}
+
 TEST(XOptions, ShippedOptionsFileHasEveryKey)
 {
     StoreTree tree("options-shipped");
     XOptions options;
-    ASSERT_TRUE(options.Open(host::SystemPath(qmtest::SourceDir()) + "\\data\\Options\\options.xml"));
+    ASSERT_TRUE(options.Open(host::SystemPath(qmtest::SourceDir()) + "\\data\\Options\\defaults.xml"));
     struct Key { const char* name; const char* value; };
     const Key keys[] = {
         {"Main\\Options\\Audio\\Sound", "true"},       {"Main\\Options\\Audio\\Music", "true"},

@@ -18,6 +18,7 @@
 
 #include <gtest/gtest.h>
 
+#include <chrono>
 #include <csignal>
 #include <filesystem>
 #include <random>
@@ -39,19 +40,26 @@ std::string CatalogBytes()
     return ReadBytes(qmtest::SourceDir() + "/tests/core/data/store/catalog.xml");
 }
 
+std::string Database(const std::string& tables)
+{
+    return "<?xml version=\"1.0\" ?><Root><Database Name=\"D\">" + tables + "</Database></Root>";
+}
+
 std::string CacheFile(const StoreTree& tree, const std::string& title, const std::string& sheet)
 {
     return tree.NativeFile("Cache\\" + title + "_" + sheet + ".tmp");
 }
 
-// Opens a data file that does not exist in cache mode, so the model comes
+// Opens a data file that is no database in cache mode, so the model comes
 // from the five outputs alone.
 std::string ReadOutputs(const StoreTree& tree, const std::string& names, const std::string& ids,
                         const std::string& structures, const std::string& data_sets)
 {
     const std::string outputs[] = {"D", names, ids, structures, data_sets};
+    WriteBytes(tree.NativeFile("Forms\\dist.xml"), "not read");
+    std::string source = XXSLQuery::SourceLine(tree.File("Forms\\dist.xml"));
     for (size_t i = 0; i < 5; ++i)
-        WriteBytes(CacheFile(tree, "dist", kSheets[i]), outputs[i]);
+        WriteBytes(CacheFile(tree, "dist", kSheets[i]), source + outputs[i]);
     XDatabase db;
     if (!db.Open(tree.File("Forms\\dist.xml")))
         return "NOT OPENED";
@@ -151,31 +159,62 @@ TEST(XXMLReader, RandomDatabasesRoundTripDirectlyAndThroughTheCache)
             XDatabase cached;
             ASSERT_TRUE(cached.Open(path)) << round << " pass " << pass;
             EXPECT_EQ(Describe(cached), expected) << round << " pass " << pass;
-            fs::remove(host::NativePath(path)); // the second pass reads the cache alone
+            // The second pass reads the cache alone.
+            fs::rename(tree.NativeFile(pass == 0 ? "XXMLDatabase" : "Sheets"),
+                       tree.NativeFile(pass == 0 ? "Sheets" : "XXMLDatabase"));
         }
     }
 }
 
-TEST(XXMLReader, CacheFilesHoldTheOutputsAndStayValid)
+TEST(XXMLReader, CacheFilesHoldTheOutputsOfTheSourceAsItWas)
 {
     StoreTree tree("reader-cache");
-    WriteBytes(tree.NativeFile("Forms\\form_MAIN.xml"), CatalogBytes());
+    std::string form = tree.File("Forms\\form_MAIN.xml");
+    WriteBytes(host::NativePath(form), CatalogBytes());
     XDatabase first;
-    ASSERT_TRUE(first.Open(tree.File("Forms\\form_MAIN.xml")));
+    ASSERT_TRUE(first.Open(form));
     const char* const contents[] = {"Catalog", "Colors;Tools", "2;1", "Code;xdtString|Name;xdtString;Weight;xdtInteger",
                                     "red|Hammer;12;Pliers & wire;7"};
+    std::string source = XXSLQuery::SourceLine(form);
+    ASSERT_EQ(source.rfind("source " + std::to_string(CatalogBytes().size()) + " ", 0), 0u) << source;
     for (size_t i = 0; i < 5; ++i)
-        EXPECT_EQ(ReadBytes(CacheFile(tree, "form_MAIN", kSheets[i])), contents[i]) << kSheets[i];
-    EXPECT_EQ(XXSLQuery::CacheFilePath(tree.File("Forms\\form_MAIN.xml"), "\\Default\\get_table_ids.xsl"),
+        EXPECT_EQ(ReadBytes(CacheFile(tree, "form_MAIN", kSheets[i])), source + contents[i]) << kSheets[i];
+    EXPECT_EQ(XXSLQuery::CacheFilePath(form, "\\Default\\get_table_ids.xsl"),
               tree.File("Cache\\form_MAIN_get_table_ids.tmp"));
 
-    // Never invalidated: the data file and the sheets may go.
+    // An unchanged source is served from the cache: the sheets may go.
     std::string model = Describe(first);
-    fs::remove(tree.NativeFile("Forms\\form_MAIN.xml"));
-    fs::remove_all(tree.NativeFile("XXMLDatabase"));
+    fs::rename(tree.NativeFile("XXMLDatabase"), tree.NativeFile("Sheets"));
     XDatabase second;
-    ASSERT_TRUE(second.Open(tree.File("Forms\\form_MAIN.xml")));
+    ASSERT_TRUE(second.Open(form));
     EXPECT_EQ(Describe(second), model);
+    fs::rename(tree.NativeFile("Sheets"), tree.NativeFile("XXMLDatabase"));
+
+    // A changed source (other size or time) is read again, and so is a
+    // different file of the same title.
+    struct Case { const char* name; std::string path; std::string bytes; };
+    std::string other_catalog = CatalogBytes();
+    other_catalog.replace(other_catalog.find("Hammer"), 6, "Mallet");
+    const Case cases[] = {
+        {"same size, later time", form, other_catalog},
+        {"other size", form, Database("<Table Name=\"Only\" ID=\"1\"/>")},
+        {"same title elsewhere", tree.File("Levels\\form_MAIN.xml"), Database("<Table Name=\"Else\" ID=\"1\"/>")},
+    };
+    for (const Case& c : cases) {
+        fs::last_write_time(tree.NativeFile("Forms\\form_MAIN.xml"),
+                            fs::last_write_time(tree.NativeFile("Forms\\form_MAIN.xml")) - std::chrono::seconds(5));
+        WriteBytes(host::NativePath(c.path), c.bytes);
+        XDatabase fresh;
+        ASSERT_TRUE(fresh.Open(c.path)) << c.name;
+        XDatabase direct;
+        direct.SetCacheMode(false);
+        ASSERT_TRUE(direct.Open(c.path)) << c.name;
+        EXPECT_EQ(Describe(fresh), Describe(direct)) << c.name;
+    }
+    // A source that is gone has no valid entries.
+    fs::remove(host::NativePath(form));
+    XDatabase gone;
+    EXPECT_FALSE(gone.Open(form));
 }
 
 TEST(XXMLReader, FailedQueriesAreNotCached)

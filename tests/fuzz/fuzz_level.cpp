@@ -1,5 +1,7 @@
 // The level reader on outside bytes: open, header checks, every row, the
-// check value, and the rule board built from what was read. Runs with a
+// check value, and the rule board built from what was read; a level that
+// reads whole, once written, reads back as the same level and writes the
+// same bytes again. Runs with a
 // data tree as the current folder (its sheets and aliases).
 #include "game/LevelFile.h"
 #include "game/LevelText.h"
@@ -13,6 +15,7 @@
 #include <cstdio>
 #include <cstdlib>
 #include <fstream>
+#include <iterator>
 #include <string>
 
 namespace {
@@ -21,7 +24,8 @@ char folder[] = "/tmp/fuzz_level.XXXXXX";
 
 void RemoveFolder()
 {
-    std::remove((std::string(folder) + "/input.xml").c_str());
+    for (const char* name : {"/input.xml", "/again.xml", "/third.xml"})
+        std::remove((std::string(folder) + name).c_str());
     std::remove(folder);
 }
 
@@ -57,5 +61,28 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
     RuleBoard board;
     BuildRuleBoard(level, board);
     board.RunUntilQuiet(200);
+
+    LevelData whole;
+    std::string error;
+    if (!LoadLevelFile(path, whole, error))
+        return 0;
+    std::string folder_path = path.substr(0, path.size() - 9);
+    LevelData first = whole;
+    if (!SaveLevelFileAt(folder_path + "again.xml", first, error))
+        return 0; // a name or size the writer refuses
+    LevelData second;
+    if (!LoadLevelFile(folder_path + "again.xml", second, error))
+        std::abort();
+    bool same = second.size_x == whole.size_x && second.size_y == whole.size_y && second.time == whole.time &&
+                second.gravitation == whole.gravitation && second.checksum == first.checksum;
+    LevelData third = second;
+    if (!same || !SaveLevelFileAt(folder_path + "third.xml", third, error))
+        std::abort();
+    std::ifstream a(host::NativePath(folder_path + "again.xml"), std::ios::binary);
+    std::ifstream b(host::NativePath(folder_path + "third.xml"), std::ios::binary);
+    std::string bytes_a((std::istreambuf_iterator<char>(a)), std::istreambuf_iterator<char>());
+    std::string bytes_b((std::istreambuf_iterator<char>(b)), std::istreambuf_iterator<char>());
+    if (bytes_a != bytes_b)
+        std::abort();
     return 0;
 }

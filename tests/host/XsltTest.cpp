@@ -133,11 +133,16 @@ TEST(Xslt, NamesIdsAndStructuresOfUnusualFiles)
     EXPECT_EQ(Query("get_database_name", "<Root/>"), "");
 }
 
-TEST(Xslt, BytesAboveAsciiComeBackAsSingleBytes)
+// The outputs are the result's text in UTF-8: no character, however far
+// beyond the sheets' declared output encoding, comes out as a reference
+// whose ";" would split a value.
+TEST(Xslt, CharactersComeBackInUtf8WhateverTheOutputEncoding)
 {
     std::string xml = Database("<Table Name=\"T\" ID=\"1\"><Structure Name=\"TStructure\"><Field Name=\"V\" Type=\"\"/>"
-                               "</Structure><Record V=\"&#233;&#255;&#128;&#9;&#10;&#13;\" /></Table>");
-    EXPECT_EQ(Query("get_table_datasets", xml), "\xE9\xFF\x80\t\n\r");
+                               "</Structure><Record V=\"&#233;&#255;&#128;&#9;&#10;&#13;\" />"
+                               "<Record V=\"caf\xC3\xA9 \xE2\x82\xAC" "5 &#x1F600;\" /></Table>");
+    EXPECT_EQ(Query("get_table_datasets", xml),
+              "\xC3\xA9\xC3\xBF\xC2\x80\t\n\r;caf\xC3\xA9 \xE2\x82\xAC" "5 \xF0\x9F\x98\x80");
 }
 
 TEST(Xslt, MissingSheetsAndDocumentsFail)
@@ -180,6 +185,80 @@ TEST(Xslt, CompiledSheetsAreKeptPerPath)
     ASSERT_NE(first, nullptr);
     std::filesystem::remove(sheet_path);
     EXPECT_EQ(host::XsltSheet::Get(host::SystemPath(sheet_path)), first);
+}
+
+// Shipped sheets copied under a folder whose name holds a space, letters
+// beyond ASCII and the characters a URI gives a meaning to: each compiles
+// (its include found beside it) and gives the same outputs.
+TEST(Xslt, SheetsUnderAnyFolderNameCompileAndInclude)
+{
+    std::string dir = qmtest::MakeScratchDir("xslt-names") + "/My Games \xC3\xA9#?%41;x";
+    std::filesystem::create_directories(dir + "/Default");
+    for (const char* name : {"escape", "get_database_name", "get_table_names", "get_table_datasets"})
+        std::filesystem::copy_file(host::NativePath(SheetPath(name)), dir + "/Default/" + name + ".xsl");
+    host::XmlDocument input;
+    ASSERT_TRUE(input.LoadMemory(Catalog()));
+    struct Case { const char* sheet; const char* expected; };
+    const Case cases[] = {
+        {"get_database_name", "Catalog"},
+        {"get_table_names", "Colors;Tools"},
+        {"get_table_datasets", "red|Hammer;12;Pliers & wire;7"},
+    };
+    for (const Case& c : cases)
+        EXPECT_EQ(Apply(host::SystemPath(dir + "/Default/" + c.sheet + ".xsl"), input), c.expected) << c.sheet;
+}
+
+// Sheets are parsed without DTD or entities and read no file outside the
+// data tree (the current folder) or their own folder, nor the network; a
+// sheet that fails names itself on stderr.
+TEST(Xslt, SheetsReadNothingOutsideTheirTreeAndNameThemselvesWhenTheyFail)
+{
+    std::string outside = qmtest::MakeScratchDir("xslt-outside");
+    std::ofstream(outside + "/secret.xml") << "<s>SECRET</s>";
+    std::ofstream(outside + "/evil.xsl")
+        << "<xsl:stylesheet version=\"1.0\" xmlns:xsl=\"http://www.w3.org/1999/XSL/Transform\">"
+           "<xsl:template name=\"t\">SECRET</xsl:template></xsl:stylesheet>";
+    auto sheet = [](const std::string& body, const std::string& head = "") {
+        return "<?xml version=\"1.0\"?>" + head +
+               "<xsl:stylesheet version=\"1.0\" xmlns:xsl=\"http://www.w3.org/1999/XSL/Transform\">"
+               "<xsl:output method=\"text\"/>" + body + "</xsl:stylesheet>";
+    };
+    auto shows = [](const std::string& select) {
+        return "<xsl:template match=\"/\">[<xsl:value-of select=\"" + select + "\"/>]</xsl:template>";
+    };
+    struct Case { const char* name; std::string text; const char* output; };
+    const Case cases[] = {
+        {"own folder", sheet(shows("document('inside.xml')/s")), "[INSIDE]"},
+        {"document outside", sheet(shows("document('" + outside + "/secret.xml')/s")), "FAILED"},
+        {"document climbing out", sheet(shows("document('../../../../../../../../" + outside + "/secret.xml')/s")), "FAILED"},
+        {"document by file URI", sheet(shows("document('file://" + outside + "/secret.xml')/s")), "FAILED"},
+        {"network", sheet(shows("document('http://127.0.0.1:9/x.xml')/s")), "FAILED"},
+        {"include outside", sheet("<xsl:include href=\"" + outside + "/evil.xsl\"/>" + shows("'x'")), "NO SHEET"},
+        {"document type", sheet(shows("'x'"), "<!DOCTYPE xsl:stylesheet>"), "NO SHEET"},
+        {"external entity",
+         sheet(shows("'&e;'"), "<!DOCTYPE xsl:stylesheet [<!ENTITY e SYSTEM \"" + outside + "/secret.xml\">]>"),
+         "NO SHEET"},
+        {"not well-formed", sheet("<xsl:template match=\"/\">"), "NO SHEET"},
+    };
+    host::XmlDocument input;
+    ASSERT_TRUE(input.LoadMemory("<Root/>"));
+    for (const Case& c : cases) {
+        std::string dir = qmtest::MakeScratchDir("xslt-safe");
+        std::ofstream(dir + "/inside.xml") << "<s>INSIDE</s>";
+        std::string path = dir + "/" + c.name + ".xsl";
+        std::ofstream(path) << c.text;
+        testing::internal::CaptureStderr();
+        std::string out = Apply(host::SystemPath(path), input);
+        std::string said = testing::internal::GetCapturedStderr();
+        EXPECT_EQ(out.find("SECRET"), std::string::npos) << c.name;
+        bool fails = std::string(c.output) == "FAILED" || std::string(c.output) == "NO SHEET";
+        if (std::string(c.output) == "FAILED")
+            EXPECT_TRUE(out == "FAILED" || out == "[]") << c.name << ": " << out;
+        else
+            EXPECT_EQ(out, c.output) << c.name;
+        if (out != "[]")
+            EXPECT_EQ(said.find(path) != std::string::npos, fails) << c.name << ": " << said;
+    }
 }
 
 } // namespace

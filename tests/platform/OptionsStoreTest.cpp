@@ -5,7 +5,16 @@
 #include <gtest/gtest.h>
 
 #include "core/PathAliases.h"
+#include "core/XOptions.h"
 #include "host/Paths.h"
+#include "platform/PlayerNotices.h"
+
+#include <filesystem>
+#include <fstream>
+#include <iterator>
+#include <vector>
+
+namespace fs = std::filesystem;
 
 namespace {
 
@@ -61,4 +70,101 @@ TEST_F(InTree, OptionsStoreReportsAFailedSave)
     ASSERT_TRUE(OptionsStore::Load(this->tree + "\\no_such_folder\\options.xml"));
     OptionsStore::SetOption("Main\\Options\\Audio\\Sound", "true");
     EXPECT_FALSE(OptionsStore::Save());
+}
+
+namespace {
+
+std::string ReadNative(const std::string& native_path)
+{
+    std::ifstream in(native_path, std::ios::binary);
+    return std::string(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
+}
+
+std::vector<std::pair<std::string, std::string>> DefaultRows()
+{
+    XOptions defaults;
+    defaults.Open(OptionsStore::DefaultsPath(), false);
+    std::vector<std::pair<std::string, std::string>> rows;
+    for (defaults.First(); !defaults.Eof(); defaults.Next())
+        rows.emplace_back(defaults.GetName(), defaults.GetValue());
+    return rows;
+}
+
+} // namespace
+
+// A file that does not read whole is never written over: it is kept beside
+// itself, the player is told once, and every key takes the shipped default.
+TEST_F(InTree, ADamagedOptionsFileIsKeptAsideAndTheDefaultsServe)
+{
+    std::string file = host::NativePath(this->tree) + "/Options/options.xml";
+    std::string good = ReadNative(file);
+    // A player's file: a progress code and other keys than the defaults.
+    std::string player = good;
+    player.insert(player.find("</Table>"), "<Record Name=\"Main\\Load\\Code\" Value=\"QX7\" />\r\n");
+    struct Case { const char* name; std::string bytes; };
+    const Case cases[] = {
+        {"20 bytes cut off", player.substr(0, player.size() - 20)},
+        {"cut in half", player.substr(0, player.size() / 2)},
+        {"a byte flipped in a tag", std::string(player).replace(player.find("<Table") + 1, 1, "\x01")},
+        {"empty", ""},
+        {"not a database", "<?xml version=\"1.0\"?><Root/>"},
+        {"a document type", "<?xml version=\"1.0\"?><!DOCTYPE Root><Root/>"},
+    };
+    ASSERT_FALSE(DefaultRows().empty());
+    for (const Case& c : cases) {
+        std::ofstream(file, std::ios::binary | std::ios::trunc) << c.bytes;
+        fs::remove(file + ".damaged");
+        ClearNotices();
+        OptionsStore holder;
+        testing::internal::CaptureStderr();
+        ASSERT_TRUE(OptionsStore::Load(host::SystemPath(file))) << c.name;
+        std::string said = testing::internal::GetCapturedStderr();
+        EXPECT_EQ(ReadNative(file + ".damaged"), c.bytes) << c.name;
+        EXPECT_FALSE(fs::exists(file)) << c.name;
+        EXPECT_NE(said.find("kept as"), std::string::npos) << c.name << ": " << said;
+        EXPECT_EQ(TakeNotice(), "OPTIONS FILE DAMAGED") << c.name;
+        EXPECT_FALSE(HasNotice()) << c.name;
+        for (const auto& [key, value] : DefaultRows())
+            EXPECT_EQ(OptionsStore::GetOption(key), value) << c.name << ": " << key;
+        EXPECT_EQ(OptionsStore::GetOption("Main\\Load\\Code"), "") << c.name;
+        ASSERT_TRUE(OptionsStore::Save()) << c.name;
+        EXPECT_EQ(ReadNative(file + ".damaged"), c.bytes) << c.name << ": the damaged copy stays";
+        OptionsStore again;
+        ASSERT_TRUE(OptionsStore::Load(host::SystemPath(file)));
+        EXPECT_FALSE(HasNotice()) << c.name << ": a good file says nothing";
+        EXPECT_EQ(OptionsStore::GetOption("Main\\Options\\Display\\Resolution"), "800 X 600") << c.name;
+    }
+}
+
+// A key the file lacks reads as its default; a missing file gives them all.
+TEST_F(InTree, KeysMissingFromTheFileTakeTheShippedDefaults)
+{
+    std::string file = host::NativePath(this->tree) + "/Options/options.xml";
+    std::string text = ReadNative(file);
+    size_t row = text.find("<Record Name=\"Main\\Options\\Controller\\Up\"");
+    ASSERT_NE(row, std::string::npos);
+    text.erase(row, text.find('\n', row) + 1 - row);
+    std::ofstream(file, std::ios::binary | std::ios::trunc) << text;
+    for (const char* path : {"/Options/options.xml", "/Options/none.xml"}) {
+        OptionsStore holder;
+        ASSERT_TRUE(OptionsStore::Load(this->tree + host::SystemPath(path)));
+        EXPECT_EQ(OptionsStore::GetOption("Main\\Options\\Controller\\Up"), "200") << path;
+        EXPECT_EQ(OptionsStore::GetOption("Main\\Options\\Display\\Resolution"), "800 X 600") << path;
+        EXPECT_FALSE(HasNotice()) << path;
+    }
+}
+
+// A save that fails is told to the player, and the options are what the
+// file holds.
+TEST_F(InTree, AFailedSaveIsToldAndTheOptionsMatchTheFile)
+{
+    ClearNotices();
+    OptionsStore holder;
+    ASSERT_TRUE(OptionsStore::Load(this->tree + "\\no_such_folder\\options.xml"));
+    OptionsStore::SetOption("Main\\Options\\Audio\\SoundVolume", "13");
+    testing::internal::CaptureStderr();
+    EXPECT_FALSE(OptionsStore::Save());
+    EXPECT_NE(testing::internal::GetCapturedStderr().find("could not be saved"), std::string::npos);
+    EXPECT_EQ(TakeNotice(), "OPTIONS NOT SAVED");
+    EXPECT_EQ(OptionsStore::GetOption("Main\\Options\\Audio\\SoundVolume"), "80") << "the default, as nothing was saved";
 }

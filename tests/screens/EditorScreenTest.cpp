@@ -22,6 +22,7 @@
 
 #include <filesystem>
 #include <fstream>
+#include <vector>
 
 namespace {
 
@@ -249,6 +250,41 @@ TEST(EditorScreen, CreatePlaceSaveAndLoadBack)
     EXPECT_TRUE(loading_refuses_save) << "Save waits for the load";
     EXPECT_EQ(kind_after_load, Sphere);
     EXPECT_EQ(param_after_load, 2);
+}
+
+// The edits show the loaded level's time, gravitation, check value and
+// size, so Save right after Load writes the file as it was.
+TEST(EditorScreen, LoadThenSaveWritesTheLevelAsItWas)
+{
+    std::string tree = qmtest::CopyTree("editor_load_save");
+    const char* const names[] = {"level_1", "level_10"};
+    std::string before[2];
+    for (int i = 0; i < 2; ++i)
+        before[i] = ReadText(LevelFile(tree, names[i]));
+    std::string shown_time[2];
+    qmtest::FrameSteps steps = {{10, [] { ScreenManager::SwitchTo("EDITOR"); }}};
+    for (int i = 0; i < 2; ++i) {
+        int start = 12 + 100 * i;
+        steps.emplace(start, [&, i] {
+                             EditorScreen* e = Editor();
+                             ASSERT_NE(e, nullptr);
+                             e->level_name_edit->SetText(names[i]);
+                             EditorLoadLevel(e);
+                         });
+        steps.emplace(start + 90, [&, i] {
+                             EditorScreen* e = Editor();
+                             ASSERT_NE(e, nullptr);
+                             EXPECT_FALSE(e->IsLoading()) << names[i];
+                             shown_time[i] = e->time_edit->GetTextOrEmpty();
+                             EditorSaveLevel(e);
+                         });
+    }
+    qmtest::ScreenRun run(230, steps);
+    EXPECT_EQ(qmtest::RunInTree(tree, run), 0);
+    EXPECT_EQ(shown_time[0], "40");
+    EXPECT_EQ(shown_time[1], "70");
+    for (int i = 0; i < 2; ++i)
+        EXPECT_EQ(ReadText(LevelFile(tree, names[i])), before[i]) << names[i];
 }
 
 TEST(EditorScreen, RefusesUnplainNamesOversizedBoardsAndMissingLevels)

@@ -8,6 +8,11 @@
 #include "core/PathAliases.h"
 #include "host/Paths.h"
 
+#include "platform/PlayerNotices.h"
+
+#include <filesystem>
+#include <fstream>
+#include <iterator>
 #include <vector>
 
 namespace {
@@ -83,6 +88,46 @@ TEST_F(InTree, HighScoresAddingKeepsTheBestSevenAndSavesThem)
     HighScoreTable holder;
     ASSERT_TRUE(HighScoreTable::Load(file));
     EXPECT_EQ(Scores(), (std::vector<int>{900, 700, 700, 700, 600, 500, 400}));
+}
+
+// A damaged table is kept aside and told once; a failed save is told and
+// the table shows what the file holds.
+TEST_F(InTree, HighScoresDamagedFilesAreKeptAndFailedSavesUndone)
+{
+    std::string file = this->tree + "\\HighScore\\high_score.xml";
+    {
+        HighScoreTable holder;
+        ASSERT_TRUE(HighScoreTable::Load(file));
+        HighScoreTable::Add("best", 900);
+        ASSERT_TRUE(HighScoreTable::Save());
+    }
+    std::string native = host::NativePath(file);
+    std::string whole;
+    {
+        std::ifstream in(native, std::ios::binary);
+        whole.assign(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
+    }
+    std::ofstream(native, std::ios::binary | std::ios::trunc) << whole.substr(0, whole.size() - 20);
+    ClearNotices();
+    {
+        HighScoreTable holder;
+        testing::internal::CaptureStderr();
+        ASSERT_TRUE(HighScoreTable::Load(file));
+        EXPECT_NE(testing::internal::GetCapturedStderr().find("kept as"), std::string::npos);
+        EXPECT_EQ(TakeNotice(), "SCORES FILE DAMAGED");
+        EXPECT_FALSE(HasNotice());
+        EXPECT_TRUE(std::filesystem::exists(native + ".damaged"));
+        EXPECT_EQ(Scores(), std::vector<int>(7, 0));
+    }
+
+    HighScoreTable holder;
+    ASSERT_TRUE(HighScoreTable::Load(this->tree + "\\no_such_folder\\high_score.xml"));
+    HighScoreTable::Add("lost", 500);
+    testing::internal::CaptureStderr();
+    EXPECT_FALSE(HighScoreTable::Save());
+    testing::internal::GetCapturedStderr();
+    EXPECT_EQ(TakeNotice(), "SCORES NOT SAVED");
+    EXPECT_EQ(Scores(), std::vector<int>(7, 0)) << "the row that was not saved is gone";
 }
 
 TEST(HighScoreTable, NamesLoseTheCharactersANameMayNotHold)

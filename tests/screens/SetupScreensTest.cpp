@@ -13,6 +13,7 @@
 
 #include <gtest/gtest.h>
 
+#include <filesystem>
 #include <fstream>
 #include <sstream>
 
@@ -135,6 +136,8 @@ TEST_F(SetupOptions, DisplayRequestsNoRestartWhenTheOptionsCannotBeSaved)
 
 TEST_F(SetupOptions, ControllerWritesOnlyTheKeysItHas)
 {
+    // Without shipped defaults a fresh file has no keys at all.
+    std::filesystem::remove(this->native_tree + "/Options/defaults.xml");
     ASSERT_TRUE(OptionsStore::Load(this->tree + "/fresh_options.xml"));
     OptionsStore::SetOption("Main\\Options\\Controller\\Left", "abc");
     ControllerSetupScreen screen(nullptr);

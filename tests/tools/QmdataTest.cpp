@@ -81,8 +81,11 @@ TEST(Qmdata, DumpThroughTheCacheOfTheGivenTree)
     fs::copy_file(Catalog(), tree + "/Forms/form_CATALOG.xml");
     ToolRun run = Qmdata({"dump", "--root", tree, "--cache", tree + "/Forms/form_CATALOG.xml"});
     EXPECT_EQ(run.out, kCatalogJson);
-    EXPECT_EQ(Slurp(tree + "/Cache/form_CATALOG_get_table_names.tmp"), "Colors;Tools");
-    fs::remove(tree + "/Forms/form_CATALOG.xml");
+    std::string entry = Slurp(tree + "/Cache/form_CATALOG_get_table_names.tmp");
+    EXPECT_EQ(entry.substr(0, 7), "source ");
+    EXPECT_EQ(entry.substr(entry.find('\n') + 1), "Colors;Tools");
+    // Served from the cache while the data file is as it was.
+    fs::rename(tree + "/XXMLDatabase", tree + "/Sheets");
     EXPECT_EQ(Qmdata({"dump", "--root", tree, "--cache", tree + "/Forms/form_CATALOG.xml"}).out, kCatalogJson);
 }
 

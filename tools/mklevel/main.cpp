@@ -1,8 +1,12 @@
 // mklevel SRC_DIR OUT_DIR [--solve]
+// mklevel --report SRC_DIR [--states N]
 // Reads SRC_DIR/level_N.txt for N = 1, 2, ... up to the first missing one
 // and writes OUT_DIR/level_N.xml through the level writer. Each level's
 // move list is played first; a level whose moves do not complete it is
 // reported and not written. --solve prints a shortest move list instead.
+// --report writes nothing: it prints what each level holds and uses, how
+// open it is and what it repeats, and fails when any level breaks a check.
+#include "game/LevelReport.h"
 #include "game/LevelSolver.h"
 #include "game/LevelText.h"
 #include "game/RuleBoard.h"
@@ -11,10 +15,13 @@
 
 #include <cstdio>
 #include <fstream>
+#include <map>
 #include <sstream>
 #include <string>
 
 namespace {
+
+constexpr int32_t kLastGroupStart = 41;
 
 bool ReadText(const std::string& path, std::string& text)
 {
@@ -27,36 +34,150 @@ bool ReadText(const std::string& path, std::string& text)
     return true;
 }
 
+struct Authored {
+    LevelData level;
+    std::vector<LevelMove> moves;
+    bool read = false; // false: the text does not parse (the reason is printed)
+};
+
+// The authored levels in order, up to the first missing number.
+std::vector<Authored> ReadLevels(const std::string& source)
+{
+    std::vector<Authored> levels;
+    for (int n = 1;; ++n) {
+        std::string name = "level_" + std::to_string(n);
+        std::string text;
+        if (!ReadText(source + "/" + name + ".txt", text))
+            break;
+        Authored a;
+        std::string error;
+        a.read = ParseLevelText(text, name, a.level, a.moves, error);
+        if (!a.read)
+            std::fprintf(stderr, "%s\n", error.c_str());
+        levels.push_back(std::move(a));
+    }
+    return levels;
+}
+
+std::string Joined(const std::vector<std::string>& items)
+{
+    std::string text;
+    for (const std::string& item : items)
+        text += (text.empty() ? "" : ", ") + item;
+    return text.empty() ? "-" : text;
+}
+
+void PrintReport(const LevelReport& r)
+{
+    std::string pieces;
+    for (const auto& [kind, count] : r.pieces)
+        pieces += (pieces.empty() ? "" : ", ") + kind + " " + std::to_string(count);
+    std::vector<std::string> untouched;
+    for (const ReportPiece& piece : r.untouched)
+        untouched.push_back(PieceText(piece));
+    std::printf("%s: %dx%d %s, time %d s, %d moves (shortest %s), replay %.1f s, %s%d rest states\n",
+                r.name.c_str(), r.size_x, r.size_y, r.gravitation.c_str(), r.time, r.moves,
+                r.shortest < 0 ? "not found" : std::to_string(r.shortest).c_str(),
+                static_cast<double>(r.replay_frames) * RuleBoard::kFrameMs / 1000.0, r.states_capped ? ">" : "",
+                r.rest_states);
+    std::printf("  pieces: %s\n", pieces.empty() ? "-" : pieces.c_str());
+    std::printf("  mechanics: %s\n", Joined(r.mechanics).c_str());
+    std::printf("  untouched: %s\n", Joined(untouched).c_str());
+    std::printf("  before the first move: %s\n", Joined(r.start_events).c_str());
+    std::printf("  repeats: %s; most alike: %s\n", r.repeats.empty() ? "none" : r.repeats.c_str(),
+                r.nearest.empty() ? "none of its size"
+                                  : (r.nearest + " (" + std::to_string(r.nearest_distance) + " squares differ)").c_str());
+    for (const std::string& problem : r.problems)
+        std::printf("  FAILS: %s\n", problem.c_str());
+}
+
+void PrintSummary(const std::vector<LevelReport>& reports)
+{
+    std::map<std::string, int> first_use;
+    std::map<std::string, int> gravitations;
+    int failing = 0;
+    for (size_t i = 0; i < reports.size(); ++i) {
+        for (const std::string& mechanic : reports[i].mechanics) {
+            std::string key = mechanic.rfind("colours", 0) == 0 ? "several colours" : mechanic;
+            first_use.emplace(key, static_cast<int>(i) + 1);
+        }
+        ++gravitations[reports[i].gravitation];
+        failing += reports[i].problems.empty() ? 0 : 1;
+    }
+    std::printf("\nsummary: %zu levels, %d failing\n", reports.size(), failing);
+    std::printf("  first level using each mechanic:");
+    for (const auto& [mechanic, level] : first_use)
+        std::printf(" %s %d;", mechanic.c_str(), level);
+    std::printf("\n  gravitation words:");
+    for (const auto& [word, count] : gravitations)
+        std::printf(" %s %d;", word.c_str(), count);
+    std::printf("\n  per group (levels, mean shortest, mean rest states):\n");
+    for (size_t group = 0; group * 10 < reports.size(); ++group) {
+        double shortest = 0, states = 0;
+        size_t count = 0;
+        for (size_t i = group * 10; i < reports.size() && i < group * 10 + 10; ++i, ++count) {
+            shortest += reports[i].shortest < 0 ? reports[i].moves : reports[i].shortest;
+            states += reports[i].rest_states;
+        }
+        std::printf("    %zu-%zu: %.1f moves, %.0f states\n", group * 10 + 1, group * 10 + count, shortest / count,
+                    states / count);
+    }
+}
+
+int Report(const std::string& source, int32_t max_states)
+{
+    std::vector<Authored> authored = ReadLevels(source);
+    ReportLimits limits;
+    limits.max_states = max_states;
+    bool good = true;
+    std::vector<LevelData> levels;
+    std::vector<LevelReport> reports;
+    for (const Authored& a : authored) {
+        good = good && a.read;
+        levels.push_back(a.level);
+        reports.push_back(ReportLevel(a.level, a.moves, limits));
+        CheckTime(reports.back(), static_cast<int>(levels.size()) >= kLastGroupStart);
+    }
+    CompareLevels(levels, reports);
+    bool failing = !good;
+    for (const LevelReport& report : reports) {
+        PrintReport(report);
+        failing = failing || !report.problems.empty();
+    }
+    PrintSummary(reports);
+    return failing ? 1 : 0;
+}
+
 } // namespace
 
 int main(int argc, char** argv)
 {
+    if (argc >= 3 && std::string(argv[1]) == "--report") {
+        int32_t states = ReportLimits().max_states;
+        if (argc >= 5 && std::string(argv[3]) == "--states")
+            states = std::max(1, std::atoi(argv[4]));
+        return Report(argv[2], states);
+    }
     if (argc < 3) {
-        std::fprintf(stderr, "usage: mklevel SRC_DIR OUT_DIR [--solve]\n");
+        std::fprintf(stderr, "usage: mklevel SRC_DIR OUT_DIR [--solve]\n       mklevel --report SRC_DIR [--states N]\n");
         return 2;
     }
     std::string source = argv[1];
     std::string out = argv[2];
     bool solve = argc > 3 && std::string(argv[3]) == "--solve";
+    std::vector<Authored> authored = ReadLevels(source);
     int failures = 0;
-    int n = 1;
-    for (;; ++n) {
-        std::string name = "level_" + std::to_string(n);
-        std::string text;
-        if (!ReadText(source + "/" + name + ".txt", text))
-            break;
-        LevelData level;
-        std::vector<LevelMove> moves;
+    for (Authored& a : authored) {
+        const std::string& name = a.level.name;
         std::string error;
-        if (!ParseLevelText(text, name, level, moves, error)) {
-            std::fprintf(stderr, "%s\n", error.c_str());
+        if (!a.read) {
             ++failures;
             continue;
         }
         RuleBoard board;
-        BuildRuleBoard(level, board);
+        BuildRuleBoard(a.level, board);
         if (solve) {
-            auto found = SolveLevel(board, SolverLimits{14, 400000});
+            auto found = SolveLevel(board, SolverLimits{40, 200000});
             std::printf("%s:", name.c_str());
             if (!found)
                 std::printf(" no solution found");
@@ -66,20 +187,20 @@ int main(int argc, char** argv)
             std::printf("\n");
             continue;
         }
-        SolutionRun run = PlaySolution(board, moves);
+        SolutionRun run = PlaySolution(board, a.moves);
         if (!run.completed) {
             std::fprintf(stderr, "%s: %s\n", name.c_str(), run.failure.c_str());
             ++failures;
             continue;
         }
-        if (!SaveLevelFileAt(host::SystemPath(out + "/" + name + ".xml"), level, error)) {
+        if (!SaveLevelFileAt(host::SystemPath(out + "/" + name + ".xml"), a.level, error)) {
             std::fprintf(stderr, "%s\n", error.c_str());
             ++failures;
             continue;
         }
-        std::printf("%s: %zu moves, %lld frames, time %d s\n", name.c_str(), moves.size(),
-                    static_cast<long long>(run.frames), level.time);
+        std::printf("%s: %zu moves, %lld frames, time %d s\n", name.c_str(), a.moves.size(),
+                    static_cast<long long>(run.frames), a.level.time);
     }
-    std::printf("%d levels read, %d failed\n", n - 1, failures);
+    std::printf("%zu levels read, %d failed\n", authored.size(), failures);
     return failures == 0 ? 0 : 1;
 }

@@ -1,0 +1,70 @@
+// What the level tool reports of an authored level: its size and pieces,
+// the mechanics its recorded moves use, how open it is (shortest solution,
+// resting states reached), the pieces the moves never touch and whether
+// each still matters, anything that happens before the first move, and
+// which other level of a set it repeats. Levels that fail a check carry
+// the reasons in their problems.
+#pragma once
+
+#include "game/LevelFile.h"
+#include "game/LevelText.h"
+
+#include <cstdint>
+#include <map>
+#include <string>
+#include <vector>
+
+struct ReportLimits {
+    int32_t max_moves = 40;
+    int32_t max_states = 6000;
+};
+
+struct ReportPiece {
+    int32_t x = 0;
+    int32_t y = 0;
+    int32_t kind = 0;
+    int32_t param = 0;
+};
+
+struct LevelReport {
+    std::string name;
+    int32_t size_x = 0;
+    int32_t size_y = 0;
+    std::string gravitation;
+    int32_t time = 0;
+    std::map<std::string, int32_t> pieces; // kind name -> count
+    int32_t colours = 0; // diamond colours the indicator lists
+    std::vector<std::string> mechanics; // those the recorded moves use
+    int32_t moves = 0; // recorded moves
+    int64_t replay_frames = 0;
+    bool completed = false;
+    int32_t shortest = -1; // -1: none within the limits
+    int32_t rest_states = 0;
+    bool states_capped = false;
+    std::vector<ReportPiece> untouched; // never moved or used by the moves
+    std::vector<ReportPiece> idle; // untouched and not needed either
+    std::vector<std::string> start_events; // before the first move
+    std::string repeats; // the level it equals or mirrors, with how
+    std::string nearest; // the most alike level of the same size
+    int32_t nearest_distance = -1; // squares that differ from it
+    std::vector<std::string> problems;
+};
+
+// The report of one level; the comparison with the others comes after.
+LevelReport ReportLevel(const LevelData& level, const std::vector<LevelMove>& moves, const ReportLimits& limits);
+
+// Compares every level with the earlier ones (equal, mirrored left to
+// right, flipped upside down or both, shifted, or with colours or picture
+// variants changed) and fills repeats and nearest, adding a problem for a
+// repeat or a near copy (at most kNearCopy squares differ).
+constexpr int32_t kNearCopy = 2;
+void CompareLevels(const std::vector<LevelData>& levels, std::vector<LevelReport>& reports);
+
+// The time rule: room to think everywhere (at least kRoomFactor times the
+// replay), and still a challenge in the last group (at most
+// kChallengeFactor times the replay). Adds a problem when broken.
+constexpr int32_t kRoomFactor = 4;
+constexpr int32_t kChallengeFactor = 10;
+void CheckTime(LevelReport& report, bool last_group);
+
+std::string PieceText(const ReportPiece& piece);

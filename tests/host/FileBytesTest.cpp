@@ -1,0 +1,109 @@
+#include "host/FileBytes.h"
+#include "host/Paths.h"
+#include "host/XmlDocument.h"
+
+#include "support/TestSupport.h"
+
+#include <gtest/gtest.h>
+
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include <filesystem>
+#include <fstream>
+#include <iterator>
+
+namespace fs = std::filesystem;
+
+namespace {
+
+void Write(const std::string& native_path, const std::string& bytes)
+{
+    std::ofstream(native_path, std::ios::binary) << bytes;
+}
+
+std::string Read(const std::string& native_path)
+{
+    std::ifstream in(native_path, std::ios::binary);
+    return std::string(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
+}
+
+// A process id that is certainly gone: a child that has been reaped.
+long GonePid()
+{
+    pid_t child = ::fork();
+    if (child == 0)
+        ::_exit(0);
+    ::waitpid(child, nullptr, 0);
+    return child;
+}
+
+} // namespace
+
+TEST(FileBytes, ASaveRemovesTheTemporariesThatKilledSavesOfTheSameFileLeft)
+{
+    std::string dir = qmtest::MakeScratchDir("stray-temporaries");
+    std::string target = dir + "/options.xml";
+    Write(target, "old");
+    struct Case { std::string name; bool removed; };
+    const Case cases[] = {
+        {"options.xml.new-" + std::to_string(GonePid()) + "-3", true},     // a killed save
+        {"options.xml.new-" + std::to_string(::getpid()) + "-99", true},   // an earlier save of this process
+        {"options.xml.new-1-7", false},                                     // a live process's save in progress
+        {"high_score.xml.new-" + std::to_string(GonePid()) + "-1", false}, // another file's
+        {"options.xml.new-x-1", false},                                     // not a temporary's name
+        {"options.xml.damaged", false},
+    };
+    for (const Case& c : cases)
+        Write(dir + "/" + c.name, "stray");
+    ASSERT_TRUE(host::WriteFileReplacing(host::SystemPath(target), "new"));
+    EXPECT_EQ(Read(target), "new");
+    for (const Case& c : cases)
+        EXPECT_EQ(fs::exists(dir + "/" + c.name), !c.removed) << c.name;
+    size_t left = 0;
+    for (const auto& entry : fs::directory_iterator(dir))
+        left += entry.path().filename().string().rfind("options.xml.new-", 0) == 0 ? 1 : 0;
+    EXPECT_EQ(left, 2u) << "the save leaves no temporary of its own";
+}
+
+TEST(FileBytes, DamagedFilesAreKeptAsideWithoutReplacingEarlierCopies)
+{
+    std::string dir = qmtest::MakeScratchDir("keep-aside");
+    std::string target = dir + "/options.xml";
+    const char* const expected[] = {"options.xml.damaged", "options.xml.damaged-2", "options.xml.damaged-3"};
+    for (int round = 0; round < 3; ++round) {
+        Write(target, "damage " + std::to_string(round));
+        EXPECT_EQ(host::KeepAside(host::SystemPath(target)), host::SystemPath(dir + "/" + expected[round]));
+        EXPECT_FALSE(fs::exists(target));
+    }
+    for (int round = 0; round < 3; ++round)
+        EXPECT_EQ(Read(dir + "/" + expected[round]), "damage " + std::to_string(round));
+    EXPECT_EQ(host::KeepAside(host::SystemPath(target)), "") << "nothing to move";
+}
+
+TEST(FileBytes, DataFilesOverTheLimitAreRefusedWithAMessage)
+{
+    std::string dir = qmtest::MakeScratchDir("size-limit");
+    std::string record = "<Record Name=\"x\" Value=\"0123456789012345678901234567890123456789\" />\n";
+    std::string head = "<?xml version=\"1.0\" ?><Root><Database Name=\"D\"><Table Name=\"T\" ID=\"1\">\n";
+    std::string tail = "</Table></Database></Root>";
+    struct Case { const char* name; size_t bytes; bool loads; };
+    const Case cases[] = {
+        {"just under", host::kDataFileLimit - 100, true},
+        {"just over", host::kDataFileLimit + 1, false},
+        {"sixty megabytes", 60u << 20, false},
+    };
+    for (const Case& c : cases) {
+        std::string text = head;
+        while (text.size() + record.size() + tail.size() <= c.bytes)
+            text += record;
+        text += std::string(c.bytes - text.size() - tail.size(), ' ') + tail;
+        ASSERT_EQ(text.size(), c.bytes);
+        Write(dir + "/big.xml", text);
+        testing::internal::CaptureStderr();
+        host::XmlDocument document;
+        EXPECT_EQ(document.LoadFile(host::SystemPath(dir + "/big.xml")), c.loads) << c.name;
+        std::string said = testing::internal::GetCapturedStderr();
+        EXPECT_EQ(said.find("big.xml is larger than 4 MB") != std::string::npos, !c.loads) << c.name << ": " << said;
+    }
+}
