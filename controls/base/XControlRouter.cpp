@@ -438,6 +438,11 @@ void XControl::CollectRepaintList(std::multimap<int, XControl*>* list, XControlN
             return;
         start = tree->GetRoot();
         search_from_root = 0;
+        // A walk from the root clears every mark: without a new one there
+        // is nothing to find.
+        if (marks_pending == 0)
+            return;
+        marks_pending = 0;
     }
     if (start != nullptr)
         CollectRepaintNode(list, start);
@@ -453,6 +458,7 @@ void XControl::MarkAllForRepaint()
         nodes.pop_back();
         if (XControl* control = node->GetControl())
             control->dirty = 1;
+        marks_pending = 1;
         for (XControlNode* child : node->ChildNodes())
             nodes.push_back(child);
     }
