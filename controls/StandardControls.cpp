@@ -55,31 +55,56 @@ XCanvas* ItemsCanvas(XControl* x_control) {
     return list && list->GetItems() ? list->GetItems()->GetCanvas() : nullptr;
 }
 
-// Re-creates every source item in the target through its AddItem and
-// copies each XLI_ record of the source item into the new one.
-void CopyListItems(XControl* x_target, XControl* x_source) {
+// Re-creates each source item met, in key order, in the target through its
+// AddItem, and copies every XLI_ record of the source item into the new one
+// (the target owning the record meanwhile).
+void CopyListItems(XControl* x_target, const std::map<int, void*>* x_items, XControl* x_source) {
     auto* target = dynamic_cast<XCustomListView*>(x_target);
-    auto* source = dynamic_cast<XCustomListView*>(x_source);
-    if (!target || !source || !target->GetItems() || !source->GetItems())
+    if (!target || !x_source || !x_items || !target->GetItems())
         return;
     target->ClearItems();
-    XListItems* items = source->GetItems();
-    for (items->First(); !items->AtEnd(); items->Next()) {
-        XListItem* from = items->Current();
+    for (const auto& entry : *x_items) {
+        auto* from = static_cast<XListItem*>(entry.second);
         XListItem* to = target->AddItem(from->GetKey(), from->GetCaption());
         if (!to)
             continue;
         to->MarkChanged(false);
-        for (XProperty* record = source->NextProperty(true); record; record = source->NextProperty(false)) {
+        for (XProperty* record = x_source->NextProperty(true); record; record = x_source->NextProperty(false)) {
             if (record->GetTable() != from)
                 continue;
+            bool assigned = record->IsAssigned();
             record->SetAssigned(false);
             from->ExchangeProperty(record);
             record->SetAssigned(true);
+            record->SetOwner(target);
             to->ExchangeProperty(record);
-            record->SetAssigned(false);
+            record->SetOwner(x_source);
+            record->SetAssigned(assigned);
         }
         to->Update();
+    }
+}
+
+// Each item of a cloned bar that names a popup of the bar's form gets a
+// clone of that popup on the desktop as its submenu; a name that finds
+// nothing leaves the item without one.
+void CloneSubmenus(XControl* x_bar) {
+    auto* bar = dynamic_cast<XMainMenu*>(x_bar);
+    if (!bar || !bar->GetItems())
+        return;
+    XListItems* items = bar->GetItems();
+    for (items->First(); !items->AtEnd(); items->Next()) {
+        XListItem* item = items->Current();
+        if (item->GetPopup().empty())
+            continue;
+        XControl::FindObject(bar->GetOwnerForm(), item->GetPopup());
+        auto* popup = dynamic_cast<XPopupMenu*>(XControl::GetFound());
+        if (!popup)
+            continue;
+        XControl* copy = popup->Clone(ControlLinks::Desktop(), 0x7FFC0003, -1, -1, -1, -1, false);
+        auto* submenu = dynamic_cast<XPopupMenu*>(copy);
+        if (!submenu || !bar->AddSubmenu(item->GetKey(), submenu))
+            delete copy;
     }
 }
 
@@ -115,8 +140,6 @@ XControl* CreateStandardControl(const std::string& x_keyword, XControl* x_owner,
         return new XProgressBar(x_owner, x_z_order, x_left, x_top, x_width, x_height, x_changed);
     if (x_keyword == "xct_hyperbutton")
         return new XHyperButton(x_owner, x_z_order, x_left, x_top, x_width, x_height, x_changed);
-    if (x_keyword == "xct_wintrack")
-        return new XWinTrack(x_owner, x_z_order, x_left, x_top, x_width, x_height);
     if (x_keyword == "xct_edit")
         return new XEdit(x_owner, x_z_order, x_left, x_top, x_width, x_height, x_changed);
     if (x_keyword == "xct_listbox")
@@ -157,6 +180,7 @@ void InstallStandardControls() {
     };
     links.list_items_canvas = &ItemsCanvas;
     links.copy_list_items = &CopyListItems;
+    links.clone_submenus = &CloneSubmenus;
     links.tracked_control = [](XControl* x_frame) -> XControl* {
         auto* frame = dynamic_cast<XWinTrack*>(x_frame);
         return frame ? frame->GetTrackedControl() : nullptr;

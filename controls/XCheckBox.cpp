@@ -53,6 +53,9 @@ bool XCheckBox::ClearChanged() {
 }
 
 void XCheckBox::Paint() {
+    if (!this->created)
+        return;
+    XControl::Invalidate(true);
     if (XGraphButton::IsChanged())
         return;
     XGraphButton::Invalidate();
@@ -68,6 +71,21 @@ void XCheckBox::SetChecked(bool x_checked) {
 void XCheckBox::SetName(int x_index, const std::string& x_path) {
     if (this->pictures.SetName(x_index, x_path))
         SetChecked(this->checked);
+}
+
+void XCheckBox::SetColor(Colour x_color) {
+    XControl::SetColor(x_color);
+    Paint();
+}
+
+void XCheckBox::SetSelectedColor(Colour x_color) {
+    XControl::SetSelectedColor(x_color);
+    Paint();
+}
+
+void XCheckBox::SetPushedColor(Colour x_color) {
+    XControl::SetPushedColor(x_color);
+    Paint();
 }
 
 void XCheckBox::SetTransparentColor(Colour x_color) {

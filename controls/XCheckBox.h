@@ -18,9 +18,14 @@ public:
     bool IsChanged() override { return this->changed; }
     bool IsCreated() override { return this->created; }
     void SetCreated(bool x_created) override { this->created = x_created; }
-    // Skipped while the picture button is held.
+    // Nothing before construction ends; only marks it dirty while the
+    // picture button is held.
     void Paint() override;
     bool ExchangeProperty(XProperty* x_property) override;
+    // The control's colour setters, then this Paint.
+    void SetColor(Colour x_color) override;
+    void SetSelectedColor(Colour x_color) override;
+    void SetPushedColor(Colour x_color) override;
     void SetTransparentColor(Colour x_color) override;
     void SetTransparent(bool x_transparent) override;
     void OnClick() override;

@@ -41,7 +41,17 @@ public:
         SetName(controls::CheckPictures::uncheck_pushed, x_path);
     }
     std::string GetCheckPicture() const { return this->pictures.Name(controls::CheckPictures::check); }
+    std::string GetCheckSelectedPicture() const {
+        return this->pictures.Name(controls::CheckPictures::check_selected);
+    }
+    std::string GetCheckPushedPicture() const { return this->pictures.Name(controls::CheckPictures::check_pushed); }
     std::string GetUnCheckPicture() const { return this->pictures.Name(controls::CheckPictures::uncheck); }
+    std::string GetUnCheckSelectedPicture() const {
+        return this->pictures.Name(controls::CheckPictures::uncheck_selected);
+    }
+    std::string GetUnCheckPushedPicture() const {
+        return this->pictures.Name(controls::CheckPictures::uncheck_pushed);
+    }
 
 private:
     void SetName(int x_index, const std::string& x_path);

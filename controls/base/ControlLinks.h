@@ -8,6 +8,7 @@
 // pieces go through this one place.
 #pragma once
 
+#include <map>
 #include <string>
 
 class XCanvas;
@@ -45,8 +46,11 @@ struct ControlLinks {
     // The factory of the form loader, by type keyword; null when unknown.
     XControl* (*create_control)(const std::string& keyword, XControl* owner, int z_order,
                                 int left, int top, int width, int height, bool changed) = nullptr;
-    // List items for cloning (list views only).
-    void (*copy_list_items)(XControl* target, XControl* source) = nullptr;
+    // Cloning list views: the target's items become copies of the source
+    // items met (keys 1, 2, 3 ...; list items of the source control), and
+    // a cloned main menu gets clones of the popups its items name.
+    void (*copy_list_items)(XControl* target, const std::map<int, void*>* items, XControl* source) = nullptr;
+    void (*clone_submenus)(XControl* main_menu) = nullptr;
 
     static ControlLinks& Get();
 

@@ -20,7 +20,6 @@
 #include "controls/XScrollBox.h"
 #include "controls/XTabControl.h"
 #include "controls/XToolBar.h"
-#include "controls/XWinTrack.h"
 #include "controls/base/ControlLinks.h"
 
 #include <iterator>
@@ -58,10 +57,6 @@ const Row rows[] = {
     {"xct_radiogroup", &Make<XRadioGroup>},
     {"xct_progressbar", &Make<XProgressBar>},
     {"xct_hyperbutton", &Make<XHyperButton>},
-    {"xct_wintrack", [](XControl* x_owner, int x_z_order, int x_left, int x_top, int x_width, int x_height,
-                        bool) -> XControl* {
-         return new XWinTrack(x_owner, x_z_order, x_left, x_top, x_width, x_height);
-     }},
     {"xct_edit", &Make<XEdit>},
     {"xct_listbox", &Make<XListBox>},
     {"xct_combobox", &MakeComboBox},

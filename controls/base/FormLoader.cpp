@@ -4,6 +4,7 @@
 #include "controls/XListItems.h"
 #include "controls/XPanel.h"
 #include "controls/XToolBar.h"
+#include "controls/XWinTrack.h"
 #include "controls/base/FormFactory.h"
 #include "controls/base/XDesktop.h"
 #include "controls/base/XForm.h"
@@ -100,17 +101,42 @@ void FormLoader::LoadRecord(XDataRecord* x_record, int x_table_id)
         PresetAlign(fields, control_parent);
     this->AdaptToMaximize(fields);
 
-    // FIXME: design mode wraps each control in a sizing frame; the frame
-    // class does not exist yet, so the layout is built as in play.
-    XControl* control = form_record ? this->form
-                                    : form_factory::Create(fields.type, control_parent, fields.z_order, fields.left,
-                                                           fields.top, fields.width, fields.height, true);
+    XControl* control = nullptr;
+    XWinTrack* frame = nullptr;
+    if (form_record) {
+        control = this->form;
+    } else if (form_factory::Knows(fields.type)) {
+        frame = this->design ? this->MakeFrame(fields, control_parent) : nullptr;
+        XControl* holder = frame != nullptr ? frame : control_parent;
+        control = form_factory::Create(fields.type, holder, fields.z_order, fields.left, fields.top, fields.width,
+                                       fields.height, true);
+        if (frame != nullptr)
+            frame->SetTrackedControl(control);
+        control_parent = holder;
+    }
     if (control == nullptr)
         return;
     this->Register(control, fields, control_parent, x_table_id);
     control->MarkChanged(false);
     this->ApplyProperties(control, x_record, fields, form_record);
+    if (frame != nullptr)
+        frame->Paint();
     this->Finish(control, fields);
+}
+
+// In design mode a sizing frame takes the control's place, z-order and
+// size in its parent; the control then stands at (0, 0) inside it.
+XWinTrack* FormLoader::MakeFrame(Record& x_fields, XControl* x_parent)
+{
+    auto* frame = new XWinTrack(x_parent, x_fields.z_order, x_fields.left, x_fields.top, x_fields.width,
+                                x_fields.height);
+    if (auto* parent_form = dynamic_cast<XForm*>(x_parent))
+        parent_form->AddControl(frame);
+    else if (this->form != nullptr)
+        this->form->AddControl(frame);
+    x_fields.left = 0;
+    x_fields.top = 0;
+    return frame;
 }
 
 void FormLoader::ReadFields(XDataRecord* x_record, Record& x_fields)
@@ -291,9 +317,15 @@ void FormLoader::Finish(XControl* x_control, const Record& x_fields)
         if (auto* panel = dynamic_cast<XPanel*>(x_control))
             panel->DropPaintCache();
     }
+    // In design mode every control paints at once, into its frame.
+    if (this->design) {
+        x_control->SetRedrawParent(true);
+        x_control->Update();
+        return;
+    }
     x_control->SetRedrawParent(false);
     bool deferred = IsContainer(x_fields.type) || x_fields.type == "xct_form";
-    if (!deferred || this->design)
+    if (!deferred)
         x_control->Update();
     x_control->SetRedrawParent(true);
 }

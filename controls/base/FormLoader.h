@@ -1,8 +1,10 @@
 // Builds a screen from a form file: one control per record, created by its
 // "xct_" keyword under its Owner with its geometry and z-order, every field
 // applied as a published property; the form record configures the desktop
-// and, for FormStyle "xfs_normal", tables 2 to 5 give it its parts. One
-// loader object lives for one call of XControl::LoadFormFile.
+// and, for FormStyle "xfs_normal", tables 2 to 5 give it its parts. In
+// design mode every other control sits in a sizing frame that moves and
+// sizes it, and a maximized form is not adapted to the screen. One loader
+// object lives for one call of XControl::LoadFormFile.
 #pragma once
 
 #include "core/XDatabase.h"
@@ -13,6 +15,7 @@
 class XControl;
 class XDataRecord;
 class XForm;
+class XWinTrack;
 
 class FormLoader {
 public:
@@ -38,6 +41,7 @@ private:
     void ReadFormRecord(const Record& x_fields);
     static void PresetAlign(Record& x_fields, const XControl* x_parent);
     void AdaptToMaximize(Record& x_fields) const;
+    XWinTrack* MakeFrame(Record& x_fields, XControl* x_parent);
     void Register(XControl* x_control, const Record& x_fields, XControl* x_parent, int x_table_id);
     void ApplyProperties(XControl* x_control, XDataRecord* x_record, const Record& x_fields, bool x_form_record);
     void Finish(XControl* x_control, const Record& x_fields);

@@ -84,6 +84,8 @@ XControl* XControl::Clone(XControl* x_owner, int x_z_order, int x_left, int x_to
     if (!x_shallow) {
         if (this->own_content_size != 0 && items_met != nullptr)
             CopyListItems(copy, items_met, this);
+        if (keyword == "xct_mainmenu" && links.clone_submenus != nullptr)
+            links.clone_submenus(copy);
         copy->Update();
     }
     delete items_met;
@@ -123,5 +125,5 @@ void XControl::CopyListItems(XControl* target, const std::map<int, void*>* items
     if (target == nullptr || items == nullptr)
         return;
     if (ControlLinks::Get().copy_list_items != nullptr)
-        ControlLinks::Get().copy_list_items(target, source);
+        ControlLinks::Get().copy_list_items(target, items, source);
 }

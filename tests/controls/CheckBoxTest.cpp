@@ -190,8 +190,7 @@ TEST_F(CheckBoxTest, KeywordsMakeTheNewControls) {
         const char* property;
     } rows[] = {{"xct_checkbox", 9, "Checked"},         {"xct_radiobutton", 8, "UnCheckPicture"},
                 {"xct_groupbox", 7, "CaptionCenter"},   {"xct_radiogroup", 10, "CaptionPosition"},
-                {"xct_progressbar", 20, "ShowIndicator"}, {"xct_hyperbutton", 23, "HyperLink"},
-                {"xct_wintrack", 2, "Align"}};
+                {"xct_progressbar", 20, "ShowIndicator"}, {"xct_hyperbutton", 23, "HyperLink"}};
     for (const auto& row : rows) {
         XControl* control = ControlLinks::Get().create_control(row.keyword, Desktop(), 10, 0, 0, 50, 30, true);
         ASSERT_NE(control, nullptr) << row.keyword;
@@ -203,4 +202,6 @@ TEST_F(CheckBoxTest, KeywordsMakeTheNewControls) {
         ASSERT_NE(property, nullptr) << row.keyword;
         EXPECT_EQ(property->GetOwner(), control) << row.keyword;
     }
+    // Sizing frames come from the form loader's design mode only.
+    EXPECT_EQ(ControlLinks::Get().create_control("xct_wintrack", Desktop(), 10, 0, 0, 50, 30, true), nullptr);
 }

@@ -46,6 +46,33 @@ TEST_F(ComboBoxTest, ListBoxWaitsForUpdateAndAutoSizeTakesThePicture) {
     EXPECT_EQ(list->GetWidth(), picture->GetWidth());
 }
 
+// The items picture stands inside the frame only while lines are drawn;
+// the game draws none, and there the items start at the box's corner.
+TEST_F(ComboBoxTest, ListBoxItemsStartAtTheCornerWithoutLines) {
+    for (bool lines : {false, true}) {
+        SCOPED_TRACE(lines ? "lines on" : "lines off (the game)");
+        XCanvas::SetLineDrawingEnabled(lines);
+        auto* list = Own(new XListBox(Desktop(), 10, 20, 20, 150, 60, true));
+        list->SetBorderWidth(2);
+        for (int i = 1; i <= 2; ++i)
+            list->AddItem(i, "item " + std::to_string(i));
+        list->Update();
+        Frame();
+        // The first inked pixel of the items picture, and where it shows.
+        XCanvas* picture = list->GetItems()->GetCanvas();
+        int ink_x = -1, ink_y = -1;
+        for (int y = 0; y < picture->GetHeight() && ink_x < 0; ++y)
+            for (int x = 0; x < picture->GetWidth() && ink_x < 0; ++x)
+                if (Pixel(picture, x, y) != 0xFFFFFFu)
+                    ink_x = x, ink_y = y;
+        ASSERT_GE(ink_x, 0);
+        const int inset = lines ? 3 : 0; // border 2 + bevel 1
+        EXPECT_EQ(Pixel(list->GetCanvas(), ink_x + inset, ink_y + inset), Pixel(picture, ink_x, ink_y));
+        EXPECT_EQ(Pixel(list->GetCanvas(), ink_x + 3 - inset, ink_y + 3 - inset), 0xFFFFFFu)
+            << "not at the other inset";
+    }
+}
+
 // Down keeps the chosen item in view; the item last brought into view is
 // the box's own and is forgotten when the items change (an address reused
 // by a new item no longer suppresses its scroll).

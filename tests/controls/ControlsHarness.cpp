@@ -6,6 +6,7 @@
 #include "controls/XPanel.h"
 #include "controls/base/ControlLinks.h"
 #include "controls/base/XControl.h"
+#include "controls/base/XProperty.h"
 #include "core/PathAliases.h"
 #include "core/XPathResolver.h"
 #include "host/Events.h"
@@ -49,7 +50,8 @@ void ControlsTest::SetUp() {
     ASSERT_TRUE(LoadPathInfos("environment.xml"));
     XGraphicDevice::SetConfiguredKind(2);
     XGraphicDevice::InstallFactory();
-    XCanvas::SetLineDrawingEnabled(true);
+    // As the game runs: lines and filled rectangles are off.
+    XCanvas::SetLineDrawingEnabled(false);
     this->timers = std::make_unique<XTimerManager>();
     XGraphicDevice* device = XObject::GetGraphicDevice();
     ASSERT_NE(device, nullptr);
@@ -229,6 +231,24 @@ std::string ControlsTest::ScreenSnapshot(const std::string& x_name) {
     std::string path = folder + "/" + x_name + ".png";
     qmtest::WritePng(path, *back);
     return path;
+}
+
+std::string ControlsTest::ReadProperty(XControl* x_control, const std::string& x_name) {
+    XProperty* property = x_control->FindProperty(x_name);
+    if (!property)
+        return "<missing>";
+    property->SetAssigned(false);
+    x_control->ExchangeProperty(property);
+    return property->GetValue();
+}
+
+void ControlsTest::AssignProperty(XControl* x_control, const std::string& x_name, const std::string& x_value) {
+    XProperty* property = x_control->FindProperty(x_name);
+    ASSERT_NE(property, nullptr) << x_name;
+    property->SetValue(x_value);
+    property->SetAssigned(true);
+    x_control->ExchangeProperty(property);
+    property->SetAssigned(false);
 }
 
 } // namespace ctest

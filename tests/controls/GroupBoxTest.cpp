@@ -134,6 +134,7 @@ TEST_F(GroupBoxTest, HyperButtonBuiltChangedPaintsNothingUntilUpdate) {
 }
 
 TEST_F(GroupBoxTest, FrameLinesAreDrawnAroundTheGap) {
+    XCanvas::SetLineDrawingEnabled(true); // the frame is lines; the game switches them off
     auto* group = Own(new XGroupBox(Desktop(), 10, 50, 50, 200, 100, true));
     group->Update();
     XCanvas* canvas = group->GetCanvas();

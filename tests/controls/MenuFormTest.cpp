@@ -36,12 +36,11 @@ const char* const form_text = R"(<?xml version="1.0" ?><Root>
 <Field Name="Items" Type="xdtTable"/>
 <Field Name="ActivePage" Type="xdtString"/>
 <Field Name="Visible" Type="xdtBoolean"/>
-<Field Name="ListItemsTransparent" Type="xdtBoolean"/>
 </Structure>
-<Record Type="xct_mainmenu" Name="Bar" Owner="XDesktop" Left="10" Top="10" Width="300" Height="20" ZOrder="5" Items="Items_Bar" ActivePage="" Visible="true" ListItemsTransparent="false" />
-<Record Type="xct_popupmenu" Name="Pop" Owner="XDesktop" Left="10" Top="60" Width="120" Height="40" ZOrder="6" Items="Items_Pop" ActivePage="" Visible="true" ListItemsTransparent="true" />
-<Record Type="xct_popupmenu" Name="HiddenPop" Owner="XDesktop" Left="200" Top="60" Width="120" Height="40" ZOrder="7" Items="Items_Pop" ActivePage="" Visible="false" ListItemsTransparent="true" />
-<Record Type="xct_tabcontrol" Name="Tabs" Owner="XDesktop" Left="10" Top="150" Width="400" Height="200" ZOrder="8" Items="Items_Tabs" ActivePage="Second" Visible="true" ListItemsTransparent="false" />
+<Record Type="xct_mainmenu" Name="Bar" Owner="XDesktop" Left="10" Top="10" Width="300" Height="20" ZOrder="5" Items="Items_Bar" ActivePage="" Visible="true" />
+<Record Type="xct_popupmenu" Name="Pop" Owner="XDesktop" Left="10" Top="60" Width="120" Height="40" ZOrder="6" Items="Items_Pop" ActivePage="" Visible="true" />
+<Record Type="xct_popupmenu" Name="HiddenPop" Owner="XDesktop" Left="200" Top="60" Width="120" Height="40" ZOrder="7" Items="Items_Pop" ActivePage="" Visible="false" />
+<Record Type="xct_tabcontrol" Name="Tabs" Owner="XDesktop" Left="10" Top="150" Width="400" Height="200" ZOrder="8" Items="Items_Tabs" ActivePage="Second" Visible="true" />
 </Table>
 <Table Name="Items_Bar" ID="-1">
 <Structure Name="Items_BarStructure">
@@ -149,6 +148,38 @@ TEST_F(MenuFormTest, AFormFileBuildsMenusAndTabs) {
     ScreenSnapshot("menu_form");
 
     // A popup from the form attached to the bar from the form: the bar owns
-    // it now, and deleting the bar first leaves nothing behind.
+    // it now, and deleting the bar first leaves nothing behind. A press on
+    // the bar item opens it below the item, showing its items.
     ASSERT_TRUE(bar->AddSubmenu(1, pop));
+    EXPECT_FALSE(pop->IsVisible());
+    XListItem* game = bar->GetItems()->Find(1);
+    Click(bar->GetAbsLeft() + game->GetLeft() + 4, bar->GetAbsTop() + 4);
+    Frame();
+    ASSERT_TRUE(pop->IsVisible());
+    EXPECT_EQ(pop->GetLeft(), bar->GetAbsLeft() + game->GetLeft());
+    EXPECT_EQ(pop->GetTop(), bar->GetAbsTop() + bar->GetHeight() - 1);
+    // Drawn over whatever lies below: the captions' letters differ from the
+    // popup's white along the first item's middle row.
+    XListItem* start = pop->GetItems()->Find(1);
+    int row = pop->GetAbsTop() + start->GetTop() + start->GetHeight() / 2;
+    int letters = 0;
+    for (int x = pop->GetAbsLeft(); x < pop->GetAbsLeft() + pop->GetWidth(); ++x)
+        letters += ScreenPixel(x, row) != 0xFFFFFF ? 1 : 0;
+    EXPECT_GT(letters, 4);
+    ScreenSnapshot("menu_form_popup_open");
+
+    // A popup the form loaded hidden shows its items too once it opens.
+    ASSERT_TRUE(bar->AddSubmenu(2, hidden));
+    Click(bar->GetAbsLeft() + game->GetLeft() + 4, bar->GetAbsTop() + 4); // closes the bar
+    XListItem* view = bar->GetItems()->Find(2);
+    Click(bar->GetAbsLeft() + view->GetLeft() + 4, bar->GetAbsTop() + 4);
+    Frame();
+    ASSERT_TRUE(hidden->IsVisible());
+    EXPECT_FALSE(pop->IsVisible());
+    row = hidden->GetAbsTop() + start->GetTop() + start->GetHeight() / 2;
+    letters = 0;
+    for (int x = hidden->GetAbsLeft(); x < hidden->GetAbsLeft() + hidden->GetWidth(); ++x)
+        letters += ScreenPixel(x, row) != 0xFFFFFF ? 1 : 0;
+    EXPECT_GT(letters, 4);
+    ScreenSnapshot("menu_form_hidden_popup_open");
 }

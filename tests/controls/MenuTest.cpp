@@ -281,10 +281,15 @@ TEST_F(MenuTest, PopupPlacesAndTheBarClosesOnExit) {
     KeyDown(0x1E); // A
     KeyUp(0x1E);
     EXPECT_TRUE(popup->IsVisible());
-    // The items stand inside the frame on the popup's white.
+    // The items stand inside the frame on the popup's white; the frame is
+    // lines, which the game draws not at all.
     XCanvas* canvas = popup->GetCanvas();
+    EXPECT_EQ(ctest::ControlsTest::Pixel(canvas, 0, 5), 0xFFFFFFu);
+    XCanvas::SetLineDrawingEnabled(true);
+    popup->Paint();
     EXPECT_EQ(ctest::ControlsTest::Pixel(canvas, 0, 5), 0x666666u);
     EXPECT_EQ(ctest::ControlsTest::Pixel(canvas, 2, 3), 0xFFFFFFu);
+    XCanvas::SetLineDrawingEnabled(false);
     Snapshot(canvas, "popup_menu");
     popup->Close();
     EXPECT_FALSE(popup->IsVisible());

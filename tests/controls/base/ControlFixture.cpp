@@ -94,7 +94,8 @@ void ControlTest::SetUp()
     ASSERT_TRUE(LoadPathInfos("environment.xml"));
     XGraphicDevice::SetConfiguredKind(2);
     XGraphicDevice::InstallFactory();
-    XCanvas::SetLineDrawingEnabled(true);
+    // As the game runs: lines and filled rectangles are off.
+    XCanvas::SetLineDrawingEnabled(false);
     this->timers = std::make_unique<XTimerManager>();
     this->animations = std::make_unique<AnimationLibrary>();
     XGraphicDevice* device = XObject::GetGraphicDevice();

@@ -6,6 +6,8 @@
 #include "controls/XListItems.h"
 #include "controls/XPanel.h"
 #include "controls/XToolBar.h"
+#include "controls/XWinTrack.h"
+#include "controls/XImage.h"
 #include "controls/base/XDesktop.h"
 #include "controls/base/XProperty.h"
 #include "host/FileBytes.h"
@@ -26,12 +28,9 @@ struct Placed {
     int left, top, width, height, z_order;
 };
 
-void ExpectPlaced(FormStage& x_stage, const Placed& x_row)
+// The control's owner (by name), place, size and z-order as in the row.
+void ExpectAt(XControl* control, const Placed& x_row)
 {
-    SCOPED_TRACE(x_row.name);
-    XControl* control = nullptr;
-    XControl::FindObject(nullptr, x_row.name);
-    control = XControl::GetFound();
     ASSERT_NE(control, nullptr);
     ASSERT_NE(control->GetOwner(), nullptr);
     EXPECT_EQ(control->GetOwner()->GetName(), x_row.owner);
@@ -40,6 +39,13 @@ void ExpectPlaced(FormStage& x_stage, const Placed& x_row)
     EXPECT_EQ(control->GetWidth(), x_row.width);
     EXPECT_EQ(control->GetHeight(), x_row.height);
     EXPECT_EQ(control->GetZOrder(), x_row.z_order);
+}
+
+void ExpectPlaced(FormStage& x_stage, const Placed& x_row)
+{
+    SCOPED_TRACE(x_row.name);
+    XControl::FindObject(nullptr, x_row.name);
+    ExpectAt(XControl::GetFound(), x_row);
 }
 
 TEST_F(FormLoaderTest, ScenarioFormBuildsTheTreeAt800x600)
@@ -84,6 +90,76 @@ TEST_F(FormLoaderTest, MaximizedFormAdaptsAt1024x768)
     EXPECT_EQ(Pixel(1010, 40), 0x603810);
     EXPECT_EQ(Pixel(1014, 390), 0x284018);
     Snapshot("scenario_1024x768");
+}
+
+// In design mode every control stands at (0, 0) in a sizing frame that
+// has the control's place, size and z-order; a maximized form keeps its
+// designed layout; dragging a frame moves its control, its corner dot
+// sizes it.
+// Press at one point, move to another, release there; a frame or two each.
+void Drag(FormStage& x_stage, int x_from_x, int x_from_y, int x_to_x, int x_to_y)
+{
+    x_stage.MoveTo(x_from_x, x_from_y);
+    x_stage.Frame();
+    x_stage.Press();
+    x_stage.Frame(2);
+    x_stage.MoveTo(x_to_x, x_to_y);
+    x_stage.Frame(2);
+    x_stage.Release();
+    x_stage.Frame(2);
+}
+
+TEST_F(FormLoaderTest, DesignModeFramesEveryControlAndTheFramesMoveAndSizeThem)
+{
+    Start(1024, 768);
+    ASSERT_TRUE(Load("ScenarioForm", -1, true));
+    const Placed frames[] = {
+        {"TopPanel", "XDesktop", 0, 25, 800, 60, 1},      {"SidePanel", "XDesktop", 600, 105, 200, 300, 2},
+        {"TitleLabel", "TopPanel", 20, 18, 300, 24, 5},   {"YesButton", "XDesktop", 40, 505, 185, 53, 10},
+        {"NoButton", "XDesktop", 575, 505, 185, 53, 11},  {"MenuList", "XDesktop", 40, 125, 220, 120, 12},
+        {"BoxLabel", "Box", 10, 10, 160, 24, 14},
+    };
+    for (const Placed& row : frames) {
+        SCOPED_TRACE(row.name);
+        XControl* control = Find(row.name);
+        ASSERT_NE(control, nullptr);
+        auto* frame = dynamic_cast<XWinTrack*>(control->GetOwner());
+        ASSERT_NE(frame, nullptr);
+        EXPECT_EQ(frame->GetTrackedControl(), control);
+        ExpectAt(frame, row);
+        EXPECT_EQ(control->GetZOrder(), row.z_order);
+        EXPECT_EQ(control->GetLeft(), 0);
+        EXPECT_EQ(control->GetTop(), 0);
+        EXPECT_EQ(control->GetWidth(), row.width);
+        EXPECT_EQ(control->GetHeight(), row.height);
+    }
+    EXPECT_EQ(Desktop()->GetControlCount(), 18) << "nine controls and their frames";
+    Frame(2);
+
+    // A press and drag on the side panel's frame moves frame and panel; the
+    // release selects the frame and shows its dots.
+    XControl* side = Find("SidePanel");
+    auto* frame = static_cast<XWinTrack*>(side->GetOwner());
+    Drag(*this, 780, 390, 760, 380);
+    EXPECT_EQ(frame->GetLeft(), 580);
+    EXPECT_EQ(frame->GetTop(), 95);
+    EXPECT_EQ(side->GetAbsLeft(), 580);
+    EXPECT_EQ(XWinTrack::GetSelected(), frame);
+    ASSERT_TRUE(frame->GetDot(4)->IsVisible());
+    // The corner dot, bottom right, widens and heightens both.
+    int corner_x = frame->GetAbsLeft() + frame->GetDot(4)->GetLeft() + 4;
+    int corner_y = frame->GetAbsTop() + frame->GetDot(4)->GetTop() + 4;
+    Drag(*this, corner_x, corner_y, corner_x + 30, corner_y - 40);
+    EXPECT_EQ(frame->GetWidth(), 230);
+    EXPECT_EQ(frame->GetHeight(), 260);
+    EXPECT_EQ(side->GetWidth(), 230);
+    EXPECT_EQ(side->GetHeight(), 260);
+    Frame(2);
+    Snapshot("design_mode_1024x768");
+
+    // Clearing the screen takes the frames with their controls.
+    Desktop()->ClearControls();
+    EXPECT_EQ(XWinTrack::GetSelected(), nullptr);
 }
 
 TEST_F(FormLoaderTest, EdgeCasesOfTheFormatAndTheZOrderBase)

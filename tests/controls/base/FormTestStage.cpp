@@ -116,10 +116,10 @@ void FormStage::TearDown()
     ReleasePathInfos();
 }
 
-bool FormStage::Load(const std::string& x_name, int x_z_order)
+bool FormStage::Load(const std::string& x_name, int x_z_order, bool x_design)
 {
     XControl* area = this->stage_desktop->GetClientArea();
-    return XControl::LoadFormFile(x_name, area != nullptr ? area : this->stage_desktop, x_z_order, false);
+    return XControl::LoadFormFile(x_name, area != nullptr ? area : this->stage_desktop, x_z_order, x_design);
 }
 
 XControl* FormStage::Find(const std::string& x_name)

@@ -38,7 +38,7 @@ public:
     const std::string& TreePath() const { return this->tree; }
 
     // LoadFormFile into the desktop's client area.
-    bool Load(const std::string& x_name, int x_z_order = -1);
+    bool Load(const std::string& x_name, int x_z_order = -1, bool x_design = false);
     // The control of that Name in the desktop's tree; a failure when none.
     XControl* Find(const std::string& x_name);
 

@@ -36,6 +36,7 @@ constexpr int fill = 0x0000C0;
 
 TEST_F(Paint, RaisedBevelOfWidthOne)
 {
+    XCanvas::SetLineDrawingEnabled(true); // bevels are lines; the game switches them off
     auto* c = this->Make<XWinControl>(this->root, 1, 0, 0, 10, 6);
     c->SetColor(fill);
     c->SetBevelOuter(xbcRaised);
@@ -54,6 +55,7 @@ TEST_F(Paint, RaisedBevelOfWidthOne)
 
 TEST_F(Paint, WideAndNestedBevels)
 {
+    XCanvas::SetLineDrawingEnabled(true);
     auto* wide = this->Make<XWinControl>(this->root, 1, 0, 0, 10, 8);
     wide->SetColor(fill);
     wide->SetBevelOuter(xbcRaised);
