@@ -18,7 +18,6 @@
 namespace {
 
 constexpr std::uint32_t none = 0xFFFFFFFFu;
-constexpr COLORREF selection_back = 0xFF00;
 
 enum EditKey {
     key_a = 0x1E, key_x = 0x2D, key_c = 0x2E, key_v = 0x2F, key_d = 0x20, key_insert = 0xD2,
@@ -98,7 +97,7 @@ XCustomEdit::XCustomEdit(XControl* x_owner, int x_z_order, int x_left, int x_top
         this->caret_canvas = std::make_unique<XCanvas>();
         this->caret_canvas->Create(2, state_font->GetSize(), false);
         this->caret_canvas->SetTop(4);
-        this->caret_canvas->Fill(0xFF);
+        this->caret_canvas->Fill(this->caret_colour);
         this->caret_canvas->SetVisible(false);
         this->caret_canvas->SetLeft(CalculatePosition());
         state_font->SetText("");
@@ -110,7 +109,7 @@ XCustomEdit::XCustomEdit(XControl* x_owner, int x_z_order, int x_left, int x_top
         selection->SetFontName(state_font->GetFontName());
         selection->SetSize(state_font->GetSize());
         selection->SetTexture(controls::ResolvedResource("$CurrentDir\\$Fill", "\\black.bmp"));
-        selection->SetBackColor(selection_back);
+        selection->SetBackColor(this->selection_colour);
         selection->SetColor(0);
         selection->SetText("");
         this->selection_caption =
@@ -203,7 +202,7 @@ void XCustomEdit::SetText(std::string x_text) {
         int old_top = this->caret_canvas->GetTop();
         this->caret_canvas = std::make_unique<XCanvas>();
         this->caret_canvas->Create(2, state_font->GetSize(), false);
-        this->caret_canvas->Fill(0xFF);
+        this->caret_canvas->Fill(this->caret_colour);
         this->caret_canvas->SetLeft(old_left);
         this->caret_canvas->SetTop(old_top);
         this->caret_canvas->SetVisible(IsEnabled() && shown);
@@ -429,11 +428,29 @@ void XCustomEdit::OnMouseMove() {
 
 // ---- selection -------------------------------------------------------------
 
+void XCustomEdit::SetCaretColor(Colour x_color) {
+    this->caret_colour = x_color;
+    if (this->caret_canvas)
+        this->caret_canvas->Fill(x_color);
+    Paint();
+}
+
+void XCustomEdit::SetSelectionColor(Colour x_color) {
+    this->selection_colour = x_color;
+    if (!this->selected_text.empty()) {
+        // A new text renders again; the same one would be kept.
+        if (this->selection_caption)
+            this->selection_caption->SetText("");
+        RenderSelected();
+    }
+    Paint();
+}
+
 void XCustomEdit::RenderSelected() {
     XFont* state_font = GetFont();
     if (!this->selection_caption || !state_font)
         return;
-    state_font->SetBackColor(selection_back);
+    state_font->SetBackColor(this->selection_colour);
     this->selection_caption->UpdateFont(state_font);
     this->selection_caption->SetText(this->selected_text);
     state_font->SetBackColor(0);

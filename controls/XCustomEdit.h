@@ -52,6 +52,12 @@ public:
     std::string GetTextOrEmpty();
     // 0 = no limit; the current text is not shortened.
     void SetMaxLength(std::uint32_t x_length) { this->max_length = x_length; }
+    // The caret's fill (red by default) and the background of selected
+    // text (green by default); both repaint.
+    void SetCaretColor(Colour x_color);
+    void SetSelectionColor(Colour x_color);
+    Colour GetCaretColor() const { return this->caret_colour; }
+    Colour GetSelectionColor() const { return this->selection_colour; }
     std::uint32_t GetMaxLength() const { return this->max_length; }
     std::uint32_t GetCaretIndex() const { return this->caret_index; }
     // Pixel width of the text before the caret.
@@ -114,4 +120,6 @@ private:
     std::uint32_t caret_index = 5;
     std::uint32_t max_length = 0;
     int caret_timer = -1;
+    Colour caret_colour = 0xFF;
+    Colour selection_colour = 0xFF00;
 };

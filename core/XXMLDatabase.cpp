@@ -10,8 +10,10 @@
 #include "core/XXSLQuery.h"
 
 #include "host/FileBytes.h"
+#include "host/XmlDocument.h"
 #include "host/Paths.h"
 
+#include <algorithm>
 #include <memory>
 #include <utility>
 #include <vector>
@@ -149,15 +151,42 @@ void XXMLDatabase::LoadTable(const std::string& table_name, const std::string& i
     auto table = std::make_unique<XXMLTable>();
     table->SetName(table_name);
     table->SetID(StrToInt(id_token));
+    // Every field the data sets give values for, in their order (byte
+    // order of the names, each once), and whether the table keeps it: a
+    // name that no attribute can have holds no value in any record.
+    std::vector<std::pair<std::string, bool>> value_fields;
     if (structure_group != nullptr) {
         std::vector<std::string> pairs = SplitQueryItems(*structure_group, ';');
         // A last field name without its type is ignored.
-        for (size_t k = 0; k + 1 < pairs.size(); k += 2)
-            table->AddField(pairs[k])->SetType(FieldTypeCode(pairs[k + 1]));
+        for (size_t k = 0; k + 1 < pairs.size(); k += 2) {
+            bool kept = host::IsAttributeName(pairs[k]);
+            bool listed = false;
+            for (const auto& field : value_fields)
+                listed = listed || field.first == pairs[k];
+            if (!listed)
+                value_fields.emplace_back(pairs[k], kept);
+            if (kept)
+                table->AddField(pairs[k])->SetType(FieldTypeCode(pairs[k + 1]));
+        }
     }
+    std::sort(value_fields.begin(), value_fields.end());
     table->Prepare();
-    if (data_group != nullptr)
-        FillRecords(*table->GetRecordSet(), SplitQueryItems(*data_group, ';'));
+    if (data_group != nullptr) {
+        std::vector<std::string> tokens = SplitQueryItems(*data_group, ';');
+        bool all_kept = std::all_of(value_fields.begin(), value_fields.end(), [](const auto& f) { return f.second; });
+        bool none_kept = std::none_of(value_fields.begin(), value_fields.end(), [](const auto& f) { return f.second; });
+        if (!all_kept && none_kept) {
+            // The records stay, without fields.
+            tokens.assign((tokens.size() + value_fields.size() - 1) / value_fields.size(), std::string());
+        } else if (!all_kept) {
+            std::vector<std::string> kept;
+            for (size_t t = 0; t < tokens.size(); ++t)
+                if (value_fields[t % value_fields.size()].second)
+                    kept.push_back(std::move(tokens[t]));
+            tokens = std::move(kept);
+        }
+        FillRecords(*table->GetRecordSet(), std::move(tokens));
+    }
     if (this->tables.Add(table_name, table.get()))
         table.release();
 }

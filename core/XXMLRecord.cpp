@@ -1,5 +1,7 @@
 #include "core/XXMLRecord.h"
 
+#include "host/XmlDocument.h"
+
 #include "core/XDataRecord.h"
 #include "core/XMLText.h"
 #include "core/XXMLField.h"
@@ -56,6 +58,10 @@ std::string XXMLRecord::WriteXML() const
 {
     std::string line = "<Record ";
     for (const auto& [key, entry] : this->fields) {
+        // A name no attribute can have would make the whole file
+        // unreadable; such a field reads back empty anyway.
+        if (!host::IsAttributeName(entry.object->GetName()))
+            continue;
         line += entry.object->GetName();
         line += "=\"";
         line += EscapeAttribute(entry.object->GetValue());

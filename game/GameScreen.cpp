@@ -204,6 +204,10 @@ void GameScreen::BuildLoadingControls(int screen_width, int screen_height)
     AddToDesktop(this->loading_bar);
     this->loading_bar->SetTransparent(true);
     this->loading_bar->SetBevelsShown(false);
+    // Black is the transparent colour: the corners of the frame show the
+    // screen behind them, not the bar's grey (the frame's picture keeps the
+    // colour it was made on).
+    this->loading_bar->SetColor(0);
     DressPlayFrame(this->loading_bar);
     this->loading_bar->SetVisible(false);
     this->loading_bar->SetEnabled(false);

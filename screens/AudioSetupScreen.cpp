@@ -21,6 +21,8 @@ const char* const kSoundOption = "Main\\Options\\Audio\\Sound";
 const char* const kMusicOption = "Main\\Options\\Audio\\Music";
 const char* const kSoundVolumeOption = "Main\\Options\\Audio\\SoundVolume";
 const char* const kMusicVolumeOption = "Main\\Options\\Audio\\MusicVolume";
+// The gold of the screens' lettering (0x00BBGGRR).
+constexpr uint32_t kVolumeBarColour = 0x30B4E8;
 
 std::string Resolve(const char* text)
 {
@@ -70,8 +72,9 @@ void SetUpCheck(XCheckBox* check, const char* option)
     check->Update();
 }
 
-// Framed, green bar at the stored volume (a value outside the bar's range
-// keeps the form's position).
+// Framed, gold bar at the stored volume (a value outside the bar's range
+// keeps the form's position). The bar takes the pointer-over state, so its
+// hint stays up while the pointer rests on it.
 void SetUpBar(XProgressBar* bar, const std::string& texture, const char* option, const char* hint)
 {
     if (bar == nullptr) {
@@ -87,8 +90,9 @@ void SetUpBar(XProgressBar* bar, const std::string& texture, const char* option,
     bar->SetTextureUpRight(borders + "\\uprborder.bmp");
     bar->SetTextureDownLeft(borders + "\\downlborder.bmp");
     bar->SetTextureDownRight(borders + "\\downrborder.bmp");
-    bar->SetBarColor(0xFF00);
+    bar->SetBarColor(kVolumeBarColour);
     bar->SetProgress(static_cast<uint32_t>(StrToInt(OptionsStore::GetOption(option))));
+    bar->SetSelectable(true);
     bar->EnableHint(true);
     bar->SetHint(hint);
     bar->SetEnabled(true);
@@ -143,9 +147,9 @@ AudioSetupScreen::AudioSetupScreen(XControl* parent) : AudioForm(parent)
 {
     SetUpCheck(this->SoundCheck, kSoundOption);
     SetUpCheck(this->MusicCheck, kMusicOption);
-    SetUpBar(this->SoundProgress, Resolve("$CurrentDir\\$Textures") + "\\clear.bmp", kSoundVolumeOption,
+    SetUpBar(this->SoundProgress, Resolve("$CurrentDir\\$Textures") + "\\empty.bmp", kSoundVolumeOption,
              "Sound volume");
-    SetUpBar(this->MusicProgress, Resolve("$CurrentDir\\$Textures") + "\\clear.bmp", kMusicVolumeOption,
+    SetUpBar(this->MusicProgress, Resolve("$CurrentDir\\$Borders") + "\\empty.bmp", kMusicVolumeOption,
              "Music volume");
     SetUpPanels(*this, &SlideInPanels, false);
     BindClick(this->MenuList, &OpenScreenOfClickedItem, this);

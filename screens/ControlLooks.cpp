@@ -1,5 +1,6 @@
 #include "screens/ControlLooks.h"
 
+#include "controls/XCustomEdit.h"
 #include "controls/base/XControl.h"
 #include "core/XPathResolver.h"
 #include "platform/XFont.h"
@@ -35,7 +36,7 @@ void GiveFramedLook(XControl* control)
     std::string borders = XPathResolver().ResolvePath("$CurrentDir\\$Borders");
     // The centre is the transparent colour: edits, lists and images draw
     // their texture again over their content.
-    control->SetTexture(Resolved("$CurrentDir\\$Textures", "\\clear.bmp"));
+    control->SetTexture(Resolved("$CurrentDir\\$Textures", "\\empty.bmp"));
     control->SetTextureUp(borders + "\\border.bmp");
     control->SetTextureDown(borders + "\\border.bmp");
     control->SetTextureLeft(borders + "\\hlborder.bmp");
@@ -44,6 +45,15 @@ void GiveFramedLook(XControl* control)
     control->SetTextureUpRight(borders + "\\uprborder.bmp");
     control->SetTextureDownLeft(borders + "\\downlborder.bmp");
     control->SetTextureDownRight(borders + "\\downrborder.bmp");
+}
+
+void GiveEditLook(XCustomEdit* edit)
+{
+    if (edit == nullptr) {
+        return;
+    }
+    edit->SetCaretColor(0x30B4E8);     // the lettering's gold (0x00BBGGRR)
+    edit->SetSelectionColor(0x8A4A24); // a lighter navy than the panels
 }
 
 void GiveGameFont(XFont* font)

@@ -6,11 +6,14 @@
 #pragma once
 
 class XControl;
+class XCustomEdit;
 class XFont;
 
-// Texture "$Textures\clear.bmp" (all transparent) and the eight
+// Texture "$Textures\empty.bmp" (all transparent) and the eight
 // "$Borders" pieces.
 void GiveFramedLook(XControl* control);
+// A framed edit's caret in gold and its selection on a light navy.
+void GiveEditLook(XCustomEdit* edit);
 // "$Fonts\machine_58.eng", size 58, back colour and colour 0, texture
 // "$Fill\golden.bmp".
 void GiveGameFont(XFont* font);

@@ -14,6 +14,8 @@
 #include "game/GameRules.h"
 #include "platform/XEnvironment.h"
 #include "platform/XFont.h"
+
+#include <algorithm>
 #include "platform/XTimerManager.h"
 #include "screens/ScreenPattern.h"
 
@@ -74,6 +76,16 @@ const ButtonPlace kButtons[] = {
     {&EditorScreen::create_button, "Create", 206, 580, 100, 30, kButtonColour, "A new empty board of that size"},
 };
 
+// What keeps the editor's controls inside a screen of that size: the board
+// starts below the palettes' second row, a palette that would reach past
+// the right edge shrinks to its items and then moves left, and Create,
+// which would reach past the bottom at 800 by 600, takes the row from the
+// bottom of Save and Load to the screen's bottom edge.
+constexpr int kBoardTop = 135;
+constexpr int kBoardShrink = kBoardTop - 120;
+constexpr int kEdgeMargin = 6;
+constexpr int kButtonsBottom = 575;
+
 // One palette item: its key and the three pictures under the folder.
 struct PaletteItem {
     int key;
@@ -126,15 +138,15 @@ std::vector<PaletteItem> DiamondItems() { return Numbered("", 1, 4); }
 std::vector<PaletteItem> SourceItems() { return Numbered("\\Source\\Editor", 1, 3); }
 std::vector<PaletteItem> DestinationItems() { return Numbered("\\Destination\\Editor", 1, 3); }
 
-// In building order.
+// In building order. The two top rows start below the title bar.
 const PalettePlace kPalettes[] = {
-    {&EditorScreen::block_panel, &EditorScreen::block_bar, 6, 10, 784, 53, &EditorSelectTool<1>,
+    {&EditorScreen::block_panel, &EditorScreen::block_bar, 6, 25, 784, 53, &EditorSelectTool<1>,
      "$CurrentDir\\$BlockEditor", &BlockItems},
-    {&EditorScreen::stone_panel, &EditorScreen::stone_bar, 6, 65, 212, 53, &EditorSelectTool<2>,
+    {&EditorScreen::stone_panel, &EditorScreen::stone_bar, 6, 80, 212, 53, &EditorSelectTool<2>,
      "$CurrentDir\\$StoneEditor", &StoneItems},
-    {&EditorScreen::collector_panel, &EditorScreen::collector_bar, 225, 65, 212, 53, &EditorSelectTool<3>,
+    {&EditorScreen::collector_panel, &EditorScreen::collector_bar, 225, 80, 212, 53, &EditorSelectTool<3>,
      "$CurrentDir\\$CollectorEditor", &CollectorItems},
-    {&EditorScreen::sphere_panel, &EditorScreen::sphere_bar, 450, 65, 312, 53, &EditorSelectTool<4>,
+    {&EditorScreen::sphere_panel, &EditorScreen::sphere_bar, 450, 80, 312, 53, &EditorSelectTool<4>,
      "$CurrentDir\\$SphereEditor", &SphereItems},
     {&EditorScreen::bubble_panel, &EditorScreen::bubble_bar, 625, 150, 60, 53, &EditorSelectTool<5>,
      "$CurrentDir\\$BubbleEditor", &BubbleItems},
@@ -264,8 +276,14 @@ void EditorScreen::MakeEdits()
 void EditorScreen::MakeButtons()
 {
     for (const ButtonPlace& place : kButtons) {
-        auto* button = new XGraphButton(this->form, this->form->GetZOrder() + kEditZ, place.left,
-                                        place.top + this->y_offset, place.width, place.height, true);
+        int top = place.top + this->y_offset;
+        int height = place.height;
+        if (top + height > XEnvironment::GetScreenHeight()) {
+            top = kButtonsBottom + this->y_offset;
+            height = XEnvironment::GetScreenHeight() - top;
+        }
+        auto* button = new XGraphButton(this->form, this->form->GetZOrder() + kEditZ, place.left, top, place.width,
+                                        height, true);
         this->form->AddControl(button);
         this->*place.field = button;
         if (XFont* font = button->GetFont()) {
@@ -307,8 +325,8 @@ void EditorScreen::MakeStatusLine()
 
 void EditorScreen::MakeBoard()
 {
-    this->board = new GameBoard(this->form, this->form->GetZOrder() + kEditZ, 0, 120, 600, 400 + this->y_offset,
-                                false);
+    this->board = new GameBoard(this->form, this->form->GetZOrder() + kEditZ, 0, kBoardTop, 600,
+                                400 - kBoardShrink + this->y_offset, false);
     this->form->AddControl(this->board);
     // Empty squares are wholly transparent; the grid shows where they are.
     // It scrolls with the cells, and its order is below all of theirs.
@@ -343,7 +361,7 @@ void EditorScreen::MakePalettes()
                                  place.height, true);
         this->form->AddControl(panel);
         this->*place.panel = panel;
-        panel->SetTexture(Resource("$CurrentDir\\$Textures", "\\empty.bmp"));
+        panel->SetTexture(Resource("$CurrentDir\\$Textures", "\\panel.bmp"));
         auto* bar = new XToolBar(panel, panel->GetZOrder() + kEditZ, 2, 2, 10, 49, true);
         this->form->AddControl(bar);
         this->*place.bar = bar;
@@ -357,7 +375,21 @@ void EditorScreen::MakePalettes()
         bar->SetRedrawParent(false);
         bar->Update();
         bar->SetRedrawParent(true);
+        KeepInsideScreen(panel, bar);
         panel->Update();
+    }
+}
+
+void EditorScreen::KeepInsideScreen(XPanel* panel, XToolBar* bar)
+{
+    int right_edge = XEnvironment::GetScreenWidth() - kEdgeMargin;
+    if (panel->GetLeft() + panel->GetWidth() <= right_edge) {
+        return;
+    }
+    int needed = bar->GetLeft() + bar->GetWidth() + 2;
+    panel->SetWidth(std::max(needed, right_edge - panel->GetLeft()));
+    if (panel->GetLeft() + panel->GetWidth() > right_edge) {
+        panel->SetLeft(right_edge - panel->GetWidth());
     }
 }
 

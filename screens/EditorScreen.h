@@ -71,6 +71,9 @@ public:
 private:
     void MakeEdits();
     void MakeButtons();
+    // Narrows a palette reaching past the screen's right edge to its items,
+    // then moves it left as far as it still must.
+    static void KeepInsideScreen(XPanel* panel, XToolBar* bar);
     void MakeBoard();
     void MakePalettes();
     void MakeStatusLine();

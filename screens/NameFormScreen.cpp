@@ -67,6 +67,7 @@ NameFormScreen::NameFormScreen(XControl* parent) : NameForm(parent)
         edit->SetText(kNamePrompt);
         edit->SetMaxLength(12);
         GiveFramedLook(edit);
+        GiveEditLook(edit);
         edit->Update();
         edit->SetEventHandler(ev_key_up, new EventHandler(&NameFormKey, self), nullptr);
         edit->SetEventHandler(ev_key_down, new EventHandler(&NameFormClearPrompt, self), nullptr);

@@ -83,7 +83,9 @@ TEST(XXMLReader, DistributionOfValuesOverFields)
          "A#1 [ V:6 ] {a}\nB#2 [ V:6 ]\nC#3 [ V:6 ] {c}\n"},
         {"one record of one empty value", "A", "1", "V;", "%", "A#1 [ V:6 ] {}\n"},
         {"records without fields", "A;B", "1;2", "|", ";;|%", "A#1 [ ] {} {} {}\nB#2 [ ] {}\n"},
-        {"escaped separators", "a%3Bb", "1", "V%7C;xdtString", "x%7Cy%3Bz%25%41", "a;b#1 [ V|:6 ] {x|y;z%%41}\n"},
+        {"escaped separators", "a%3Bb", "1", "V;xdtString", "x%7Cy%3Bz%25%41", "a;b#1 [ V:6 ] {x|y;z%%41}\n"},
+        {"a field name no attribute can have", "T", "1", "V%7C;xdtString;W;xdtString", "1;2;3;4",
+         "T#1 [ W:6 ] {2} {4}\n"},
         {"no tables", "", "", "", "", ""},
         {"one table with the empty name", "%", "3", "", "", "#3 [ ]\n"},
     };
@@ -215,6 +217,45 @@ TEST(XXMLReader, CacheFilesHoldTheOutputsOfTheSourceAsItWas)
     fs::remove(host::NativePath(form));
     XDatabase gone;
     EXPECT_FALSE(gone.Open(form));
+}
+
+// A field whose name no attribute can have holds no value: the reader
+// leaves it out and the others keep their values; what is read writes a
+// file that reads back the same (the writer would otherwise write an
+// attribute name that makes the file unreadable).
+TEST(XXMLReader, FieldsNoAttributeCanNameAreLeftOutAndTheRestRoundTrips)
+{
+    StoreTree tree("reader-names");
+    std::string path = tree.File("Levels\\names.xml");
+    struct Case { const char* fields; const char* records; const char* model; };
+    const Case cases[] = {
+        {"a,b c,xmlns,p:q,z", "<Record a=\"1\" z=\"2\"/><Record a=\"3\" z=\"4\"/>", "T#1 [ a:6 z:6 ] {1|2} {3|4}\n"},
+        {"Nam\\x\\y,Weight", "<Record Weight=\"12\"/><Record Weight=\"7\"/>", "T#1 [ Weight:6 ] {12} {7}\n"},
+        {"1st,two words", "<Record/><Record/><Record/>", "T#1 [ ] {} {} {}\n"},
+    };
+    for (const Case& c : cases) {
+        std::string structure;
+        std::string fields = c.fields;
+        for (size_t start = 0; start <= fields.size();) {
+            size_t end = fields.find(',', start);
+            if (end == std::string::npos)
+                end = fields.size();
+            structure += "<Field Name=\"" + fields.substr(start, end - start) + "\" Type=\"xdtString\"/>";
+            start = end + 1;
+        }
+        WriteBytes(host::NativePath(path), Database("<Table Name=\"T\" ID=\"1\"><Structure Name=\"S\">" + structure +
+                                                    "</Structure>" + c.records + "</Table>"));
+        XDatabase first;
+        first.SetCacheMode(false);
+        ASSERT_TRUE(first.Open(path)) << c.fields;
+        std::string model = Describe(first);
+        EXPECT_EQ(model.substr(model.find('\n') + 1), c.model) << c.fields;
+        ASSERT_TRUE(first.Update()) << c.fields;
+        XDatabase again;
+        again.SetCacheMode(false);
+        ASSERT_TRUE(again.Open(path)) << c.fields << "\n" << ReadBytes(host::NativePath(path));
+        EXPECT_EQ(Describe(again), model) << c.fields;
+    }
 }
 
 TEST(XXMLReader, FailedQueriesAreNotCached)

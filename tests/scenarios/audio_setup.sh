@@ -56,4 +56,17 @@ run --root "$WORK/tree" --frames 260 --input "$WORK/input.txt" --trace "$WORK/tr
 [ "$STATUS" -eq 0 ] || fail "exit status $STATUS: $(cat "$WORK/err")"
 cmp -s "$opts" "$WORK/before.xml" || fail "Cancel changed the options file"
 grep -q "^22[5-9] screen OPTIONS$" "$WORK/trace.txt" || fail "Cancel did not return to OPTIONS"
+
+# Tab walks over the check boxes and step buttons to APPLY, OK and BACK,
+# and from BACK round to the list.
+{
+  open_setup 158
+  echo "175 move 20 300"
+  for i in 0 1 2 3 4 5 6 7 8 9; do key $((190 + i * 6)) 15; done
+} >"$WORK/input.txt"
+run --root "$WORK/tree" --frames 260 --input "$WORK/input.txt" --trace "$WORK/trace.txt"
+[ "$STATUS" -eq 0 ] || fail "exit status $STATUS: $(cat "$WORK/err")"
+for control in MusicRightButton ApplyButton OKButton CancelButtton MenuList; do
+  grep -q "^2[0-4][0-9] $control 4$" "$WORK/trace.txt" || fail "Tab did not reach $control"
+done
 echo "ok"

@@ -54,4 +54,24 @@ cmp -s "$opts" "$WORK/before.xml" || fail "Enter while waiting changed the optio
 run --root "$WORK/tree" --frames 230 --input "$WORK/input.txt"
 [ "$STATUS" -eq 0 ] || fail "exit status $STATUS: $(cat "$WORK/err")"
 [ "$(option_value "$opts" 'Main\Options\Controller\Left')" = "44" ] || fail "LEFT is not the smaller of two keys"
+
+# By keys alone on the screen: Enter on the row under the resting pointer
+# waits for a key, Down moves to the next row, Tab goes on to APPLY and then
+# OK, and Enter on OK stores the keys and returns to OPTIONS.
+{
+  open_setup 187
+  key 190 28
+  key 196 46
+  key 202 208
+  key 208 28
+  key 214 47
+  key 220 15
+  key 226 15
+  key 232 28
+} >"$WORK/input.txt"
+run --root "$WORK/tree" --frames 260 --input "$WORK/input.txt" --trace "$WORK/trace.txt"
+[ "$STATUS" -eq 0 ] || fail "exit status $STATUS: $(cat "$WORK/err")"
+[ "$(option_value "$opts" 'Main\Options\Controller\Left')" = "46" ] || fail "keys alone: LEFT is not the C key"
+[ "$(option_value "$opts" 'Main\Options\Controller\Right')" = "47" ] || fail "keys alone: RIGHT is not the V key"
+grep " screen " "$WORK/trace.txt" | tail -1 | grep -q "^23[4-9] screen OPTIONS$" || fail "keys alone: Enter on OK did not leave"
 echo "ok"

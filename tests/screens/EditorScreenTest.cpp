@@ -100,9 +100,27 @@ TEST(EditorScreen, BuildsItsControlsAndPalettesAt800)
              EXPECT_EQ(e->time_edit->GetTextOrEmpty(), "180");
              EXPECT_EQ(e->gravitation_edit->GetTextOrEmpty(), "down");
              EXPECT_EQ(e->size_y_edit->GetTop(), 575);
-             EXPECT_EQ(e->create_button->GetTop(), 580);
+             // Create takes the row below Save and Load down to the edge.
+             EXPECT_EQ(e->create_button->GetTop(), 575);
+             EXPECT_EQ(e->create_button->GetHeight(), 25);
              ASSERT_NE(e->board, nullptr);
-             EXPECT_EQ(e->board->GetHeight(), 400);
+             EXPECT_EQ(e->board->GetTop(), 135);
+             EXPECT_EQ(e->board->GetHeight(), 385);
+             // Every control lies on the screen, below the title bar.
+             XControl* placed[] = {e->level_name_edit, e->time_edit,      e->gravitation_edit, e->checksum_edit,
+                                   e->size_x_edit,     e->size_y_edit,    e->save_button,      e->load_button,
+                                   e->create_button,   e->board,          e->block_panel,      e->stone_panel,
+                                   e->collector_panel, e->sphere_panel,   e->bubble_panel,     e->fire_panel,
+                                   e->diamond_panel,   e->source_panel,   e->destination_panel};
+             for (XControl* c : placed) {
+                 ASSERT_NE(c, nullptr);
+                 EXPECT_GE(c->GetTop(), 25) << c->GetName();
+                 EXPECT_GE(c->GetLeft(), 0) << c->GetName();
+                 EXPECT_LE(c->GetLeft() + c->GetWidth(), 800) << c->GetName();
+                 EXPECT_LE(c->GetTop() + c->GetHeight(), 600) << c->GetName();
+             }
+             for (XToolBar* bar : {e->diamond_bar, e->source_bar, e->destination_bar})
+                 EXPECT_LE(bar->GetAbsLeft() + bar->GetWidth(), 800) << "every item shows";
              const struct {
                  const char* name;
                  XToolBar* bar;
@@ -154,9 +172,12 @@ TEST(EditorScreen, At1024TheEditsAndButtonsSitLowerAndTheBoardIsTaller)
              EXPECT_EQ(e->size_x_edit->GetTop(), 675);
              EXPECT_EQ(e->save_button->GetTop(), 625);
              EXPECT_EQ(e->create_button->GetTop(), 680);
-             EXPECT_EQ(e->board->GetHeight(), 500);
+             EXPECT_EQ(e->create_button->GetHeight(), 30);
+             EXPECT_EQ(e->board->GetHeight(), 485);
              EXPECT_EQ(e->diamond_panel->GetTop(), 215) << "the palettes do not move";
+             EXPECT_EQ(e->diamond_panel->GetLeft(), 625);
              EXPECT_EQ(e->diamond_panel->GetWidth(), 212);
+             EXPECT_EQ(e->source_panel->GetWidth(), 312);
          }},
     });
     EXPECT_EQ(qmtest::RunInTree(tree, run), 0);

@@ -1,6 +1,10 @@
 // The setup screens' rules, built without a desktop (every control field
 // null), over an options file in a copy of the built tree.
 
+#include "HookedRun.h"
+
+#include "controls/XHint.h"
+#include "controls/XProgressBar.h"
 #include "core/PathAliases.h"
 #include "host/Paths.h"
 #include "platform/Application.h"
@@ -9,6 +13,7 @@
 #include "screens/AudioSetupScreen.h"
 #include "screens/ControllerSetupScreen.h"
 #include "screens/DisplaySetupScreen.h"
+#include "screens/ScreenManager.h"
 #include "support/TestSupport.h"
 
 #include <gtest/gtest.h>
@@ -93,6 +98,43 @@ TEST(AudioSetup, VolumeStepsStopAtTheEnds)
     EXPECT_EQ(VolumeStepDown(10, 10), 0u);
     EXPECT_EQ(VolumeStepDown(0, 10), 0u);
     EXPECT_EQ(VolumeStepDown(60, 10), 50u);
+}
+
+// The volume bars take the pointer-over state, so the hint of the bar under
+// the resting pointer comes up and stays while the pointer rests there.
+TEST(AudioSetup, AVolumeBarsHintShowsWhileThePointerRestsOnIt)
+{
+    std::string tree = qmtest::CopyTree("audio_hint");
+    bool selectable = false;
+    int first_shown = -1;
+    int last_shown = -1;
+    std::string caption;
+    // The sound bar's middle at 800 by 600, once the panels are in: the
+    // pointer arrives, moves a pixel, and rests.
+    std::string input = "100 move 400 195\n102 move 401 195\n";
+    qmtest::HookedRun run(300, input, [&](int frame) {
+        if (frame == 5)
+            ScreenManager::SwitchTo("AUDIO SETUP");
+        if (frame == 90) {
+            XControl::FindObject(XEnvironment::GetDesktop(), "SoundProgress");
+            auto* bar = dynamic_cast<XProgressBar*>(XControl::GetFound());
+            selectable = bar != nullptr && bar->IsSelectable();
+        }
+        std::vector<XHint*> hints = qmtest::DesktopChildren<XHint>();
+        if (frame > 102 && !hints.empty() && hints.front()->IsVisible()) {
+            if (first_shown < 0) {
+                first_shown = frame;
+                caption = hints.front()->GetCaption();
+            }
+            last_shown = frame;
+        }
+    });
+    ASSERT_EQ(qmtest::RunInTree(tree, run), 0);
+    EXPECT_TRUE(selectable);
+    EXPECT_GE(first_shown, 140) << "after the pointer has rested a second";
+    EXPECT_LE(first_shown, 200);
+    EXPECT_NE(caption.find("Sound volume"), std::string::npos) << caption;
+    EXPECT_GE(last_shown, first_shown + 100) << "it stays while the pointer rests";
 }
 
 TEST_F(SetupOptions, DisplayRestartsOnlyForANewUsableSizeThatWasSaved)

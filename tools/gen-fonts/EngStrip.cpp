@@ -40,6 +40,14 @@ Extent Measure(FontFace& face, std::vector<GlyphImage>& glyphs)
 // The blank columns before each glyph: the reader adds one after it.
 int LeadFor(int cell) { return std::max(1, cell / 20); }
 
+// A colon between dashes ("-:--") reads as a plus when they stand as close
+// as letters do: both start further in, so either side keeps more room.
+int ExtraLeadFor(int glyph, int cell)
+{
+    char32_t c = char32_t(kFirstGlyph + glyph);
+    return c == U':' || c == U'-' ? std::max(1, cell / 12) : 0;
+}
+
 } // namespace
 
 host::PixelImage RenderStrip(const std::string& face_file, int cell, StripLayout* layout)
@@ -68,8 +76,9 @@ host::PixelImage RenderStrip(const std::string& face_file, int cell, StripLayout
     host::PixelImage strip(cell, cell * kGlyphCount, 0);
     for (int g = 1; g < kGlyphCount; ++g) {
         GlyphImage& gl = glyphs[g];
+        const int extra = ExtraLeadFor(g, cell);
         auto fits = [&](const GlyphImage& x) {
-            if (x.width > max_width || x.top > e.ascent || x.rows - x.top > max_rows - e.ascent)
+            if (x.width > max_width - extra || x.top > e.ascent || x.rows - x.top > max_rows - e.ascent)
                 return false;
             int measured = -1, inked = -1;
             for (int y = 0; y < x.rows; ++y)
@@ -91,7 +100,7 @@ host::PixelImage RenderStrip(const std::string& face_file, int cell, StripLayout
         for (int y = 0; y < gl.rows; ++y)
             for (int x = 0; x < gl.width; ++x)
                 if (gl.coverage[std::size_t(y) * gl.width + x])
-                    strip.Set(lead + x, top + y, 0xFFFFFF);
+                    strip.Set(lead + extra + x, top + y, 0xFFFFFF);
     }
     if (layout)
         *layout = StripLayout{size, lead, e.ascent};

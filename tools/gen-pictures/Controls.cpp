@@ -244,8 +244,11 @@ void MakeControlPictures(const std::string& out)
     DialogButtons(out);
     RoundArrowButtons(out);
     Borders(out);
-    Save(out, "Textures/empty.bmp", NoiseTile(64, 64, Rgb(18, 26, 56), Rgb(30, 42, 82), 4, 41, 3));
-    Save(out, "Borders/empty.bmp", NoiseTile(64, 64, Rgb(18, 26, 56), Rgb(30, 42, 82), 4, 43, 3));
+    // The opaque navy fill of the panels; "empty" is the see-through centre
+    // of the framed controls, so a bar or a picture under it shows.
+    Save(out, "Textures/panel.bmp", NoiseTile(64, 64, Rgb(18, 26, 56), Rgb(30, 42, 82), 4, 41, 3));
+    Save(out, "Textures/empty.bmp", PixelImage(64, 64, 0));
+    Save(out, "Borders/empty.bmp", PixelImage(64, 64, 0));
 }
 
 } // namespace gen

@@ -310,24 +310,32 @@ PixelImage Sky(int w, int h)
     return image;
 }
 
+// The sea at night under a low moon: dark enough everywhere that the gold
+// lettering of the screens reads over it, with the horizon, the moon and
+// its glitter in the top left part, which the background preview shows.
 PixelImage Ocean(int w, int h)
 {
     PixelImage image(w, h);
+    const double horizon = 0.2;
+    const double moon_x = 0.22, moon_y = 0.09;
     for (int y = 0; y < h; ++y)
         for (int x = 0; x < w; ++x) {
             double fx = double(x) / w, fy = double(y) / h;
             std::uint32_t c;
-            if (fy < 0.42) {
-                c = Mix(Rgb(250, 170, 110), Rgb(255, 220, 170), fy / 0.42);
-                double sun = std::exp(-std::pow((fx - 0.62) * 9, 2) - std::pow((fy - 0.36) * 12, 2));
-                c = Mix(c, Rgb(255, 250, 220), sun);
+            if (fy < horizon) {
+                c = Mix(Rgb(12, 18, 48), Rgb(44, 62, 112), fy / horizon);
+                double dx = (fx - moon_x) * w, dy = (fy - moon_y) * h;
+                double d = std::sqrt(dx * dx + dy * dy) / (h * 0.035);
+                c = Mix(c, Rgb(150, 165, 210), std::exp(-d * d * 0.12) * 0.7);
+                if (d < 1.0)
+                    c = Mix(Rgb(236, 238, 250), Rgb(200, 206, 228), d * d);
             } else {
-                double depth = (fy - 0.42) / 0.58;
-                c = Mix(Rgb(40, 110, 150), Rgb(8, 30, 60), depth);
+                double depth = (fy - horizon) / (1 - horizon);
+                c = Mix(Rgb(24, 66, 108), Rgb(6, 16, 40), std::sqrt(depth));
                 double wave = std::sin(5.0 / (depth + 0.04) + fx * 6 + TileNoise(fx, fy, 6, 5) * 9) * 0.5 + 0.5;
-                double glitter = std::exp(-std::pow((fx - 0.62) * (4 + depth * 6), 2)) * (1 - depth);
-                c = Mix(c, Rgb(255, 220, 160), glitter * std::pow(wave, 6) * 0.9);
-                c = Scale(c, 0.9 + 0.1 * wave);
+                double glitter = std::exp(-std::pow((fx - moon_x) * (5 + depth * 9), 2)) * (1 - depth);
+                c = Mix(c, Rgb(206, 218, 244), glitter * std::pow(wave, 6) * 0.85);
+                c = Scale(c, 0.86 + 0.14 * wave);
             }
             image.Set(x, y, c);
         }

@@ -1,7 +1,6 @@
 // gen-pictures --out TREEDIR: draws every picture of the data tree. The
 // output is the same on every run (fixed seeds, no clock).
 
-#include "tools/gen-pictures/Chooser.h"
 #include "tools/gen-pictures/EditorPictures.h"
 #include "tools/gen-pictures/Theme.h"
 
@@ -19,7 +18,7 @@ int main(int argc, char** argv)
     void (*const groups[])(const std::string&) = {
         gen::MakeFills, gen::MakeCursors, gen::MakeIntro, gen::MakeDesktops, gen::MakeWindowIcon,
         gen::MakeControlPictures, gen::MakeFormPictures, gen::MakeGamePictures, gen::MakeHelpPages,
-        gen::MakeChooserPictures, gen::MakeEditorPictures,
+        gen::MakeEditorPictures,
     };
     std::vector<std::thread> threads;
     for (auto group : groups)
