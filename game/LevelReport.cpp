@@ -348,10 +348,12 @@ void CompareLevels(const std::vector<LevelData>& levels, std::vector<LevelReport
 void CheckTime(LevelReport& report, bool last_group)
 {
     double replay = static_cast<double>(report.replay_frames) * RuleBoard::kFrameMs / 1000.0;
-    if (report.time < kRoomFactor * replay)
-        report.problems.push_back("Time " + std::to_string(report.time) + " s leaves no room to think (replay " +
-                                  std::to_string(static_cast<int32_t>(std::ceil(replay))) + " s)");
-    if (last_group && report.time > kChallengeFactor * replay)
-        report.problems.push_back("Time " + std::to_string(report.time) + " s is no challenge (replay " +
-                                  std::to_string(static_cast<int32_t>(std::ceil(replay))) + " s)");
+    double room = std::max(kRoomFactor * replay, static_cast<double>(kThinkBase + kThinkPerMove * report.moves));
+    double challenge = replay + kChallengeBase + kChallengePerMove * report.moves;
+    std::string replay_text = " (replay " + std::to_string(static_cast<int32_t>(std::ceil(replay))) + " s, " +
+                              std::to_string(report.moves) + " moves)";
+    if (report.time < room)
+        report.problems.push_back("Time " + std::to_string(report.time) + " s leaves no room to think" + replay_text);
+    if (last_group && report.time > challenge)
+        report.problems.push_back("Time " + std::to_string(report.time) + " s is no challenge" + replay_text);
 }

@@ -61,10 +61,15 @@ constexpr int32_t kNearCopy = 2;
 void CompareLevels(const std::vector<LevelData>& levels, std::vector<LevelReport>& reports);
 
 // The time rule: room to think everywhere (at least kRoomFactor times the
-// replay), and still a challenge in the last group (at most
-// kChallengeFactor times the replay). Adds a problem when broken.
+// replay, and kThinkBase seconds plus kThinkPerMove a move, a person's
+// pace), and still a challenge in the last group (at most the replay plus
+// kChallengeBase seconds and kChallengePerMove a move). Adds a problem
+// when broken.
 constexpr int32_t kRoomFactor = 4;
-constexpr int32_t kChallengeFactor = 10;
+constexpr int32_t kThinkBase = 20;
+constexpr int32_t kThinkPerMove = 3;
+constexpr int32_t kChallengeBase = 30;
+constexpr int32_t kChallengePerMove = 6;
 void CheckTime(LevelReport& report, bool last_group);
 
 std::string PieceText(const ReportPiece& piece);

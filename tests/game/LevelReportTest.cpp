@@ -138,21 +138,24 @@ TEST(LevelReport, TimeGivesRoomButStaysAChallengeAtTheEnd)
     struct Case {
         int32_t time;
         int64_t replay_frames;
+        int32_t moves;
         bool last_group;
         const char* problem;
     };
     const Case cases[] = {
-        {60, 500, false, ""}, // 10 s replay, 6 times
-        {30, 500, false, "Time 30 s leaves no room"},
-        {300, 500, false, ""},
-        {300, 500, true, "Time 300 s is no challenge"},
-        {80, 500, true, ""},
+        {60, 500, 5, false, ""}, // 10 s replay: at least 40 s
+        {30, 500, 5, false, "Time 30 s leaves no room"},
+        {40, 50, 10, false, "Time 40 s leaves no room"}, // a quick replay of many moves
+        {300, 500, 5, false, ""},
+        {300, 500, 5, true, "Time 300 s is no challenge"}, // at most 70 s
+        {60, 500, 5, true, ""},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.time);
         LevelReport report;
         report.time = c.time;
         report.replay_frames = c.replay_frames;
+        report.moves = c.moves;
         CheckTime(report, c.last_group);
         if (std::string(c.problem).empty())
             EXPECT_TRUE(report.problems.empty());

@@ -302,8 +302,12 @@ TEST(EditorScreen, LoadThenSaveWritesTheLevelAsItWas)
     }
     qmtest::ScreenRun run(230, steps);
     EXPECT_EQ(qmtest::RunInTree(tree, run), 0);
-    EXPECT_EQ(shown_time[0], "40");
-    EXPECT_EQ(shown_time[1], "70");
+    // The edit shows the Time the file holds.
+    for (int i = 0; i < 2; ++i) {
+        size_t at = before[i].find("Time=\"");
+        ASSERT_NE(at, std::string::npos) << names[i];
+        EXPECT_EQ(shown_time[i], before[i].substr(at + 6, before[i].find('"', at + 6) - at - 6)) << names[i];
+    }
     for (int i = 0; i < 2; ++i)
         EXPECT_EQ(ReadText(LevelFile(tree, names[i])), before[i]) << names[i];
 }

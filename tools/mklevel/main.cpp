@@ -1,10 +1,12 @@
 // mklevel SRC_DIR OUT_DIR [--solve]
 // mklevel --report SRC_DIR [--states N]
+// mklevel --rest SRC_DIR
 // Reads SRC_DIR/level_N.txt for N = 1, 2, ... up to the first missing one
 // and writes OUT_DIR/level_N.xml through the level writer. Each level's
 // move list is played first; a level whose moves do not complete it is
 // reported and not written. --solve prints a shortest move list instead.
-// --report writes nothing: it prints what each level holds and uses, how
+// --rest prints each board as it lies once it has come to rest at the
+// start, in the authoring form. --report writes nothing: it prints what each level holds and uses, how
 // open it is and what it repeats, and fails when any level breaks a check.
 #include "game/LevelReport.h"
 #include "game/LevelSolver.h"
@@ -13,6 +15,7 @@
 
 #include "host/Paths.h"
 
+#include <algorithm>
 #include <cstdio>
 #include <fstream>
 #include <map>
@@ -148,6 +151,34 @@ int Report(const std::string& source, int32_t max_states)
     return failing ? 1 : 0;
 }
 
+// The square in the authoring form ("..", "#3", "o2", ...).
+std::string SquareText(const RuleCell* cell)
+{
+    if (cell == nullptr)
+        return "  ";
+    const char* letters = ".#osfbTt??dU";
+    char letter = cell->kind >= 0 && cell->kind <= Collector ? letters[cell->kind] : '?';
+    if (cell->kind == Fly || cell->kind == Fire || cell->kind == Bubble)
+        return std::string(2, letter);
+    return std::string(1, letter) + "0123456789abcde"[std::clamp(cell->param, 0, 14)];
+}
+
+int PrintRest(const std::string& source)
+{
+    for (const Authored& a : ReadLevels(source)) {
+        RuleBoard board;
+        BuildRuleBoard(a.level, board);
+        bool rests = board.RunUntilQuiet(5000);
+        std::printf("%s%s\n", a.level.name.c_str(), rests ? "" : " (never at rest)");
+        for (int32_t y = 0; y < board.GetSizeY(); ++y) {
+            for (int32_t x = 0; x < board.GetSizeX(); ++x)
+                std::printf("%s", SquareText(board.CellAt(x, y)).c_str());
+            std::printf("\n");
+        }
+    }
+    return 0;
+}
+
 } // namespace
 
 int main(int argc, char** argv)
@@ -158,8 +189,10 @@ int main(int argc, char** argv)
             states = std::max(1, std::atoi(argv[4]));
         return Report(argv[2], states);
     }
+    if (argc >= 3 && std::string(argv[1]) == "--rest")
+        return PrintRest(argv[2]);
     if (argc < 3) {
-        std::fprintf(stderr, "usage: mklevel SRC_DIR OUT_DIR [--solve]\n       mklevel --report SRC_DIR [--states N]\n");
+        std::fprintf(stderr, "usage: mklevel SRC_DIR OUT_DIR [--solve]\n       mklevel --report SRC_DIR [--states N]\n       mklevel --rest SRC_DIR\n");
         return 2;
     }
     std::string source = argv[1];

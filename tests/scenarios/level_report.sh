@@ -1,0 +1,20 @@
+#!/bin/bash
+# The authored levels pass the level tool's checks: each is completed by
+# its recorded moves, repeats no other level (equal, mirrored, flipped,
+# shifted or recoloured), holds no piece that does not matter, has nothing
+# happen before the first move and gives a fair Time. The runnable tree
+# ships the level files without their texts and solutions.
+set -euo pipefail
+report="$(mktemp)"
+trap 'rm -f "$report"' EXIT
+if ! "$QM_BINARY_DIR/tools/mklevel/mklevel" --report "$QM_SOURCE_DIR/data/Levels/src" >"$report"; then
+  grep -B8 "FAILS" "$report" || cat "$report"
+  echo "the level report names failing levels" >&2
+  exit 1
+fi
+[ "$(grep -c '^level_[0-9]*:' "$report")" -eq 50 ] || { echo "the report does not cover 50 levels" >&2; exit 1; }
+[ ! -e "$QM_TREE_DIR/Levels/src" ] || { echo "the runnable tree ships the level texts" >&2; exit 1; }
+for n in $(seq 1 50); do
+  [ -s "$QM_TREE_DIR/Levels/level_$n.xml" ] || { echo "the tree lacks level_$n.xml" >&2; exit 1; }
+done
+tail -12 "$report"
