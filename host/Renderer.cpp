@@ -1,6 +1,7 @@
 #include "host/Renderer.h"
 
 #include "host/Texture.h"
+#include "host/Window.h"
 
 #include <SDL.h>
 
@@ -24,12 +25,14 @@ Renderer::Renderer()
     SDL_AddEventWatch(WatchResets, this);
 }
 
-std::unique_ptr<Renderer> Renderer::ForWindow(WindowHandle window, int width, int height)
+std::unique_ptr<Renderer> Renderer::ForWindow(WindowHandle window, int width, int height,
+                                              Preference preference)
 {
     if (window == nullptr || width < 1 || height < 1)
         return nullptr;
     auto r = std::unique_ptr<Renderer>(new Renderer());
     r->window = window;
+    r->preference = preference;
     r->width = width;
     r->height = height;
     if (!r->Make())
@@ -57,8 +60,9 @@ bool Renderer::Make()
         made = SDL_CreateSoftwareRenderer(static_cast<SDL_Surface*>(this->screen->NativeHandle()));
     } else {
         auto* w = static_cast<SDL_Window*>(this->window);
-        made = SDL_CreateRenderer(w, -1, 0);
-        if (made == nullptr)
+        if (this->preference != Preference::Software)
+            made = SDL_CreateRenderer(w, -1, this->preference == Preference::Accelerated ? SDL_RENDERER_ACCELERATED : 0);
+        if (made == nullptr && this->preference != Preference::Accelerated)
             made = SDL_CreateRenderer(w, -1, SDL_RENDERER_SOFTWARE);
         if (made != nullptr)
             SDL_RenderSetLogicalSize(made, this->width, this->height);
@@ -84,10 +88,18 @@ bool Renderer::Recover()
     if (this->native != nullptr)
         SDL_DestroyRenderer(static_cast<SDL_Renderer*>(this->native));
     this->native = nullptr;
+    ++this->generation;
     if (!Make())
         return false;
     this->lost = false;
     return true;
+}
+
+bool Renderer::IsAccelerated() const
+{
+    SDL_RendererInfo info;
+    auto* r = static_cast<SDL_Renderer*>(this->native);
+    return r != nullptr && SDL_GetRendererInfo(r, &info) == 0 && (info.flags & SDL_RENDERER_ACCELERATED) != 0;
 }
 
 bool Renderer::Clear(Color color)
@@ -109,6 +121,31 @@ bool Renderer::Draw(Texture& texture, int sx, int sy, int w, int h, int dx, int 
     const SDL_Rect from{sx, sy, w, h};
     const SDL_Rect to{dx, dy, w, h};
     return SDL_RenderCopy(r, static_cast<SDL_Texture*>(texture.NativeHandle()), &from, &to) == 0;
+}
+
+bool Renderer::DrawQuad(Texture& texture, int left, int top, int right, int bottom)
+{
+    auto* r = static_cast<SDL_Renderer*>(this->native);
+    if (r == nullptr || this->lost || texture.NativeHandle() == nullptr || right <= left || bottom <= top)
+        return false;
+    // The two triangles of an upright quad with the whole texture on it are
+    // the renderer's rectangle copy; its geometry path would sample half a
+    // pixel off on the software renderer.
+    const SDL_Rect to{left, top, right - left, bottom - top};
+    return SDL_RenderCopy(r, static_cast<SDL_Texture*>(texture.NativeHandle()), nullptr, &to) == 0;
+}
+
+std::unique_ptr<Surface> Renderer::ReadFrame()
+{
+    auto* r = static_cast<SDL_Renderer*>(this->native);
+    int w = 0, h = 0;
+    if (r == nullptr || this->lost || SDL_GetRendererOutputSize(r, &w, &h) != 0 || w != this->width ||
+        h != this->height)
+        return nullptr;
+    auto frame = Surface::Create(this->width, this->height);
+    if (!frame || SDL_RenderReadPixels(r, nullptr, SDL_PIXELFORMAT_RGB888, frame->Row(0), frame->Pitch() * 4) != 0)
+        return nullptr;
+    return frame;
 }
 
 bool Renderer::Present()
@@ -172,9 +209,7 @@ bool WindowScreenRect(WindowHandle window, int* left, int* top, int* width, int*
 
 bool VideoAvailable()
 {
-    if (SDL_WasInit(SDL_INIT_VIDEO) != 0)
-        return true;
-    return SDL_InitSubSystem(SDL_INIT_VIDEO) == 0;
+    return Window::DisplayProblem().empty();
 }
 
 } // namespace host

@@ -17,9 +17,14 @@ using WindowHandle = void*;
 
 class Renderer {
 public:
+    // Which renderer a window gets: any (an accelerated one where offered),
+    // an accelerated one only, or the software one.
+    enum class Preference { Any, Accelerated, Software };
     // Draws into the window at a logical size of width x height (scaled to
-    // the window); null when the window is null or no renderer can be made.
-    static std::unique_ptr<Renderer> ForWindow(WindowHandle window, int width, int height);
+    // the window, aspect kept, centred); null when the window is null or no
+    // renderer can be made.
+    static std::unique_ptr<Renderer> ForWindow(WindowHandle window, int width, int height,
+                                               Preference preference = Preference::Any);
     // Draws into an off-screen surface of that size; Screen() shows it.
     static std::unique_ptr<Renderer> Offscreen(int width, int height);
     ~Renderer();
@@ -32,7 +37,13 @@ public:
     bool Clear(Color color);
     // Draws the texture's (sx, sy, w, h) to (dx, dy) at the same size.
     bool Draw(Texture& texture, int sx, int sy, int w, int h, int dx, int dy);
+    // Draws the whole texture as one quad of two triangles over the
+    // rectangle (left, top)-(right, bottom), right and bottom exclusive.
+    bool DrawQuad(Texture& texture, int left, int top, int right, int bottom);
     bool Present();
+    // Reads what was drawn since the last present into a new surface of the
+    // renderer's size; null when the output is scaled or cannot be read.
+    std::unique_ptr<Surface> ReadFrame();
     // Shows a whole frame of the renderer's size and presents it: an
     // off-screen renderer copies it straight into its screen, a window's
     // goes through a streaming texture.
@@ -47,6 +58,10 @@ public:
     void MarkLost() { this->lost = true; }
     // Makes the renderer anew on the same window or surface; true on success.
     bool Recover();
+    // Grows with every Recover: textures made at an older generation are gone.
+    unsigned Generation() const { return this->generation; }
+    // Whether the renderer drawing into the window is hardware-accelerated.
+    bool IsAccelerated() const;
 
     void* NativeHandle() const { return this->native; }
 
@@ -66,6 +81,8 @@ private:
     int width = 0;
     int height = 0;
     bool lost = false;
+    unsigned generation = 0;
+    Preference preference = Preference::Any;
 };
 
 } // namespace host

@@ -5,7 +5,9 @@
 
 #include <SDL.h>
 
+#include <cmath>
 #include <cstdio>
+#include <cstdlib>
 #include <cstring>
 
 namespace host {
@@ -54,11 +56,57 @@ Window::~Window()
     this->Destroy();
 }
 
+namespace {
+
+// The drivers that show nothing count as a display only when asked for.
+bool IsUnseenDriver(const char* driver)
+{
+    return driver != nullptr && (std::strcmp(driver, "dummy") == 0 || std::strcmp(driver, "offscreen") == 0);
+}
+
+bool AskedForDriver(const char* driver)
+{
+    const char* wanted = SDL_GetHint(SDL_HINT_VIDEODRIVER);
+    if (wanted == nullptr)
+        wanted = std::getenv("SDL_VIDEODRIVER");
+    return wanted != nullptr && std::strstr(wanted, driver) != nullptr;
+}
+
+std::string StartVideo()
+{
+    const bool no_session = std::getenv("DISPLAY") == nullptr && std::getenv("WAYLAND_DISPLAY") == nullptr;
+    if (no_session && SDL_GetHint(SDL_HINT_VIDEODRIVER) == nullptr && std::getenv("SDL_VIDEODRIVER") == nullptr) {
+        // Only the console can be left; the desktop drivers would only
+        // complain on their way out.
+        SDL_SetHint(SDL_HINT_VIDEODRIVER, "kmsdrm");
+    }
+    if (SDL_InitSubSystem(SDL_INIT_VIDEO) != 0) {
+        if (no_session)
+            return "no usable display (neither DISPLAY nor WAYLAND_DISPLAY is set)";
+        const char* error = SDL_GetError();
+        return std::string("no usable display (") + (error[0] != '\0' ? error : "no video device") + ")";
+    }
+    const char* driver = SDL_GetCurrentVideoDriver();
+    if (IsUnseenDriver(driver) && !AskedForDriver(driver)) {
+        SDL_QuitSubSystem(SDL_INIT_VIDEO);
+        return "no usable display (only the unseen \"" + std::string(driver) +
+               "\" video driver; set SDL_VIDEODRIVER to use it)";
+    }
+    return "";
+}
+
+} // namespace
+
+const std::string& Window::DisplayProblem()
+{
+    // Started once for the process; SDL counts the subsystem's users.
+    static const std::string problem = StartVideo();
+    return problem;
+}
+
 bool Window::EnsureVideo()
 {
-    // Initialised once for the process; SDL counts the subsystem's users.
-    static const bool ready = SDL_InitSubSystem(SDL_INIT_VIDEO) == 0;
-    return ready;
+    return DisplayProblem().empty();
 }
 
 bool Window::Open(const std::string& title, int left, int top, int width, int height)
@@ -69,7 +117,7 @@ bool Window::Open(const std::string& title, int left, int top, int width, int he
         return true;
     }
     if (!EnsureVideo()) {
-        std::fprintf(stderr, "quellmark: no display: %s\n", SDL_GetError());
+        std::fprintf(stderr, "quellmark: %s\n", DisplayProblem().c_str());
         return false;
     }
     this->window.reset(SDL_CreateWindow(title.c_str(), left, top, width, height,
@@ -114,22 +162,97 @@ void Window::Resize(int width, int height)
 
 bool Window::SetFullscreen(bool on, int width, int height)
 {
-    if (!this->window)
+    return SetWindowFullscreen(this->window.get(), on, width, height);
+}
+
+bool SetWindowFullscreen(WindowHandle handle, bool on, int width, int height)
+{
+    auto* w = static_cast<SDL_Window*>(handle);
+    if (w == nullptr)
         return false;
-    if (!on)
-        return SDL_SetWindowFullscreen(this->window.get(), 0) == 0;
+    const Uint32 flags = SDL_GetWindowFlags(w);
+    if (!on) {
+        int ww = 0, wh = 0;
+        SDL_GetWindowSize(w, &ww, &wh);
+        if ((flags & SDL_WINDOW_FULLSCREEN) == 0 && ww == width && wh == height)
+            return true;
+        if ((flags & SDL_WINDOW_FULLSCREEN) != 0 && SDL_SetWindowFullscreen(w, 0) != 0)
+            return false;
+        // Back at the game's size, centred on the display.
+        SDL_SetWindowSize(w, width, height);
+        SDL_Rect bounds{};
+        const int display = SDL_GetWindowDisplayIndex(w);
+        if (SDL_GetDisplayBounds(display < 0 ? 0 : display, &bounds) == 0)
+            SDL_SetWindowPosition(w, bounds.x + (bounds.w - width) / 2, bounds.y + (bounds.h - height) / 2);
+        return true;
+    }
+    // A real mode change where the display offers exactly that size; else
+    // the desktop's size, over which the renderer scales the picture.
     SDL_DisplayMode wanted{};
     wanted.w = width;
     wanted.h = height;
     SDL_DisplayMode closest{};
-    int display = SDL_GetWindowDisplayIndex(this->window.get());
-    if (SDL_GetClosestDisplayMode(display < 0 ? 0 : display, &wanted, &closest) != nullptr
-        && SDL_SetWindowDisplayMode(this->window.get(), &closest) == 0
-        && SDL_SetWindowFullscreen(this->window.get(), SDL_WINDOW_FULLSCREEN) == 0)
+    const int display = SDL_GetWindowDisplayIndex(w);
+    if (SDL_GetClosestDisplayMode(display < 0 ? 0 : display, &wanted, &closest) != nullptr &&
+        closest.w == width && closest.h == height && SDL_SetWindowDisplayMode(w, &closest) == 0 &&
+        SDL_SetWindowFullscreen(w, SDL_WINDOW_FULLSCREEN) == 0)
         return true;
-    // FIXME: over the desktop the picture is scaled; the renderer sets its
-    // logical size, pointer warps are not scaled yet.
-    return SDL_SetWindowFullscreen(this->window.get(), SDL_WINDOW_FULLSCREEN_DESKTOP) == 0;
+    // Over the desktop: the borderless window first covers the display
+    // itself (a bare X server has no window manager to do it), then asks
+    // the window manager, where there is one, to keep it above the rest.
+    SDL_Rect bounds{};
+    if (SDL_GetDisplayBounds(display < 0 ? 0 : display, &bounds) != 0)
+        return false;
+    SDL_SetWindowPosition(w, bounds.x, bounds.y);
+    SDL_SetWindowSize(w, bounds.w, bounds.h);
+    return SDL_SetWindowFullscreen(w, SDL_WINDOW_FULLSCREEN_DESKTOP) == 0;
+}
+
+namespace {
+
+// Where the renderer puts a width x height picture in a window of size
+// (ww, wh): scaled to fit with its aspect kept, centred.
+struct Placement {
+    float scale = 1.0F;
+    int x = 0;
+    int y = 0;
+};
+
+Placement PlacePicture(int ww, int wh, int width, int height)
+{
+    Placement p;
+    if (width < 1 || height < 1 || ww < 1 || wh < 1 || (ww == width && wh == height))
+        return p;
+    const float want = static_cast<float>(width) / static_cast<float>(height);
+    const float real = static_cast<float>(ww) / static_cast<float>(wh);
+    p.scale = want >= real ? static_cast<float>(ww) / static_cast<float>(width)
+                           : static_cast<float>(wh) / static_cast<float>(height);
+    p.x = (ww - static_cast<int>(static_cast<float>(width) * p.scale)) / 2;
+    p.y = (wh - static_cast<int>(static_cast<float>(height) * p.scale)) / 2;
+    return p;
+}
+
+} // namespace
+
+Point Window::ScreenToPicture(Point screen, int width, int height) const
+{
+    const Placement p = PlacePicture(this->Width(), this->Height(), width, height);
+    const float x = static_cast<float>(screen.x - this->Left() - p.x) / p.scale;
+    const float y = static_cast<float>(screen.y - this->Top() - p.y) / p.scale;
+    return Point{static_cast<int>(std::floor(x)), static_cast<int>(std::floor(y))};
+}
+
+bool Window::ShowsPictureScaled(int width, int height) const
+{
+    return this->window && (this->Width() != width || this->Height() != height);
+}
+
+Point Window::PictureToScreen(Point picture, int width, int height) const
+{
+    const Placement p = PlacePicture(this->Width(), this->Height(), width, height);
+    // The middle of the picture's pixel, so that the way back finds it.
+    return Point{this->Left() + p.x + static_cast<int>((static_cast<float>(picture.x) + 0.5F) * p.scale),
+                 this->Top() + p.y + static_cast<int>((static_cast<float>(picture.y) + 0.5F) * p.scale)};
 }
 
 bool Window::SetIcon(const std::string& system_path)
@@ -271,6 +394,30 @@ bool Window::QueryDisplay(DisplayInfo& out)
     out.height = mode.h;
     out.bits_per_pixel = static_cast<int>(SDL_BITSPERPIXEL(mode.format));
     return true;
+}
+
+std::vector<DisplayModes> Window::ListDisplays()
+{
+    std::vector<DisplayModes> displays;
+    if (!EnsureVideo())
+        return displays;
+    auto info = [](const SDL_DisplayMode& mode) {
+        return DisplayInfo{mode.w, mode.h, static_cast<int>(SDL_BITSPERPIXEL(mode.format)), mode.refresh_rate};
+    };
+    for (int d = 0; d < SDL_GetNumVideoDisplays(); ++d) {
+        DisplayModes display;
+        const char* name = SDL_GetDisplayName(d);
+        display.name = name != nullptr ? name : "";
+        SDL_DisplayMode mode{};
+        if (SDL_GetDesktopDisplayMode(d, &mode) == 0)
+            display.modes.push_back(info(mode));
+        for (int m = 0; m < SDL_GetNumDisplayModes(d); ++m) {
+            if (SDL_GetDisplayMode(d, m, &mode) == 0)
+                display.modes.push_back(info(mode));
+        }
+        displays.push_back(std::move(display));
+    }
+    return displays;
 }
 
 std::uint32_t Window::Id() const

@@ -11,6 +11,7 @@
 #include <cstdint>
 #include <memory>
 #include <string>
+#include <vector>
 
 struct SDL_Window;
 
@@ -24,7 +25,19 @@ struct DisplayInfo {
     int width = 0;
     int height = 0;
     int bits_per_pixel = 0;
+    int refresh_rate = 0;
 };
+
+// One display: its name and modes, the current desktop mode first.
+struct DisplayModes {
+    std::string name;
+    std::vector<DisplayInfo> modes;
+};
+
+// Full screen at the display mode of width x height where the display
+// offers it, else over the desktop; off: a plain window of width x height
+// centred on its display. False when it cannot be had.
+bool SetWindowFullscreen(WindowHandle window, bool on, int width, int height);
 
 class Window {
 public:
@@ -49,10 +62,14 @@ public:
     void Minimize();
     void Move(int left, int top);
     void Resize(int width, int height);
-    // Full screen at the display mode nearest width x height, falling back
-    // to a full-screen window over the desktop; false when neither works.
-    // Off: back to a plain window.
+    // SetWindowFullscreen on this window.
     bool SetFullscreen(bool on, int width, int height);
+    // Between screen coordinates and those of the game's width x height
+    // picture, which the window shows scaled to fit (aspect kept, centred)
+    // when their sizes differ, as in full screen over the desktop.
+    Point ScreenToPicture(Point screen, int width, int height) const;
+    Point PictureToScreen(Point picture, int width, int height) const;
+    bool ShowsPictureScaled(int width, int height) const;
     bool SetIcon(const std::string& system_path);
     // The system pointer over the window; hidden so only the drawn cursor shows.
     void SetSystemPointerVisible(bool visible);
@@ -80,6 +97,12 @@ public:
 
     // The desktop's size and depth; false without a display.
     static bool QueryDisplay(DisplayInfo& out);
+    // Empty when a display can be used, else the one-line reason. The
+    // unseen drivers (dummy, offscreen) count only when SDL_VIDEODRIVER
+    // asks for them.
+    static const std::string& DisplayProblem();
+    // Every display with its modes; empty without a display.
+    static std::vector<DisplayModes> ListDisplays();
 
     // For the renderer, which draws into this window.
     SDL_Window* SdlHandle() const { return this->window.get(); }

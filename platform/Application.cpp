@@ -112,6 +112,10 @@ bool Fail(const std::string& reason)
 // The first start's display checks; false with the reason to report.
 bool CheckDisplay(std::string& reason)
 {
+    if (!host::Window::DisplayProblem().empty()) {
+        reason = host::Window::DisplayProblem();
+        return false;
+    }
     if (XEnvironment::GetDeviceType() != 2) {
         return true;
     }

@@ -4,6 +4,8 @@
 #include "core/XOptions.h"
 #include "core/XPathResolver.h"
 #include "host/Paths.h"
+#include "host/Renderer.h"
+#include "host/Window.h"
 
 Direct3DSettings::Direct3DSettings() = default;
 
@@ -32,4 +34,21 @@ bool Direct3DSettings::Load(const std::string& path)
     this->depth_buffer_count = number("Video\\DepthBuffer\\Count");
     this->hardware_vertex_processing = number("Video\\Hardware\\TNL");
     return true;
+}
+
+void Direct3DSettings::EnumerateAdapters()
+{
+    this->adapters.clear();
+    const bool accelerated = host::Renderer::HasAcceleratedDriver();
+    for (const host::DisplayModes& display : host::Window::ListDisplays()) {
+        Direct3DAdapterRecord record;
+        record.name = display.name;
+        record.accelerated = accelerated;
+        record.software = true;
+        for (const host::DisplayInfo& mode : display.modes)
+            record.modes.push_back({mode.width, mode.height, mode.refresh_rate, mode.bits_per_pixel});
+        this->adapters.push_back(std::move(record));
+    }
+    if (!this->adapters.empty() && !this->adapters[0].modes.empty())
+        this->current_mode = this->adapters[0].modes[0];
 }

@@ -5,6 +5,23 @@
 
 #include <cstdint>
 #include <string>
+#include <vector>
+
+// One display as the device found it at Init: whether the accelerated
+// (kind 1) and the software (kind 2) renderer can be had, and its modes,
+// the current desktop mode first.
+struct Direct3DAdapterRecord {
+    struct Mode {
+        int32_t width = 0;
+        int32_t height = 0;
+        int32_t refresh_rate = 0;
+        int32_t bits_per_pixel = 0;
+    };
+    std::string name;
+    bool accelerated = false;
+    bool software = false;
+    std::vector<Mode> modes;
+};
 
 class Direct3DSettings {
 public:
@@ -14,6 +31,8 @@ public:
     // Reads "$CurrentDir\$Options\config3d.xml", or the given system path;
     // false when the file cannot be read.
     bool Load(const std::string& path = "");
+    // Fills the adapter records and the current display mode.
+    void EnumerateAdapters();
 
     int32_t adapter = 0;
     int32_t render_device = 0;
@@ -26,4 +45,6 @@ public:
     int32_t depth_buffer_count = 0;
     int32_t hardware_vertex_processing = 0;
     std::string base_name = "config3d";
+    Direct3DAdapterRecord::Mode current_mode;
+    std::vector<Direct3DAdapterRecord> adapters;
 };

@@ -151,7 +151,7 @@ void GlyphSet::FillDescents()
 // Scans columns from the right; the first inked one gives the advance x + 2
 // (column 0 too, so every inked glyph is drawn). A glyph without ink gets
 // the advance 1, the one a cached stored width of 0 reads back as.
-int32_t GlyphSet::MeasureGlyph(int32_t c, int32_t size)
+int32_t GlyphSet::MeasureGlyph(int32_t c, int32_t size, bool* inked)
 {
     if (!this->strip)
         return size + 1;
@@ -165,8 +165,10 @@ int32_t GlyphSet::MeasureGlyph(int32_t c, int32_t size)
                 ink = true;
             }
         }
-        if (ink)
+        if (ink) {
+            *inked = true;
             return x + 2;
+        }
     }
     return 1;
 }
@@ -176,20 +178,30 @@ void GlyphSet::MeasureGlyphWidths()
     const std::string cache_path = CachePath();
     LogPath(cache_path);
     bool file_opened = false;
-    if (ReadCache(cache_path, &file_opened))
+    int32_t cached[256];
+    std::fill(cached, cached + 256, -1);
+    if (ReadCache(cache_path, &file_opened, cached))
         return;
     const int32_t size = this->font->GetSize();
     int32_t stored[256] = {};
+    bool inked = false;
     for (int32_t c = 33; c <= 126; ++c) {
-        this->widths[c] = MeasureGlyph(c, size);
+        this->widths[c] = MeasureGlyph(c, size, &inked);
         stored[c] = this->widths[c] - 1;
     }
     this->widths[32] = size / 2 + 1;
     stored[32] = size / 2;
-    WriteCache(cache_path, file_opened, stored);
+    // A strip that is missing, or whose pixels all read as black (a device
+    // that cannot read them), measures nothing worth keeping.
+    // A table that held these very widths (an inkless glyph) stays as it is.
+    const bool same = std::equal(stored + 32, stored + 127, cached + 32);
+    if (inked && this->strip->CanReadPixels() && !same)
+        WriteCache(cache_path, file_opened, stored);
 }
 
-bool GlyphSet::ReadCache(const std::string& cache_path, bool* file_opened)
+// The cached table is taken only when every character 32..126 has a width
+// that fits its cell (0 < Width <= size); else the strip is measured again.
+bool GlyphSet::ReadCache(const std::string& cache_path, bool* file_opened, int32_t* read)
 {
     XDatabase database;
     database.SetCacheMode(false);
@@ -203,8 +215,9 @@ bool GlyphSet::ReadCache(const std::string& cache_path, bool* file_opened)
     XDataSet* records = table->GetDataSet();
     if (records == nullptr)
         return false;
-    // Widths are outside input: each is clamped to the glyph cell.
     const int32_t size = std::max(this->font->GetSize(), 0);
+    for (int32_t c = 0; c < 256; ++c)
+        read[c] = -1;
     for (records->First(); !records->Eof(); records->Next()) {
         XDataRecord* record = records->GetRecord();
         if (record == nullptr)
@@ -215,7 +228,15 @@ bool GlyphSet::ReadCache(const std::string& cache_path, bool* file_opened)
         const int32_t stored = StrToInt(width_field != nullptr ? width_field->GetValue() : "");
         if (id < 0 || id > 255)
             continue;
-        this->widths[id] = std::clamp(stored, 0, size) + 1;
+        read[id] = stored;
+    }
+    for (int32_t c = 32; c <= 126; ++c) {
+        if (read[c] < 1 || read[c] > size)
+            return false;
+    }
+    for (int32_t c = 0; c < 256; ++c) {
+        if (read[c] >= 0)
+            this->widths[c] = std::clamp(read[c], 0, size) + 1;
     }
     return true;
 }
@@ -232,24 +253,44 @@ void GlyphSet::WriteCache(const std::string& cache_path, bool file_opened, const
         database.Create("FontWidthCache", cache_path);
         LogPath(cache_path);
     }
-    XDataTable table;
-    table.SetName(TableName(this->font));
-    table.AddField("ID")->SetType(kFieldInteger);
-    table.AddField("Width")->SetType(kFieldInteger);
-    table.Prepare();
-    XDataSet* records = table.GetDataSet();
-    auto append = [&](int32_t c) {
-        records->Append();
-        XDataRecord* record = records->GetRecord();
-        record->FieldByName("ID")->SetValue(IntToStr(c));
-        record->FieldByName("Width")->SetValue(IntToStr(stored[c]));
-    };
-    if (records != nullptr) {
+    auto write = [stored](XDataSet* records) {
+        bool written[256] = {};
+        for (records->First(); !records->Eof(); records->Next()) {
+            XDataRecord* record = records->GetRecord();
+            XDataField* id_field = record != nullptr ? record->FieldByName("ID") : nullptr;
+            XDataField* width_field = record != nullptr ? record->FieldByName("Width") : nullptr;
+            const int32_t id = id_field != nullptr ? StrToInt(id_field->GetValue()) : -1;
+            if (width_field != nullptr && id >= 32 && id <= 126) {
+                width_field->SetValue(IntToStr(stored[id]));
+                written[id] = true;
+            }
+        }
+        auto append = [&](int32_t c) {
+            if (written[c])
+                return;
+            records->Append();
+            XDataRecord* record = records->GetRecord();
+            record->FieldByName("ID")->SetValue(IntToStr(c));
+            record->FieldByName("Width")->SetValue(IntToStr(stored[c]));
+        };
         for (int32_t c = 33; c <= 126; ++c)
             append(c);
         append(32);
+    };
+    // A table that failed the plausibility test is rewritten in place.
+    if (XDataTable* old = database.GetTable(TableName(this->font))) {
+        if (XDataSet* records = old->GetDataSet())
+            write(records);
+    } else {
+        XDataTable table;
+        table.SetName(TableName(this->font));
+        table.AddField("ID")->SetType(kFieldInteger);
+        table.AddField("Width")->SetType(kFieldInteger);
+        table.Prepare();
+        if (XDataSet* records = table.GetDataSet())
+            write(records);
+        database.AddTable(&table);
     }
-    database.AddTable(&table);
     database.Update();
     database.SaveDocument();
 }

@@ -50,9 +50,11 @@ private:
     void LoadStrip();
     void FillDescents();
     void MeasureGlyphWidths();
-    bool ReadCache(const std::string& cache_path, bool* file_opened);
+    // read: the table's stored widths by code, -1 where none.
+    bool ReadCache(const std::string& cache_path, bool* file_opened, int32_t* read);
     void WriteCache(const std::string& cache_path, bool file_opened, const int32_t* stored);
-    int32_t MeasureGlyph(int32_t c, int32_t size);
+    // *inked is set when the glyph holds ink.
+    int32_t MeasureGlyph(int32_t c, int32_t size, bool* inked);
     XCanvas* RenderText() const;
     int32_t TextWidth() const;
 

@@ -1,5 +1,7 @@
 #include "platform/HeadlessRunner.h"
 
+#include "platform/XDirect3DDevice.h"
+
 #include "controls/base/XControl.h"
 #include "controls/base/XControlNode.h"
 #include "controls/base/XControlTree.h"
@@ -15,6 +17,7 @@
 #include "platform/AnimationLibrary.h"
 #include "platform/Application.h"
 #include "platform/LoggingAudio.h"
+#include "platform/XDirect3DDevice.h"
 #include "platform/XEnvironment.h"
 #include "platform/XGraphicDevice.h"
 #include "controls/ConfirmationDialog.h"
@@ -125,6 +128,7 @@ bool HeadlessRunner::Prepare(std::string& error)
     }
     host::SetAudio(std::move(audio));
     XGraphicDevice::SetConfiguredKind(this->options.device);
+    XDirect3DDevice::KeepDrawnFrames(this->options.device == 3);
     return true;
 }
 
@@ -365,6 +369,9 @@ bool HeadlessRunner::SaveBackBuffer(const std::string& path)
 {
     XGraphicDevice* device = XObject::GetGraphicDevice();
     const host::Surface* surface = device != nullptr ? device->GetBackBuffer() : nullptr;
+    // Kind 3 shows what its renderer drew from the sprites.
+    if (auto* d3d = dynamic_cast<XDirect3DDevice*>(device); d3d != nullptr && d3d->GetDrawnFrame() != nullptr)
+        surface = d3d->GetDrawnFrame();
     if (surface == nullptr) {
         std::fprintf(stderr, "quellmark-run: no back buffer to save as %s\n", path.c_str());
         return false;

@@ -38,7 +38,8 @@ void ReportFailedStart()
         reason = "the program could not start";
     }
     std::fprintf(stderr, "quellmark: %s\n", reason.c_str());
-    if (failure_boxes) {
+    // Without a display the line above is all the user can be shown.
+    if (failure_boxes && host::Window::DisplayProblem().empty()) {
         host::ShowMessageBox(host::MessageIcon::Error, kFrameworkBanner, reason);
     }
 }
@@ -86,6 +87,18 @@ void FollowMouse()
     } else {
         XControl::SetMouseInWindow(true);
     }
+    // The window may show the game's picture scaled (full screen over the
+    // desktop): positions go through the window's mapping, and over a
+    // scaled picture the cursor takes the pointer's mapped position, as
+    // motion in screen pixels would outrun the pointer.
+    const int width = XEnvironment::GetScreenWidth();
+    const int height = XEnvironment::GetScreenHeight();
+    const bool follow_pointer = inside && window.ShowsPictureScaled(width, height);
+    if (follow_pointer) {
+        host::Point at = window.ScreenToPicture(host::CurrentPointer().Position(), width, height);
+        dx = at.x - XControl::GetCursorX();
+        dy = at.y - XControl::GetCursorY();
+    }
     XControl::SetCursorX(XControl::GetCursorX() + dx);
     XControl::SetCursorY(XControl::GetCursorY() + dy);
     // Placing the cursor marks the desktop for repainting, so it is placed
@@ -97,14 +110,15 @@ void FollowMouse()
         placed_x = XControl::GetCursorX();
         placed_y = XControl::GetCursorY();
     }
-    int left = XEnvironment::GetWindowLeft();
-    int top = XEnvironment::GetWindowTop();
+    if (follow_pointer) {
+        return;
+    }
     if (inside) {
-        host::WarpPointer({XControl::GetCursorX() + left, XControl::GetCursorY() + top});
+        host::WarpPointer(window.PictureToScreen({XControl::GetCursorX(), XControl::GetCursorY()}, width, height));
     } else {
-        host::Point at = host::CurrentPointer().Position();
-        XControl::SetCursorX(at.x - left);
-        XControl::SetCursorY(at.y - top);
+        host::Point at = window.ScreenToPicture(host::CurrentPointer().Position(), width, height);
+        XControl::SetCursorX(at.x);
+        XControl::SetCursorY(at.y);
     }
 }
 

@@ -77,22 +77,44 @@ const PictureRecord* PictureStore::Find(int32_t id) const
 int32_t PictureStore::Enter(PictureRecord record)
 {
     const int32_t id = this->next_id++;
-    record.visible = this->rules.visible_when_made;
     this->pictures.emplace(id, std::move(record));
     return id;
 }
 
+bool PictureStore::Attach(PictureRecord& record, PictureOrigin origin)
+{
+    record.attachment = this->rules.attach(record, origin, this->next_id);
+    if (record.surface == nullptr)
+        return false;
+    record.width = record.surface->Width();
+    record.height = record.surface->Height();
+    Placed(record);
+    return true;
+}
+
+void PictureStore::Placed(const PictureRecord& record)
+{
+    if (record.attachment)
+        record.attachment->Placed(record);
+}
+
 int32_t PictureStore::CreatePicture(int32_t width, int32_t height)
 {
-    auto surface = host::Surface::Create(width, height);
-    if (!surface)
-        return 0;
     PictureRecord record;
-    record.surface = surface.get();
-    record.own = std::move(surface);
     record.width = width;
     record.height = height;
     record.depth = this->rules.created_depth;
+    record.visible = this->rules.visible_when_made;
+    if (this->rules.attach != nullptr) {
+        if (width < 1 || height < 1 || !Attach(record, PictureOrigin::Created))
+            return 0;
+        return Enter(std::move(record));
+    }
+    auto surface = host::Surface::Create(width, height);
+    if (!surface)
+        return 0;
+    record.surface = surface.get();
+    record.own = std::move(surface);
     return Enter(std::move(record));
 }
 
@@ -100,16 +122,22 @@ int32_t PictureStore::LoadPicture(std::string path)
 {
     if (this->rules.decode == nullptr)
         return 0;
-    auto surface = this->rules.decode(path);
+    PictureRecord record;
+    record.path = std::move(path);
+    record.depth = this->rules.loaded_depth;
+    record.visible = this->rules.visible_when_made;
+    if (this->rules.attach != nullptr) {
+        if (!Attach(record, PictureOrigin::Loaded))
+            return 0;
+        return Enter(std::move(record));
+    }
+    auto surface = this->rules.decode(record.path);
     if (!surface)
         return 0;
-    PictureRecord record;
     record.width = surface->Width();
     record.height = surface->Height();
     record.surface = surface.get();
     record.own = std::move(surface);
-    record.path = std::move(path);
-    record.depth = this->rules.loaded_depth;
     return Enter(std::move(record));
 }
 
@@ -132,6 +160,9 @@ int32_t PictureStore::AttachBackBuffer(int32_t kind)
     record.width = this->back_buffer->Width();
     record.height = this->back_buffer->Height();
     record.depth = 0;
+    record.visible = this->rules.visible_when_made;
+    if (this->rules.attach != nullptr && !Attach(record, PictureOrigin::BackBuffer))
+        return 0;
     return Enter(std::move(record));
 }
 
@@ -155,6 +186,7 @@ bool PictureStore::SetPictureLeft(int32_t id, int32_t value)
     if (p == nullptr)
         return false;
     p->left = value;
+    Placed(*p);
     return true;
 }
 
@@ -164,6 +196,7 @@ bool PictureStore::SetPictureTop(int32_t id, int32_t value)
     if (p == nullptr)
         return false;
     p->top = value;
+    Placed(*p);
     return true;
 }
 
@@ -173,6 +206,7 @@ bool PictureStore::SetPictureZOrder(int32_t id, int32_t depth)
     if (p == nullptr)
         return false;
     p->depth = depth;
+    Placed(*p);
     return true;
 }
 
@@ -189,6 +223,7 @@ bool PictureStore::SetPictureVisible(int32_t id, bool visible)
         return false;
     p->visible = visible;
     p->depth = DepthOnVisibility(p->depth, visible);
+    Placed(*p);
     return true;
 }
 
@@ -340,6 +375,7 @@ void PictureStore::SetBackBuffer(host::Surface* surface)
                 record.width = surface->Width();
                 record.height = surface->Height();
             }
+            Placed(record);
         }
     }
 }

@@ -15,6 +15,20 @@ using COLORREF = std::uint32_t;
 
 constexpr int32_t kPictureBaseDepth = 10000000;
 
+struct PictureRecord;
+
+// What a back-end keeps beside a picture's fields (kind 3: the sprite with
+// its shared resource); told whenever the picture moves, changes depth or
+// is shown or hidden.
+class PictureAttachment {
+public:
+    virtual ~PictureAttachment() = default;
+    virtual void Placed(const PictureRecord& record) = 0;
+};
+
+// Where a new picture's surface comes from.
+enum class PictureOrigin { Created, Loaded, BackBuffer };
+
 struct PictureRecord {
     std::unique_ptr<host::Surface> own; // null for the back-buffer picture
     host::Surface* surface = nullptr;   // own.get() or the device's back buffer
@@ -33,6 +47,8 @@ struct PictureRecord {
     bool keyed = false;
     COLORREF key = 0;
     bool back_buffer = false;
+    // Destroyed first: it may hold the surface the record points at.
+    std::unique_ptr<PictureAttachment> attachment;
 };
 
 class PictureStore {
@@ -49,6 +65,12 @@ public:
         bool offers_lines = true;
         // Reads a picture file (system path) into a surface, null on failure.
         std::unique_ptr<host::Surface> (*decode)(const std::string& path) = nullptr;
+        // Back-ends whose pictures share resources: sets record.surface (for
+        // a created or loaded picture from record.width, height and path; for
+        // the back buffer to the store's back buffer) and returns what it
+        // keeps beside the record; a null surface refuses the picture.
+        std::unique_ptr<PictureAttachment> (*attach)(PictureRecord& record, PictureOrigin origin,
+                                                     int32_t id) = nullptr;
     };
 
     explicit PictureStore(const Rules& rules);
@@ -98,6 +120,9 @@ private:
     // Lookup of a picture about to be drawn into.
     PictureRecord* Target(int32_t id);
     int32_t Enter(PictureRecord record);
+    // Gives the record its attachment; false when the back-end refuses it.
+    bool Attach(PictureRecord& record, PictureOrigin origin);
+    static void Placed(const PictureRecord& record);
     bool Copy(PictureRecord& target, const PictureRecord& source, int32_t sx, int32_t sy,
               int32_t w, int32_t h, int32_t x, int32_t y);
     bool PaintEdge(PictureRecord& target, const PictureRecord& source, int32_t mode);

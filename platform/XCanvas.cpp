@@ -249,6 +249,12 @@ COLORREF XCanvas::GetPixel(int32_t x, int32_t y) const
     return store != nullptr ? store->GetPicturePixel(this->picture_id, x, y) : 0;
 }
 
+bool XCanvas::CanReadPixels() const
+{
+    PictureStore* store = Pictures();
+    return store != nullptr && store->GetRules().reads_pixels;
+}
+
 bool XCanvas::Draw(const XCanvas* source, int32_t x, int32_t y)
 {
     if (source == nullptr || x < 0 || y < 0)
@@ -283,17 +289,7 @@ bool XCanvas::Fill(COLORREF color)
     PictureStore* store = Pictures();
     if (store == nullptr)
         return true;
-    bool ok = false;
-    if (XGraphicDevice::GetConfiguredKind() == 3) {
-        // The renderer-based device does not fill: a white texture is
-        // tiled instead, whatever the colour.
-        const std::string path = XPathResolver().ResolvePath("$CurrentDir\\$Fill") + "\\white.bmp";
-        LoadTexturePicture(&this->fill_picture, path);
-        PaintTextures(this->fill_picture, 0, 0);
-        ok = true;
-    } else {
-        ok = store->FillPicture(this->picture_id, color);
-    }
+    const bool ok = store->FillPicture(this->picture_id, color);
     if (ok)
         this->dirty = 1;
     return ok;

@@ -46,6 +46,8 @@ public:
     bool SetColorKey(COLORREF color);
     bool HasColorKey() const;
     COLORREF GetPixel(int32_t x, int32_t y) const;
+    // Whether the device reads pixels back (else GetPixel is always 0).
+    bool CanReadPixels() const;
 
     // False, without drawing, for a null source or a negative coordinate.
     bool Draw(const XCanvas* source, int32_t x, int32_t y);
@@ -116,7 +118,6 @@ private:
 
     std::string texture_names[EdgeCount];
     XCanvas* textures[EdgeCount] = {}; // not owned: the texture list's
-    XCanvas* fill_picture = nullptr;   // not owned: the texture list's
     std::string animation_name;
     int32_t frame_index = 0;
     XControl* owner = nullptr; // not owned

@@ -2,13 +2,40 @@
 
 #include "host/Texture.h"
 
+#include <cmath>
+#include <cstdio>
+
 namespace {
 
 constexpr long kPointerFail = -2147467261L; // the missing-object status
+constexpr int32_t kAcceleratedDevice = 1;
+constexpr int32_t kSoftwareDevice = 2;
 
 std::unique_ptr<host::Surface> Decode(const std::string& path)
 {
     return host::LoadTexturePictureFile(path);
+}
+
+std::unique_ptr<PictureAttachment> Attach(PictureRecord& record, PictureOrigin origin, int32_t id)
+{
+    auto layer = std::make_unique<XDirect3DSpriteLayer>();
+    XDirect3DQuad& quad = layer->Quad();
+    const std::string name = "#" + std::to_string(id);
+    switch (origin) {
+    case PictureOrigin::Created:
+        quad.Create(name, record.width, record.height, XDirect3DQuad::kSurface);
+        record.surface = quad.GetSurface();
+        break;
+    case PictureOrigin::Loaded:
+        quad.Load(record.path, Decode);
+        record.surface = quad.GetSurface();
+        break;
+    case PictureOrigin::BackBuffer:
+        if (!quad.Lend(name, record.surface))
+            record.surface = nullptr;
+        break;
+    }
+    return layer;
 }
 
 PictureStore::Rules Direct3DRules()
@@ -19,14 +46,79 @@ PictureStore::Rules Direct3DRules()
     rules.visible_when_made = true;
     rules.created_depth = 0;
     rules.loaded_depth = kPictureBaseDepth;
-    rules.reads_pixels = false;
-    rules.offers_fill = false;
     rules.offers_lines = false;
     rules.decode = Decode;
+    rules.attach = Attach;
     return rules;
 }
 
+using Matrix = Direct3DRenderStates::Matrix;
+
+std::array<float, 3> Normalize(std::array<float, 3> v)
+{
+    const float length = std::sqrt(v[0] * v[0] + v[1] * v[1] + v[2] * v[2]);
+    if (length > 0.0F)
+        for (float& c : v)
+            c /= length;
+    return v;
+}
+
+std::array<float, 3> Cross(const std::array<float, 3>& a, const std::array<float, 3>& b)
+{
+    return {a[1] * b[2] - a[2] * b[1], a[2] * b[0] - a[0] * b[2], a[0] * b[1] - a[1] * b[0]};
+}
+
+float Dot(const std::array<float, 3>& a, const std::array<float, 3>& b)
+{
+    return a[0] * b[0] + a[1] * b[1] + a[2] * b[2];
+}
+
+// Left-handed perspective projection.
+Matrix PerspectiveFov(float fov, float aspect, float near_z, float far_z)
+{
+    const float y = 1.0F / std::tan(fov / 2.0F);
+    const float x = y / aspect;
+    const float q = far_z / (far_z - near_z);
+    return {x, 0, 0, 0, 0, y, 0, 0, 0, 0, q, 1, 0, 0, -near_z * q, 0};
+}
+
+// Left-handed view from the eye towards the target.
+Matrix LookAt(std::array<float, 3> eye, std::array<float, 3> at, std::array<float, 3> up)
+{
+    const auto z = Normalize({at[0] - eye[0], at[1] - eye[1], at[2] - eye[2]});
+    const auto x = Normalize(Cross(up, z));
+    const auto y = Cross(z, x);
+    return {x[0], y[0], z[0], 0, x[1], y[1], z[1], 0, x[2], y[2], z[2], 0,
+            -Dot(x, eye), -Dot(y, eye), -Dot(z, eye), 1};
+}
+
 } // namespace
+
+Direct3DRenderStates Direct3DRenderStates::SetUp(int32_t width, int32_t height)
+{
+    Direct3DRenderStates s;
+    s.lighting = true;
+    s.dithering = true;
+    s.z_buffer = true;
+    s.linear_filters = true;
+    s.light_direction = Normalize({0.0F, -0.5F, 1.0F});
+    s.light_range = 1000.0F;
+    s.ambient = 0x333333;
+    const float aspect = height > 0 ? static_cast<float>(width) / static_cast<float>(height) : 1.0F;
+    s.projection = PerspectiveFov(3.14159265F / 4.0F, aspect, 0.0265625F, 340.0F);
+    s.view = LookAt({5.0F, 5.0F, -5.1F}, {0.0F, 0.0F, 0.0F}, {0.0F, 1.0F, 0.0F});
+    s.world = {1, 0, 0, 0, 0, 1, 0, 0, 0, 0, 1, 0, 0, 0, 0, 1};
+    return s;
+}
+
+void Direct3DRenderStates::ApplyReset()
+{
+    this->lighting = true;
+    this->ambient = 0x55555555;
+    this->z_buffer = true;
+    this->specular = true;
+    this->linear_filters = true;
+}
 
 PictureStore& XDirect3DDevice::Pictures()
 {
@@ -45,6 +137,8 @@ bool XDirect3DDevice::Init(host::WindowHandle x_window, bool flag)
 {
     this->window = x_window;
     this->settings = std::make_unique<Direct3DSettings>();
+    if (x_window != nullptr)
+        this->settings->EnumerateAdapters();
     if (!this->settings->Load()) {
         this->settings.reset();
         return false;
@@ -52,23 +146,99 @@ bool XDirect3DDevice::Init(host::WindowHandle x_window, bool flag)
     return XGraphicDevice::Init(x_window, flag);
 }
 
-long XDirect3DDevice::SetFullscreenMode(host::WindowHandle x_window, int32_t width, int32_t height,
-                                        int32_t, int32_t, int32_t)
+host::Renderer::Preference XDirect3DDevice::RendererPreference() const
+{
+    if (this->settings && this->settings->render_device == kSoftwareDevice)
+        return host::Renderer::Preference::Software;
+    return host::Renderer::Preference::Accelerated;
+}
+
+void XDirect3DDevice::ReleasingRenderer()
+{
+    Direct3DTexture::DropAllVideo();
+}
+
+long XDirect3DDevice::MakeDevice(host::WindowHandle x_window, int32_t width, int32_t height, bool x_windowed)
 {
     if (!this->settings)
         return kPointerFail;
-    return SetUpScreen(x_window, width, height, false) < 0 ? kPointerFail : 0;
+    const int32_t type = this->settings->render_device;
+    if (type != kAcceleratedDevice && type != kSoftwareDevice)
+        return kPointerFail;
+    if (SetUpScreen(x_window, width, height, x_windowed) < 0) {
+        if (type != kAcceleratedDevice || x_window == nullptr)
+            return kPointerFail;
+        // No accelerated renderer on this display: the software one draws
+        // the same pictures.
+        std::fprintf(stderr, "quellmark: no accelerated renderer; device 3 draws in software\n");
+        this->settings->render_device = kSoftwareDevice;
+        if (SetUpScreen(x_window, width, height, x_windowed) < 0)
+            return kPointerFail;
+    }
+    this->states = Direct3DRenderStates::SetUp(width, height);
+    return 0;
+}
+
+long XDirect3DDevice::SetFullscreenMode(host::WindowHandle x_window, int32_t width, int32_t height,
+                                        int32_t, int32_t, int32_t)
+{
+    return MakeDevice(x_window, width, height, false);
 }
 
 long XDirect3DDevice::SetWindowedMode(host::WindowHandle x_window, int32_t width, int32_t height,
                                       int32_t, int32_t)
 {
-    if (!this->settings)
-        return kPointerFail;
-    return SetUpScreen(x_window, width, height, true) < 0 ? kPointerFail : 0;
+    return MakeDevice(x_window, width, height, true);
+}
+
+host::Renderer* XDirect3DDevice::ReadyRenderer()
+{
+    host::Renderer* target = GetRenderer();
+    if (target == nullptr || GetBackBuffer() == nullptr)
+        return nullptr;
+    if (target->IsLost()) {
+        // The reset: a new renderer, the reset states, and every texture
+        // uploaded again from its level 0 on its next use.
+        NotifyDisplayReset();
+        this->states.ApplyReset();
+        return nullptr;
+    }
+    return target;
+}
+
+bool XDirect3DDevice::DrawFrame()
+{
+    host::Renderer* target = GetRenderer();
+    if (target == nullptr)
+        return false;
+    bool drawn = true;
+    for (const auto& [id, record] : Pictures().Pictures()) {
+        auto* layer = static_cast<XDirect3DSpriteLayer*>(record.attachment.get());
+        // The back-buffer picture is the screen: the desktop's canvas hides
+        // it like every canvas picture, yet it is always shown.
+        if ((!record.visible && !record.back_buffer) || layer == nullptr || layer->Quad().GetTexture() == nullptr)
+            continue;
+        Direct3DTexture* texture = layer->Quad().GetTexture();
+        if (record.back_buffer)
+            texture->MarkChanged(); // the desktop painted into it
+        host::Texture* video = texture->Video(*target);
+        drawn = video != nullptr && layer->Quad().Vertices().Draw(*target, *video) && drawn;
+    }
+    if (keep_drawn_frames)
+        this->drawn_frame = target->ReadFrame();
+    return drawn;
+}
+
+void XDirect3DDevice::KeepDrawnFrames(bool keep)
+{
+    keep_drawn_frames = keep;
 }
 
 bool XDirect3DDevice::Flip()
 {
-    return PresentBackBuffer();
+    host::Renderer* target = ReadyRenderer();
+    if (target == nullptr || !target->Clear(0))
+        return false;
+    const bool drawn = DrawFrame();
+    return target->Present() && drawn;
 }

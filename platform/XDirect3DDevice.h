@@ -1,15 +1,40 @@
-// Graphic device of kind 3, on the host renderer: pictures start shown,
-// colour keys can be replaced, pixels cannot be read, fills and lines are
-// not offered (the canvas paints a white texture instead of filling).
-// Pictures are read with the renderer's own decoders (libpng, libjpeg).
-// Init needs the "config3d" settings file; the frame shows the back-buffer
-// picture, the one textured picture.
+// Graphic device of kind 3, on the host's accelerated renderer: every
+// picture is a sprite layer (Direct3DSprites.h) whose resource comes from
+// the surface or texture registry; the frame is drawn as textured quads.
+// Pictures start shown and their colour keys can be replaced. Pixels are
+// read and filled through the image surfaces in memory. Pictures are read
+// with the device's own decoders (libpng, libjpeg). Init needs the
+// "config3d" settings file; both mode set-ups make the renderer.
 #pragma once
 
 #include "platform/Direct3DSettings.h"
+#include "platform/Direct3DSprites.h"
 #include "platform/XGraphicDevice.h"
 
+#include <array>
 #include <memory>
+
+// The fixed render states; the quads are drawn pre-transformed, so the
+// lights and matrices are kept for the reset but change no pixel.
+struct Direct3DRenderStates {
+    using Matrix = std::array<float, 16>; // row-major, row vectors
+    bool lighting = false;
+    bool dithering = false;
+    bool z_buffer = false;
+    bool specular = false;
+    bool linear_filters = false;
+    std::array<float, 3> light_direction{};
+    float light_range = 0.0F;
+    uint32_t ambient = 0;
+    Matrix projection{};
+    Matrix view{};
+    Matrix world{};
+
+    // The states after the device is made, for a screen of that size.
+    static Direct3DRenderStates SetUp(int32_t width, int32_t height);
+    // The states a reset re-applies over the set-up ones.
+    void ApplyReset();
+};
 
 class XDirect3DDevice : public XGraphicDevice {
 public:
@@ -22,13 +47,34 @@ public:
                            int32_t bits_per_pixel, int32_t unused1, int32_t unused2) override;
     long SetWindowedMode(host::WindowHandle window, int32_t width, int32_t height, int32_t left,
                          int32_t top) override;
+    // Clears, draws the frame and presents; false while the display is
+    // lost (it is then made anew and a full repaint requested).
     bool Flip() override;
     int32_t GetKind() const override { return 3; }
     PictureStore& GetPictures() override { return Pictures(); }
 
+    // Every visible picture with a texture, in id order, as its quad.
+    bool DrawFrame();
+    // Keeps a copy of every frame drawn, read back from the renderer (for
+    // snapshots of what the renderer drew); the last one, or null.
+    static void KeepDrawnFrames(bool keep);
+    const host::Surface* GetDrawnFrame() const { return this->drawn_frame.get(); }
+    // The renderer after the lost-display check, or null while lost.
+    host::Renderer* ReadyRenderer();
+
     static PictureStore& Pictures();
     const Direct3DSettings* GetSettings() const { return this->settings.get(); }
+    const Direct3DRenderStates& GetRenderStates() const { return this->states; }
+
+protected:
+    host::Renderer::Preference RendererPreference() const override;
+    void ReleasingRenderer() override;
 
 private:
+    long MakeDevice(host::WindowHandle window, int32_t width, int32_t height, bool windowed);
+
     std::unique_ptr<Direct3DSettings> settings;
+    Direct3DRenderStates states;
+    std::unique_ptr<host::Surface> drawn_frame;
+    inline static bool keep_drawn_frames = false;
 };

@@ -11,11 +11,13 @@
 #include "platform/IKeyboardDevice.h"
 #include "platform/MainWindow.h"
 #include "platform/OptionsStore.h"
+#include "platform/XDirect3DDevice.h"
 #include "platform/XGraphicDevice.h"
 #include "platform/XSoundRegistry.h"
 #include "core/NumberText.h"
 
 #include <cstdio>
+#include <functional>
 
 namespace {
 
@@ -29,6 +31,22 @@ ScreenSize OptionScreenSize()
     return UsableScreenSize(OptionsStore::GetOption("Main\\Options\\Display\\Resolution"));
 }
 
+// The environment's frame for kind 3: prepared by painting what changed,
+// drawn as the device's sprites.
+class EnvironmentFrame : public Direct3DResource {
+public:
+    explicit EnvironmentFrame(std::function<void()> x_prepare) : prepare(std::move(x_prepare)) {}
+    void Prepare() override { this->prepare(); }
+    void Draw() override
+    {
+        if (auto* device = dynamic_cast<XDirect3DDevice*>(XObject::GetGraphicDevice()))
+            device->DrawFrame();
+    }
+
+private:
+    std::function<void()> prepare;
+};
+
 } // namespace
 
 XEnvironment::XEnvironment(XTypeInfo x_type_info, std::string x_window_class, std::string x_title,
@@ -36,6 +54,11 @@ XEnvironment::XEnvironment(XTypeInfo x_type_info, std::string x_window_class, st
                            bool x_window_mode, int x_bits_per_pixel)
     : XObject(x_type_info)
 {
+    if (GetDeviceType() == 3) {
+        Direct3DResourceManager* manager = Direct3DResourceManager::Acquire();
+        this->frame = std::make_unique<EnvironmentFrame>([this]() { this->PaintChanged(this->force_pending); });
+        this->frame_key = manager->Register(this->frame.get());
+    }
     delete XEnvironment::sound_registry;
     XEnvironment::sound_registry = new XSoundRegistry();
     XSoundRegistry::SetSettings({&XEnvironment::IsSoundOn, &XEnvironment::IsMusicOn,
@@ -66,6 +89,11 @@ XEnvironment::XEnvironment(XTypeInfo x_type_info, std::string x_window_class, st
 
 XEnvironment::~XEnvironment()
 {
+    if (this->frame) {
+        Direct3DResourceManager::Get()->Unregister(this->frame_key);
+        Direct3DResourceManager::Release();
+        this->frame.reset();
+    }
     ControlLinks::Get().get_desktop = nullptr;
     ControlLinks::Get().get_mouse_cursor = nullptr;
     delete XEnvironment::desktop;
@@ -166,6 +194,24 @@ void XEnvironment::SetUpDevice(bool x_window_mode, int x_width, int x_height, in
     }
 }
 
+void XEnvironment::PaintChanged(bool force)
+{
+    XGraphicDevice* device = XObject::GetGraphicDevice();
+    if (device == nullptr || !XEnvironment::active || XEnvironment::desktop == nullptr)
+        return;
+    force = device->TakeRepaintRequest() || force;
+    XControl::SetRendering(true);
+    XControl::SetPaintPass(true);
+    XEnvironment::desktop->EnableUpdate();
+    bool painted = XControl::PaintMarkedControls();
+    if (painted || force) {
+        XEnvironment::desktop->RepaintIfEnabled();
+    }
+    XEnvironment::desktop->DisableUpdate();
+    XControl::SetPaintPass(false);
+    XControl::SetRendering(false);
+}
+
 bool XEnvironment::Render(bool force)
 {
     XGraphicDevice* device = XObject::GetGraphicDevice();
@@ -173,28 +219,31 @@ bool XEnvironment::Render(bool force)
         return false;
     }
     int32_t kind = device->GetKind();
-    if ((kind == 1 || kind == 2 || kind == 3) && XEnvironment::active) {
-        if (XEnvironment::desktop == nullptr) {
-            return false;
+    if (kind == 3) {
+        auto* d3d = static_cast<XDirect3DDevice*>(device);
+        if (Direct3DResourceManager* manager = Direct3DResourceManager::Get()) {
+            this->force_pending = force;
+            host::Renderer* renderer = d3d->ReadyRenderer();
+            if (renderer != nullptr && XEnvironment::active) {
+                manager->Render(renderer);
+            }
         }
-        force = device->TakeRepaintRequest() || force;
-        XControl::SetRendering(true);
-        XControl::SetPaintPass(true);
-        XEnvironment::desktop->EnableUpdate();
-        bool painted = XControl::PaintMarkedControls();
-        if (painted || force) {
-            XEnvironment::desktop->RepaintIfEnabled();
-        }
-        XEnvironment::desktop->DisableUpdate();
-        XControl::SetPaintPass(false);
-        XControl::SetRendering(false);
+        return true;
     }
+    if (XEnvironment::active && XEnvironment::desktop == nullptr) {
+        return false;
+    }
+    PaintChanged(force);
     return device->EndFrame();
 }
 
+// Kind 3 presented in its render step.
 bool XEnvironment::Present()
 {
     XGraphicDevice* device = XObject::GetGraphicDevice();
+    if (device != nullptr && device->GetKind() == 3) {
+        return true;
+    }
     return device != nullptr && device->Flip();
 }
 

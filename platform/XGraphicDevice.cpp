@@ -1,6 +1,7 @@
 #include "platform/XGraphicDevice.h"
 
 #include "core/GraphicDeviceFactory.h"
+#include "host/Window.h"
 #include "platform/XDirect3DDevice.h"
 #include "platform/XDirectDrawDevice.h"
 #include "platform/XGdiDevice.h"
@@ -42,10 +43,9 @@ bool XGraphicDevice::Init(host::WindowHandle x_window, bool)
 bool XGraphicDevice::UpdateScreenRect()
 {
     int left = 0, top = 0, width = this->screen_width, height = this->screen_height;
-    if (this->windowed)
-        host::WindowScreenRect(this->window, &left, &top, &width, &height);
-    else
-        left = top = 0;
+    host::WindowScreenRect(this->window, &left, &top, &width, &height);
+    if (!this->windowed)
+        left = top = 0; // the whole display
     this->screen_rect = ScreenRect{left, top, left + width, top + height};
     return true;
 }
@@ -74,6 +74,8 @@ bool XGraphicDevice::MakeScreen(host::WindowHandle x_window, int32_t width, int3
 
 bool XGraphicDevice::RecoverScreen()
 {
+    if (this->renderer)
+        ReleasingRenderer();
     this->renderer.reset();
     this->presenter.reset();
     if (!UsesRenderer()) {
@@ -85,7 +87,8 @@ bool XGraphicDevice::RecoverScreen()
         return this->presenter != nullptr;
     }
     if (this->window != nullptr)
-        this->renderer = host::Renderer::ForWindow(this->window, this->screen_width, this->screen_height);
+        this->renderer = host::Renderer::ForWindow(this->window, this->screen_width, this->screen_height,
+                                                   RendererPreference());
     else
         this->renderer = host::Renderer::Offscreen(this->screen_width, this->screen_height);
     return this->renderer != nullptr;
@@ -94,6 +97,8 @@ bool XGraphicDevice::RecoverScreen()
 void XGraphicDevice::ReleaseScreen()
 {
     GetPictures().SetBackBuffer(nullptr);
+    if (this->renderer)
+        ReleasingRenderer();
     this->renderer.reset();
     this->presenter.reset();
     this->back_buffer.reset();
@@ -103,6 +108,10 @@ void XGraphicDevice::ReleaseScreen()
 long XGraphicDevice::SetUpScreen(host::WindowHandle x_window, int32_t width, int32_t height,
                                  bool x_windowed)
 {
+    // The window takes the display over (or gives it back) before the
+    // renderer is made for it.
+    if (x_window != nullptr && !host::SetWindowFullscreen(x_window, !x_windowed, width, height))
+        return kSetUpFailed;
     if (!MakeScreen(x_window, width, height))
         return kSetUpFailed;
     SetWindowed(x_windowed);

@@ -99,16 +99,22 @@ protected:
     long SetUpScreen(host::WindowHandle window, int32_t width, int32_t height, bool windowed);
     // The destructors' part: screen objects and every picture of the kind.
     void ReleaseEverything();
-    // Uploads the back buffer and presents it; with sprites, each other
-    // visible textured picture of the store is drawn too.
+    // Uploads the back buffer and presents it.
     bool PresentBackBuffer();
+    // The presenting renderer, or null before a mode set-up.
+    host::Renderer* GetRenderer() const { return this->renderer.get(); }
+    // Which renderer the device asks the window for.
+    virtual host::Renderer::Preference RendererPreference() const { return host::Renderer::Preference::Any; }
+    // Called just before the renderer goes (textures it made go with it).
+    virtual void ReleasingRenderer() {}
+    // Makes the renderer anew after a lost display; false when it fails.
+    bool RecoverScreen();
 
     host::WindowHandle window = nullptr; // not owned: the host's
     bool windowed = true;
     ScreenRect screen_rect;
 
 private:
-    bool RecoverScreen();
     bool UsesRenderer() const { return GetKind() == 3; }
     bool PresentChanges();
 

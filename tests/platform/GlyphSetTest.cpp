@@ -184,21 +184,63 @@ TEST_F(Glyphs, TheCacheRunDrawsExactlyWhatTheMeasuringRunDrew)
     EXPECT_EQ(ReadText(CacheFile()), cache) << "a cached font is not written again";
 }
 
-TEST_F(Glyphs, CachedWidthsAreClampedToTheCell)
+// A cached width is taken only when it fits the cell (0 < Width <= size);
+// otherwise the strip is measured again and the table mended in place.
+TEST_F(Glyphs, ImplausibleCachedWidthsAreMeasuredAgain)
 {
     Render("A");
-    std::string cache = ReadText(CacheFile());
+    const std::string good = ReadText(CacheFile());
     const std::string a = "<Record ID=\"65\" Width=\"5\" />";
-    const std::string b = "<Record ID=\"66\" Width=\"1\" />";
-    cache.replace(cache.find(a), a.size(), "<Record ID=\"65\" Width=\"99999\" />");
-    cache.replace(cache.find(b), b.size(), "<Record ID=\"66\" Width=\"-7\" />");
-    std::ofstream(CacheFile(), std::ios::binary) << cache;
-    GlyphSet::ReleaseAllGlyphSets();
+    const struct {
+        const char* name;
+        std::string (*spoil)(std::string);
+    } cases[] = {
+        {"too wide", [](std::string c) { return c.replace(c.find("Width=\"5\""), 9, "Width=\"99999\""); }},
+        {"negative", [](std::string c) { return c.replace(c.find("Width=\"5\""), 9, "Width=\"-7\""); }},
+        {"every width 0", [](std::string c) {
+             for (std::size_t at = c.find("Width=\""); at != std::string::npos; at = c.find("Width=\"", at + 1)) {
+                 const std::size_t end = c.find('"', at + 7);
+                 if (c.compare(at - 5, 4, "Name") != 0)
+                     c.replace(at + 7, end - at - 7, "0");
+             }
+             return c;
+         }},
+        {"a record missing", [](std::string c) { return c.erase(c.find("<Record ID=\"65\""), 31); }},
+    };
+    for (const auto& k : cases) {
+        SCOPED_TRACE(k.name);
+        std::ofstream(CacheFile(), std::ios::binary) << k.spoil(good);
+        ASSERT_NE(ReadText(CacheFile()), good);
+        GlyphSet::ReleaseAllGlyphSets();
+        auto canvas = Render("AB");
+        ASSERT_TRUE(canvas);
+        EXPECT_EQ(GlyphSet::Find(this->font.GetFontName())->GetWidth('A'), 6);
+        EXPECT_EQ(canvas->GetWidth(), 8);
+        EXPECT_NE(ReadText(CacheFile()).find(a), std::string::npos) << "the table is mended";
+    }
+}
+
+// A strip whose pixels could not be read measures nothing worth keeping:
+// a missing font file, or one without any ink, writes no table.
+TEST_F(Glyphs, WidthsNotReadFromPixelsAreNotStored)
+{
+    std::filesystem::remove(CacheFile());
+    XFont missing;
+    missing.SetFontName(Scratch("gone") + "\\gone_14.eng");
+    missing.SetText("A");
+    EXPECT_EQ(GlyphSet::GetTextCanvas(&missing), nullptr);
+    XFont blank;
+    auto strip = host::Surface::Create(S, S * 95);
+    const std::string path = Scratch("blank") + "\\blank_14.eng";
+    ASSERT_TRUE(qmtest::WriteBmp(host::NativePath(path), *strip));
+    blank.SetFontName(path);
+    blank.SetText("A");
+    delete GlyphSet::GetTextCanvas(&blank);
+    const std::string cache = ReadText(CacheFile());
+    EXPECT_EQ(cache.find("gone_14.eng"), std::string::npos);
+    EXPECT_EQ(cache.find("blank_14.eng"), std::string::npos);
     Render("A");
-    const GlyphSet* set = GlyphSet::Find(this->font.GetFontName());
-    EXPECT_EQ(set->GetWidth('A'), S + 1);
-    EXPECT_EQ(set->GetWidth('B'), 1);
-    EXPECT_TRUE(Render("AB"));
+    EXPECT_NE(ReadText(CacheFile()).find("test_14.eng"), std::string::npos) << "a readable strip is stored";
 }
 
 } // namespace

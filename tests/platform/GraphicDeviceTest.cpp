@@ -48,7 +48,12 @@ TEST_F(Device, TheFactoryMakesTheConfiguredKindForTheFirstObject)
 TEST_F(Device, HeadlessPresentShowsTheBackBuffer)
 {
     std::filesystem::create_directories(TreeRoot() + "/Options");
-    std::ofstream(TreeRoot() + "/Options/config3d.xml") << "<?xml version=\"1.0\" ?><Root></Root>";
+    {
+        XOptions options;
+        options.Open(host::SystemPath(TreeRoot()) + "\\Options\\config3d.xml");
+        options.Set("Video\\RenderDevice", "2", false);
+        ASSERT_TRUE(options.Save());
+    }
     for (int32_t k : {1, 2, 3}) {
         SCOPED_TRACE(k);
         XGraphicDevice::SetConfiguredKind(k);
@@ -135,6 +140,14 @@ TEST_F(Device, KindThreeNeedsItsSettingsFile)
     EXPECT_EQ(device.GetSettings()->adapter, 3);
     EXPECT_EQ(device.GetSettings()->hardware_vertex_processing, 64);
     EXPECT_EQ(device.GetSettings()->render_device, 0) << "a missing key reads as 0";
+    EXPECT_LT(device.SetWindowedMode(nullptr, 32, 32, 0, 0), 0) << "no renderer of kind 0";
+    {
+        XOptions options;
+        options.Open(host::SystemPath(TreeRoot()) + "\\Options\\config3d.xml");
+        options.Set("Video\\RenderDevice", "1", false);
+        ASSERT_TRUE(options.Save());
+    }
+    ASSERT_TRUE(device.Init(nullptr, true));
     EXPECT_EQ(device.SetWindowedMode(nullptr, 32, 32, 0, 0), 0);
 }
 

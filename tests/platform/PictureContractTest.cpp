@@ -22,7 +22,7 @@ struct KindRules {
 const KindRules kKinds[] = {
     {1, "Gdi", false, false, 0, true, false, true},
     {2, "DirectDraw", true, false, kPictureBaseDepth, true, true, true},
-    {3, "Direct3D", false, true, 0, false, true, false},
+    {3, "Direct3D", false, true, 0, true, true, true},
 };
 
 class PictureContract : public ::testing::TestWithParam<KindRules> {

@@ -1,0 +1,213 @@
+// The pictures of the renderer-based device (kind 3): each picture is a
+// sprite layer whose quad owns its resource, an image surface or a texture
+// shared by name through one of two registries, and draws it as one
+// textured rectangle. The resource manager holds the objects the
+// environment prepares and draws each frame.
+#pragma once
+
+#include "host/Renderer.h"
+#include "host/Surface.h"
+#include "host/Texture.h"
+#include "platform/PictureStore.h"
+
+#include <cstdint>
+#include <map>
+#include <memory>
+#include <string>
+#include <vector>
+
+// A texture of the managed kind: its level 0 lives in memory (owned, or
+// the device's back buffer lent to it) and is uploaded to the renderer on
+// use, again after every change and after the renderer was made anew.
+class Direct3DTexture {
+public:
+    Direct3DTexture(int32_t width, int32_t height); // an empty one-level texture
+    explicit Direct3DTexture(host::Surface* lent_level0);
+    ~Direct3DTexture();
+    Direct3DTexture(const Direct3DTexture&) = delete;
+    Direct3DTexture& operator=(const Direct3DTexture&) = delete;
+    host::Surface* Level0() const { return this->level0; }
+    void Lend(host::Surface* lent_level0);
+    void MarkChanged() { this->changed = true; }
+    // The renderer's copy, uploaded when needed; null when it cannot be made.
+    host::Texture* Video(host::Renderer& renderer);
+    // Lets go of the renderer's copy; the level-0 picture stays.
+    void DropVideo();
+    // Every texture lets go of its copy: the renderer is about to go.
+    static void DropAllVideo();
+
+private:
+    std::unique_ptr<host::Surface> own;
+    host::Surface* level0 = nullptr;
+    std::unique_ptr<host::Texture> video;
+    const host::Renderer* video_renderer = nullptr;
+    unsigned video_generation = 0;
+    bool changed = true;
+};
+
+// A handle onto one process-wide map from resource name to resource with
+// its use count. The first handle makes the map, the last one deletes it
+// with every entry; an entry whose uses all ended is deleted at once.
+template <typename Resource>
+class Direct3DRegistry {
+public:
+    Direct3DRegistry()
+    {
+        if (handles++ == 0)
+            entries = new std::map<std::string, Holder>();
+    }
+    ~Direct3DRegistry()
+    {
+        if (--handles == 0) {
+            delete entries;
+            entries = nullptr;
+        }
+    }
+    Direct3DRegistry(const Direct3DRegistry&) = delete;
+    Direct3DRegistry& operator=(const Direct3DRegistry&) = delete;
+
+    // The resource of the name with one more use, or null (nothing added).
+    Resource* Find(const std::string& name)
+    {
+        auto it = entries->find(name);
+        if (it == entries->end())
+            return nullptr;
+        ++it->second.uses;
+        return it->second.resource.get();
+    }
+    // Enters a new resource with one use; null for a null resource.
+    Resource* Add(const std::string& name, std::unique_ptr<Resource> resource)
+    {
+        if (!resource)
+            return nullptr;
+        Holder& holder = (*entries)[name];
+        holder.resource = std::move(resource);
+        holder.uses = 1;
+        return holder.resource.get();
+    }
+    void Release(const std::string& name)
+    {
+        auto it = entries->find(name);
+        if (it != entries->end() && --it->second.uses <= 0)
+            entries->erase(it);
+    }
+    static int32_t UseCount(const std::string& name)
+    {
+        if (entries == nullptr)
+            return 0;
+        auto it = entries->find(name);
+        return it == entries->end() ? 0 : it->second.uses;
+    }
+    static std::size_t Size() { return entries == nullptr ? 0 : entries->size(); }
+
+private:
+    struct Holder {
+        std::unique_ptr<Resource> resource;
+        int32_t uses = 0;
+    };
+    inline static std::map<std::string, Holder>* entries = nullptr;
+    inline static int32_t handles = 0;
+};
+
+using Direct3DSurfaceRegistry = Direct3DRegistry<host::Surface>;
+using Direct3DTextureRegistry = Direct3DRegistry<Direct3DTexture>;
+
+// The rectangle a sprite is drawn as: four corners with texture corners
+// (0, 0), (1, 0), (0, 1), (1, 1), drawn as a strip of two triangles.
+class XDirect3DVertexQuad {
+public:
+    void Create(int32_t x, int32_t y, int32_t width, int32_t height, int32_t depth, bool textured);
+    void Move(int32_t x, int32_t y, int32_t width, int32_t height, int32_t depth);
+    bool IsTextured() const { return this->textured; }
+    int32_t Left() const { return this->left; }
+    int32_t Top() const { return this->top; }
+    int32_t Right() const { return this->right; }
+    int32_t Bottom() const { return this->bottom; }
+    bool Draw(host::Renderer& renderer, host::Texture& texture) const;
+
+private:
+    bool textured = false;
+    int32_t left = 0;
+    int32_t top = 0;
+    int32_t right = 0;
+    int32_t bottom = 0;
+    int32_t depth = 0;
+};
+
+// A picture's resource: kind 0 a texture, 1 an image surface, -1 the
+// device's render target (never drawn as a sprite).
+class XDirect3DQuad {
+public:
+    enum Kind : int32_t { kTexture = 0, kSurface = 1, kRenderTarget = -1 };
+    ~XDirect3DQuad();
+
+    // An empty resource of the kind under the name, or the one there.
+    bool Create(const std::string& name, int32_t width, int32_t height, int32_t kind);
+    // The image surface of a file, loaded under its path the first time.
+    bool Load(const std::string& path, std::unique_ptr<host::Surface> (*decode)(const std::string&));
+    // A texture whose level 0 is the given surface (the back buffer).
+    bool Lend(const std::string& name, host::Surface* level0);
+
+    host::Surface* GetSurface() const { return this->surface; }
+    Direct3DTexture* GetTexture() const { return this->texture; }
+    int32_t GetKind() const { return this->kind; }
+    const std::string& GetName() const { return this->name; }
+    XDirect3DVertexQuad& Vertices() { return this->vertices; }
+
+private:
+    void Drop();
+
+    XDirect3DVertexQuad vertices;
+    int32_t kind = kSurface;
+    Direct3DTextureRegistry textures;
+    Direct3DSurfaceRegistry surfaces;
+    std::string name;
+    Direct3DTexture* texture = nullptr; // the registry's
+    host::Surface* surface = nullptr;   // the registry's
+};
+
+// A picture of kind 3 beside its fields in the picture store: the quad,
+// kept in one process-wide list ordered by depth.
+class XDirect3DSpriteLayer : public PictureAttachment {
+public:
+    XDirect3DSpriteLayer();
+    ~XDirect3DSpriteLayer() override;
+    void Placed(const PictureRecord& record) override;
+    XDirect3DQuad& Quad() { return this->quad; }
+    int32_t Depth() const { return this->depth; }
+    // Every live sprite layer, lowest depth first.
+    static const std::vector<XDirect3DSpriteLayer*>& InDepthOrder();
+
+private:
+    XDirect3DQuad quad;
+    int32_t depth = kPictureBaseDepth;
+};
+
+// An object the resource manager prepares and draws each frame.
+class Direct3DResource {
+public:
+    virtual ~Direct3DResource() = default;
+    virtual void Prepare() = 0;
+    virtual void Draw() = 0;
+};
+
+// Made by its first user, deleted with its last.
+class Direct3DResourceManager {
+public:
+    static Direct3DResourceManager* Acquire();
+    static void Release();
+    static Direct3DResourceManager* Get() { return instance; }
+
+    // A key for Unregister; objects are walked in key order.
+    int32_t Register(Direct3DResource* resource);
+    void Unregister(int32_t key);
+    // Prepares every object, clears the screen, draws every object and
+    // presents; false when the renderer is missing or lost.
+    bool Render(host::Renderer* renderer);
+
+private:
+    std::map<int32_t, Direct3DResource*> objects; // not owned
+    int32_t next_key = 1;
+    inline static Direct3DResourceManager* instance = nullptr;
+    inline static int32_t users = 0;
+};
