@@ -441,9 +441,30 @@ void XControl::CollectRepaintList(std::multimap<int, XControl*>* list, XControlN
             return;
         start = tree->GetRoot();
         search_from_root = 0;
+        // A walk from the root clears every mark: without a new one there
+        // is nothing to find.
+        if (marks_pending == 0)
+            return;
+        marks_pending = 0;
     }
     if (start != nullptr)
         CollectRepaintNode(list, start);
+}
+
+void XControl::MarkAllForRepaint()
+{
+    if (tree == nullptr || tree->GetRoot() == nullptr)
+        return;
+    std::vector<XControlNode*> nodes{tree->GetRoot()};
+    while (!nodes.empty()) {
+        XControlNode* node = nodes.back();
+        nodes.pop_back();
+        if (XControl* control = node->GetControl())
+            control->dirty = 1;
+        marks_pending = 1;
+        for (XControlNode* child : node->ChildNodes())
+            nodes.push_back(child);
+    }
 }
 
 bool XControl::PaintMarkedControls()
