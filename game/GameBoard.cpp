@@ -226,14 +226,15 @@ void GameBoard::StartRuleTimer()
 {
     if (this->rule_timer > 0 && XTimerManager::HasTimer(this->rule_timer))
         return;
-    this->rule_timer = XTimerManager::StartTimer(this, RuleBoard::kFrameMs, true, true);
+    // Every frame: the rules' timers take the frame's real length.
+    this->rule_timer = XTimerManager::StartTimer(this, 1, true, true);
 }
 
 void GameBoard::OnTimer()
 {
     if (!this->rules.HasTimers())
         return;
-    this->rules.TimerStep();
+    this->rules.TimerStep(static_cast<int32_t>(XTimerManager::GetLastElapsed()), XTimerManager::GetStepCount());
     SyncCells();
 }
 
@@ -351,15 +352,21 @@ void GameBoard::GameStep()
     this->rules.GameStep();
     SyncCells();
     if (!drag_in_progress) {
-        DeselectAllCells();
-        if (GameCell* at_cursor = CursorCell()) {
-            GameCell* pick = at_cursor;
-            if (XControl::IsCursorShown()) {
-                auto* hovered = dynamic_cast<GameCell*>(XControl::GetHoverControl());
-                if (hovered != nullptr && hovered->GetBoard() == this)
-                    pick = hovered;
-            }
-            pick->SetSelected(true);
+        GameCell* pick = CursorCell();
+        if (pick != nullptr && XControl::IsCursorShown()) {
+            auto* hovered = dynamic_cast<GameCell*>(XControl::GetHoverControl());
+            if (hovered != nullptr && hovered->GetBoard() == this)
+                pick = hovered;
+        }
+        // A highlight already on the pick alone stays: moving it off and
+        // back would repaint the board every frame.
+        auto other = [pick](GameCell* cell) { return cell != pick && cell->IsSelected(); };
+        const bool settled = pick != nullptr && pick->IsSelected() &&
+                             std::none_of(this->cells.begin(), this->cells.end(), other);
+        if (!settled) {
+            DeselectAllCells();
+            if (pick != nullptr)
+                pick->SetSelected(true);
         }
     }
     RepaintBoardIfRequested();

@@ -412,9 +412,18 @@ void GameCell::ShowAnimation(const std::string& x_name, int32_t kind)
 
 void GameCell::PlaceAt(int x_left, int x_top, int x_z_order, bool sliding)
 {
-    // A sliding cell only moves its surface; the layout follows when it
-    // comes to rest.
+    // A sliding cell only moves its surface; the layout (the absolute
+    // position the pointer is tested against) follows when it comes to
+    // rest, also when the slide already ended on the resting pixels.
     SetUpdatePositions(!sliding);
+    const bool moved = GetLeft() != x_left || GetTop() != x_top;
+    if (sliding) {
+        this->layout_stale = this->layout_stale || moved;
+    } else if (this->layout_stale) {
+        this->layout_stale = false;
+        SetLeft(x_left);
+        SetTop(x_top);
+    }
     if (GetLeft() != x_left)
         SetLeft(x_left);
     if (GetTop() != x_top)

@@ -127,4 +127,6 @@ private:
     int32_t shown_kind = -1;
     int32_t shown_param = -1;
     std::string shown_animation;
+    // Moved while sliding: the hit rectangle still lies where the slide began.
+    bool layout_stale = false;
 };

@@ -359,8 +359,7 @@ void RuleBoard::SlideTick(int32_t cell)
         }
         m.fall_chain = std::min(m.fall_chain + 1, 2);
     }
-    // Two whole steps at steady 20 ms frames.
-    const int32_t n = 2;
+    const int32_t n = this->slide_steps;
     int32_t step = (m.state == 3 && m.direction == DirDown) ? n + m.fall_chain + 1 : n + 2;
     m.frames_left = std::max(0, m.frames_left - step);
 }
@@ -610,11 +609,12 @@ bool RuleBoard::PlayerMove(int32_t x, int32_t y, int32_t direction)
     return MoveStep(index, direction);
 }
 
-void RuleBoard::TimerStep()
+void RuleBoard::TimerStep(int32_t elapsed, int32_t step_count)
 {
+    this->slide_steps = step_count;
     std::vector<int32_t> due;
     for (auto& [id, timer] : this->timers) {
-        timer.accumulated += kFrameMs;
+        timer.accumulated += elapsed;
         if (timer.accumulated >= timer.period) {
             // At most one call per frame, however short the period.
             timer.accumulated = std::min(timer.accumulated - timer.period, timer.period);

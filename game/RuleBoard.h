@@ -141,8 +141,11 @@ public:
     // The player's move of the piece on the square (a ready sphere or
     // diamond), after the game step of a frame; true when it started.
     bool PlayerMove(int32_t x, int32_t y, int32_t direction);
-    // Every due timer fires once, in ascending id order.
-    void TimerStep();
+    // The timers' step for a frame of `elapsed` ms: every due timer fires
+    // once, in ascending id order; slides advance by `step_count` + 2
+    // pixels (the timer manager's step count, 2 at 20 ms frames), so they
+    // keep their speed in wall time when frames are slow.
+    void TimerStep(int32_t elapsed = kFrameMs, int32_t step_count = 2);
     // One 20 ms frame: game step, the optional player move, timers.
     // Returns whether the game step or the move started a timer.
     bool Frame();
@@ -197,6 +200,7 @@ private:
     bool has_indicator = true;
     bool started_timer = false;
     int32_t score = 0;
+    int32_t slide_steps = 2; // of the timer step in progress
     int64_t frame = 0;
     RuleObserver* observer = nullptr; // not owned
 };

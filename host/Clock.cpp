@@ -2,6 +2,9 @@
 
 #include <SDL.h>
 
+#include <chrono>
+#include <thread>
+
 namespace host {
 
 RealClock::RealClock()
@@ -23,6 +26,24 @@ std::uint32_t RealClock::Ticks()
 void RealClock::Sleep(std::uint32_t ms)
 {
     SDL_Delay(ms);
+}
+
+std::uint32_t Clock::NextTick(std::uint32_t tick)
+{
+    std::uint32_t now = Ticks();
+    while (now == tick)
+        now = Ticks();
+    return now;
+}
+
+std::uint32_t RealClock::NextTick(std::uint32_t tick)
+{
+    std::uint32_t now = Ticks();
+    while (now == tick) {
+        std::this_thread::sleep_for(std::chrono::microseconds(200));
+        now = Ticks();
+    }
+    return now;
 }
 
 std::uint64_t RealClock::PerformanceCounter()

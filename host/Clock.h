@@ -17,6 +17,8 @@ public:
     virtual std::uint32_t Ticks() = 0;
     virtual void Sleep(std::uint32_t ms) = 0;
     virtual std::uint64_t PerformanceCounter() = 0;
+    // The first tick reading that differs from `tick`, read again and again.
+    virtual std::uint32_t NextTick(std::uint32_t tick);
 };
 
 class RealClock final : public Clock {
@@ -26,6 +28,8 @@ public:
     std::uint32_t Ticks() override;
     void Sleep(std::uint32_t ms) override;
     std::uint64_t PerformanceCounter() override;
+    // Naps through the rest of the millisecond instead of spinning.
+    std::uint32_t NextTick(std::uint32_t tick) override;
 
 private:
     bool timer_ready = false;

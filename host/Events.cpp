@@ -104,7 +104,11 @@ void TranslateButton(const SDL_MouseButtonEvent& e, bool down)
         kind = down ? MessageKind::RightDown : MessageKind::RightUp;
     else
         return;
-    EventQueue::Post(MouseMessage(kind, e.x, e.y, HeldFrom(SDL_GetMouseState(nullptr, nullptr))));
+    unsigned buttons = CurrentPointer().Buttons();
+    Uint32 sdl_buttons = ((buttons & kButtonLeft) ? SDL_BUTTON_LMASK : 0u) |
+                         ((buttons & kButtonRight) ? SDL_BUTTON_RMASK : 0u) |
+                         ((buttons & kButtonMiddle) ? SDL_BUTTON_MMASK : 0u);
+    EventQueue::Post(MouseMessage(kind, e.x, e.y, HeldFrom(sdl_buttons)));
 }
 
 void Translate(const SDL_Event& e)

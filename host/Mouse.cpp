@@ -30,12 +30,21 @@ bool HasScreenWidePointer()
     return true;
 }
 
+// SDL's screen-wide position is a cache that synthetic pointer motion
+// (XTest: remote desktops, test drivers) never refreshes; over our own
+// window the position SDL keeps from the window's events is always current.
+bool UsesWindowState()
+{
+    SDL_Window* mine = Window::Get().SdlHandle();
+    return !HasScreenWidePointer() || (mine != nullptr && SDL_GetMouseFocus() == mine);
+}
+
 } // namespace
 
 Point SdlPointer::Position()
 {
     Point p;
-    if (HasScreenWidePointer()) {
+    if (!UsesWindowState()) {
         SDL_GetGlobalMouseState(&p.x, &p.y);
         return p;
     }
@@ -48,8 +57,8 @@ Point SdlPointer::Position()
 
 unsigned SdlPointer::Buttons()
 {
-    Uint32 state = HasScreenWidePointer() ? SDL_GetGlobalMouseState(nullptr, nullptr)
-                                          : SDL_GetMouseState(nullptr, nullptr);
+    Uint32 state = UsesWindowState() ? SDL_GetMouseState(nullptr, nullptr)
+                                     : SDL_GetGlobalMouseState(nullptr, nullptr);
     unsigned held = 0;
     if (state & SDL_BUTTON_LMASK)
         held |= kButtonLeft;
@@ -66,9 +75,11 @@ unsigned SdlPointer::Buttons()
 
 void SdlPointer::MoveTo(Point screen)
 {
-    if (HasScreenWidePointer() && SDL_WarpMouseGlobal(screen.x, screen.y) == 0)
-        return;
+    // A warp inside the window also sets SDL's window position at once.
     Window& window = Window::Get();
+    bool inside = window.ContainsScreenPoint(screen);
+    if (!inside && HasScreenWidePointer() && SDL_WarpMouseGlobal(screen.x, screen.y) == 0)
+        return;
     if (window.SdlHandle() != nullptr)
         SDL_WarpMouseInWindow(window.SdlHandle(), screen.x - window.Left(),
                               screen.y - window.Top());
@@ -86,6 +97,8 @@ struct PointerState {
     std::unique_ptr<Pointer> pointer;
     // Where the next motion is measured from; unset until the first poll.
     std::optional<Point> base;
+    // Pixels of motion not yet given out as counts (-1, 0 or 1 per axis).
+    Point rest;
 };
 
 PointerState& State()
@@ -108,7 +121,21 @@ void SetPointer(std::unique_ptr<Pointer> pointer)
 {
     State().pointer = std::move(pointer);
     State().base.reset();
+    State().rest = {};
 }
+
+namespace {
+
+// Whole counts of a pixel motion; the odd pixel waits for the next poll.
+int TakeCounts(int pixels, int& rest)
+{
+    int total = pixels + rest;
+    int counts = total / kPixelsPerCount;
+    rest = total - counts * kPixelsPerCount;
+    return counts;
+}
+
+} // namespace
 
 bool PollMouseMotion(MouseMotion& out)
 {
@@ -119,8 +146,8 @@ bool PollMouseMotion(MouseMotion& out)
     auto& state = State();
     Point now = pointer.Position();
     if (state.base && !Window::Get().IsDragging()) {
-        out.dx = now.x - state.base->x;
-        out.dy = now.y - state.base->y;
+        out.dx = TakeCounts(now.x - state.base->x, state.rest.x);
+        out.dy = TakeCounts(now.y - state.base->y, state.rest.y);
     }
     state.base = now;
     out.dz = pointer.TakeWheel();

@@ -2,7 +2,11 @@
 // warping) and the mouse motion the framework reads once per frame.
 // Motion is the difference of pointer positions between polls, measured
 // from where the pointer was last read or warped to, so a warp never
-// comes back as motion. The scripted pointer is for tests and headless runs.
+// comes back as motion. It is given in mouse counts of two pixels each:
+// the mouse device doubles the counts, so the drawn cursor goes exactly
+// where the pointer went, at the user's own pointer speed, and absolute
+// pointers (tablets, remote desktops, XTest) land where they point.
+// The scripted pointer is for tests and headless runs.
 #pragma once
 
 #include <memory>
@@ -76,8 +80,11 @@ Pointer& CurrentPointer();
 // Replaces it (null goes back to SDL's) and forgets the motion base.
 void SetPointer(std::unique_ptr<Pointer> pointer);
 
-// Motion of one poll: pointer movement in pixels (not scaled), wheel
-// steps, and the held buttons.
+// Pixels of pointer motion per mouse count.
+inline constexpr int kPixelsPerCount = 2;
+
+// Motion of one poll: pointer movement in counts (an odd pixel is carried
+// to the next poll), wheel steps, and the held buttons.
 struct MouseMotion {
     int dx = 0;
     int dy = 0;

@@ -3,6 +3,8 @@
 #include "platform/XDirect3DDevice.h"
 
 #include "controls/base/XControl.h"
+#include "controls/base/XControlNode.h"
+#include "controls/base/XControlTree.h"
 #include "host/Audio.h"
 #include "host/Clock.h"
 #include "host/Events.h"
@@ -12,13 +14,19 @@
 #include "host/PictureFile.h"
 #include "host/UrlOpener.h"
 #include "host/Window.h"
+#include "platform/AnimationLibrary.h"
+#include "platform/Application.h"
 #include "platform/LoggingAudio.h"
 #include "platform/XDirect3DDevice.h"
+#include "platform/XEnvironment.h"
 #include "platform/XGraphicDevice.h"
 #include "controls/ConfirmationDialog.h"
 #include "screens/ScreenManager.h"
 
+#include <algorithm>
+#include <cstring>
 #include <memory>
+#include <vector>
 
 namespace {
 // The runner whose trace the event observer writes (there is one per run).
@@ -130,6 +138,11 @@ int HeadlessRunner::Run()
     if (this->options.stats) {
         std::printf("%s\n", this->stats.Line().c_str());
     }
+    if (this->mismatches > 0) {
+        std::fprintf(stderr, "quellmark-run: %d frames differ from a full repaint or from the screen\n",
+                     this->mismatches);
+        return code == 0 ? 3 : code;
+    }
     return code;
 }
 
@@ -145,14 +158,21 @@ void HeadlessRunner::FrameStarted(int frame)
 {
     this->current_frame = frame;
     host::Window& window = host::Window::Get();
-    if (this->pointer != nullptr && !this->pointer_placed && window.Exists()) {
-        // The pointer starts over the middle of the window.
-        this->pointer_placed = true;
-        ScriptEvent centre;
-        centre.verb = ScriptVerb::Move;
-        centre.x = window.Width() / 2;
-        centre.y = window.Height() / 2;
-        this->Apply(centre);
+    if (this->pointer != nullptr && this->pointer_placed < 2 && window.Exists()) {
+        ScriptEvent place;
+        place.verb = ScriptVerb::Move;
+        if (this->pointer_placed == 0) {
+            // The pointer starts where the drawn cursor starts: the first
+            // motion poll only takes its position.
+            place.x = XControl::GetCursorX();
+            place.y = XControl::GetCursorY();
+        } else {
+            // Then it moves over the middle of the window.
+            place.x = window.Width() / 2;
+            place.y = window.Height() / 2;
+        }
+        ++this->pointer_placed;
+        this->Apply(place);
     }
     for (const ScriptEvent& event : this->script.EventsOf(frame)) {
         if (event.verb != ScriptVerb::Shot) {
@@ -164,34 +184,40 @@ void HeadlessRunner::FrameStarted(int frame)
 void HeadlessRunner::Apply(const ScriptEvent& event)
 {
     host::Window& window = host::Window::Get();
-    host::Point at{window.Left() + XControl::GetCursorX(), window.Top() + XControl::GetCursorY()};
+    // Pointer verbs go the way the system's input goes: the pointer moves
+    // (the mouse device turns its positions into motion and the main loop
+    // moves the drawn cursor), and SDL's queue gets the motion and button
+    // events the window would get, at the pointer's position.
+    host::Point at = host::CurrentPointer().Position();
+    int x = at.x - window.Left();
+    int y = at.y - window.Top();
+    unsigned buttons = host::CurrentPointer().Buttons();
+    unsigned held = ((buttons & host::kButtonLeft) ? host::kHeldLeft : 0u) |
+                    ((buttons & host::kButtonRight) ? host::kHeldRight : 0u);
     host::Message message;
     message.screen_x = at.x;
     message.screen_y = at.y;
     switch (event.verb) {
-    case ScriptVerb::Move:
-        // The framework pointer goes straight there; the system pointer
-        // follows, so the next motion poll reads no movement.
-        XControl::SetCursorX(event.x);
-        XControl::SetCursorY(event.y);
-        at = {window.Left() + event.x, window.Top() + event.y};
-        if (this->pointer != nullptr) {
-            this->pointer->SetPosition(at);
+    case ScriptVerb::Move: {
+        host::Point to{window.Left() + event.x, window.Top() + event.y};
+        if (this->pointer == nullptr) {
+            // A real window: the system pointer moves and the system
+            // reports the motion itself.
+            host::CurrentPointer().MoveTo(to);
+            return;
         }
-        host::WarpPointer(at);
+        this->pointer->SetPosition(to);
+        host::inject::MouseMotion(event.x, event.y, held);
         return;
+    }
     case ScriptVerb::Press:
     case ScriptVerb::Release: {
         bool down = event.verb == ScriptVerb::Press;
         unsigned bit = event.right ? host::kButtonRight : host::kButtonLeft;
         if (this->pointer != nullptr) {
-            unsigned held = this->pointer->Buttons();
-            this->pointer->SetButtons(down ? held | bit : held & ~bit);
+            this->pointer->SetButtons(down ? buttons | bit : buttons & ~bit);
         }
-        message.kind = event.right ? (down ? host::MessageKind::RightDown : host::MessageKind::RightUp)
-                                   : (down ? host::MessageKind::LeftDown : host::MessageKind::LeftUp);
-        message.held = this->pointer != nullptr ? this->pointer->Buttons() : 0;
-        host::EventQueue::Post(message);
+        host::inject::MouseButton(event.right ? 3 : 1, down, x, y);
         return;
     }
     case ScriptVerb::KeyDown:
@@ -224,6 +250,9 @@ void HeadlessRunner::FramePresented(int frame)
             SaveBackBuffer(event.path);
         }
     }
+    if (this->options.check_repaint) {
+        this->CheckRepaint(frame);
+    }
 }
 
 void HeadlessRunner::FrameEnded(int frame, double work_ms)
@@ -247,6 +276,105 @@ void HeadlessRunner::FrameEnded(int frame, double work_ms)
     }
     if (frame == this->options.frames) {
         host::EventQueue::PostQuit(0);
+    }
+}
+
+namespace {
+
+bool SameFrame(const host::Surface& a, const host::Surface& b)
+{
+    if (a.Width() != b.Width() || a.Height() != b.Height())
+        return false;
+    for (int y = 0; y < a.Height(); ++y) {
+        if (std::memcmp(a.Row(y), b.Row(y), static_cast<std::size_t>(a.Width()) * 4) != 0)
+            return false;
+    }
+    return true;
+}
+
+// The smallest rectangle holding every pixel that differs (same sizes).
+host::Rect DifferingBox(const host::Surface& a, const host::Surface& b)
+{
+    int left = a.Width(), top = a.Height(), right = -1, bottom = -1;
+    for (int y = 0; y < a.Height(); ++y) {
+        for (int x = 0; x < a.Width(); ++x) {
+            if (a.Row(y)[x] != b.Row(y)[x]) {
+                left = std::min(left, x);
+                right = std::max(right, x);
+                top = std::min(top, y);
+                bottom = std::max(bottom, y);
+            }
+        }
+    }
+    return host::Rect{left, top, right - left + 1, bottom - top + 1};
+}
+
+// The visible controls an animation plays on.
+std::vector<XControl*> AnimatedControls()
+{
+    std::vector<XControl*> found;
+    XControlTree* tree = XControl::GetTree();
+    std::vector<XControlNode*> nodes;
+    if (tree != nullptr && tree->GetRoot() != nullptr) {
+        nodes.push_back(tree->GetRoot());
+    }
+    while (!nodes.empty()) {
+        XControlNode* node = nodes.back();
+        nodes.pop_back();
+        XControl* control = node->GetControl();
+        if (control != nullptr && control->IsVisible() && AnimationLibrary::IsAttached(control)) {
+            found.push_back(control);
+        }
+        for (XControlNode* child : node->ChildNodes()) {
+            nodes.push_back(child);
+        }
+    }
+    return found;
+}
+
+} // namespace
+
+void HeadlessRunner::ReportMismatch(int frame, const char* what, const host::Surface& a, const host::Surface& b)
+{
+    if (++this->mismatches > 10) {
+        return;
+    }
+    if (a.Width() != b.Width() || a.Height() != b.Height()) {
+        std::fprintf(stderr, "quellmark-run: frame %d: %s has another size\n", frame, what);
+        return;
+    }
+    host::Rect box = DifferingBox(a, b);
+    std::fprintf(stderr, "quellmark-run: frame %d: %s differs in %dx%d at %d,%d (screen %s)\n", frame, what, box.w,
+                 box.h, box.x, box.y, ScreenManager::GetCurrentKey().c_str());
+}
+
+void HeadlessRunner::CheckRepaint(int frame)
+{
+    XGraphicDevice* device = XObject::GetGraphicDevice();
+    host::Surface* back = device != nullptr ? device->GetBackBuffer() : nullptr;
+    if (back == nullptr || App().environment == nullptr) {
+        return;
+    }
+    if (const host::Surface* screen = device->GetPresentedFrame(); screen != nullptr && !SameFrame(*screen, *back)) {
+        this->ReportMismatch(frame, "the screen", *screen, *back);
+    }
+    std::unique_ptr<host::Surface> painted = host::Surface::Create(back->Width(), back->Height());
+    if (!painted || !painted->Blit(*back, 0, 0, back->Width(), back->Height(), 0, 0)) {
+        return;
+    }
+    XControl::MarkAllForRepaint();
+    App().environment->Render(true);
+    // A playing animation's frame is drawn by its timer, not by a repaint.
+    for (XControl* control : AnimatedControls()) {
+        const int left = std::max(0, control->GetAbsLeft()), top = std::max(0, control->GetAbsTop());
+        const int right = std::min(back->Width(), control->GetAbsLeft() + control->GetWidth());
+        const int bottom = std::min(back->Height(), control->GetAbsTop() + control->GetHeight());
+        if (right > left && bottom > top) {
+            painted->Blit(*back, left, top, right - left, bottom - top, left, top);
+        }
+    }
+    if (!SameFrame(*painted, *back)) {
+        this->ReportMismatch(frame, "the back buffer against a full repaint", *painted, *back);
     }
 }
 

@@ -18,6 +18,7 @@ class XControl;
 namespace host {
 class ScriptedKeyboard;
 class ScriptedPointer;
+class Surface;
 } // namespace host
 
 class HeadlessRunner : public FrameHooks {
@@ -43,6 +44,8 @@ public:
 
 private:
     void Apply(const ScriptEvent& event);
+    void CheckRepaint(int frame);
+    void ReportMismatch(int frame, const char* what, const host::Surface& a, const host::Surface& b);
 
     RunnerOptions options;
     InputScript script;
@@ -51,9 +54,10 @@ private:
     std::FILE* trace = nullptr;
     host::ScriptedKeyboard* keyboard = nullptr; // owned by the host
     host::ScriptedPointer* pointer = nullptr;   // owned by the host
-    bool pointer_placed = false;
+    int pointer_placed = 0; // start position, then the middle of the window
     std::string traced_screen;
     std::string traced_notice;
     int current_frame = 0;
+    int mismatches = 0;
     static void TraceEvent(XControl* control, int kind);
 };

@@ -25,6 +25,11 @@ void (*game_stop)() = nullptr;
 
 bool failure_boxes = true;
 
+// Where the drawn cursor was last placed.
+const XControl* placed_cursor = nullptr;
+int placed_x = 0;
+int placed_y = 0;
+
 // One line on stderr, and the message box where boxes are wanted.
 void ReportFailedStart()
 {
@@ -50,6 +55,7 @@ bool Restart()
 {
     SetRestartRequested(false);
     AppShutdown();
+    placed_cursor = nullptr;
     MakeFrameTimer();
     host::Window::Get().SetSystemPointerVisible(false);
     if (!Create()) {
@@ -94,9 +100,16 @@ void FollowMouse()
         dy = at.y - XControl::GetCursorY();
     }
     XControl::SetCursorX(XControl::GetCursorX() + dx);
-    cursor->SetLeft(XControl::GetCursorX());
     XControl::SetCursorY(XControl::GetCursorY() + dy);
-    cursor->SetTop(XControl::GetCursorY());
+    // Placing the cursor marks the desktop for repainting, so it is placed
+    // only when the framework position moved.
+    if (cursor != placed_cursor || XControl::GetCursorX() != placed_x || XControl::GetCursorY() != placed_y) {
+        cursor->SetLeft(XControl::GetCursorX());
+        cursor->SetTop(XControl::GetCursorY());
+        placed_cursor = cursor;
+        placed_x = XControl::GetCursorX();
+        placed_y = XControl::GetCursorY();
+    }
     if (follow_pointer) {
         return;
     }
@@ -194,6 +207,7 @@ void SetFailureBoxes(bool shown)
 int RunProgram(FrameHooks* hooks)
 {
     frame_number = 0;
+    placed_cursor = nullptr;
     try {
         if (!MakeFrameTimer()) {
             return -1;

@@ -44,6 +44,26 @@ PictureRecord* PictureStore::Lookup(int32_t id)
     return &it->second;
 }
 
+PictureRecord* PictureStore::Target(int32_t id)
+{
+    PictureRecord* record = Lookup(id);
+    if (record != nullptr && record->back_buffer)
+        this->back_buffer_written = true;
+    return record;
+}
+
+void PictureStore::NoteWrite(int32_t id)
+{
+    Target(id);
+}
+
+bool PictureStore::TakeBackBufferWritten()
+{
+    const bool written = this->back_buffer_written;
+    this->back_buffer_written = false;
+    return written;
+}
+
 const PictureRecord* PictureStore::Find(int32_t id) const
 {
     if (id == 0)
@@ -270,7 +290,7 @@ bool PictureStore::Copy(PictureRecord& target, const PictureRecord& source, int3
 
 bool PictureStore::DrawPicture(int32_t target, int32_t source, int32_t x, int32_t y)
 {
-    PictureRecord* t = Lookup(target);
+    PictureRecord* t = Target(target);
     PictureRecord* s = Lookup(source);
     if (t == nullptr || s == nullptr)
         return false;
@@ -283,7 +303,7 @@ bool PictureStore::DrawPicture(int32_t target, int32_t source, int32_t x, int32_
 bool PictureStore::DrawPictureRect(int32_t target, int32_t source, int32_t x, int32_t y,
                                    int32_t left, int32_t top, int32_t right, int32_t bottom)
 {
-    PictureRecord* t = Lookup(target);
+    PictureRecord* t = Target(target);
     PictureRecord* s = Lookup(source);
     if (t == nullptr || s == nullptr)
         return false;
@@ -295,7 +315,7 @@ bool PictureStore::DrawPictureRect(int32_t target, int32_t source, int32_t x, in
 bool PictureStore::CopyPicture(int32_t target, int32_t source, int32_t left, int32_t top,
                                int32_t right, int32_t bottom)
 {
-    PictureRecord* t = Lookup(target);
+    PictureRecord* t = Target(target);
     PictureRecord* s = Lookup(source);
     if (t == nullptr || s == nullptr)
         return false;
@@ -304,7 +324,7 @@ bool PictureStore::CopyPicture(int32_t target, int32_t source, int32_t left, int
 
 bool PictureStore::FillPicture(int32_t id, COLORREF color)
 {
-    PictureRecord* p = Lookup(id);
+    PictureRecord* p = Target(id);
     if (p == nullptr)
         return true;
     if (!this->rules.offers_fill)
@@ -316,7 +336,7 @@ bool PictureStore::FillPicture(int32_t id, COLORREF color)
 bool PictureStore::DrawPictureLine(int32_t id, int32_t x1, int32_t y1, int32_t x2, int32_t y2,
                                    COLORREF color)
 {
-    PictureRecord* p = Lookup(id);
+    PictureRecord* p = Target(id);
     if (p == nullptr || !this->rules.offers_lines)
         return false;
     auto inside = [p](int32_t x, int32_t y) { return x >= 0 && y >= 0 && x < p->width && y < p->height; };
@@ -368,7 +388,7 @@ void PictureStore::Clear()
 // Tiled painting. W, H: the target's size; w, h: the source's.
 bool PictureStore::PaintPictureTextures(int32_t target, int32_t source, int32_t offset, int32_t mode)
 {
-    PictureRecord* t = Lookup(target);
+    PictureRecord* t = Target(target);
     PictureRecord* s = Lookup(source);
     if (t == nullptr || s == nullptr || t == s)
         return false;

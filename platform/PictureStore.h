@@ -103,6 +103,11 @@ public:
     // The device's back buffer (not owned), or null before a mode set-up.
     void SetBackBuffer(host::Surface* back_buffer);
     host::Surface* GetBackBuffer() const { return this->back_buffer; }
+    // Whether anything was drawn into a back-buffer picture since the last
+    // call (the device presents only then). Writers that reach a surface
+    // without the store's drawing operations report with NoteWrite.
+    bool TakeBackBufferWritten();
+    void NoteWrite(int32_t id);
     // Deletes every picture; the counter keeps growing.
     void Clear();
 
@@ -112,6 +117,8 @@ public:
 
 private:
     PictureRecord* Lookup(int32_t id);
+    // Lookup of a picture about to be drawn into.
+    PictureRecord* Target(int32_t id);
     int32_t Enter(PictureRecord record);
     // Gives the record its attachment; false when the back-end refuses it.
     bool Attach(PictureRecord& record, PictureOrigin origin);
@@ -127,4 +134,5 @@ private:
     std::map<int32_t, PictureRecord> pictures;
     int32_t next_id = 1;
     host::Surface* back_buffer = nullptr; // not owned: the device's
+    bool back_buffer_written = false;
 };

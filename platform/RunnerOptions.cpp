@@ -32,6 +32,8 @@ bool ParseRunnerOptions(const std::vector<std::string>& args, RunnerOptions& out
             out.real_time = true;
         } else if (arg == "--stats") {
             out.stats = true;
+        } else if (arg == "--check-repaint") {
+            out.check_repaint = true;
         } else if (arg == "--root") {
             if (!value(out.root)) return false;
         } else if (arg == "--input") {
@@ -74,5 +76,5 @@ std::string RunnerUsage()
 {
     return "usage: quellmark-run [--root DIR] [--frames N] [--device 1|2|3] [--window] [--real-time]\n"
            "                     [--input FILE] [--shot FRAME:PATH]... [--trace FILE]\n"
-           "                     [--audio-log FILE] [--stats]\n";
+           "                     [--audio-log FILE] [--stats] [--check-repaint]\n";
 }

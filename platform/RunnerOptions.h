@@ -18,6 +18,9 @@ struct RunnerOptions {
     std::string trace_file;
     std::string audio_log_file;
     bool stats = false;
+    // After every frame: the screen shows the back buffer, and the back
+    // buffer equals a repaint of every control (failures on stderr, exit 3).
+    bool check_repaint = false;
 };
 
 // Fills `out` from the arguments after the program name; false with a

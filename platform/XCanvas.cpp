@@ -342,6 +342,7 @@ bool XCanvas::FillRect(COLORREF color, int32_t x1, int32_t y1, int32_t x2, int32
     if (picture == nullptr)
         return false;
     const int32_t l = std::min(x1, x2), t = std::min(y1, y2);
+    store->NoteWrite(this->picture_id);
     return picture->surface->FillRect(color, l, t, std::max(x1, x2) - l + 1, std::max(y1, y2) - t + 1);
 }
 

@@ -3,6 +3,7 @@
 #include "controls/base/ControlLinks.h"
 #include "controls/base/XControl.h"
 #include "controls/base/XDesktop.h"
+#include "host/FramePresenter.h"
 #include "host/Picture.h"
 #include "host/Renderer.h"
 #include "host/Texture.h"
@@ -141,6 +142,14 @@ bool XEnvironment::DrawSplash(const std::string& path)
         return false;
     }
     host::Window& window = host::Window::Get();
+    if (GetDeviceType() != 3) {
+        // The window's own surface, as the device of these kinds presents.
+        std::unique_ptr<host::FramePresenter> presenter =
+            host::FramePresenter::ForWindow(window.Handle(), picture->Width(), picture->Height());
+        if (presenter)
+            presenter->Present(*picture, {host::Rect{0, 0, picture->Width(), picture->Height()}});
+        return true;
+    }
     std::unique_ptr<host::Renderer> renderer =
         host::Renderer::ForWindow(window.Handle(), window.Width(), window.Height());
     if (!renderer) {

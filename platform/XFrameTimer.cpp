@@ -25,8 +25,8 @@ uint32_t XFrameTimer::WaitElapsed()
 {
     host::Clock& clock = host::CurrentClock();
     uint32_t now = clock.Ticks();
-    while (now == this->first_mark)
-        now = clock.Ticks();
+    if (now == this->first_mark)
+        now = clock.NextTick(this->first_mark);
     uint32_t elapsed = now - this->first_mark;
     this->first_mark = now;
     this->second_mark = now;

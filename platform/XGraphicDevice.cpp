@@ -77,6 +77,15 @@ bool XGraphicDevice::RecoverScreen()
     if (this->renderer)
         ReleasingRenderer();
     this->renderer.reset();
+    this->presenter.reset();
+    if (!UsesRenderer()) {
+        // A CPU-drawn back buffer goes to the window's own surface.
+        if (this->window != nullptr)
+            this->presenter = host::FramePresenter::ForWindow(this->window, this->screen_width, this->screen_height);
+        else
+            this->presenter = host::FramePresenter::Offscreen(this->screen_width, this->screen_height);
+        return this->presenter != nullptr;
+    }
     if (this->window != nullptr)
         this->renderer = host::Renderer::ForWindow(this->window, this->screen_width, this->screen_height,
                                                    RendererPreference());
@@ -91,7 +100,9 @@ void XGraphicDevice::ReleaseScreen()
     if (this->renderer)
         ReleasingRenderer();
     this->renderer.reset();
+    this->presenter.reset();
     this->back_buffer.reset();
+    this->last_presented.clear();
 }
 
 long XGraphicDevice::SetUpScreen(host::WindowHandle x_window, int32_t width, int32_t height,
@@ -116,8 +127,11 @@ void XGraphicDevice::ReleaseEverything()
 
 bool XGraphicDevice::PresentBackBuffer()
 {
+    this->last_presented.clear();
     if (!this->back_buffer)
         return false;
+    if (!UsesRenderer())
+        return PresentChanges();
     // A lost display is made anew at once; this present still reports the
     // failure, and the next render repaints everything.
     if (!this->renderer || this->renderer->IsLost()) {
@@ -128,10 +142,29 @@ bool XGraphicDevice::PresentBackBuffer()
     return this->renderer->PresentFrame(*this->back_buffer);
 }
 
+// Only what was drawn since the last present is compared with the frame
+// on the screen, and only the rectangles that differ are shown.
+bool XGraphicDevice::PresentChanges()
+{
+    if (!this->presenter || this->presenter->IsLost()) {
+        this->repaint_requested = true;
+        RecoverScreen();
+        return false;
+    }
+    const bool written = GetPictures().TakeBackBufferWritten();
+    if (!written && !this->presenter->NeedsRefresh())
+        return true;
+    if (written)
+        this->last_presented = this->presenter->ChangedRects(*this->back_buffer);
+    return this->presenter->Present(*this->back_buffer, this->last_presented);
+}
+
 void XGraphicDevice::MarkDisplayLost()
 {
     if (this->renderer)
         this->renderer->MarkLost();
+    if (this->presenter)
+        this->presenter->MarkLost();
 }
 
 void XGraphicDevice::NotifyDisplayReset()
@@ -150,6 +183,8 @@ bool XGraphicDevice::TakeRepaintRequest()
 
 const host::Surface* XGraphicDevice::GetPresentedFrame() const
 {
+    if (this->presenter)
+        return this->presenter->Screen();
     return this->renderer ? this->renderer->Screen() : nullptr;
 }
 

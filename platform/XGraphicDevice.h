@@ -6,9 +6,13 @@
 //
 // Present target: the device presents into the host window handed to
 // Init/Set*Mode; with a null window it presents into an off-screen surface
-// (headless runs and tests), readable through GetPresentedFrame.
+// (headless runs and tests), readable through GetPresentedFrame. Kinds 1
+// and 2 show only the rectangles of the back buffer that changed since the
+// last present, through the window's own surface; kind 3 draws through the
+// host renderer.
 #pragma once
 
+#include "host/FramePresenter.h"
 #include "host/Renderer.h"
 #include "platform/IDevice.h"
 #include "host/Surface.h"
@@ -16,6 +20,7 @@
 
 #include <cstdint>
 #include <memory>
+#include <vector>
 
 struct ScreenRect {
     int32_t left = 0;
@@ -66,6 +71,9 @@ public:
     bool TakeRepaintRequest();
 
     ScreenRect GetScreenRect() const { return this->screen_rect; }
+    // The rectangles the last Flip showed (kinds 1 and 2); empty when it
+    // showed nothing.
+    const std::vector<host::Rect>& GetLastPresented() const { return this->last_presented; }
     host::Surface* GetBackBuffer() const { return this->back_buffer.get(); }
     // The last frame an off-screen device presented; null with a window.
     const host::Surface* GetPresentedFrame() const;
@@ -107,9 +115,13 @@ protected:
     ScreenRect screen_rect;
 
 private:
+    bool UsesRenderer() const { return GetKind() == 3; }
+    bool PresentChanges();
 
     std::unique_ptr<host::Surface> back_buffer;
     std::unique_ptr<host::Renderer> renderer;
+    std::unique_ptr<host::FramePresenter> presenter; // kinds 1 and 2
+    std::vector<host::Rect> last_presented;
     int32_t screen_width = 0;
     int32_t screen_height = 0;
     bool repaint_requested = false;

@@ -15,6 +15,7 @@ struct TimerState {
     // Set by KillAll (and by replacing the table): ends the tick in progress.
     bool stop_request = false;
     int32_t step_count = 1;
+    uint32_t last_elapsed = 0;
 };
 
 TimerState& State()
@@ -165,12 +166,18 @@ int32_t XTimerManager::GetStepCount()
     return State().step_count + 1;
 }
 
+uint32_t XTimerManager::GetLastElapsed()
+{
+    return State().last_elapsed;
+}
+
 void XTimerManager::Tick(uint32_t elapsed)
 {
     TimerState& state = State();
     if (state.paused)
         return;
     state.step_count = elapsed / kStepPeriod > 0 ? static_cast<int32_t>(elapsed / kStepPeriod) : 1;
+    state.last_elapsed = elapsed;
     state.stop_request = false;
     if (elapsed == 0 || !state.list || state.list->GetTimers().IsEmpty())
         return;

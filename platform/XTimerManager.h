@@ -43,6 +43,8 @@ public:
     static bool IsPaused();
     // Frame steps of the last tick plus one (at least 2).
     static int32_t GetStepCount();
+    // The milliseconds of the last unpaused tick.
+    static uint32_t GetLastElapsed();
     // The per-frame step; the main loop's only.
     static void Tick(uint32_t elapsed);
 

@@ -8,7 +8,7 @@ packages=(
   libxml2-dev libxslt1-dev libjpeg-dev libpng-dev zlib1g-dev
   libfreetype-dev fonts-dejavu-core libvorbis-dev libogg-dev
   libgtest-dev libgmock-dev googletest libbenchmark-dev
-  xvfb xauth xdotool openbox imagemagick
+  xvfb xauth xdotool x11-apps openbox python3 imagemagick
 )
 missing=()
 for p in "${packages[@]}"; do

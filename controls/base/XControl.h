@@ -464,6 +464,8 @@ public:
     // repainting switched off. True when any control was painted. The
     // caller sets the paint-pass and rendering flags around it.
     static bool PaintMarkedControls();
+    // Marks every control of the tree, so the next render repaints all.
+    static void MarkAllForRepaint();
 
     // Clone helpers for list views.
     static bool ListLacks(const std::map<int, void*>* list, const void* object);
@@ -610,6 +612,9 @@ private:
     // of a control clears every one that names it.
     inline static int live_count = 0;
     inline static XControlTree* tree = nullptr; // owned
+    // Set whenever a control is marked; a frame without marks skips the
+    // walk that collects them.
+    inline static std::uint8_t marks_pending = 0;
     inline static XControl* hint_control = nullptr; // owned (the shared hint)
     inline static bool building_hint = false;
     inline static XControl* hit_area_control = nullptr;

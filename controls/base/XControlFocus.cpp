@@ -59,6 +59,10 @@ void XControl::SetVisible(bool value)
     this->visible = v;
     if (v == 0)
         this->screen_layer = 0;
+    // The owner composes its visible children: it shows the change once
+    // it repaints.
+    if (this->owner != nullptr)
+        this->owner->Invalidate(true);
 }
 
 void XControl::SyncChildVisibility(XControl* container)

@@ -17,6 +17,7 @@ void XControl::Invalidate(bool flag)
     for (XControl* up = this->owner; up != nullptr; up = up->owner)
         up->dirty = 1;
     this->dirty = flag ? 1 : 0;
+    marks_pending = 1;
 }
 
 void XControl::Paint()

@@ -51,7 +51,10 @@ void XControl::RouteInput(int x, int y)
         route_last_y = y;
     }
     bool moved = x != route_last_x || y != route_last_y;
-    if (moved || hit_test_pending != 0) {
+    // A press also looks again: the controls under a resting cursor may
+    // have changed since the last look (a new screen sliding into place).
+    bool pressed = left_down != 0 || right_down != 0;
+    if (moved || hit_test_pending != 0 || pressed) {
         if (moved && cursor_shown == 0 && mouse_in_window != 0) {
             if (XControl* cursor = ControlLinks::MouseCursor())
                 cursor->SetVisible(true);
@@ -438,9 +441,30 @@ void XControl::CollectRepaintList(std::multimap<int, XControl*>* list, XControlN
             return;
         start = tree->GetRoot();
         search_from_root = 0;
+        // A walk from the root clears every mark: without a new one there
+        // is nothing to find.
+        if (marks_pending == 0)
+            return;
+        marks_pending = 0;
     }
     if (start != nullptr)
         CollectRepaintNode(list, start);
+}
+
+void XControl::MarkAllForRepaint()
+{
+    if (tree == nullptr || tree->GetRoot() == nullptr)
+        return;
+    std::vector<XControlNode*> nodes{tree->GetRoot()};
+    while (!nodes.empty()) {
+        XControlNode* node = nodes.back();
+        nodes.pop_back();
+        if (XControl* control = node->GetControl())
+            control->dirty = 1;
+        marks_pending = 1;
+        for (XControlNode* child : node->ChildNodes())
+            nodes.push_back(child);
+    }
 }
 
 bool XControl::PaintMarkedControls()

@@ -6,6 +6,7 @@
 
 #include "controls/base/XControl.h"
 #include "core/XPathResolver.h"
+#include "game/CellPosition.h"
 #include "game/GameBoard.h"
 #include "game/GameCell.h"
 #include "game/GameRules.h"
@@ -139,12 +140,14 @@ protected:
         KeyDown(code);
         KeyUp(code);
     }
-    // The press and release of a drag from a cell's middle by (dx, dy).
+    // The press and release of a drag by (dx, dy) from the middle of the
+    // square as the player sees it: from the board's place, not from the
+    // cell's own position, which is what a stale hit rectangle keeps.
     void Drag(int32_t x, int32_t y, int dx, int dy)
     {
-        GameCell* cell = this->board->CellAt(x, y);
-        const int px = cell->GetAbsLeft() + 20;
-        const int py = cell->GetAbsTop() + 28;
+        const CellPosition square(static_cast<uint32_t>(x), static_cast<uint32_t>(y));
+        const int px = this->board->GetAbsLeft() + static_cast<int>(square.ScreenX()) + 20;
+        const int py = this->board->GetAbsTop() + static_cast<int>(square.ScreenY()) + 28;
         MoveTo(px, py);
         Play();
         Press();
@@ -378,6 +381,27 @@ TEST_F(BoardTest, MouseDragMovesTheTakenPieceOneSquare)
     Drag(3, 0, -40, 0);
     Play(14);
     EXPECT_EQ(KindAt(3, 0), 'a');
+}
+
+TEST_F(BoardTest, APieceThatMovedIsTakenWhereItIsDrawn)
+{
+    // The diamond falls at the start, then is dragged twice from where it lies.
+    Build({"A...",
+           "....",
+           "####"});
+    Play(40);
+    ASSERT_EQ(KindAt(0, 1), 'A');
+    Drag(0, 1, 60, 5);
+    Play(20);
+    ASSERT_EQ(KindAt(1, 1), 'A');
+    Drag(1, 1, 60, 5);
+    Play(20);
+    EXPECT_EQ(KindAt(2, 1), 'A');
+    // The square it left takes no drag.
+    Drag(1, 1, 60, 5);
+    Play(20);
+    EXPECT_EQ(KindAt(2, 1), 'A');
+    EXPECT_EQ(KindAt(3, 1), '.');
 }
 
 TEST_F(BoardTest, KeysMoveTheCursorAndCarryWithSelectHeld)

@@ -95,29 +95,36 @@ protected:
     host::ScriptedPointer* pointer = nullptr;
 };
 
-TEST_F(HostMouse, DeltasComeFromPositionsAndAWarpNeverFeedsBack)
+TEST_F(HostMouse, CountsComeFromPositionsAndAWarpNeverFeedsBack)
 {
     host::MouseMotion m;
     this->pointer->SetPosition({100, 100});
     ASSERT_TRUE(host::PollMouseMotion(m));
     EXPECT_EQ(m.dx, 0);  // the first poll only takes the base
-    this->pointer->SetPosition({110, 95});
+    // Two pixels a count.
+    this->pointer->SetPosition({110, 94});
     ASSERT_TRUE(host::PollMouseMotion(m));
-    EXPECT_EQ(m.dx, 10);
-    EXPECT_EQ(m.dy, -5);
+    EXPECT_EQ(m.dx, 5);
+    EXPECT_EQ(m.dy, -3);
 
     host::WarpPointer({300, 300});
     ASSERT_EQ(this->pointer->Moves().size(), 1u);
     ASSERT_TRUE(host::PollMouseMotion(m));
     EXPECT_EQ(m.dx, 0);
     EXPECT_EQ(m.dy, 0);
+
+    // An odd pixel waits for the next one, in either direction.
     this->pointer->SetPosition({303, 299});
     ASSERT_TRUE(host::PollMouseMotion(m));
-    EXPECT_EQ(m.dx, 3);
+    EXPECT_EQ(m.dx, 1);
+    EXPECT_EQ(m.dy, 0);
+    this->pointer->SetPosition({304, 298});
+    ASSERT_TRUE(host::PollMouseMotion(m));
+    EXPECT_EQ(m.dx, 1);
     EXPECT_EQ(m.dy, -1);
 
     // A warp to where the pointer already is moves nothing.
-    host::WarpPointer({303, 299});
+    host::WarpPointer({304, 298});
     EXPECT_EQ(this->pointer->Moves().size(), 1u);
 }
 

@@ -115,7 +115,8 @@ protected:
 
 TEST_F(MouseDevice, MotionIsDoubledWheelIsNot)
 {
-    this->pointer->SetPosition({203, 198});
+    // Three counts right and two up: the drawn cursor goes where the pointer went.
+    this->pointer->SetPosition({206, 196});
     this->pointer->AddWheel(1);
     this->pointer->SetButtons(host::kButtonLeft | host::kButtonMiddle);
     EXPECT_EQ(this->mouse.Poll(), 0);
@@ -135,7 +136,7 @@ TEST_F(MouseDevice, WarpBetweenPollsGivesNoMotion)
     this->mouse.Poll();
     EXPECT_EQ(this->mouse.GetDeltaX(), 0);
     EXPECT_EQ(this->mouse.GetDeltaY(), 0);
-    this->pointer->SetPosition({11, 12});
+    this->pointer->SetPosition({12, 14});
     this->mouse.Poll();
     EXPECT_EQ(this->mouse.GetDeltaX(), 2);
     EXPECT_EQ(this->mouse.GetDeltaY(), 4);

@@ -9,8 +9,10 @@ walk() {
   {
     echo "60 move $hx $hy"; echo "62 press left"; echo "64 release left"
     local frame=150
+    # The pointer rests on NEXT: every click after the first comes with
+    # no motion since the page changed.
+    echo "$((frame - 2)) move $nx $ny"
     for page in 1 2 3 4 5; do
-      echo "$((frame - 2)) move $nx $((ny + page % 2))"
       echo "$frame press left"; echo "$((frame + 2)) release left"
       frame=$((frame + 100))
     done
@@ -39,8 +41,8 @@ walk "$WORK/small" 400 249 690 565 110 800x600
 # A link on page 4 opens its web address (the headless runner traces it
 # instead of starting a browser).
 printf '%s\n' "60 move 400 249" "62 press left" "64 release left" \
-  "148 move 690 565" "150 press left" "152 release left" "248 move 690 566" "250 press left" "252 release left" \
-  "348 move 690 565" "350 press left" "352 release left" "420 move 400 392" "422 press left" "424 release left" \
+  "148 move 690 565" "150 press left" "152 release left" "250 press left" "252 release left" \
+  "350 press left" "352 release left" "420 move 400 392" "422 press left" "424 release left" \
   >"$WORK/link.txt"
 run --root "$WORK/small" --frames 450 --input "$WORK/link.txt" --trace "$WORK/link_trace.txt"
 [ "$STATUS" -eq 0 ] || fail "link: exit status $STATUS: $(cat "$WORK/err")"

@@ -8,9 +8,12 @@ trap 'rm -rf "$WORK"' EXIT
 fail() { echo "FAIL: $*" >&2; exit 1; }
 
 # Runs quellmark-run with the arguments; sets STATUS, keeps stdout and
-# stderr in $WORK/out and $WORK/err.
+# stderr in $WORK/out and $WORK/err. Every frame is checked: the screen
+# shows the back buffer, and the back buffer equals a full repaint
+# (CHECK_REPAINT="" leaves the second check out).
+CHECK_REPAINT="${CHECK_REPAINT---check-repaint}"
 run() {
-  "$RUN" "$@" >"$WORK/out" 2>"$WORK/err"
+  "$RUN" $CHECK_REPAINT "$@" >"$WORK/out" 2>"$WORK/err"
   STATUS=$?
 }
 

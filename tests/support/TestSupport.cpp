@@ -66,6 +66,11 @@ std::string CopyTree(const std::string& tag)
 {
     std::string dir = MakeScratchDir(tag);
     fs::copy(TreeDir(), dir, fs::copy_options::recursive | fs::copy_options::overwrite_existing);
+    // The query cache is never invalidated: a copy whose files a test edits
+    // must not answer from what earlier runs in the built tree cached.
+    std::error_code error;
+    for (const auto& entry : fs::directory_iterator(fs::path(dir) / "Cache", error))
+        fs::remove_all(entry.path(), error);
     return dir;
 }
 

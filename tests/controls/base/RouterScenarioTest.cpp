@@ -112,6 +112,27 @@ TEST_F(RouterScenario, PressOnAReleaseOnBClicksAOnly)
     EXPECT_EQ(this->TakeLog(), (Log{"B18", "A7", "B6", "B18", "A3"}));
 }
 
+TEST_F(RouterScenario, APressWithoutMotionGoesToTheControlNowUnderTheCursor)
+{
+    // The cursor rests on A; then B takes A's place (a new screen sliding
+    // in), and the click comes with no pointer motion at all.
+    this->MoveTo(140, 120);
+    this->Settle();
+    this->a->SetLeft(500);
+    this->b->SetLeft(100);
+    this->Frame();
+    this->TakeLog();
+    this->Press();
+    this->Frame();
+    this->Frame();
+    this->Release();
+    this->Frame();
+    this->Frame();
+    Log log = this->TakeLog();
+    EXPECT_NE(std::find(log.begin(), log.end(), "B12"), log.end());
+    EXPECT_EQ(std::find(log.begin(), log.end(), "A12"), log.end());
+}
+
 TEST_F(RouterScenario, ReleaseOverADisabledControlClicksNothing)
 {
     this->MoveTo(140, 120);

@@ -1,0 +1,217 @@
+#include "host/FramePresenter.h"
+
+#include <SDL.h>
+
+#include <algorithm>
+#include <cstring>
+
+namespace host {
+
+namespace {
+
+// Changes are found in bands of rows cut into columns of this size.
+constexpr int kBandRows = 16;
+constexpr int kTileColumns = 32;
+// More rectangles than this are shown as their bounding box.
+constexpr std::size_t kMostRects = 96;
+
+int Watch(void* data, SDL_Event* event)
+{
+    static_cast<FramePresenter*>(data)->Notice(event);
+    return 1;
+}
+
+SDL_Surface* Native(const Surface& surface)
+{
+    return static_cast<SDL_Surface*>(surface.NativeHandle());
+}
+
+Rect Bounds(const std::vector<Rect>& rects)
+{
+    int left = rects.front().x, top = rects.front().y;
+    int right = left + rects.front().w, bottom = top + rects.front().h;
+    for (const Rect& r : rects) {
+        left = std::min(left, r.x);
+        top = std::min(top, r.y);
+        right = std::max(right, r.x + r.w);
+        bottom = std::max(bottom, r.y + r.h);
+    }
+    return Rect{left, top, right - left, bottom - top};
+}
+
+} // namespace
+
+std::unique_ptr<FramePresenter> FramePresenter::ForWindow(WindowHandle window, int width, int height)
+{
+    if (window == nullptr)
+        return nullptr;
+    // The window system's own image (shared memory on X11), not a GL
+    // texture standing in for it: updating a few rectangles stays cheap.
+    SDL_SetHint(SDL_HINT_FRAMEBUFFER_ACCELERATION, "0");
+    auto presenter = Offscreen(width, height);
+    if (presenter)
+        presenter->window = window;
+    return presenter;
+}
+
+std::unique_ptr<FramePresenter> FramePresenter::Offscreen(int width, int height)
+{
+    auto presenter = std::unique_ptr<FramePresenter>(new FramePresenter());
+    presenter->shown = Surface::Create(width, height);
+    if (!presenter->shown)
+        return nullptr;
+    presenter->width = width;
+    presenter->height = height;
+    SDL_AddEventWatch(Watch, presenter.get());
+    return presenter;
+}
+
+FramePresenter::~FramePresenter()
+{
+    SDL_DelEventWatch(Watch, this);
+}
+
+void FramePresenter::Notice(const void* sdl_event)
+{
+    const auto* event = static_cast<const SDL_Event*>(sdl_event);
+    if (event->type == SDL_RENDER_TARGETS_RESET || event->type == SDL_RENDER_DEVICE_RESET) {
+        this->lost = true;
+        return;
+    }
+    if (event->type != SDL_WINDOWEVENT || this->window == nullptr ||
+        event->window.windowID != SDL_GetWindowID(static_cast<SDL_Window*>(this->window)))
+        return;
+    switch (event->window.event) {
+    case SDL_WINDOWEVENT_SHOWN:
+    case SDL_WINDOWEVENT_EXPOSED:
+    case SDL_WINDOWEVENT_RESIZED:
+    case SDL_WINDOWEVENT_SIZE_CHANGED:
+    case SDL_WINDOWEVENT_RESTORED:
+        this->refresh = true;
+        break;
+    default:
+        break;
+    }
+}
+
+std::vector<Rect> FramePresenter::ChangedRects(const Surface& frame) const
+{
+    std::vector<Rect> rects;
+    if (frame.Width() != this->width || frame.Height() != this->height)
+        return rects;
+    const int tiles = (this->width + kTileColumns - 1) / kTileColumns;
+    std::vector<char> changed(static_cast<std::size_t>(tiles));
+    std::vector<Rect> open; // rectangles that reached the band above
+    for (int top = 0; top < this->height; top += kBandRows) {
+        const int rows = std::min(kBandRows, this->height - top);
+        std::fill(changed.begin(), changed.end(), 0);
+        bool any = false;
+        for (int y = top; y < top + rows; ++y) {
+            const std::uint32_t* now = frame.Row(y);
+            const std::uint32_t* was = this->shown->Row(y);
+            if (std::memcmp(now, was, static_cast<std::size_t>(this->width) * 4) == 0)
+                continue;
+            for (int t = 0; t < tiles; ++t) {
+                if (changed[t])
+                    continue;
+                const int x = t * kTileColumns;
+                const int n = std::min(kTileColumns, this->width - x);
+                if (std::memcmp(now + x, was + x, static_cast<std::size_t>(n) * 4) != 0)
+                    changed[t] = any = 1;
+            }
+        }
+        std::vector<Rect> band;
+        for (int t = 0; any && t < tiles;) {
+            if (!changed[t]) {
+                ++t;
+                continue;
+            }
+            int end = t;
+            while (end < tiles && changed[end])
+                ++end;
+            const int x = t * kTileColumns;
+            band.push_back(Rect{x, top, std::min(end * kTileColumns, this->width) - x, rows});
+            t = end;
+        }
+        // A run under one of the same columns in the band above extends it.
+        std::vector<Rect> next;
+        for (Rect& r : band) {
+            auto above = std::find_if(open.begin(), open.end(),
+                                      [&](const Rect& o) { return o.x == r.x && o.w == r.w; });
+            if (above != open.end()) {
+                above->h += rows;
+                next.push_back(*above);
+                open.erase(above);
+            } else {
+                next.push_back(r);
+            }
+        }
+        rects.insert(rects.end(), open.begin(), open.end());
+        open = std::move(next);
+    }
+    rects.insert(rects.end(), open.begin(), open.end());
+    if (rects.size() > kMostRects)
+        rects = {Bounds(rects)};
+    return rects;
+}
+
+bool FramePresenter::Present(const Surface& frame, const std::vector<Rect>& rects)
+{
+    if (frame.Width() != this->width || frame.Height() != this->height)
+        return false;
+    for (const Rect& r : rects)
+        this->shown->Blit(frame, r.x, r.y, r.w, r.h, r.x, r.y);
+    if (this->window == nullptr) {
+        this->refresh = false;
+        return true;
+    }
+    return ShowInWindow(rects);
+}
+
+bool FramePresenter::ShowInWindow(const std::vector<Rect>& rects)
+{
+    auto* sdl_window = static_cast<SDL_Window*>(this->window);
+    SDL_Surface* target = SDL_GetWindowSurface(sdl_window);
+    if (target == nullptr)
+        return false;
+    if (target != this->window_surface) {
+        this->window_surface = target;
+        this->refresh = true;
+    }
+    if (!this->refresh && rects.empty())
+        return true;
+    SDL_Surface* source = Native(*this->shown);
+    if (target->w == this->width && target->h == this->height) {
+        if (this->refresh) {
+            if (SDL_BlitSurface(source, nullptr, target, nullptr) != 0 || SDL_UpdateWindowSurface(sdl_window) != 0)
+                return false;
+            this->refresh = false;
+            return true;
+        }
+        std::vector<SDL_Rect> update;
+        update.reserve(rects.size());
+        for (const Rect& r : rects) {
+            SDL_Rect from{r.x, r.y, r.w, r.h};
+            SDL_Rect to = from;
+            if (SDL_BlitSurface(source, &from, target, &to) != 0)
+                return false;
+            update.push_back(from);
+        }
+        return SDL_UpdateWindowSurfaceRects(sdl_window, update.data(), static_cast<int>(update.size())) == 0;
+    }
+    // Another size: the frame scaled into the largest centred rectangle of
+    // its aspect, black around it.
+    const double scale = std::min(static_cast<double>(target->w) / this->width,
+                                  static_cast<double>(target->h) / this->height);
+    SDL_Rect into{0, 0, static_cast<int>(this->width * scale), static_cast<int>(this->height * scale)};
+    into.x = (target->w - into.w) / 2;
+    into.y = (target->h - into.h) / 2;
+    if (this->refresh)
+        SDL_FillRect(target, nullptr, SDL_MapRGB(target->format, 0, 0, 0));
+    if (SDL_BlitScaled(source, nullptr, target, &into) != 0 || SDL_UpdateWindowSurface(sdl_window) != 0)
+        return false;
+    this->refresh = false;
+    return true;
+}
+
+} // namespace host

@@ -1,0 +1,36 @@
+# Plays recorded level solutions through quellmark-run as a player does:
+# replay_levels.bash mouse|keys FIRST LAST. Each level of data/Levels/src
+# in that range is written as level 1 of a copy of the tree; qmreplay
+# writes the input (NEW GAME clicked, then each move by a drag at the
+# square where the piece is drawn, or by the arrows and Select), and the
+# level must end with "LevelComplete" in the audio log.
+source "$(dirname "$0")/runner.bash"
+MODE="${1:?mouse or keys}"
+FIRST="${2:?first level}"
+LAST="${3:?last level}"
+MKLEVEL="${QM_BINARY_DIR}/tools/mklevel/mklevel"
+REPLAY="${QM_BINARY_DIR}/tools/replay/qmreplay"
+SOURCES="${QM_SOURCE_DIR}/data/Levels/src"
+
+copy_tree "$WORK/base"
+failed=()
+for ((n = FIRST; n <= LAST; n++)); do
+  src="$SOURCES/level_$n.txt"
+  [ -f "$src" ] || break
+  dir="$WORK/level_$n"
+  mkdir -p "$dir/src"
+  cp -r "$WORK/base" "$dir/tree"
+  cp "$src" "$dir/src/level_1.txt"
+  "$MKLEVEL" "$dir/src" "$dir/tree/Levels" >/dev/null || { failed+=("$n (mklevel)"); continue; }
+  "$REPLAY" "$src" "$MODE" >"$dir/input.txt" 2>"$dir/replay_err" || { failed+=("$n ($(cat "$dir/replay_err"))"); continue; }
+  frames=$(sed -n 's/^# frames //p' "$dir/input.txt")
+  "$RUN" --root "$dir/tree" --frames "$frames" --input "$dir/input.txt" --audio-log "$dir/audio.txt" \
+    --shot "$((frames - 5)):$dir/end.png" >"$dir/out" 2>"$dir/err" || { failed+=("$n (exit $?: $(head -c 300 "$dir/err"))"); continue; }
+  if ! grep -q "LevelComplete.track.ogg" "$dir/audio.txt"; then
+    failed+=("$n")
+    cp "$dir/end.png" "$WORK/not_completed_${MODE}_$n.png" && keep "$WORK/not_completed_${MODE}_$n.png"
+  fi
+  rm -rf "$dir/tree"
+done
+((${#failed[@]} == 0)) || fail "not completed by $MODE: ${failed[*]}"
+echo "ok"
