@@ -417,16 +417,11 @@ void GameCell::PlaceAt(int x_left, int x_top, int x_z_order, bool sliding)
     // rest, also when the slide already ended on the resting pixels.
     SetUpdatePositions(!sliding);
     const bool moved = GetLeft() != x_left || GetTop() != x_top;
-    if (sliding) {
-        this->layout_stale = this->layout_stale || moved;
-    } else if (this->layout_stale) {
-        this->layout_stale = false;
+    const bool settle = !sliding && this->layout_stale;
+    this->layout_stale = sliding && (this->layout_stale || moved);
+    if (settle || GetLeft() != x_left)
         SetLeft(x_left);
-        SetTop(x_top);
-    }
-    if (GetLeft() != x_left)
-        SetLeft(x_left);
-    if (GetTop() != x_top)
+    if (settle || GetTop() != x_top)
         SetTop(x_top);
     SetUpdatePositions(true);
     if (GetZOrder() != x_z_order)

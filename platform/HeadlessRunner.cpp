@@ -1,7 +1,5 @@
 #include "platform/HeadlessRunner.h"
 
-#include "platform/XDirect3DDevice.h"
-
 #include "controls/base/XControl.h"
 #include "controls/base/XControlNode.h"
 #include "controls/base/XControlTree.h"
