@@ -460,9 +460,9 @@ public:
     // order) and clears their marks.
     static void CollectRepaintList(std::multimap<int, XControl*>* list, XControlNode* start);
     // The painting half of a frame: collects the marked controls from the
-    // root and paints them by ascending depth, each with its parent
-    // repainting switched off. True when any control was painted. The
-    // caller sets the paint-pass and rendering flags around it.
+    // root and paints them children first, each with its parent repainting
+    // switched off. True when any control was painted. The caller sets the
+    // paint-pass and rendering flags around it.
     static bool PaintMarkedControls();
     // Marks every control of the tree, so the next render repaints all.
     static void MarkAllForRepaint();

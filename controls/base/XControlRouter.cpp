@@ -18,6 +18,8 @@
 #include "platform/XTimerManager.h"
 
 #include <memory>
+#include <set>
+#include <vector>
 
 namespace {
 
@@ -467,18 +469,41 @@ void XControl::MarkAllForRepaint()
     }
 }
 
+namespace {
+
+void CollectChildrenFirst(XControlNode* node, const std::set<XControl*>& marked, std::vector<XControl*>& order)
+{
+    for (XControlNode* child : node->ChildNodes())
+        CollectChildrenFirst(child, marked, order);
+    if (XControl* control = node->GetControl(); control != nullptr && marked.count(control) != 0)
+        order.push_back(control);
+}
+
+} // namespace
+
 bool XControl::PaintMarkedControls()
 {
     std::multimap<int, XControl*> list;
     search_from_root = 1;
     CollectRepaintList(&list, nullptr);
+    if (list.empty())
+        return false;
+    // Children are painted before their owners: an owner composes its
+    // children's canvases as they are when it paints, and a mark made
+    // while rendering does not reach it again.
+    std::set<XControl*> marked;
+    for (auto& entry : list)
+        marked.insert(entry.second);
+    std::vector<XControl*> order;
+    order.reserve(marked.size());
+    CollectChildrenFirst(tree->GetRoot(), marked, order);
     // Painting may destroy controls (a paint handler), so each entry is
     // checked before use.
-    for (auto& [depth, control] : list) {
+    for (XControl* control : order) {
         if (!IsLive(control))
             continue;
         control->SetRedrawParent(false);
         control->Paint();
     }
-    return !list.empty();
+    return true;
 }

@@ -61,7 +61,7 @@ protected:
     // Writes the canvas as snapshots/NAME.png under the build folder;
     // returns the file path.
     static std::string Snapshot(XCanvas* x_canvas, const std::string& x_name);
-    // A pixel of the device's back buffer (0x00RRGGBB), -1 outside.
+    // A pixel of the device's back buffer (0x00BBGGRR), -1 outside.
     static int ScreenPixel(int x_x, int x_y);
     // Writes the back buffer as snapshots/NAME.png under the build folder.
     static std::string ScreenSnapshot(const std::string& x_name);

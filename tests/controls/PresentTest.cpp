@@ -4,6 +4,7 @@
 #include "ControlsHarness.h"
 
 #include "controls/XLabel.h"
+#include "controls/XPanel.h"
 #include "core/XObject.h"
 #include "platform/XGraphicDevice.h"
 
@@ -73,6 +74,35 @@ TEST_F(PresentTest, OnlyWhatChangedIsPresented)
 
     ASSERT_TRUE(Device().Flip());
     EXPECT_TRUE(Device().GetLastPresented().empty());
+}
+
+// An owner composes its children as they are when it paints: a change two
+// levels down must be painted before the owners that show it.
+TEST_F(PresentTest, ANestedChangeReachesTheScreenInItsFrame)
+{
+    auto panel = [this](XControl* owner, int left, int top, int size, std::uint32_t colour) {
+        auto* made = Own(new XPanel(owner, 10, left, top, size, size, true));
+        made->SetTexture("");
+        made->SetColor(colour);
+        made->SetVisible(true);
+        made->Update();
+        return made;
+    };
+    constexpr int red = 0x0000C0, green = 0x00C000;
+    XPanel* outer = panel(Desktop(), 100, 100, 200, 0xC00000);
+    XPanel* inner = panel(outer, 20, 20, 120, green);
+    XPanel* leaf = panel(inner, 30, 30, 40, red);
+    Frame(2);
+    const int x = 100 + 20 + 30 + 10, y = 100 + 20 + 30 + 10;
+    ASSERT_EQ(ScreenPixel(x, y), red) << "the leaf shows";
+
+    for (int round = 0; round < 2; ++round) {
+        leaf->SetVisible(round == 1);
+        Frame();
+        EXPECT_EQ(ScreenPixel(x, y), round == 1 ? red : green) << "round " << round;
+        ASSERT_TRUE(Device().Flip());
+        EXPECT_TRUE(ScreenShowsBackBuffer());
+    }
 }
 
 } // namespace

@@ -3,8 +3,6 @@
 # the name "tedit", Save; a name with dots is refused and writes nothing;
 # back to the main menu, in again, Load "tedit" back; and the editor's
 # look at 1024 by 768. The snapshots are kept for a person to look at.
-# Not yet checked against a full repaint: the scroll bar of the piece list repaints otherwise than it was left.
-CHECK_REPAINT=""
 source "$(dirname "$0")/runner.bash"
 
 # Frame by frame: click X Y at F (press at F, release at F+2).

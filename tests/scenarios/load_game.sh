@@ -3,8 +3,6 @@
 # notice that Ok closes, the AutoSave choice is written on BACK, and the
 # highest level itself starts; without a stored code level 1 starts.
 # Snapshots at 800 by 600 and 1024 by 768 are kept.
-# Not yet checked against a full repaint: the code edit repaints otherwise than it was left.
-CHECK_REPAINT=""
 source "$(dirname "$0")/runner.bash"
 CODE_12="Y1XRTKLBUTC54HTI6VXXKQNH79C3EG4Y"
 

@@ -4,8 +4,6 @@
 # 1024 by 768; a level of 2 seconds (written by mklevel in a copy of the
 # tree) spends the three tries and returns to the main menu. The
 # snapshots are kept for a person to look at.
-# Not yet checked against a full repaint: a board cell under a finished animation repaints otherwise.
-CHECK_REPAINT=""
 source "$(dirname "$0")/runner.bash"
 MKLEVEL="${QM_BINARY_DIR}/tools/mklevel/mklevel"
 

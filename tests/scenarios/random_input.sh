@@ -1,7 +1,5 @@
 # Random pointer moves, presses, releases and keys over the screens that
 # exist end without a crash (fewer frames in the sanitizer build).
-# Not yet checked against a full repaint: the load screen's edit repaints otherwise than it was left.
-CHECK_REPAINT=""
 source "$(dirname "$0")/runner.bash"
 frames=20000
 if grep -q "__asan_init" "$RUN"; then
