@@ -18,7 +18,7 @@ cat >"$WORK/inside.sh" <<'IN'
 unset SDL_VIDEODRIVER
 export SDL_AUDIODRIVER=dummy
 [ -n "${WM:-}" ] && { openbox >/dev/null 2>&1 & sleep 1; }
-"$RUN" --root "$TREE_DIR" --device "$KIND" --window --real-time --frames 400 --trace "$OUT.trace" \
+"$RUN" --root "$TREE_DIR" --device "$KIND" --window --real-time --frames 1000 --trace "$OUT.trace" \
   >"$OUT.out" 2>"$OUT.err" &
 pid=$!
 # Start-up is done once the first screen is traced (slow under sanitizers).
