@@ -3,15 +3,16 @@
 #include "game/GameScreen.h"
 
 #include "controls/ConfirmationDialog.h"
+#include "controls/XForm.h"
 #include "controls/XGraphButton.h"
 #include "controls/XLabel.h"
 #include "controls/XPanel.h"
-#include "controls/base/XForm.h"
 #include "core/NumberText.h"
 #include "core/XPathResolver.h"
 #include "game/DiamondIndicator.h"
 #include "game/GameBoard.h"
 #include "game/GameRules.h"
+#include "game/HighScoreTable.h"
 #include "game/LevelCodeTable.h"
 #include "platform/AlignmentBox.h"
 #include "platform/OptionsStore.h"
@@ -20,7 +21,6 @@
 #include "platform/XFont.h"
 #include "platform/XSoundRegistry.h"
 #include "platform/XTimerManager.h"
-#include "screens/HighScoreTable.h"
 #include "screens/ScreenManager.h"
 
 namespace {

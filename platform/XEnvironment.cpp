@@ -1,8 +1,9 @@
 #include "platform/XEnvironment.h"
 
+#include "controls/XDesktop.h"
 #include "controls/base/ControlLinks.h"
 #include "controls/base/XControl.h"
-#include "controls/base/XDesktop.h"
+#include "core/NumberText.h"
 #include "host/FramePresenter.h"
 #include "host/Picture.h"
 #include "host/Renderer.h"
@@ -14,7 +15,6 @@
 #include "platform/XDirect3DDevice.h"
 #include "platform/XGraphicDevice.h"
 #include "platform/XSoundRegistry.h"
-#include "core/NumberText.h"
 
 #include <cstdio>
 #include <functional>

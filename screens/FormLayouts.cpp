@@ -1,12 +1,12 @@
 #include "screens/FormLayouts.h"
 
 #include "controls/XCustomListView.h"
+#include "controls/XDesktop.h"
+#include "controls/XForm.h"
 #include "controls/XGraphButton.h"
 #include "controls/XLabel.h"
 #include "controls/XPanel.h"
 #include "controls/base/XControl.h"
-#include "controls/base/XDesktop.h"
-#include "controls/base/XForm.h"
 #include "platform/XEnvironment.h"
 
 namespace {

@@ -1,6 +1,7 @@
-#include "controls/base/XForm.h"
+#include "controls/XForm.h"
 
 #include "controls/ControlSupport.h"
+#include "controls/XDesktop.h"
 #include "controls/XListItem.h"
 #include "controls/XListItems.h"
 #include "controls/XPanel.h"
@@ -8,7 +9,6 @@
 #include "controls/base/ControlLinks.h"
 #include "controls/base/EventHandler.h"
 #include "controls/base/PropertyText.h"
-#include "controls/base/XDesktop.h"
 #include "controls/base/XProperty.h"
 #include "core/PathLog.h"
 #include "core/XPathResolver.h"

@@ -1,4 +1,4 @@
-#include "platform/RunnerOptions.h"
+#include "runner/RunnerOptions.h"
 
 #include <charconv>
 

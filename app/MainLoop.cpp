@@ -1,11 +1,11 @@
-#include "platform/MainLoop.h"
+#include "app/MainLoop.h"
 
+#include "app/Application.h"
 #include "controls/base/XControl.h"
 #include "host/Events.h"
 #include "host/MessageBox.h"
 #include "host/Mouse.h"
 #include "host/Window.h"
-#include "platform/Application.h"
 #include "platform/MainWindow.h"
 #include "platform/XDirectInputKeyboard.h"
 #include "platform/XDirectInputMouse.h"

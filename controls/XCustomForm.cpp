@@ -1,4 +1,4 @@
-#include "controls/base/XCustomForm.h"
+#include "controls/XCustomForm.h"
 
 XCustomForm::XCustomForm(XControl* x_owner, int x_z_order, int x_left, int x_top, int x_width,
                          int x_height)

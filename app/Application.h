@@ -5,6 +5,8 @@
 // main window survives both, so a restart after a display change reuses it.
 #pragma once
 
+#include "platform/RestartRequest.h"
+
 #include <string>
 
 class AnimationLibrary;
@@ -36,10 +38,6 @@ AppSingletons& App();
 
 // The display checks run only on the first start of the process.
 bool IsFirstStart();
-// Set by the display screen; the main loop restarts at the top of the
-// next frame and clears it.
-void SetRestartRequested(bool requested);
-bool IsRestartRequested();
 
 // True when the application is ready to run. On false the reason is in
 // GetStartFailure (one line) and everything made so far is shut down.

@@ -1,8 +1,8 @@
-#include "game/LevelReport.h"
+#include "tools/authoring/LevelReport.h"
 
-#include "game/LevelSolver.h"
 #include "game/PieceKinds.h"
 #include "game/RuleBoard.h"
+#include "tools/authoring/LevelSolver.h"
 
 #include <algorithm>
 #include <cmath>

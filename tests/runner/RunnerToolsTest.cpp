@@ -1,6 +1,6 @@
-#include "platform/FrameStats.h"
-#include "platform/InputScript.h"
-#include "platform/RunnerOptions.h"
+#include "runner/FrameStats.h"
+#include "runner/InputScript.h"
+#include "runner/RunnerOptions.h"
 
 #include <gtest/gtest.h>
 

@@ -1,4 +1,4 @@
-#include "platform/InputScript.h"
+#include "runner/InputScript.h"
 
 #include <algorithm>
 #include <charconv>

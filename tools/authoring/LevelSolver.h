@@ -4,8 +4,8 @@
 // authored solutions assume too.
 #pragma once
 
-#include "game/LevelText.h"
 #include "game/RuleBoard.h"
+#include "tools/authoring/LevelText.h"
 
 #include <optional>
 #include <vector>

@@ -1,4 +1,4 @@
-#include "controls/base/FormFactory.h"
+#include "controls/FormFactory.h"
 
 #include "controls/XCheckBox.h"
 #include "controls/XComboBox.h"

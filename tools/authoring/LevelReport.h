@@ -7,7 +7,7 @@
 #pragma once
 
 #include "game/LevelFile.h"
-#include "game/LevelText.h"
+#include "tools/authoring/LevelText.h"
 
 #include <cstdint>
 #include <map>

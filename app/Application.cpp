@@ -1,19 +1,20 @@
-#include "platform/Application.h"
+#include "app/Application.h"
 
+#include "app/MainLoop.h"
+#include "controls/XDesktop.h"
 #include "controls/base/MouseCursor.h"
 #include "controls/base/XControl.h"
-#include "controls/base/XDesktop.h"
 #include "core/PathAliases.h"
 #include "core/PathLog.h"
 #include "core/XException.h"
 #include "core/XPathResolver.h"
+#include "game/HighScoreTable.h"
 #include "host/MessageBox.h"
 #include "host/Paths.h"
 #include "host/Window.h"
 #include "platform/AnimationLibrary.h"
 #include "platform/GlyphSet.h"
 #include "platform/IKeyboardDevice.h"
-#include "platform/MainLoop.h"
 #include "platform/MainWindow.h"
 #include "platform/OptionsStore.h"
 #include "platform/XCanvas.h"
@@ -24,13 +25,11 @@
 #include "platform/XFrameTimer.h"
 #include "platform/XSoundRegistry.h"
 #include "platform/XTimerManager.h"
-#include "screens/HighScoreTable.h"
 #include "screens/ScreenManager.h"
 
 namespace {
 
 bool first_start = true;
-bool restart_requested = false;
 std::string start_failure;
 std::string intro_path;
 std::string desktop_path;
@@ -227,16 +226,6 @@ AppSingletons& App()
 bool IsFirstStart()
 {
     return first_start;
-}
-
-void SetRestartRequested(bool requested)
-{
-    restart_requested = requested;
-}
-
-bool IsRestartRequested()
-{
-    return restart_requested;
 }
 
 const std::string& GetStartFailure()

@@ -5,7 +5,7 @@
 // a time is active and takes the pointer. The desktop is a form too.
 #pragma once
 
-#include "controls/base/XCustomForm.h"
+#include "controls/XCustomForm.h"
 #include "core/ObjectMap.h"
 
 #include <cstdint>

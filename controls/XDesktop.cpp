@@ -1,4 +1,4 @@
-#include "controls/base/XDesktop.h"
+#include "controls/XDesktop.h"
 
 #include "controls/base/ControlLinks.h"
 #include "host/Events.h"

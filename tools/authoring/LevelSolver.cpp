@@ -1,4 +1,4 @@
-#include "game/LevelSolver.h"
+#include "tools/authoring/LevelSolver.h"
 
 #include <deque>
 #include <unordered_set>

@@ -4,6 +4,7 @@
 // boxes, and levels that cannot be played.
 #include "game/GameScreen.h"
 
+#include "app/Install.h"
 #include "controls/ConfirmationDialog.h"
 #include "controls/XGraphButton.h"
 #include "controls/XLabel.h"
@@ -12,15 +13,14 @@
 #include "game/DiamondIndicator.h"
 #include "game/GameBoard.h"
 #include "game/GameRules.h"
+#include "game/HighScoreTable.h"
 #include "game/LevelCodeTable.h"
 #include "game/LevelFile.h"
 #include "host/Paths.h"
-#include "platform/HeadlessRunner.h"
 #include "platform/OptionsStore.h"
 #include "platform/XCountdown.h"
 #include "platform/XTimerManager.h"
-#include "screens/HighScoreTable.h"
-#include "screens/Install.h"
+#include "runner/HeadlessRunner.h"
 #include "screens/ScreenManager.h"
 #include "support/TestSupport.h"
 

@@ -8,10 +8,10 @@
 
 class XControl;
 
-#include "platform/FrameStats.h"
-#include "platform/InputScript.h"
-#include "platform/MainLoop.h"
-#include "platform/RunnerOptions.h"
+#include "app/MainLoop.h"
+#include "runner/FrameStats.h"
+#include "runner/InputScript.h"
+#include "runner/RunnerOptions.h"
 
 #include <cstdio>
 

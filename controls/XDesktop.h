@@ -4,7 +4,7 @@
 // the program's window. It paints only while the rendering lets it.
 #pragma once
 
-#include "controls/base/XForm.h"
+#include "controls/XForm.h"
 
 #include <cstdint>
 #include <string>

@@ -1,4 +1,4 @@
-#include "platform/LoggingAudio.h"
+#include "runner/LoggingAudio.h"
 
 namespace {
 

@@ -1,4 +1,4 @@
-#include "game/LevelText.h"
+#include "tools/authoring/LevelText.h"
 
 #include "game/PieceKinds.h"
 #include "game/RuleBoard.h"

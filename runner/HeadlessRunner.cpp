@@ -1,5 +1,7 @@
-#include "platform/HeadlessRunner.h"
+#include "runner/HeadlessRunner.h"
 
+#include "app/Application.h"
+#include "controls/ConfirmationDialog.h"
 #include "controls/base/XControl.h"
 #include "controls/base/XControlNode.h"
 #include "controls/base/XControlTree.h"
@@ -13,12 +15,10 @@
 #include "host/UrlOpener.h"
 #include "host/Window.h"
 #include "platform/AnimationLibrary.h"
-#include "platform/Application.h"
-#include "platform/LoggingAudio.h"
 #include "platform/XDirect3DDevice.h"
 #include "platform/XEnvironment.h"
 #include "platform/XGraphicDevice.h"
-#include "controls/ConfirmationDialog.h"
+#include "runner/LoggingAudio.h"
 #include "screens/ScreenManager.h"
 
 #include <algorithm>

@@ -1,4 +1,4 @@
-#include "screens/HighScoreTable.h"
+#include "game/HighScoreTable.h"
 
 #include "core/XRankedItem.h"
 #include "support/TestSupport.h"

@@ -1,11 +1,11 @@
-#include "screens/Install.h"
+#include "app/Install.h"
 
+#include "app/MainLoop.h"
 #include "controls/StandardControls.h"
-#include "controls/base/XDesktop.h"
+#include "controls/XDesktop.h"
 #include "game/GameBoard.h"
 #include "game/GameRules.h"
 #include "host/Window.h"
-#include "platform/MainLoop.h"
 #include "platform/XEnvironment.h"
 #include "platform/XGraphicDevice.h"
 

@@ -1,4 +1,4 @@
-#include "platform/FrameStats.h"
+#include "runner/FrameStats.h"
 
 #include <algorithm>
 #include <cmath>
