@@ -5,6 +5,7 @@
 #include "platform/OptionsStore.h"
 #include "platform/StartupOptions.h"
 #include "platform/XCanvas.h"
+#include "platform/XEnvironment.h"
 
 namespace {
 
@@ -41,6 +42,38 @@ void XDesktop::SetWindowLinks(const WindowLinks& x_links)
 }
 
 void XDesktop::ResetWindowLinks() { window_links = DefaultLinks(); }
+
+void XDesktop::InstallEnvironmentLinks()
+{
+    EnvironmentDesktopLinks links;
+    // The environment's desktop and cursor take over the base's links from
+    // whatever a stage installed before, until the environment goes.
+    links.create = [](int x_width, int x_height, const std::string& x_title) {
+        auto* desktop = new XDesktop(0, 0, x_width, x_height, x_title, 0, false, false, 3, false);
+        ControlLinks::Get().get_desktop = []() -> XControl* { return XEnvironment::GetDesktop(); };
+        ControlLinks::Get().get_mouse_cursor = []() -> XControl* { return XEnvironment::GetMouseCursor(); };
+        return desktop;
+    };
+    links.destroy = [](XDesktop* x_desktop) {
+        ControlLinks::Get().get_desktop = nullptr;
+        ControlLinks::Get().get_mouse_cursor = nullptr;
+        delete x_desktop;
+    };
+    links.paint_changed = [](XDesktop* x_desktop, bool x_force) {
+        XControl::SetRendering(true);
+        XControl::SetPaintPass(true);
+        x_desktop->EnableUpdate();
+        bool painted = XControl::PaintMarkedControls();
+        if (painted || x_force) {
+            x_desktop->RepaintIfEnabled();
+        }
+        x_desktop->DisableUpdate();
+        XControl::SetPaintPass(false);
+        XControl::SetRendering(false);
+    };
+    links.route_input = []() { XControl::RouteInput(XControl::GetCursorX(), XControl::GetCursorY()); };
+    XEnvironment::SetDesktopLinks(links);
+}
 
 XDesktop::XDesktop(int x_left, int x_top, int x_width, int x_height, std::string x_caption, int x_unused,
                    bool x_bare, bool x_changed, int x_form_style, bool x_no_minimise)

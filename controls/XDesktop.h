@@ -52,6 +52,9 @@ public:
     // Null members keep the defaults.
     static void SetWindowLinks(const WindowLinks& x_links);
     static void ResetWindowLinks();
+    // Gives the environment its desktop: made and deleted here, painted
+    // and routed through the control base. Call once at start-up.
+    static void InstallEnvironmentLinks();
 
 private:
     static WindowLinks DefaultLinks();

@@ -11,6 +11,7 @@
 #include "host/Keyboard.h"
 #include "host/MessageBox.h"
 #include "host/Mouse.h"
+#include "host/PointerButtons.h"
 #include "host/PictureFile.h"
 #include "host/UrlOpener.h"
 #include "host/Window.h"
@@ -190,8 +191,7 @@ void HeadlessRunner::Apply(const ScriptEvent& event)
     int x = at.x - window.Left();
     int y = at.y - window.Top();
     unsigned buttons = host::CurrentPointer().Buttons();
-    unsigned held = ((buttons & host::kButtonLeft) ? host::kHeldLeft : 0u) |
-                    ((buttons & host::kButtonRight) ? host::kHeldRight : 0u);
+    unsigned held = host::HeldFromButtons(buttons);
     host::Message message;
     message.screen_x = at.x;
     message.screen_y = at.y;
