@@ -193,8 +193,10 @@ void AnimationLibrary::Detach(XControl* control)
 {
     if (!attachments)
         return;
-    if (XCanvas* canvas = CanvasOf(control))
+    if (XCanvas* canvas = CanvasOf(control)) {
         canvas->SetFrameIndex(0);
+        canvas->SetFramesShown(0);
+    }
     for (auto it = attachments->begin(); it != attachments->end();) {
         if (it->second == control)
             it = attachments->erase(it);
@@ -236,6 +238,9 @@ void AnimationLibrary::OnTimer()
         XAnimation* animation = Find(canvas != nullptr ? canvas->GetAnimationName() : std::string());
         if (animation == nullptr || !animation->playing)
             continue;
+        const bool holds = canvas != nullptr && canvas->GetHoldLastFrame() && !animation->loop;
+        if (holds && canvas->GetFramesShown() > 0 && canvas->GetFramesShown() >= animation->GetFrameCount())
+            continue; // the pass is over; its last frame stays
         if (animation->pause != 0) {
             animation->countdown -= kFrameStep;
             if (animation->countdown > 0)
@@ -246,9 +251,14 @@ void AnimationLibrary::OnTimer()
         if (canvas != nullptr) {
             const int32_t index = canvas->GetFrameIndex() == -1 ? 0 : canvas->GetFrameIndex();
             frame = animation->GetFrame(index);
-            canvas->SetFrameIndex(animation->current == 0 ? -1 : animation->current);
+            if (holds)
+                canvas->SetFramesShown(canvas->GetFramesShown() + 1);
+            if (holds && canvas->GetFramesShown() >= animation->GetFrameCount())
+                canvas->SetFrameIndex(index); // a repaint draws the kept frame
+            else
+                canvas->SetFrameIndex(animation->current == 0 ? -1 : animation->current);
             Invalidate(control, true);
-            if (!animation->loop && animation->current == animation->GetFrameCount() - 1) {
+            if (!holds && !animation->loop && animation->current == animation->GetFrameCount() - 1) {
                 if (canvas->IsFrameHeld()) {
                     canvas->SetFrameHeld(false);
                     canvas->SetFrameIndex(-1);

@@ -3,7 +3,8 @@
 // demand; a control plays one while its canvas names it and the control is
 // attached. Every 25 ms the library's framework timer draws the next frame
 // of each attached control into that control's canvas. Looping animations
-// run until detached; one-shot ones detach their control when they end.
+// run until detached; one-shot ones detach their control when they end,
+// or, on a canvas that holds its last frame, stop after one pass.
 // All state is class-wide; the one library object is the timer target.
 #pragma once
 

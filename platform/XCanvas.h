@@ -100,6 +100,13 @@ public:
     bool IsShowingFrame() const { return this->showing_frame != 0; }
     void SetClearFrameAtEnd(bool x_clear) { this->clear_frame_at_end = x_clear ? 1 : 0; }
     bool GetClearFrameAtEnd() const { return this->clear_frame_at_end != 0; }
+    // A one-shot animation on this canvas shows each frame once and then
+    // keeps its last frame, attached, until the control is detached.
+    void SetHoldLastFrame(bool x_hold) { this->hold_last_frame = x_hold ? 1 : 0; }
+    bool GetHoldLastFrame() const { return this->hold_last_frame != 0; }
+    // Frames drawn since the animation started (counted while holding).
+    void SetFramesShown(int32_t x_count) { this->frames_shown = x_count; }
+    int32_t GetFramesShown() const { return this->frames_shown; }
     void SetReleaseOnUnload(bool x_release) { this->release_on_unload = x_release ? 1 : 0; }
 
     // For tests and the drawing layer: the device picture and its share.
@@ -125,6 +132,8 @@ private:
     uint8_t animation_ended = 0;
     uint8_t showing_frame = 0;
     uint8_t clear_frame_at_end = 0;
+    uint8_t hold_last_frame = 0;
+    int32_t frames_shown = 0;
     uint8_t release_on_unload = 0;
     std::string source_path;
     int32_t picture_id = 0;
