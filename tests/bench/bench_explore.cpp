@@ -1,9 +1,9 @@
 // Explorer cost: every resting state of a shipped level reached by the
 // breadth-first search the level report runs, with the states it counts
 // and the time each one takes.
-#include "game/LevelSolver.h"
-#include "game/LevelText.h"
 #include "game/RuleBoard.h"
+#include "tools/authoring/LevelSolver.h"
+#include "tools/authoring/LevelText.h"
 
 #include <benchmark/benchmark.h>
 
