@@ -3,6 +3,7 @@
 #include "controls/ControlSupport.h"
 #include "controls/XListItem.h"
 #include "controls/XListItems.h"
+#include "controls/base/DefaultFont.h"
 #include "platform/XFont.h"
 
 namespace controls {

@@ -6,6 +6,7 @@
 #include "controls/XListItem.h"
 #include "controls/XListItems.h"
 #include "controls/XScrollBar.h"
+#include "controls/base/DefaultFont.h"
 #include "platform/XCanvas.h"
 
 int XCustomListBox::creation_default_value = 0;

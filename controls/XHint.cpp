@@ -4,6 +4,7 @@
 
 #include "controls/ControlSupport.h"
 #include "controls/base/ControlLinks.h"
+#include "controls/base/DefaultFont.h"
 #include "controls/base/XProperty.h"
 #include "platform/AlignmentBox.h"
 #include "platform/XCanvas.h"

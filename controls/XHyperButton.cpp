@@ -2,6 +2,7 @@
 
 #include "controls/ControlSupport.h"
 #include "controls/XHyperLink.h"
+#include "controls/base/DefaultFont.h"
 #include "controls/base/XProperty.h"
 
 XHyperButton::XHyperButton(XControl* x_owner, int x_z_order, int x_left, int x_top, int x_width,

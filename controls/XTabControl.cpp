@@ -6,6 +6,7 @@
 #include "controls/XListItems.h"
 #include "controls/XPanel.h"
 #include "controls/XTabPage.h"
+#include "controls/base/DefaultFont.h"
 #include "controls/base/XProperty.h"
 
 namespace {

@@ -2,6 +2,7 @@
 
 #include "controls/ControlSupport.h"
 #include "controls/XListItem.h"
+#include "controls/base/DefaultFont.h"
 #include "controls/base/XProperty.h"
 
 namespace {

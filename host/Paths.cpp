@@ -15,7 +15,7 @@ std::string NativePath(const std::string& system_path)
     return out;
 }
 
-std::string SystemPath(const std::string& native_path)
+std::string BackslashPath(const std::string& native_path)
 {
     std::string out = native_path;
     std::replace(out.begin(), out.end(), '/', '\\');
@@ -39,7 +39,7 @@ std::string CurrentDirectory()
             return {};
         buffer.resize(buffer.size() * 2);
     }
-    std::string dir = SystemPath(buffer.data());
+    std::string dir = BackslashPath(buffer.data());
     if (dir.size() > 1 && dir.back() == '\\')
         dir.pop_back();
     return dir;

@@ -1,9 +1,14 @@
 #include "screens/FormLayouts.h"
 
+#include "controls/XCheckBox.h"
+#include "controls/XCustomListBox.h"
 #include "controls/XCustomListView.h"
+#include "controls/XEdit.h"
 #include "controls/XGraphButton.h"
+#include "controls/XHyperButton.h"
 #include "controls/XLabel.h"
 #include "controls/XPanel.h"
+#include "controls/XProgressBar.h"
 #include "controls/base/XControl.h"
 #include "controls/base/XDesktop.h"
 #include "controls/base/XForm.h"
@@ -87,8 +92,6 @@ QuitForm::QuitForm(XControl* owner)
 }
 
 // Audio, controller and display setup forms.
-#include "controls/XCheckBox.h"
-#include "controls/XProgressBar.h"
 
 namespace {
 
@@ -137,9 +140,6 @@ DisplayForm::DisplayForm(XControl* owner)
 }
 
 // Level chooser, high scores and name entry: LoadForm, ScoresForm, NameForm.
-
-#include "controls/XCustomListBox.h"
-#include "controls/XEdit.h"
 
 namespace {
 
@@ -223,7 +223,6 @@ NameForm::NameForm(XControl* owner)
 }
 
 // GameForm, Help1Form .. Help5Form
-#include "controls/XHyperButton.h"
 
 namespace {
 
@@ -308,7 +307,6 @@ NewForm::NewForm(XControl* owner)
 }
 
 // EditorForm: the level editor's form.
-#include "controls/XEdit.h"
 
 EditorForm::EditorForm(XControl* owner)
 {

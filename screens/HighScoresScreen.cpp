@@ -1,12 +1,12 @@
 #include "screens/HighScoresScreen.h"
 
+#include "controls/ControlLooks.h"
 #include "controls/XCustomListView.h"
 #include "controls/XGraphButton.h"
 #include "controls/XListItem.h"
 #include "controls/XListItems.h"
 #include "core/NumberText.h"
 #include "core/XRankedItem.h"
-#include "screens/ControlLooks.h"
 #include "screens/HighScoreTable.h"
 #include "screens/ScreenPattern.h"
 

@@ -1,5 +1,6 @@
 #include "screens/NameFormScreen.h"
 
+#include "controls/ControlLooks.h"
 #include "controls/ControlSupport.h"
 #include "controls/XEdit.h"
 #include "controls/XGraphButton.h"
@@ -9,7 +10,6 @@
 #include "game/GameRules.h"
 #include "platform/IKeyboardDevice.h"
 #include "platform/XKeyboardState.h"
-#include "screens/ControlLooks.h"
 #include "screens/HighScoreTable.h"
 #include "screens/ScreenManager.h"
 #include "screens/ScreenPattern.h"

@@ -1,11 +1,11 @@
 #include "controls/base/XForm.h"
 
-#include "controls/ControlSupport.h"
 #include "controls/XListItem.h"
 #include "controls/XListItems.h"
 #include "controls/XPanel.h"
 #include "controls/XToolBar.h"
 #include "controls/base/ControlLinks.h"
+#include "controls/base/DefaultFont.h"
 #include "controls/base/EventHandler.h"
 #include "controls/base/PropertyText.h"
 #include "controls/base/XDesktop.h"
@@ -239,7 +239,7 @@ void XForm::BuildCaptionBar(const std::string& x_caption)
     }
     XFont* normal = bar->GetFont();
     // The state fonts' texture goes through the aliases like every picture.
-    std::string state_texture = controls::ResolvedResource("$CurrentDir\\$Fill", "\\blackblue.bmp");
+    std::string state_texture = ResolvedResource("$CurrentDir\\$Fill", "\\blackblue.bmp");
     for (XFont* state_font : {bar->GetSelectedFont(), bar->GetPushedFont()}) {
         if (state_font == nullptr || normal == nullptr)
             continue;

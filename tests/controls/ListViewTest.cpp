@@ -11,6 +11,7 @@
 #include "controls/XListItem.h"
 #include "controls/XListItems.h"
 #include "controls/XToolBar.h"
+#include "controls/base/DefaultFont.h"
 #include "controls/base/EventHandler.h"
 #include "core/XDatabase.h"
 #include "host/Paths.h"

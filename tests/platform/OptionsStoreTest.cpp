@@ -24,7 +24,7 @@ protected:
     void SetUp() override
     {
         this->previous = host::CurrentDirectory();
-        this->tree = host::SystemPath(qmtest::CopyTree("options_store"));
+        this->tree = host::BackslashPath(qmtest::CopyTree("options_store"));
         ASSERT_TRUE(host::SetCurrentDirectory(this->tree));
         ASSERT_TRUE(LoadPathInfos("environment.xml"));
     }
@@ -117,7 +117,7 @@ TEST_F(InTree, ADamagedOptionsFileIsKeptAsideAndTheDefaultsServe)
         ClearNotices();
         OptionsStore holder;
         testing::internal::CaptureStderr();
-        ASSERT_TRUE(OptionsStore::Load(host::SystemPath(file))) << c.name;
+        ASSERT_TRUE(OptionsStore::Load(host::BackslashPath(file))) << c.name;
         std::string said = testing::internal::GetCapturedStderr();
         EXPECT_EQ(ReadNative(file + ".damaged"), c.bytes) << c.name;
         EXPECT_FALSE(fs::exists(file)) << c.name;
@@ -130,7 +130,7 @@ TEST_F(InTree, ADamagedOptionsFileIsKeptAsideAndTheDefaultsServe)
         ASSERT_TRUE(OptionsStore::Save()) << c.name;
         EXPECT_EQ(ReadNative(file + ".damaged"), c.bytes) << c.name << ": the damaged copy stays";
         OptionsStore again;
-        ASSERT_TRUE(OptionsStore::Load(host::SystemPath(file)));
+        ASSERT_TRUE(OptionsStore::Load(host::BackslashPath(file)));
         EXPECT_FALSE(HasNotice()) << c.name << ": a good file says nothing";
         EXPECT_EQ(OptionsStore::GetOption("Main\\Options\\Display\\Resolution"), "800 X 600") << c.name;
     }
@@ -147,7 +147,7 @@ TEST_F(InTree, KeysMissingFromTheFileTakeTheShippedDefaults)
     std::ofstream(file, std::ios::binary | std::ios::trunc) << text;
     for (const char* path : {"/Options/options.xml", "/Options/none.xml"}) {
         OptionsStore holder;
-        ASSERT_TRUE(OptionsStore::Load(this->tree + host::SystemPath(path)));
+        ASSERT_TRUE(OptionsStore::Load(this->tree + host::BackslashPath(path)));
         EXPECT_EQ(OptionsStore::GetOption("Main\\Options\\Controller\\Up"), "200") << path;
         EXPECT_EQ(OptionsStore::GetOption("Main\\Options\\Display\\Resolution"), "800 X 600") << path;
         EXPECT_FALSE(HasNotice()) << path;
