@@ -56,11 +56,16 @@ bool XOptions::Open(std::string path, bool keep_damaged)
 
     this->damaged_copy.clear();
     this->damaged = false;
+    this->partly_read = false;
     this->blocked = false;
 
     this->database = std::make_unique<XDatabase>();
     this->database->SetCacheMode(false);
-    if (this->database->Open(path)) {
+    bool opened = this->database->Open(path);
+    // Rows the store could not read would be lost by the next save.
+    this->partly_read = this->database->GetXMLDatabase()->IsPartlyRead();
+    this->blocked = this->partly_read;
+    if (opened) {
         this->table = this->database->GetTable(kTableName);
         if (this->table == nullptr)
             CreateOptionsTable();

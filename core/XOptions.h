@@ -22,7 +22,9 @@ public:
     // A missing file gives an empty table that the next Save creates at
     // that path; a file without an "Options" table gets one. A file that is
     // there but does not read completely is moved aside first (see
-    // GetDamagedCopy), so no save overwrites it. Always true.
+    // GetDamagedCopy), so no save overwrites it; one that parses but whose
+    // queries do not all run stays, and Save refuses to write over it (see
+    // IsPartlyRead). Always true.
     // With keep_damaged false a damaged file stays where it is (for files
     // that are only read, such as the shipped defaults).
     bool Open(std::string path, bool keep_damaged = true);
@@ -31,8 +33,11 @@ public:
     // refuses to write over it.
     const std::string& GetDamagedCopy() const { return this->damaged_copy; }
     bool IsDamagedFileKept() const { return this->damaged; }
-    // Writes the file; false when it could not be written (the old file
-    // then stays whole). Before Open it writes nothing.
+    // True when the last Open found the file but could not read it whole (a
+    // query sheet failed): Save then refuses to write over it.
+    bool IsPartlyRead() const { return this->partly_read; }
+    // Writes the file; false when it could not be written or may not be
+    // (the old file then stays whole). Before Open it writes nothing.
     bool Save();
     // Deletes every row.
     void Clear();
@@ -63,5 +68,6 @@ private:
     std::unique_ptr<XDataTable> created_table; // stands for the table once the database took it
     std::string damaged_copy;
     bool damaged = false;
-    bool blocked = false; // a damaged file that could not be moved aside
+    bool partly_read = false;
+    bool blocked = false; // a damaged file that could not be moved aside, or one partly read
 };

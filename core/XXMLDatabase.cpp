@@ -102,6 +102,7 @@ bool XXMLDatabase::Open(std::string path)
 {
     this->file_path = std::move(path);
     this->damaged = false;
+    this->partly_read = false;
     bool use_cache = this->cache_mode == 1;
     bool exists = host::StampOf(this->file_path).size >= 0;
     // Reading needs read access only; a file that cannot be written fails
@@ -116,19 +117,20 @@ bool XXMLDatabase::Open(std::string path)
     this->name = DecodeQueryToken(output);
     if (this->name.empty()) {
         this->damaged = exists && (query.DocumentFailed() || ran);
+        this->partly_read = exists && !ran && !query.DocumentFailed();
         return false;
     }
-    Load(query);
+    this->partly_read = !Load(query);
     return true;
 }
 
-void XXMLDatabase::Load(XXSLQuery& query)
+bool XXMLDatabase::Load(XXSLQuery& query)
 {
     std::string names_output, ids_output, structures_output, data_output;
-    query.Run(kTableNamesSheet, names_output);
-    query.Run(kTableIdsSheet, ids_output);
-    query.Run(kStructuresSheet, structures_output);
-    query.Run(kDataSetsSheet, data_output);
+    bool ran = query.Run(kTableNamesSheet, names_output);
+    ran = query.Run(kTableIdsSheet, ids_output) && ran;
+    ran = query.Run(kStructuresSheet, structures_output) && ran;
+    ran = query.Run(kDataSetsSheet, data_output) && ran;
 
     std::vector<std::string> names = SplitQueryItems(names_output, ';');
     std::vector<std::string> ids = SplitQueryItems(ids_output, ';');
@@ -139,6 +141,7 @@ void XXMLDatabase::Load(XXSLQuery& query)
                   i < structures.size() ? &structures[i] : nullptr,
                   i < data_sets.size() ? &data_sets[i] : nullptr);
     }
+    return ran;
 }
 
 void XXMLDatabase::LoadTable(const std::string& table_name, const std::string& id_token,

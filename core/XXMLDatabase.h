@@ -54,6 +54,11 @@ public:
     // database: not well-formed, cut short, too large, or without a
     // database name. A missing file or a failing style sheet is no damage.
     bool IsDamaged() const { return this->damaged; }
+    // True after an Open that found the file but could not run every query
+    // over it (a style sheet that does not load, compile or transform), so
+    // the tables held may lack some of the file's. A damaged file is not
+    // partly read.
+    bool IsPartlyRead() const { return this->partly_read; }
     // Writes the whole database to the file path. False when the file
     // could not be written; the old file then stays as it was.
     bool Save();
@@ -69,7 +74,8 @@ public:
     bool SaveDocument() { return true; }
 
 private:
-    void Load(XXSLQuery& query);
+    // False when a query did not run.
+    bool Load(XXSLQuery& query);
     void LoadTable(const std::string& table_name, const std::string& id_token,
                    const std::string* structure_group, const std::string* data_group);
 
@@ -78,4 +84,5 @@ private:
     std::string file_path;
     uint8_t cache_mode = 1;
     bool damaged = false;
+    bool partly_read = false;
 };

@@ -15,7 +15,9 @@
 #include <vector>
 
 struct ReportLimits {
-    int32_t max_moves = 40;
+    // Deep enough that only the state cap ends a search: a long line of
+    // play is still part of how open a level is.
+    int32_t max_moves = 1000;
     int32_t max_states = 6000;
 };
 

@@ -77,7 +77,9 @@ bool OptionsStore::Save()
         return false;
     }
     if (!OptionsStore::options->Save()) {
-        PostNotice("OPTIONS NOT SAVED", "the options could not be saved to " + OptionsStore::path);
+        PostNotice("OPTIONS NOT SAVED",
+                   "the options could not be saved to " + OptionsStore::path +
+                       (OptionsStore::options->IsPartlyRead() ? ": it did not read whole, so it is left as it is" : ""));
         // What the player sees is what the file holds.
         std::string saved_path = OptionsStore::path;
         Load(saved_path);

@@ -7,6 +7,7 @@
 #include "core/PathAliases.h"
 #include "core/XOptions.h"
 #include "host/Paths.h"
+#include "host/Xslt.h"
 #include "platform/PlayerNotices.h"
 
 #include <filesystem>
@@ -167,4 +168,54 @@ TEST_F(InTree, AFailedSaveIsToldAndTheOptionsMatchTheFile)
     EXPECT_NE(testing::internal::GetCapturedStderr().find("could not be saved"), std::string::npos);
     EXPECT_EQ(TakeNotice(), "OPTIONS NOT SAVED");
     EXPECT_EQ(OptionsStore::GetOption("Main\\Options\\Audio\\SoundVolume"), "80") << "the default, as nothing was saved";
+}
+
+// A file whose queries do not all run (a query sheet missing or broken)
+// reads without some of its rows; saving would write the options without
+// them, so the save is refused and told, and the file stays as it was.
+TEST_F(InTree, AFileThatDidNotReadWholeIsNeverWrittenOver)
+{
+    std::string file = host::NativePath(this->tree) + "/Options/options.xml";
+    std::string player = ReadNative(file);
+    player.insert(player.find("</Table>"), "<Record Name=\"Main\\Load\\Code\" Value=\"QX7\" />\r\n");
+    std::ofstream(file, std::ios::binary | std::ios::trunc) << player;
+    const char* const sheets[] = {"get_database_name", "get_table_names", "get_table_ids", "get_table_structures",
+                                  "get_table_datasets"};
+    struct Damage { const char* name; const char* bytes; };
+    const Damage damages[] = {{"missing", nullptr}, {"not well-formed", "<xsl:stylesheet"}};
+    for (const char* sheet : sheets) {
+        for (const Damage& damage : damages) {
+            std::string label = std::string(sheet) + " " + damage.name;
+            std::string before = ReadNative(file);
+            std::string sheet_file = host::NativePath(this->tree) + "/XXMLDatabase/Default/" + sheet + ".xsl";
+            std::string good_sheet = ReadNative(sheet_file);
+            if (damage.bytes == nullptr)
+                fs::remove(sheet_file);
+            else
+                std::ofstream(sheet_file, std::ios::binary | std::ios::trunc) << damage.bytes;
+            host::XsltSheet::ForgetAll();
+            ClearNotices();
+            {
+                OptionsStore holder;
+                testing::internal::CaptureStderr();
+                OptionsStore::Load(host::SystemPath(file));
+                OptionsStore::SetOption("Main\\Options\\Audio\\SoundVolume", "13");
+                EXPECT_FALSE(OptionsStore::Save()) << label;
+                std::string said = testing::internal::GetCapturedStderr();
+                EXPECT_NE(said.find("did not read whole"), std::string::npos) << label << ": " << said;
+                EXPECT_EQ(TakeNotice(), "OPTIONS NOT SAVED") << label;
+                EXPECT_FALSE(HasNotice()) << label;
+            }
+            EXPECT_EQ(ReadNative(file), before) << label;
+            EXPECT_FALSE(fs::exists(file + ".damaged")) << label << ": the file is not damaged";
+
+            std::ofstream(sheet_file, std::ios::binary | std::ios::trunc) << good_sheet;
+            host::XsltSheet::ForgetAll();
+            OptionsStore holder;
+            OptionsStore::Load(host::SystemPath(file));
+            EXPECT_EQ(OptionsStore::GetOption("Main\\Load\\Code"), "QX7") << label;
+            EXPECT_TRUE(OptionsStore::Save()) << label << ": a file read whole is saved";
+            EXPECT_FALSE(HasNotice()) << label;
+        }
+    }
 }

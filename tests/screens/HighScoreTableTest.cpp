@@ -7,6 +7,7 @@
 
 #include "core/PathAliases.h"
 #include "host/Paths.h"
+#include "host/Xslt.h"
 
 #include "platform/PlayerNotices.h"
 
@@ -48,6 +49,21 @@ std::vector<int> Scores()
         scores.push_back(item->GetScore());
     }
     return scores;
+}
+
+std::string ReadNative(const std::string& native_path)
+{
+    std::ifstream in(native_path, std::ios::binary);
+    return std::string(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
+}
+
+// A table file holding one entry, "best" with 900.
+bool SaveBest(const std::string& file)
+{
+    HighScoreTable holder;
+    HighScoreTable::Load(file);
+    HighScoreTable::Add("best", 900);
+    return HighScoreTable::Save();
 }
 
 } // namespace
@@ -95,18 +111,9 @@ TEST_F(InTree, HighScoresAddingKeepsTheBestSevenAndSavesThem)
 TEST_F(InTree, HighScoresDamagedFilesAreKeptAndFailedSavesUndone)
 {
     std::string file = this->tree + "\\HighScore\\high_score.xml";
-    {
-        HighScoreTable holder;
-        ASSERT_TRUE(HighScoreTable::Load(file));
-        HighScoreTable::Add("best", 900);
-        ASSERT_TRUE(HighScoreTable::Save());
-    }
+    ASSERT_TRUE(SaveBest(file));
     std::string native = host::NativePath(file);
-    std::string whole;
-    {
-        std::ifstream in(native, std::ios::binary);
-        whole.assign(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
-    }
+    std::string whole = ReadNative(native);
     std::ofstream(native, std::ios::binary | std::ios::trunc) << whole.substr(0, whole.size() - 20);
     ClearNotices();
     {
@@ -136,4 +143,34 @@ TEST(HighScoreTable, NamesLoseTheCharactersANameMayNotHold)
     EXPECT_EQ(HighScoreTable::CleanName("a.b-c"), "abc");
     EXPECT_EQ(HighScoreTable::CleanName("O'Neil_=|"), "O'Neil_=|");
     EXPECT_EQ(HighScoreTable::CleanName("~!@#$%^&*()-+[]{}<>?/\\\":;.,"), "");
+}
+
+// A table whose data sets did not read (its sheet is missing) shows no
+// rows; its save is refused and told, and the file keeps its rows.
+TEST_F(InTree, HighScoresThatDidNotReadWholeAreNeverWrittenOver)
+{
+    std::string file = this->tree + "\\HighScore\\high_score.xml";
+    ASSERT_TRUE(SaveBest(file));
+    std::string native = host::NativePath(file);
+    std::string saved = ReadNative(native);
+    std::string sheet = host::NativePath(this->tree) + "/XXMLDatabase/Default/get_table_datasets.xsl";
+    std::string good_sheet = ReadNative(sheet);
+    std::filesystem::remove(sheet);
+    host::XsltSheet::ForgetAll();
+    ClearNotices();
+    {
+        HighScoreTable holder;
+        HighScoreTable::Load(file);
+        HighScoreTable::Add("other", 500);
+        testing::internal::CaptureStderr();
+        EXPECT_FALSE(HighScoreTable::Save());
+        EXPECT_NE(testing::internal::GetCapturedStderr().find("did not read whole"), std::string::npos);
+        EXPECT_EQ(TakeNotice(), "SCORES NOT SAVED");
+    }
+    EXPECT_EQ(ReadNative(native), saved);
+    std::ofstream(sheet, std::ios::binary | std::ios::trunc) << good_sheet;
+    host::XsltSheet::ForgetAll();
+    HighScoreTable holder;
+    ASSERT_TRUE(HighScoreTable::Load(file));
+    EXPECT_EQ(Scores(), (std::vector<int>{900, 0, 0, 0, 0, 0, 0}));
 }

@@ -26,6 +26,10 @@ namespace {
 
 constexpr int32_t kLastGroupStart = 41;
 
+#ifndef QM_REPORT_STATES
+#define QM_REPORT_STATES 6000
+#endif
+
 bool ReadText(const std::string& path, std::string& text)
 {
     std::ifstream in(path, std::ios::binary);
@@ -78,11 +82,13 @@ void PrintReport(const LevelReport& r)
     std::vector<std::string> untouched;
     for (const ReportPiece& piece : r.untouched)
         untouched.push_back(PieceText(piece));
-    std::printf("%s: %dx%d %s, time %d s, %d moves (shortest %s), replay %.1f s, %s%d rest states\n",
+    // A capped search gives lower bounds only, and says so.
+    std::printf("%s: %dx%d %s, time %d s, %d moves (shortest %s), replay %.1f s, %s%d rest states%s\n",
                 r.name.c_str(), r.size_x, r.size_y, r.gravitation.c_str(), r.time, r.moves,
-                r.shortest < 0 ? "not found" : std::to_string(r.shortest).c_str(),
-                static_cast<double>(r.replay_frames) * RuleBoard::kFrameMs / 1000.0, r.states_capped ? ">" : "",
-                r.rest_states);
+                r.shortest >= 0 ? std::to_string(r.shortest).c_str() : r.states_capped ? "more than the cap allows"
+                                                                                      : "not found",
+                static_cast<double>(r.replay_frames) * RuleBoard::kFrameMs / 1000.0,
+                r.states_capped ? "at least " : "", r.rest_states, r.states_capped ? " (search capped)" : "");
     std::printf("  pieces: %s\n", pieces.empty() ? "-" : pieces.c_str());
     std::printf("  mechanics: %s\n", Joined(r.mechanics).c_str());
     std::printf("  untouched: %s\n", Joined(untouched).c_str());
@@ -118,12 +124,14 @@ void PrintSummary(const std::vector<LevelReport>& reports)
     for (size_t group = 0; group * 10 < reports.size(); ++group) {
         double shortest = 0, states = 0;
         size_t count = 0;
+        bool bound = false;
         for (size_t i = group * 10; i < reports.size() && i < group * 10 + 10; ++i, ++count) {
             shortest += reports[i].shortest < 0 ? reports[i].moves : reports[i].shortest;
             states += reports[i].rest_states;
+            bound = bound || reports[i].states_capped;
         }
-        std::printf("    %zu-%zu: %.1f moves, %.0f states\n", group * 10 + 1, group * 10 + count, shortest / count,
-                    states / count);
+        std::printf("    %zu-%zu: %.1f moves, %s%.0f states\n", group * 10 + 1, group * 10 + count, shortest / count,
+                    bound ? "at least " : "", states / count);
     }
 }
 
@@ -184,7 +192,7 @@ int PrintRest(const std::string& source)
 int main(int argc, char** argv)
 {
     if (argc >= 3 && std::string(argv[1]) == "--report") {
-        int32_t states = ReportLimits().max_states;
+        int32_t states = QM_REPORT_STATES;
         if (argc >= 5 && std::string(argv[3]) == "--states")
             states = std::max(1, std::atoi(argv[4]));
         return Report(argv[2], states);
