@@ -198,7 +198,7 @@ TEST_F(InTree, AFileThatDidNotReadWholeIsNeverWrittenOver)
             {
                 OptionsStore holder;
                 testing::internal::CaptureStderr();
-                OptionsStore::Load(host::SystemPath(file));
+                OptionsStore::Load(host::BackslashPath(file));
                 OptionsStore::SetOption("Main\\Options\\Audio\\SoundVolume", "13");
                 EXPECT_FALSE(OptionsStore::Save()) << label;
                 std::string said = testing::internal::GetCapturedStderr();
@@ -212,7 +212,7 @@ TEST_F(InTree, AFileThatDidNotReadWholeIsNeverWrittenOver)
             std::ofstream(sheet_file, std::ios::binary | std::ios::trunc) << good_sheet;
             host::XsltSheet::ForgetAll();
             OptionsStore holder;
-            OptionsStore::Load(host::SystemPath(file));
+            OptionsStore::Load(host::BackslashPath(file));
             EXPECT_EQ(OptionsStore::GetOption("Main\\Load\\Code"), "QX7") << label;
             EXPECT_TRUE(OptionsStore::Save()) << label << ": a file read whole is saved";
             EXPECT_FALSE(HasNotice()) << label;
