@@ -17,8 +17,12 @@ copy_tree "$WORK/window" "Main\\Options\\Display\\Screen" "false"
 inside() { # OUT TREE KIND [WM [CLICK]]
   local out="$1" tree="$2" kind="$3" wm="${4:-}" click="${5:-}"
   start_display "$WORK" "$wm" || fail "$out: no X server"
+  # A slow start-up is made up by frames that follow each other at once:
+  # a run that clicks has frames to spare after that catch-up.
+  local frames=400
+  [ -n "$click" ] && frames=1000
   env -u SDL_VIDEODRIVER SDL_AUDIODRIVER=dummy "$RUN" --root "$tree" --device "$kind" --window --real-time \
-    --frames 400 --trace "$out.trace" >"$out.out" 2>"$out.err" &
+    --frames "$frames" --trace "$out.trace" >"$out.out" 2>"$out.err" &
   local pid=$!
   # Start-up is done once the first screen is traced (slow under sanitizers).
   for _ in $(seq 300); do
