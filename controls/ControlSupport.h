@@ -1,7 +1,7 @@
 // Small helpers the standard controls share: paths inside the data tree,
 // the text alignment names their property exchanges use, and key tests on
-// the router's key records. Booleans, bevel names and the default font
-// are in controls/base (PropertyText.h, DefaultFont.h).
+// the router's key records. Booleans and bevel names are in
+// controls/base/PropertyText.h, the default font in DefaultFont.h.
 #pragma once
 
 #include <string>

@@ -10,10 +10,10 @@
 #include <string>
 
 #include "controls/ControlSupport.h"
-#include "controls/base/DefaultFont.h"
+#include "controls/DefaultFont.h"
 #include "controls/base/PropertyText.h"
-#include "controls/base/XWinControl.h"
 #include "controls/base/XProperty.h"
+#include "controls/base/XWinControl.h"
 #include "core/NumberText.h"
 #include "platform/XCanvas.h"
 #include "platform/XCaption.h"

@@ -1,9 +1,9 @@
 #include "controls/MenuSupport.h"
 
 #include "controls/ControlSupport.h"
+#include "controls/DefaultFont.h"
 #include "controls/XListItem.h"
 #include "controls/XListItems.h"
-#include "controls/base/DefaultFont.h"
 #include "platform/XFont.h"
 
 namespace controls {

@@ -5,7 +5,7 @@
 
 #include "controls/ClipboardText.h"
 #include "controls/ControlSupport.h"
-#include "controls/base/DefaultFont.h"
+#include "controls/DefaultFont.h"
 #include "controls/base/XProperty.h"
 #include "core/XPathResolver.h"
 #include "platform/GlyphSet.h"

@@ -3,10 +3,10 @@
 #include <algorithm>
 
 #include "controls/ControlSupport.h"
+#include "controls/DefaultFont.h"
 #include "controls/XListItem.h"
 #include "controls/XListItems.h"
 #include "controls/XScrollBar.h"
-#include "controls/base/DefaultFont.h"
 #include "platform/XCanvas.h"
 
 int XCustomListBox::creation_default_value = 0;

@@ -3,8 +3,8 @@
 #include <algorithm>
 
 #include "controls/ControlSupport.h"
+#include "controls/DefaultFont.h"
 #include "controls/base/ControlLinks.h"
-#include "controls/base/DefaultFont.h"
 #include "controls/base/XProperty.h"
 #include "platform/AlignmentBox.h"
 #include "platform/XCanvas.h"

@@ -1,8 +1,8 @@
 #include "controls/XHyperButton.h"
 
 #include "controls/ControlSupport.h"
+#include "controls/DefaultFont.h"
 #include "controls/XHyperLink.h"
-#include "controls/base/DefaultFont.h"
 #include "controls/base/XProperty.h"
 
 XHyperButton::XHyperButton(XControl* x_owner, int x_z_order, int x_left, int x_top, int x_width,

@@ -3,7 +3,7 @@
 #include <algorithm>
 
 #include "controls/ControlSupport.h"
-#include "controls/base/DefaultFont.h"
+#include "controls/DefaultFont.h"
 #include "controls/base/PropertyText.h"
 #include "controls/base/XProperty.h"
 #include "platform/AlignmentBox.h"

@@ -4,7 +4,7 @@
 #include <array>
 
 #include "controls/ControlSupport.h"
-#include "controls/base/DefaultFont.h"
+#include "controls/DefaultFont.h"
 #include "controls/base/PropertyText.h"
 #include "controls/base/XProperty.h"
 #include "core/NumberText.h"

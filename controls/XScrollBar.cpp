@@ -5,8 +5,8 @@
 #include <cmath>
 
 #include "controls/ControlSupport.h"
+#include "controls/DefaultFont.h"
 #include "controls/XGraphButton.h"
-#include "controls/base/DefaultFont.h"
 #include "controls/base/EventHandler.h"
 #include "controls/base/XProperty.h"
 #include "core/NumberText.h"

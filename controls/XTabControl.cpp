@@ -1,12 +1,12 @@
 #include "controls/XTabControl.h"
 
 #include "controls/ControlSupport.h"
+#include "controls/DefaultFont.h"
 #include "controls/MenuSupport.h"
 #include "controls/XListItem.h"
 #include "controls/XListItems.h"
 #include "controls/XPanel.h"
 #include "controls/XTabPage.h"
-#include "controls/base/DefaultFont.h"
 #include "controls/base/XProperty.h"
 
 namespace {

@@ -1,8 +1,8 @@
 #include "controls/XToolBar.h"
 
 #include "controls/ControlSupport.h"
+#include "controls/DefaultFont.h"
 #include "controls/XListItem.h"
-#include "controls/base/DefaultFont.h"
 #include "controls/base/XProperty.h"
 
 namespace {

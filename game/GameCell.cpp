@@ -387,7 +387,13 @@ void GameCell::ShowAnimation(const std::string& x_name, int32_t kind)
     const std::string path = AnimationPathOf(kind, x_name);
     if (surface == nullptr || path.empty())
         return;
-    surface->SetClearFrameAtEnd(x_name == "TeleportProcess");
+    // A vanish or a transfer shows its frames once and keeps the last one
+    // until the rules end it: the cell turns into a Fly, or the teleport
+    // puts the carried piece above the destination.
+    const bool loops = x_name == "Burn" || x_name == "Compress" || StartsWith(x_name, "Complete\\");
+    surface->SetClearFrameAtEnd(false);
+    surface->SetHoldLastFrame(!loops);
+    surface->SetFramesShown(0);
     surface->SetAnimationName(path);
     surface->SetFrameIndex(0);
     surface->SetFrameHeld(false);
@@ -397,7 +403,7 @@ void GameCell::ShowAnimation(const std::string& x_name, int32_t kind)
     AnimationLibrary::SetPlaying(path, true);
     if (x_name == "Burn" || x_name == "Compress")
         AnimationLibrary::SetLoop(path, true, 0);
-    else if (StartsWith(x_name, "Complete\\"))
+    else if (loops)
         AnimationLibrary::SetLoop(path, true, 3000);
     if (x_name == "TeleportProcess" || StartsWith(x_name, "Complete\\"))
         AnimationLibrary::SetBackward(path);

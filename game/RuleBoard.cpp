@@ -413,18 +413,21 @@ void RuleBoard::CompleteTeleport(int32_t source)
 {
     RuleCell& s = Cell(source);
     int32_t destination = s.linked_destination;
+    int32_t o = CellIndexAt(s.x, s.y - 1);
+    int32_t t = -1;
     if (destination >= 0) {
         // The transfer is over for the destination too: it may move again.
         StopTimer(destination);
         Cell(destination).marked = false;
         Cell(destination).frames_left = 0;
+        t = CellIndexAt(Cell(destination).x, Cell(destination).y - 1);
     }
-    int32_t o = CellIndexAt(s.x, s.y - 1);
-    if (o < 0 || Cell(o).ready || destination < 0)
-        return;
-    const RuleCell& d = Cell(destination);
-    int32_t t = CellIndexAt(d.x, d.y - 1);
-    if (t < 0)
+    // Both squares kept the transfer's last frame until now, also when
+    // nothing is carried.
+    for (int32_t shown : {o, t})
+        if (shown >= 0 && Cell(shown).animation == "TeleportProcess")
+            Cell(shown).animation.clear();
+    if (o < 0 || Cell(o).ready || destination < 0 || t < 0)
         return;
     RuleCell& carried = Cell(o);
     RuleCell& swapped = Cell(t);
@@ -432,10 +435,8 @@ void RuleBoard::CompleteTeleport(int32_t source)
     SwapSquares(ox, oy, swapped.x, swapped.y);
     carried.x = swapped.x;
     carried.y = swapped.y;
-    carried.animation.clear();
     swapped.x = ox;
     swapped.y = oy;
-    swapped.animation.clear();
     swapped.ready = true;
     swapped.enterable = true;
     carried.ready = true;

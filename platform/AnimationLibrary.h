@@ -3,7 +3,8 @@
 // demand; a control plays one while its canvas names it and the control is
 // attached. Every 25 ms the library's framework timer draws the next frame
 // of each attached control into that control's canvas. Looping animations
-// run until detached; one-shot ones detach their control when they end.
+// run until detached; one-shot ones detach their control when they end,
+// or, on a canvas that holds its last frame, stop after one pass.
 // All state is class-wide; the one library object is the timer target.
 #pragma once
 
@@ -12,9 +13,9 @@
 #include <cstdint>
 #include <string>
 
+class CanvasOwner;
 class XAnimation;
 class XCanvas;
-class XControl;
 
 class AnimationLibrary : public XObject {
 public:
@@ -45,15 +46,15 @@ public:
 
     // A control attached once is stepped once per tick, however often it
     // is attached; the timer is (re)made inactive until StartTicking.
-    static void Attach(XControl* control);
+    static void Attach(CanvasOwner* control);
     // Removes every attachment of the control and sets its frame index to
     // 0; the control's destructor calls it.
-    static void Detach(XControl* control);
+    static void Detach(CanvasOwner* control);
     static void DetachAll();
     static void StartTicking();
-    static void ResetControlFrame(XControl* control);
+    static void ResetControlFrame(CanvasOwner* control);
 
-    static bool IsAttached(const XControl* control);
+    static bool IsAttached(const CanvasOwner* control);
     static XAnimation* Find(const std::string& name);
     // The play board's repaint request (the game installs it); null: none.
     static void SetBoardRepaintHook(void (*hook)(bool));

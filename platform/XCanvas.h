@@ -12,7 +12,7 @@
 #include <cstdint>
 #include <string>
 
-class XControl;
+class CanvasOwner;
 
 class XCanvas : public XEntity {
 public:
@@ -88,8 +88,8 @@ public:
     bool IsDirty() const { return this->dirty != 0; }
     void SetFrameIndex(int32_t x_index) { this->frame_index = x_index; }
     int32_t GetFrameIndex() const { return this->frame_index; }
-    void SetOwner(XControl* x_owner) { this->owner = x_owner; }
-    XControl* GetOwner() const { return this->owner; }
+    void SetOwner(CanvasOwner* x_owner) { this->owner = x_owner; }
+    CanvasOwner* GetOwner() const { return this->owner; }
     void SetAnimationName(std::string x_name) { this->animation_name = std::move(x_name); }
     std::string GetAnimationName() const { return this->animation_name; }
     void SetFrameHeld(bool x_held) { this->frame_held = x_held ? 1 : 0; }
@@ -100,6 +100,13 @@ public:
     bool IsShowingFrame() const { return this->showing_frame != 0; }
     void SetClearFrameAtEnd(bool x_clear) { this->clear_frame_at_end = x_clear ? 1 : 0; }
     bool GetClearFrameAtEnd() const { return this->clear_frame_at_end != 0; }
+    // A one-shot animation on this canvas shows each frame once and then
+    // keeps its last frame, attached, until the control is detached.
+    void SetHoldLastFrame(bool x_hold) { this->hold_last_frame = x_hold ? 1 : 0; }
+    bool GetHoldLastFrame() const { return this->hold_last_frame != 0; }
+    // Frames drawn since the animation started (counted while holding).
+    void SetFramesShown(int32_t x_count) { this->frames_shown = x_count; }
+    int32_t GetFramesShown() const { return this->frames_shown; }
     void SetReleaseOnUnload(bool x_release) { this->release_on_unload = x_release ? 1 : 0; }
 
     // For tests and the drawing layer: the device picture and its share.
@@ -120,11 +127,13 @@ private:
     XCanvas* textures[EdgeCount] = {}; // not owned: the texture list's
     std::string animation_name;
     int32_t frame_index = 0;
-    XControl* owner = nullptr; // not owned
+    CanvasOwner* owner = nullptr; // not owned
     uint8_t frame_held = 0;
     uint8_t animation_ended = 0;
     uint8_t showing_frame = 0;
     uint8_t clear_frame_at_end = 0;
+    uint8_t hold_last_frame = 0;
+    int32_t frames_shown = 0;
     uint8_t release_on_unload = 0;
     std::string source_path;
     int32_t picture_id = 0;

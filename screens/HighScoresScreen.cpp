@@ -7,7 +7,7 @@
 #include "controls/XListItems.h"
 #include "core/NumberText.h"
 #include "core/XRankedItem.h"
-#include "screens/HighScoreTable.h"
+#include "game/HighScoreTable.h"
 #include "screens/ScreenPattern.h"
 
 namespace {

@@ -2,12 +2,12 @@
 
 #include "controls/ControlLooks.h"
 #include "controls/XCustomListView.h"
+#include "controls/XForm.h"
 #include "controls/XLabel.h"
 #include "controls/XListItem.h"
 #include "controls/XListItems.h"
 #include "controls/XPanel.h"
 #include "controls/base/EventHandler.h"
-#include "controls/base/XForm.h"
 #include "controls/base/XWinControl.h"
 #include "platform/XEnvironment.h"
 #include "platform/XTimerManager.h"

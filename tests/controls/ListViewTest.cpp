@@ -6,12 +6,12 @@
 #include <sstream>
 
 #include "controls/ControlSupport.h"
+#include "controls/DefaultFont.h"
 #include "controls/XCustomListView.h"
 #include "controls/XGraphButton.h"
 #include "controls/XListItem.h"
 #include "controls/XListItems.h"
 #include "controls/XToolBar.h"
-#include "controls/base/DefaultFont.h"
 #include "controls/base/EventHandler.h"
 #include "core/XDatabase.h"
 #include "host/Paths.h"

@@ -15,9 +15,11 @@
 #include "host/Paths.h"
 #include "platform/AnimationLibrary.h"
 #include "platform/XCanvas.h"
+#include "platform/XPicture.h"
 #include "platform/XSoundRegistry.h"
 #include "platform/XTimerManager.h"
 
+#include <algorithm>
 #include <filesystem>
 #include <fstream>
 #include <sstream>
@@ -66,6 +68,59 @@ std::string ReadFile(const std::string& system_path)
     std::ostringstream out;
     out << in.rdbuf();
     return out.str();
+}
+
+// The frames of an animation folder of the tree, 1.bmp to count.bmp.
+std::vector<std::unique_ptr<XPicture>> LoadFrames(const std::string& folder, int count)
+{
+    std::vector<std::unique_ptr<XPicture>> frames;
+    for (int i = 1; i <= count; ++i) {
+        frames.push_back(std::make_unique<XPicture>());
+        EXPECT_TRUE(frames.back()->LoadFromFile(folder + "\\" + std::to_string(i) + ".bmp"));
+    }
+    return frames;
+}
+
+bool SamePixels(XCanvas* a, XCanvas* b)
+{
+    if (a == nullptr || b == nullptr || a->GetWidth() != b->GetWidth() || a->GetHeight() != b->GetHeight())
+        return false;
+    for (int y = 0; y < a->GetHeight(); ++y)
+        for (int x = 0; x < a->GetWidth(); ++x)
+            if (a->GetPixel(x, y) != b->GetPixel(x, y))
+                return false;
+    return true;
+}
+
+// What a cell shows: "f<i>" for frame i of the animation, the piece's name
+// for the picture of its piece ("fly" for an empty square), "?" for
+// anything else.
+std::string Shown(GameCell* cell, const std::vector<std::unique_ptr<XPicture>>& frames)
+{
+    for (size_t i = 0; i < frames.size(); ++i)
+        if (SamePixels(cell->GetCanvas(), frames[i]->GetCanvas()))
+            return "f" + std::to_string(i);
+    XPicture own;
+    if (!own.LoadFromFile(GameCell::PictureOf(cell->GetKind(), cell->GetParam())) ||
+        !SamePixels(cell->GetCanvas(), own.GetCanvas()))
+        return "?";
+    switch (cell->GetKind()) {
+    case Fly: return "fly";
+    case Sphere: return "sphere";
+    case Stone: return "stone";
+    case Bubble: return "bubble";
+    default: return "kind " + std::to_string(cell->GetKind());
+    }
+}
+
+// The trace without repeats: "f0 f1 f1 own" is "f0 f1 own".
+std::string Changes(const std::vector<std::string>& trace)
+{
+    std::string text;
+    for (size_t i = 0; i < trace.size(); ++i)
+        if (i == 0 || trace[i] != trace[i - 1])
+            text += (text.empty() ? "" : " ") + trace[i];
+    return text;
 }
 
 class BoardTest : public ctest::ControlsTest {
@@ -372,6 +427,92 @@ TEST_F(BoardTest, ATeleportedPieceAppearsAboveTheDestination)
     EXPECT_EQ(sphere->GetTop(), 0);
     EXPECT_TRUE(sphere->IsEnabled());
     EXPECT_EQ(KindAt(0, 0), '.');
+}
+
+TEST_F(BoardTest, AVanishShowsEachFrameOnceAndKeepsTheLastUntilTheSquareEmpties)
+{
+    // Every vanish of the rules: a sphere pair, a stone on fire, a bubble
+    // pushed into fire (the fire's fade runs beside it).
+    struct Case {
+        const char* name;
+        std::vector<std::string> rows;
+        int32_t x, y; // the vanishing cell
+        const char* alias;
+        const char* animation;
+        int frames;
+        bool push; // the bubble at (x, y) is pushed right by the sphere left of it
+    };
+    const Case cases[] = {
+        {"sphere", {"#aa.", "####"}, 1, 0, "$SphereAnimation", "\\Collapse\\1", 23, false},
+        {"stone", {"#S.", "#F#", "###"}, 1, 0, "$StoneAnimation", "\\Collapse\\1", 16, false},
+        {"bubble", {"#aBF", "####"}, 2, 0, "$BubbleAnimation", "\\Snap", 16, true},
+    };
+    XPathResolver resolver;
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        const std::string folder = resolver.ResolvePath(std::string("$CurrentDir\\") + c.alias) + c.animation;
+        AnimationLibrary::Add(folder, 1, c.frames);
+        const auto frames = LoadFrames(folder, c.frames);
+        Build(c.rows);
+        GameCell* cell = this->board->CellAt(c.x, c.y);
+        if (c.push) {
+            this->board->CellAt(c.x - 1, c.y)->SetState(2);
+            this->board->CellAt(c.x - 1, c.y)->MoveStep(DirRight);
+        }
+        // A repaint in every frame, as a moving pointer or the HUD gives:
+        // the kept frame must survive it.
+        std::vector<std::string> trace;
+        for (int frame = 0; frame < 80 && cell->GetKind() != Fly; ++frame) {
+            XControl::MarkAllForRepaint();
+            Play();
+            trace.push_back(Shown(cell, frames));
+        }
+        ASSERT_EQ(cell->GetKind(), Fly);
+        std::string once;
+        for (int i = 0; i < c.frames; ++i)
+            once += "f" + std::to_string(i) + " ";
+        // The piece never comes back: one pass, the last frame kept, then
+        // the empty square.
+        EXPECT_EQ(Changes(trace), once + "fly");
+        EXPECT_GE(std::count(trace.begin(), trace.end(), "f" + std::to_string(c.frames - 1)), 3)
+            << "the last frame stays until the rules end the vanish";
+        EXPECT_FALSE(AnimationLibrary::IsAttached(cell));
+        SetRoundRunning(false);
+        SetCurrentBoard(nullptr);
+        delete this->board;
+        this->board = nullptr;
+    }
+}
+
+TEST_F(BoardTest, ATransferShowsItsFramesOnBothSquaresUntilThePieceArrives)
+{
+    XPathResolver resolver;
+    const std::string folder = resolver.ResolvePath("$CurrentDir\\$TeleportProgressAnimation") + "\\TeleportProcess";
+    AnimationLibrary::Add(folder, 1, 32);
+    const auto frames = LoadFrames(folder, 32);
+    Build({"#a...",
+           "#<#.>",
+           "#####"});
+    GameCell* sphere = this->board->CellAt(1, 0);
+    GameCell* arrival = this->board->CellAt(4, 0); // the square above the destination
+    std::vector<std::string> at_source, at_arrival;
+    for (int frame = 0; frame < 80; ++frame) {
+        XControl::MarkAllForRepaint();
+        Play();
+        at_source.push_back(Shown(this->board->CellAt(1, 0), frames));
+        at_arrival.push_back(Shown(this->board->CellAt(4, 0), frames));
+    }
+    ASSERT_EQ(this->board->CellAt(4, 0), sphere);
+    ASSERT_EQ(this->board->CellAt(1, 0), arrival);
+    // The piece shows its own picture until the transfer starts, then the
+    // transfer's frames, once each with the last one kept, until it stands
+    // above the destination: it is never seen on its source again.
+    std::string once;
+    for (int i : {0, 31, 30, 29, 28, 27, 26, 25, 24, 23, 22, 21, 20, 19, 18, 17, 16, 15, 14, 13, 12, 11, 10, 9,
+                  8, 7, 6, 5, 4, 3, 2, 1})
+        once += "f" + std::to_string(i) + " ";
+    EXPECT_EQ(Changes(at_source), "sphere " + once + "fly");
+    EXPECT_EQ(Changes(at_arrival), "fly " + once + "sphere");
 }
 
 TEST_F(BoardTest, DragDirectionTable)

@@ -92,6 +92,38 @@ TEST_F(Animation, OneShotShowsEveryFrameThenHoldsAndDetaches)
     EXPECT_FALSE(this->cell->GetCanvas()->IsShowingFrame()) << "its own picture shows again";
 }
 
+TEST_F(Animation, AOneShotThatHoldsItsLastFrameStopsAfterOnePass)
+{
+    struct Case {
+        const char* name;
+        bool backward;
+        std::vector<int> shown; // after each tick; 0: nothing drawn
+        int32_t kept_index;
+    };
+    const Case cases[] = {
+        {"forward", false, {1, 2, 3, 4, 0, 0, 0}, 3},
+        {"backward", true, {1, 4, 3, 2, 0, 0, 0}, 1},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        const std::string name = Folder(std::string("held_") + c.name, {1, 2, 3, 4});
+        AnimationLibrary::Add(name, 1, 4);
+        if (c.backward)
+            AnimationLibrary::SetBackward(name);
+        XCanvas* canvas = this->cell->GetCanvas();
+        canvas->SetFrameIndex(0);
+        canvas->SetHoldLastFrame(true);
+        Start(name);
+        EXPECT_EQ(Play(name, 7), c.shown);
+        // Still attached and showing: a repaint draws the kept frame.
+        EXPECT_TRUE(AnimationLibrary::IsAttached(this->cell));
+        EXPECT_TRUE(canvas->IsShowingFrame());
+        EXPECT_EQ(canvas->GetFrameIndex(), c.kept_index);
+        AnimationLibrary::Detach(this->cell);
+        EXPECT_EQ(canvas->GetFramesShown(), 0) << "a new start plays a whole pass again";
+    }
+}
+
 TEST_F(Animation, LoopingWithAPauseAfterEachCycle)
 {
     const std::string name = Folder("loop", {1, 2, 3});
