@@ -224,20 +224,25 @@ TEST(Xslt, EachDocumentIsTransformedAsIfItWereTheFirst)
 // (its include found beside it) and gives the same outputs.
 TEST(Xslt, SheetsUnderAnyFolderNameCompileAndInclude)
 {
-    std::string dir = qmtest::MakeScratchDir("xslt-names") + "/My Games \xC3\xA9#?%41;x";
-    std::filesystem::create_directories(dir + "/Default");
-    for (const char* name : {"escape", "get_database_name", "get_table_names", "get_table_datasets"})
-        std::filesystem::copy_file(host::NativePath(SheetPath(name)), dir + "/Default/" + name + ".xsl");
-    host::XmlDocument input;
-    ASSERT_TRUE(input.LoadMemory(Catalog()));
-    struct Case { const char* sheet; const char* expected; };
-    const Case cases[] = {
-        {"get_database_name", "Catalog"},
-        {"get_table_names", "Colors;Tools"},
-        {"get_table_datasets", "red|Hammer;12;Pliers & wire;7"},
-    };
-    for (const Case& c : cases)
-        EXPECT_EQ(Apply(host::BackslashPath(dir + "/Default/" + c.sheet + ".xsl"), input), c.expected) << c.sheet;
+    // The second name parses as a URI as it stands, so only a path made a
+    // URI finds the include beside the sheet.
+    for (const char* folder : {"/My Games \xC3\xA9#?%41;x", "/Games#1?%41"}) {
+        std::string dir = qmtest::MakeScratchDir("xslt-names") + folder;
+        std::filesystem::create_directories(dir + "/Default");
+        for (const char* name : {"escape", "get_database_name", "get_table_names", "get_table_datasets"})
+            std::filesystem::copy_file(host::NativePath(SheetPath(name)), dir + "/Default/" + name + ".xsl");
+        host::XmlDocument input;
+        ASSERT_TRUE(input.LoadMemory(Catalog()));
+        struct Case { const char* sheet; const char* expected; };
+        const Case cases[] = {
+            {"get_database_name", "Catalog"},
+            {"get_table_names", "Colors;Tools"},
+            {"get_table_datasets", "red|Hammer;12;Pliers & wire;7"},
+        };
+        for (const Case& c : cases)
+            EXPECT_EQ(Apply(host::BackslashPath(dir + "/Default/" + c.sheet + ".xsl"), input), c.expected)
+                << folder << " " << c.sheet;
+    }
 }
 
 // Sheets are parsed without DTD or entities and read no file outside the
