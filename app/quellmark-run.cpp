@@ -2,10 +2,10 @@
 // shutdown with a virtual 20 ms frame clock, scripted input, snapshots, an
 // audio log and frame statistics. Its exit status is the program's; 77
 // while the application shell is not built yet, 2 on a bad command line.
+#include "app/Install.h"
 #include "host/Paths.h"
-#include "platform/HeadlessRunner.h"
-#include "platform/RunnerOptions.h"
-#include "screens/Install.h"
+#include "runner/HeadlessRunner.h"
+#include "runner/RunnerOptions.h"
 
 #include <cstdio>
 #include <cstdlib>

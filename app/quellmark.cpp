@@ -1,8 +1,8 @@
 // The game. It runs in the data tree given as its only argument, or in
 // the current directory.
+#include "app/Install.h"
+#include "app/MainLoop.h"
 #include "host/Paths.h"
-#include "platform/MainLoop.h"
-#include "screens/Install.h"
 
 #include <cstdio>
 

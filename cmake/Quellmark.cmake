@@ -9,11 +9,16 @@ if(QM_SANITIZE)
   add_link_options(-fsanitize=address,undefined)
 endif()
 
-# qm_library(target folder): a static library of the folder's own sources
-# (not those of its subfolders), or an interface library while it has none.
+# qm_library(target folder [EXCLUDE files...]): a static library of the
+# folder's own sources (not those of its subfolders, nor the files named
+# after EXCLUDE), or an interface library while it has none.
 function(qm_library target folder)
+  cmake_parse_arguments(PARSE_ARGV 2 arg "" "" "EXCLUDE")
   file(GLOB sources CONFIGURE_DEPENDS
        "${PROJECT_SOURCE_DIR}/${folder}/*.cpp")
+  foreach(name IN LISTS arg_EXCLUDE)
+    list(REMOVE_ITEM sources "${PROJECT_SOURCE_DIR}/${folder}/${name}")
+  endforeach()
   if(sources)
     add_library(${target} STATIC ${sources})
     target_include_directories(${target} PUBLIC "${PROJECT_SOURCE_DIR}")

@@ -1,12 +1,12 @@
 #include "controls/ConfirmationDialog.h"
 
 #include "controls/ControlSupport.h"
+#include "controls/XDesktop.h"
+#include "controls/XForm.h"
 #include "controls/XGraphButton.h"
 #include "controls/XLabel.h"
 #include "controls/base/EventHandler.h"
 #include "controls/base/XConstraints.h"
-#include "controls/base/XDesktop.h"
-#include "controls/base/XForm.h"
 #include "platform/XEnvironment.h"
 #include "platform/XFont.h"
 

@@ -1,28 +1,12 @@
 #include "controls/StandardControls.h"
 
-#include "controls/XCheckBox.h"
-#include "controls/XComboBox.h"
+#include "controls/FormFactory.h"
 #include "controls/XCustomListView.h"
-#include "controls/XEdit.h"
-#include "controls/XGraphButton.h"
-#include "controls/XGroupBox.h"
 #include "controls/XHint.h"
-#include "controls/XHyperButton.h"
-#include "controls/XImage.h"
-#include "controls/XLabel.h"
-#include "controls/XListBox.h"
 #include "controls/XListItem.h"
 #include "controls/XListItems.h"
 #include "controls/XMainMenu.h"
-#include "controls/XPanel.h"
 #include "controls/XPopupMenu.h"
-#include "controls/XProgressBar.h"
-#include "controls/XRadioButton.h"
-#include "controls/XRadioGroup.h"
-#include "controls/XScrollBar.h"
-#include "controls/XScrollBox.h"
-#include "controls/XTabControl.h"
-#include "controls/XToolBar.h"
 #include "controls/XWinTrack.h"
 #include "controls/base/ControlLinks.h"
 #include "controls/base/XProperty.h"
@@ -112,47 +96,7 @@ void CloneSubmenus(XControl* x_bar) {
 
 XControl* CreateStandardControl(const std::string& x_keyword, XControl* x_owner, int x_z_order, int x_left,
                                 int x_top, int x_width, int x_height, bool x_changed) {
-    if (x_keyword == "xct_graphbutton")
-        return new XGraphButton(x_owner, x_z_order, x_left, x_top, x_width, x_height, x_changed);
-    if (x_keyword == "xct_customlistview")
-        return new XCustomListView(x_owner, x_z_order, x_left, x_top, x_width, x_height, x_changed);
-    if (x_keyword == "xct_toolbar")
-        return new XToolBar(x_owner, x_z_order, x_left, x_top, x_width, x_height, x_changed);
-    if (x_keyword == "xct_scrollbar")
-        return new XScrollBar(x_owner, x_z_order, x_left, x_top, x_width, x_height, x_changed);
-    if (x_keyword == "xct_scrollbox")
-        return new XScrollBox(x_owner, x_z_order, x_left, x_top, x_width, x_height, x_changed);
-    if (x_keyword == "xct_panel")
-        return new XPanel(x_owner, x_z_order, x_left, x_top, x_width, x_height, x_changed);
-    if (x_keyword == "xct_label")
-        return new XLabel(x_owner, x_z_order, x_left, x_top, x_width, x_height, x_changed);
-    if (x_keyword == "xct_image")
-        return new XImage(x_owner, x_z_order, x_left, x_top, x_width, x_height, x_changed);
-    if (x_keyword == "xct_checkbox")
-        return new XCheckBox(x_owner, x_z_order, x_left, x_top, x_width, x_height, x_changed);
-    if (x_keyword == "xct_radiobutton")
-        return new XRadioButton(x_owner, x_z_order, x_left, x_top, x_width, x_height, x_changed);
-    if (x_keyword == "xct_groupbox")
-        return new XGroupBox(x_owner, x_z_order, x_left, x_top, x_width, x_height, x_changed);
-    if (x_keyword == "xct_radiogroup")
-        return new XRadioGroup(x_owner, x_z_order, x_left, x_top, x_width, x_height, x_changed);
-    if (x_keyword == "xct_progressbar")
-        return new XProgressBar(x_owner, x_z_order, x_left, x_top, x_width, x_height, x_changed);
-    if (x_keyword == "xct_hyperbutton")
-        return new XHyperButton(x_owner, x_z_order, x_left, x_top, x_width, x_height, x_changed);
-    if (x_keyword == "xct_edit")
-        return new XEdit(x_owner, x_z_order, x_left, x_top, x_width, x_height, x_changed);
-    if (x_keyword == "xct_listbox")
-        return new XListBox(x_owner, x_z_order, x_left, x_top, x_width, x_height, x_changed);
-    if (x_keyword == "xct_combobox")
-        return new XComboBox(x_owner, x_z_order, x_left, x_top, x_width, x_height, 0, x_changed);
-    if (x_keyword == "xct_popupmenu")
-        return new XPopupMenu(x_owner, x_z_order, x_left, x_top, x_width, x_height, x_changed);
-    if (x_keyword == "xct_mainmenu")
-        return new XMainMenu(x_owner, x_z_order, x_left, x_top, x_width, x_height, x_changed);
-    if (x_keyword == "xct_tabcontrol")
-        return new XTabControl(x_owner, x_z_order, x_left, x_top, x_width, x_height, x_changed);
-    return nullptr;
+    return form_factory::Create(x_keyword, x_owner, x_z_order, x_left, x_top, x_width, x_height, x_changed);
 }
 
 void InstallStandardControls() {

@@ -11,7 +11,7 @@
 #pragma once
 
 #include "game/GameScreenRules.h"
-#include "screens/FormLayouts.h"
+#include "game/NewForm.h"
 
 #include <cstdint>
 #include <string>
@@ -39,6 +39,12 @@ public:
 
     // The one-second tick.
     void OnTimer() override;
+
+    // The screen manager's switch (the screens sit above the game): the
+    // program's wiring installs it at start-up; until then a request
+    // changes nothing.
+    static void SetScreenSwitch(void (*switch_to)(std::string key));
+    static void RequestScreen(const std::string& key);
 
     static void OnPanelSlide(void* screen);
     static void OnLoadingTick(void* screen);
@@ -126,6 +132,7 @@ private:
     bool level_finished = false;
     int32_t end_hold = 0;
     int32_t last_score_shown = -1;
+    inline static void (*screen_switch)(std::string key) = nullptr; // the screen manager's
 };
 
 // Switches to "NAME FORM" when the current score earns a place in the

@@ -3,15 +3,16 @@
 #include "game/GameScreen.h"
 
 #include "controls/ConfirmationDialog.h"
+#include "controls/XForm.h"
 #include "controls/XGraphButton.h"
 #include "controls/XLabel.h"
 #include "controls/XPanel.h"
-#include "controls/base/XForm.h"
 #include "core/NumberText.h"
 #include "core/XPathResolver.h"
 #include "game/DiamondIndicator.h"
 #include "game/GameBoard.h"
 #include "game/GameRules.h"
+#include "game/HighScoreTable.h"
 #include "game/LevelCodeTable.h"
 #include "platform/AlignmentBox.h"
 #include "platform/OptionsStore.h"
@@ -20,8 +21,6 @@
 #include "platform/XFont.h"
 #include "platform/XSoundRegistry.h"
 #include "platform/XTimerManager.h"
-#include "screens/HighScoreTable.h"
-#include "screens/ScreenManager.h"
 
 namespace {
 
@@ -52,13 +51,25 @@ const char* const kPauseText = "PAUSE";
 
 } // namespace
 
+void GameScreen::SetScreenSwitch(void (*switch_to)(std::string key))
+{
+    screen_switch = switch_to;
+}
+
+void GameScreen::RequestScreen(const std::string& key)
+{
+    if (screen_switch != nullptr) {
+        screen_switch(key);
+    }
+}
+
 bool GoToNameFormIfQualifies(GameScreen* screen)
 {
     (void)screen;
     if (!HighScoreTable::Qualifies(GetCurrentScore())) {
         return false;
     }
-    ScreenManager::SwitchTo("NAME FORM");
+    GameScreen::RequestScreen("NAME FORM");
     return true;
 }
 
@@ -198,7 +209,7 @@ void GameScreen::LeaveGame()
 {
     SetRoundRunning(false);
     if (!GoToNameFormIfQualifies(this)) {
-        ScreenManager::SwitchTo("MAIN");
+        GameScreen::RequestScreen("MAIN");
     }
 }
 
@@ -283,7 +294,7 @@ void GameScreen::OnConfirmationClosed(void* context)
     } else if (question == kLoadQuestion) {
         screen->CloseBox(box);
         SetRoundRunning(false);
-        ScreenManager::SwitchTo("LOAD GAME");
+        GameScreen::RequestScreen("LOAD GAME");
     } else if (question == kRetryQuestion) {
         screen->tries -= 1;
         if (screen->tries == 1) {

@@ -1,6 +1,7 @@
 #include "host/Events.h"
 
 #include "host/Mouse.h"
+#include "host/PointerButtons.h"
 #include "host/Window.h"
 
 #include <SDL.h>
@@ -22,15 +23,11 @@ bool EnsureEvents()
     return ready;
 }
 
-unsigned HeldFrom(Uint32 sdl_buttons)
+// The held bits of a mouse message: the pointer's buttons and the
+// modifier keys.
+unsigned HeldWithModifiers(unsigned buttons)
 {
-    unsigned held = 0;
-    if (sdl_buttons & SDL_BUTTON_LMASK)
-        held |= kHeldLeft;
-    if (sdl_buttons & SDL_BUTTON_RMASK)
-        held |= kHeldRight;
-    if (sdl_buttons & SDL_BUTTON_MMASK)
-        held |= kHeldMiddle;
+    unsigned held = HeldFromButtons(buttons);
     SDL_Keymod mods = SDL_GetModState();
     if (mods & KMOD_SHIFT)
         held |= kHeldShift;
@@ -104,11 +101,7 @@ void TranslateButton(const SDL_MouseButtonEvent& e, bool down)
         kind = down ? MessageKind::RightDown : MessageKind::RightUp;
     else
         return;
-    unsigned buttons = CurrentPointer().Buttons();
-    Uint32 sdl_buttons = ((buttons & kButtonLeft) ? SDL_BUTTON_LMASK : 0u) |
-                         ((buttons & kButtonRight) ? SDL_BUTTON_RMASK : 0u) |
-                         ((buttons & kButtonMiddle) ? SDL_BUTTON_MMASK : 0u);
-    EventQueue::Post(MouseMessage(kind, e.x, e.y, HeldFrom(sdl_buttons)));
+    EventQueue::Post(MouseMessage(kind, e.x, e.y, HeldWithModifiers(CurrentPointer().Buttons())));
 }
 
 void Translate(const SDL_Event& e)
@@ -125,7 +118,7 @@ void Translate(const SDL_Event& e)
     case SDL_MOUSEMOTION:
         if (IsOurs(e.motion.windowID))
             QueueMouseMove(MouseMessage(MessageKind::MouseMove, e.motion.x, e.motion.y,
-                                        HeldFrom(e.motion.state)));
+                                        HeldWithModifiers(ButtonsFromSdlState(e.motion.state))));
         break;
     case SDL_MOUSEBUTTONDOWN: TranslateButton(e.button, true); break;
     case SDL_MOUSEBUTTONUP: TranslateButton(e.button, false); break;
@@ -209,18 +202,6 @@ bool PushWindow(Uint8 event, int a = 0, int b = 0)
     return Push(e);
 }
 
-Uint32 SdlButtons(unsigned held)
-{
-    Uint32 b = 0;
-    if (held & kHeldLeft)
-        b |= SDL_BUTTON_LMASK;
-    if (held & kHeldRight)
-        b |= SDL_BUTTON_RMASK;
-    if (held & kHeldMiddle)
-        b |= SDL_BUTTON_MMASK;
-    return b;
-}
-
 } // namespace
 
 bool MouseButton(int button, bool down, int x, int y)
@@ -241,7 +222,7 @@ bool MouseMotion(int x, int y, unsigned held)
     SDL_Event e{};
     e.type = SDL_MOUSEMOTION;
     e.motion.windowID = Window::Get().Id();
-    e.motion.state = SdlButtons(held);
+    e.motion.state = SdlStateFromButtons(ButtonsFromHeld(held));
     e.motion.x = x;
     e.motion.y = y;
     return Push(e);

@@ -1,5 +1,6 @@
 #include "host/Mouse.h"
 
+#include "host/PointerButtons.h"
 #include "host/Window.h"
 
 #include <SDL.h>
@@ -59,18 +60,7 @@ unsigned SdlPointer::Buttons()
 {
     Uint32 state = UsesWindowState() ? SDL_GetMouseState(nullptr, nullptr)
                                      : SDL_GetGlobalMouseState(nullptr, nullptr);
-    unsigned held = 0;
-    if (state & SDL_BUTTON_LMASK)
-        held |= kButtonLeft;
-    if (state & SDL_BUTTON_RMASK)
-        held |= kButtonRight;
-    if (state & SDL_BUTTON_MMASK)
-        held |= kButtonMiddle;
-    if (state & SDL_BUTTON_X1MASK)
-        held |= 1u << 3;
-    if (state & SDL_BUTTON_X2MASK)
-        held |= 1u << 4;
-    return held;
+    return ButtonsFromSdlState(state);
 }
 
 void SdlPointer::MoveTo(Point screen)

@@ -1,10 +1,9 @@
 #include "platform/AnimationLibrary.h"
 
+#include "platform/CanvasOwner.h"
 #include "platform/XAnimation.h"
 #include "platform/XCanvas.h"
-
 #include "platform/XTimerManager.h"
-#include "controls/base/XControl.h"
 
 #include <map>
 #include <memory>
@@ -14,24 +13,24 @@ namespace {
 
 AnimationLibrary* library = nullptr; // the timer target; not owned
 std::unique_ptr<std::map<std::string, std::unique_ptr<XAnimation>>> registry;
-std::unique_ptr<std::map<int32_t, XControl*>> attachments; // controls not owned
+std::unique_ptr<std::map<int32_t, CanvasOwner*>> attachments; // controls not owned
 int32_t attachment_counter = -1;
 int32_t timer_id = -1;
 void (*board_repaint)(bool) = nullptr;
 
-XCanvas* CanvasOf(XControl* control)
+XCanvas* CanvasOf(CanvasOwner* control)
 {
-    return control != nullptr ? control->GetCanvas() : nullptr;
+    return control != nullptr ? control->GetOwnedCanvas() : nullptr;
 }
 
-void Invalidate(XControl* control, bool flag)
+void Invalidate(CanvasOwner* control, bool flag)
 {
-    control->Invalidate(flag);
+    control->InvalidateOwner(flag);
 }
 
-void PaintBackground(XControl* control)
+void PaintBackground(CanvasOwner* control)
 {
-    control->PaintBackground();
+    control->PaintOwnerBackground();
 }
 
 bool NameHasVariant(const std::string& name, int32_t number)
@@ -58,7 +57,7 @@ AnimationLibrary::AnimationLibrary()
 {
     library = this;
     registry = std::make_unique<std::map<std::string, std::unique_ptr<XAnimation>>>();
-    attachments = std::make_unique<std::map<int32_t, XControl*>>();
+    attachments = std::make_unique<std::map<int32_t, CanvasOwner*>>();
 }
 
 AnimationLibrary::~AnimationLibrary()
@@ -161,7 +160,7 @@ XCanvas* AnimationLibrary::GetFrame(std::string name, int32_t index)
     return animation != nullptr ? animation->GetFrame(index) : nullptr;
 }
 
-bool AnimationLibrary::IsAttached(const XControl* control)
+bool AnimationLibrary::IsAttached(const CanvasOwner* control)
 {
     if (!attachments)
         return false;
@@ -172,7 +171,7 @@ bool AnimationLibrary::IsAttached(const XControl* control)
     return false;
 }
 
-void AnimationLibrary::Attach(XControl* control)
+void AnimationLibrary::Attach(CanvasOwner* control)
 {
     if (!attachments || control == nullptr)
         return;
@@ -189,7 +188,7 @@ void AnimationLibrary::StartTicking()
     XTimerManager::SetActiveById(timer_id, true);
 }
 
-void AnimationLibrary::Detach(XControl* control)
+void AnimationLibrary::Detach(CanvasOwner* control)
 {
     if (!attachments)
         return;
@@ -211,7 +210,7 @@ void AnimationLibrary::DetachAll()
         attachments->clear();
 }
 
-void AnimationLibrary::ResetControlFrame(XControl* control)
+void AnimationLibrary::ResetControlFrame(CanvasOwner* control)
 {
     if (XCanvas* canvas = CanvasOf(control))
         canvas->SetFrameIndex(0);
@@ -228,10 +227,10 @@ void AnimationLibrary::OnTimer()
         return;
     int32_t ended = 0;
     // A copy of the walk: a repaint may attach or detach controls.
-    std::vector<XControl*> walk;
+    std::vector<CanvasOwner*> walk;
     for (const auto& [number, control] : *attachments)
         walk.push_back(control);
-    for (XControl* control : walk) {
+    for (CanvasOwner* control : walk) {
         if (!IsAttached(control))
             continue;
         XCanvas* canvas = CanvasOf(control);
@@ -283,7 +282,7 @@ void AnimationLibrary::OnTimer()
     }
     if (ended == 0)
         return;
-    for (XControl* control : walk) {
+    for (CanvasOwner* control : walk) {
         XCanvas* canvas = CanvasOf(control);
         if (canvas == nullptr || !canvas->IsAnimationEnded() || !IsAttached(control))
             continue;

@@ -13,9 +13,9 @@
 #include <cstdint>
 #include <string>
 
+class CanvasOwner;
 class XAnimation;
 class XCanvas;
-class XControl;
 
 class AnimationLibrary : public XObject {
 public:
@@ -46,15 +46,15 @@ public:
 
     // A control attached once is stepped once per tick, however often it
     // is attached; the timer is (re)made inactive until StartTicking.
-    static void Attach(XControl* control);
+    static void Attach(CanvasOwner* control);
     // Removes every attachment of the control and sets its frame index to
     // 0; the control's destructor calls it.
-    static void Detach(XControl* control);
+    static void Detach(CanvasOwner* control);
     static void DetachAll();
     static void StartTicking();
-    static void ResetControlFrame(XControl* control);
+    static void ResetControlFrame(CanvasOwner* control);
 
-    static bool IsAttached(const XControl* control);
+    static bool IsAttached(const CanvasOwner* control);
     static XAnimation* Find(const std::string& name);
     // The play board's repaint request (the game installs it); null: none.
     static void SetBoardRepaintHook(void (*hook)(bool));

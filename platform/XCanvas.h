@@ -12,7 +12,7 @@
 #include <cstdint>
 #include <string>
 
-class XControl;
+class CanvasOwner;
 
 class XCanvas : public XEntity {
 public:
@@ -88,8 +88,8 @@ public:
     bool IsDirty() const { return this->dirty != 0; }
     void SetFrameIndex(int32_t x_index) { this->frame_index = x_index; }
     int32_t GetFrameIndex() const { return this->frame_index; }
-    void SetOwner(XControl* x_owner) { this->owner = x_owner; }
-    XControl* GetOwner() const { return this->owner; }
+    void SetOwner(CanvasOwner* x_owner) { this->owner = x_owner; }
+    CanvasOwner* GetOwner() const { return this->owner; }
     void SetAnimationName(std::string x_name) { this->animation_name = std::move(x_name); }
     std::string GetAnimationName() const { return this->animation_name; }
     void SetFrameHeld(bool x_held) { this->frame_held = x_held ? 1 : 0; }
@@ -127,7 +127,7 @@ private:
     XCanvas* textures[EdgeCount] = {}; // not owned: the texture list's
     std::string animation_name;
     int32_t frame_index = 0;
-    XControl* owner = nullptr; // not owned
+    CanvasOwner* owner = nullptr; // not owned
     uint8_t frame_held = 0;
     uint8_t animation_ended = 0;
     uint8_t showing_frame = 0;

@@ -1,13 +1,12 @@
 #include "platform/XCaption.h"
 
+#include "platform/CanvasOwner.h"
 #include "platform/GlyphEntry.h"
 #include "platform/GlyphSet.h"
 #include "platform/XCanvas.h"
 #include "platform/XFont.h"
 #include "platform/XTextPainter.h"
-
 #include "platform/XTimerManager.h"
-#include "controls/base/XControl.h"
 
 namespace {
 
@@ -240,7 +239,7 @@ void XCaption::DrawEntry(const GlyphEntry& entry, bool from_above)
     const int32_t gl = glyph->GetLeft(), gt = glyph->GetTop();
     const int client[4] = {0, 0, this->canvas->GetWidth(), this->canvas->GetHeight()};
     const int item[4] = {gl, gt, gl + glyph->GetWidth(), gt + glyph->GetHeight()};
-    if (const int* part = this->owner->GetVisiblePart(client, item)) {
+    if (const int* part = this->owner->VisiblePartOf(client, item)) {
         int source_left = std::max(part[0], 0), source_top = std::max(part[1], 0);
         int visible_width = part[2], visible_height = part[3];
         if (source_left > visible_width)
@@ -255,5 +254,5 @@ void XCaption::DrawEntry(const GlyphEntry& entry, bool from_above)
         this->canvas->DrawRect(glyph, gl, gt < 0 ? 0 : gt, source_left, source_top, visible_width,
                                visible_height);
     }
-    this->owner->Paint();
+    this->owner->PaintOwner();
 }

@@ -13,9 +13,9 @@
 #include <memory>
 #include <string>
 
+class CanvasOwner;
 class GlyphEntry;
 class XCanvas;
-class XControl;
 class XFont;
 class XTextPainter;
 
@@ -51,8 +51,8 @@ public:
     XCanvas* GetCanvas() const { return this->canvas.get(); }
     bool IsAnimating() const { return this->animating != 0; }
     bool IsDropDownRunning() const { return IsAnimating(); }
-    void SetOwner(XControl* x_owner) { this->owner = x_owner; }
-    void SetOwnerControl(XControl* x_owner) { SetOwner(x_owner); }
+    void SetOwner(CanvasOwner* x_owner) { this->owner = x_owner; }
+    void SetOwnerControl(CanvasOwner* x_owner) { SetOwner(x_owner); }
     void ReleaseCanvases();
     void ReCreateObject();
     void ReCreateDropDown();
@@ -68,7 +68,7 @@ private:
     XFont* font = nullptr; // not owned
     int32_t style = 0;
     std::unique_ptr<std::map<int32_t, std::unique_ptr<GlyphEntry>>> entries;
-    XControl* owner = nullptr; // not owned
+    CanvasOwner* owner = nullptr; // not owned
     uint8_t animating = 0;
     std::unique_ptr<XTextPainter> painter;
     uint8_t changed = 0;

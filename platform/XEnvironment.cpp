@@ -1,8 +1,6 @@
 #include "platform/XEnvironment.h"
 
-#include "controls/base/ControlLinks.h"
-#include "controls/base/XControl.h"
-#include "controls/base/XDesktop.h"
+#include "core/NumberText.h"
 #include "host/FramePresenter.h"
 #include "host/Picture.h"
 #include "host/Renderer.h"
@@ -14,7 +12,6 @@
 #include "platform/XDirect3DDevice.h"
 #include "platform/XGraphicDevice.h"
 #include "platform/XSoundRegistry.h"
-#include "core/NumberText.h"
 
 #include <cstdio>
 #include <functional>
@@ -78,10 +75,12 @@ XEnvironment::XEnvironment(XTypeInfo x_type_info, std::string x_window_class, st
         this->Fail("\\XEnvironment::GetHWND()", "XEnvironment::GetHWND()==NULL !!!");
     }
     this->SetUpDevice(x_window_mode, x_width, x_height, x_bits_per_pixel);
-    XEnvironment::desktop = new XDesktop(0, 0, GetScreenWidth(), GetScreenHeight(), kDesktopTitle, 0,
-                                         false, false, 3, false);
-    ControlLinks::Get().get_desktop = []() -> XControl* { return XEnvironment::GetDesktop(); };
-    ControlLinks::Get().get_mouse_cursor = []() -> XControl* { return XEnvironment::GetMouseCursor(); };
+    if (desktop_links.create != nullptr) {
+        XEnvironment::desktop = desktop_links.create(GetScreenWidth(), GetScreenHeight(), kDesktopTitle);
+    }
+    if (XEnvironment::desktop == nullptr) {
+        this->Fail("\\XEnvironment::desktop", "XEnvironment::desktop==NULL !!!");
+    }
     if (!IKeyboardDevice::InitCodeMap()) {
         this->Fail("\\XEnvironment::InitCodeMap", "IKeyboardDevice::InitCodeMap() not initialized. !!!");
     }
@@ -94,9 +93,9 @@ XEnvironment::~XEnvironment()
         Direct3DResourceManager::Release();
         this->frame.reset();
     }
-    ControlLinks::Get().get_desktop = nullptr;
-    ControlLinks::Get().get_mouse_cursor = nullptr;
-    delete XEnvironment::desktop;
+    if (XEnvironment::desktop != nullptr && desktop_links.destroy != nullptr) {
+        desktop_links.destroy(XEnvironment::desktop);
+    }
     XEnvironment::desktop = nullptr;
     delete XEnvironment::sound_registry;
     XEnvironment::sound_registry = nullptr;
@@ -200,16 +199,9 @@ void XEnvironment::PaintChanged(bool force)
     if (device == nullptr || !XEnvironment::active || XEnvironment::desktop == nullptr)
         return;
     force = device->TakeRepaintRequest() || force;
-    XControl::SetRendering(true);
-    XControl::SetPaintPass(true);
-    XEnvironment::desktop->EnableUpdate();
-    bool painted = XControl::PaintMarkedControls();
-    if (painted || force) {
-        XEnvironment::desktop->RepaintIfEnabled();
+    if (desktop_links.paint_changed != nullptr) {
+        desktop_links.paint_changed(XEnvironment::desktop, force);
     }
-    XEnvironment::desktop->DisableUpdate();
-    XControl::SetPaintPass(false);
-    XControl::SetRendering(false);
 }
 
 bool XEnvironment::Render(bool force)
@@ -271,7 +263,9 @@ int XEnvironment::GetWindowTop()
 
 bool XEnvironment::ProcessInput()
 {
-    XControl::RouteInput(XControl::GetCursorX(), XControl::GetCursorY());
+    if (desktop_links.route_input != nullptr) {
+        desktop_links.route_input();
+    }
     return true;
 }
 

@@ -23,8 +23,25 @@ inline constexpr const char* kDesktopTitle = "Tarvine Quellmark 1.1 - www.tarvin
 // The banner of start-up's message boxes.
 inline constexpr const char* kFrameworkBanner = "Tarvine Sablo Objects ver. 0.3.0";
 
+// What the environment calls in the desktop's code above it: making and
+// deleting the desktop, the frame's paint pass over the marked controls
+// and the frame's input routing. The desktop's code installs them at
+// start-up (XDesktop::InstallEnvironmentLinks); an environment made
+// without them fails as when the desktop cannot be made.
+struct EnvironmentDesktopLinks {
+    XDesktop* (*create)(int width, int height, const std::string& title) = nullptr;
+    void (*destroy)(XDesktop* desktop) = nullptr;
+    // Paints the marked controls, and the whole desktop when any was
+    // painted or force is set.
+    void (*paint_changed)(XDesktop* desktop, bool force) = nullptr;
+    // Routes the frame's input at the drawn cursor.
+    void (*route_input)() = nullptr;
+};
+
 class XEnvironment : public XObject {
 public:
+    static void SetDesktopLinks(const EnvironmentDesktopLinks& links) { desktop_links = links; }
+
     // Raises an XException (with one of the texts start-up reports) when the
     // window, the device or the desktop cannot be made. A missing or
     // unreadable intro picture is skipped.
@@ -84,7 +101,8 @@ private:
     void SetUpDevice(bool x_window_mode, int x_width, int x_height, int x_bits_per_pixel);
     [[noreturn]] void Fail(const char* name, const char* error);
 
-    inline static XDesktop* desktop = nullptr;         // owned
+    inline static EnvironmentDesktopLinks desktop_links;
+    inline static XDesktop* desktop = nullptr;         // owned; deleted through desktop_links
     inline static XControl* mouse_cursor = nullptr;    // not owned: shutdown deletes it
     inline static XSoundRegistry* sound_registry = nullptr; // owned
     inline static bool active = false;

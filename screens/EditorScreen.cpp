@@ -1,6 +1,7 @@
 #include "screens/EditorScreen.h"
 
 #include "controls/XEdit.h"
+#include "controls/XForm.h"
 #include "controls/XGraphButton.h"
 #include "controls/XLabel.h"
 #include "controls/XListItem.h"
@@ -8,7 +9,6 @@
 #include "controls/XPanel.h"
 #include "controls/XToolBar.h"
 #include "controls/base/EventHandler.h"
-#include "controls/base/XForm.h"
 #include "core/XPathResolver.h"
 #include "game/GameBoard.h"
 #include "game/GameRules.h"

@@ -1,12 +1,12 @@
 #include "screens/FormLayouts.h"
 
 #include "controls/XCustomListView.h"
+#include "controls/XDesktop.h"
+#include "controls/XForm.h"
 #include "controls/XGraphButton.h"
 #include "controls/XLabel.h"
 #include "controls/XPanel.h"
 #include "controls/base/XControl.h"
-#include "controls/base/XDesktop.h"
-#include "controls/base/XForm.h"
 #include "platform/XEnvironment.h"
 
 namespace {
@@ -46,30 +46,6 @@ XForm* LoadMenuForm(const std::string& form_name, XControl* owner, MenuFormContr
 }
 
 } // namespace
-
-XForm* LoadFormLayout(const std::string& form_name, XControl* owner, std::initializer_list<LayoutField> fields)
-{
-    XDesktop* desktop = XEnvironment::GetDesktop();
-    XControl* container = owner;
-    if (container == nullptr && desktop != nullptr) {
-        container = desktop->GetClientArea();
-    }
-    if (container == nullptr) {
-        for (const LayoutField& f : fields) {
-            *f.field = nullptr;
-        }
-        return nullptr;
-    }
-    container->LoadFormFile(form_name, container, -1, false);
-    XForm* form = Find<XForm>(form_name.c_str());
-    if (desktop != nullptr) {
-        form = desktop;
-    }
-    for (const LayoutField& f : fields) {
-        *f.field = Find<XControl>(f.name);
-    }
-    return form;
-}
 
 MainForm::MainForm(XControl* owner)
 {
@@ -276,37 +252,6 @@ Help5Form::Help5Form(XControl* owner)
 }
 
 // The play screen's form: NewForm.
-NewForm::NewForm(XControl* owner)
-{
-    XControl* down = nullptr;
-    XControl* up = nullptr;
-    XControl* caption = nullptr;
-    XControl* caption_time = nullptr;
-    XControl* retry = nullptr;
-    XControl* load = nullptr;
-    XControl* main_button = nullptr;
-    this->form = LoadFormLayout("NewForm", owner,
-                                {{"DownPanel", &down},
-                                 {"UpPanel", &up},
-                                 {"RegisterEdit", &this->RegisterEdit},
-                                 {"CaptionLabel", &caption},
-                                 {"CaptionTime", &caption_time},
-                                 {"DownBorder", &this->DownBorder},
-                                 {"UpLine", &this->UpLine},
-                                 {"RetryButton", &retry},
-                                 {"LoadButton", &load},
-                                 {"MainButton", &main_button},
-                                 {"UpBorder", &this->UpBorder},
-                                 {"DownLine", &this->DownLine}});
-    this->DownPanel = dynamic_cast<XPanel*>(down);
-    this->UpPanel = dynamic_cast<XPanel*>(up);
-    this->CaptionLabel = dynamic_cast<XLabel*>(caption);
-    this->CaptionTime = dynamic_cast<XLabel*>(caption_time);
-    this->RetryButton = dynamic_cast<XGraphButton*>(retry);
-    this->LoadButton = dynamic_cast<XGraphButton*>(load);
-    this->MainButton = dynamic_cast<XGraphButton*>(main_button);
-}
-
 // EditorForm: the level editor's form.
 #include "controls/XEdit.h"
 

@@ -5,6 +5,7 @@
 // field null. The layout owns none of them: the desktop does.
 #pragma once
 
+#include "controls/FormLayoutLoader.h"
 #include "core/XObject.h"
 
 #include <initializer_list>
@@ -17,17 +18,6 @@ class XForm;
 class XGraphButton;
 class XLabel;
 class XPanel;
-
-// One named control and where its lookup goes.
-struct LayoutField {
-    const char* name;
-    XControl** field;
-};
-
-// Loads the form into the owner (null: the desktop) and fills the fields;
-// returns the form, the desktop whenever one exists.
-XForm* LoadFormLayout(const std::string& form_name, XControl* owner,
-                      std::initializer_list<LayoutField> fields);
 
 // The nine controls of a menu form, in lookup order.
 struct MenuFormControls {
@@ -201,26 +191,6 @@ public:
     ~Help5Form() override = default;
     XForm* form = nullptr;
     XHyperButton* OstrelTrialHyperButton = nullptr;
-};
-
-// The play screen's form: NewForm.
-class NewForm : public XObject {
-public:
-    explicit NewForm(XControl* owner);
-    ~NewForm() override = default;
-    XForm* form = nullptr;
-    XPanel* DownPanel = nullptr;
-    XPanel* UpPanel = nullptr;
-    XControl* RegisterEdit = nullptr;
-    XLabel* CaptionLabel = nullptr;
-    XLabel* CaptionTime = nullptr;
-    XControl* DownBorder = nullptr;
-    XControl* UpLine = nullptr;
-    XGraphButton* RetryButton = nullptr;
-    XGraphButton* LoadButton = nullptr;
-    XGraphButton* MainButton = nullptr;
-    XControl* UpBorder = nullptr;
-    XControl* DownLine = nullptr;
 };
 
 // EditorForm: the level editor's form.

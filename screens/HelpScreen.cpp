@@ -1,12 +1,12 @@
 #include "screens/HelpScreen.h"
 
 #include "controls/XCustomListView.h"
+#include "controls/XForm.h"
 #include "controls/XGraphButton.h"
 #include "controls/XHyperButton.h"
 #include "controls/XImage.h"
 #include "controls/XLabel.h"
 #include "controls/XPanel.h"
-#include "controls/base/XForm.h"
 #include "core/XPathResolver.h"
 #include "platform/AnimationLibrary.h"
 #include "platform/XCanvas.h"

@@ -6,8 +6,8 @@
 #include "controls/XListItems.h"
 #include "core/NumberText.h"
 #include "core/XRankedItem.h"
+#include "game/HighScoreTable.h"
 #include "screens/ControlLooks.h"
-#include "screens/HighScoreTable.h"
 #include "screens/ScreenPattern.h"
 
 namespace {

@@ -7,17 +7,17 @@ int MainMenuListTop(int screen_height, int list_height)
 }
 
 #include "controls/XCustomListView.h"
+#include "controls/XCustomListView.h"
+#include "controls/XDesktop.h"
+#include "controls/XForm.h"
+#include "controls/XGraphButton.h"
 #include "controls/XListItem.h"
-#include "game/GameRules.h"
 #include "controls/XListItems.h"
 #include "controls/XPanel.h"
 #include "controls/XToolBar.h"
-#include "controls/base/XDesktop.h"
-#include "controls/base/XForm.h"
+#include "game/GameRules.h"
 #include "platform/XEnvironment.h"
 #include "screens/ScreenManager.h"
-#include "controls/XCustomListView.h"
-#include "controls/XGraphButton.h"
 #include "screens/ScreenPattern.h"
 
 namespace {

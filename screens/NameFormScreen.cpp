@@ -7,10 +7,10 @@
 #include "controls/base/EventHandler.h"
 #include "core/NumberText.h"
 #include "game/GameRules.h"
+#include "game/HighScoreTable.h"
 #include "platform/IKeyboardDevice.h"
 #include "platform/XKeyboardState.h"
 #include "screens/ControlLooks.h"
-#include "screens/HighScoreTable.h"
 #include "screens/ScreenManager.h"
 #include "screens/ScreenPattern.h"
 

@@ -1,12 +1,12 @@
 #include "screens/ScreenPattern.h"
 
 #include "controls/XCustomListView.h"
+#include "controls/XForm.h"
 #include "controls/XLabel.h"
 #include "controls/XListItem.h"
 #include "controls/XListItems.h"
 #include "controls/XPanel.h"
 #include "controls/base/EventHandler.h"
-#include "controls/base/XForm.h"
 #include "controls/base/XWinControl.h"
 #include "core/XPathResolver.h"
 #include "platform/XEnvironment.h"

@@ -8,6 +8,7 @@
 #include "controls/base/XConstraints.h"
 #include "controls/base/XPropertyMap.h"
 #include "core/XComponent.h"
+#include "platform/CanvasOwner.h"
 
 #include <cstdint>
 #include <map>
@@ -94,7 +95,7 @@ enum Align : int {
 // Scan codes the control base reacts to.
 enum : int { key_escape = 1, key_tab = 15, key_enter = 28, key_pad_enter = 156 };
 
-class XControl : public XComponent {
+class XControl : public XComponent, public CanvasOwner {
 public:
     using Colour = int; // COLORREF 0x00BBGGRR
 
@@ -363,6 +364,16 @@ public:
     // Rectangles as left, top, right, bottom; the record is four values:
     // source left, source top, visible width, visible height.
     const int* GetVisiblePart(const int* client, const int* item);
+
+    // What the animation library and the captions reach through CanvasOwner.
+    XCanvas* GetOwnedCanvas() const override { return this->GetCanvas(); }
+    void InvalidateOwner(bool flag) override { this->Invalidate(flag); }
+    void PaintOwnerBackground() override { this->PaintBackground(); }
+    void PaintOwner() override { this->Paint(); }
+    const int* VisiblePartOf(const int* client, const int* item) override
+    {
+        return this->GetVisiblePart(client, item);
+    }
     // The largest width or height a surface may have.
     static constexpr int max_surface_side = 8192;
 

@@ -9,6 +9,7 @@
 #include <vector>
 #include <set>
 
+#include "controls/FormFactory.h"
 #include "controls/XCustomListView.h"
 #include "controls/XHint.h"
 #include "controls/XLabel.h"
@@ -19,7 +20,6 @@
 #include "controls/XScrollBox.h"
 #include "controls/XScrollingControl.h"
 #include "controls/XWinTrack.h"
-#include "controls/base/FormFactory.h"
 #include "controls/base/MouseCursor.h"
 #include "controls/base/XProperty.h"
 #include "platform/XCanvas.h"

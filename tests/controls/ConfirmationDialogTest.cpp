@@ -3,10 +3,10 @@
 #include "ControlsHarness.h"
 
 #include "controls/ConfirmationDialog.h"
+#include "controls/XForm.h"
 #include "controls/XGraphButton.h"
 #include "controls/XLabel.h"
 #include "controls/base/EventHandler.h"
-#include "controls/base/XForm.h"
 
 namespace {
 

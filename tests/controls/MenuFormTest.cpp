@@ -5,6 +5,7 @@
 #include <filesystem>
 #include <fstream>
 
+#include "controls/FormFactory.h"
 #include "controls/StandardControls.h"
 #include "controls/XListItem.h"
 #include "controls/XListItems.h"
@@ -14,7 +15,6 @@
 #include "controls/XTabControl.h"
 #include "controls/XTabPage.h"
 #include "controls/base/ControlLinks.h"
-#include "controls/base/FormFactory.h"
 #include "controls/base/XProperty.h"
 #include "host/Paths.h"
 

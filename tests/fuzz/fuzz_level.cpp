@@ -4,8 +4,8 @@
 // same bytes again. Runs with a
 // data tree as the current folder (its sheets and aliases).
 #include "game/LevelFile.h"
-#include "game/LevelText.h"
 #include "game/RuleBoard.h"
+#include "tools/authoring/LevelText.h"
 
 #include "core/PathAliases.h"
 #include "host/Paths.h"

@@ -1,8 +1,8 @@
 // Level files through the data store: exact bytes, round trips, bad files,
 // and the 50 levels of the data tree with their authored solutions.
 #include "game/LevelFile.h"
-#include "game/LevelText.h"
 #include "game/RuleBoard.h"
+#include "tools/authoring/LevelText.h"
 
 #include "core/PathAliases.h"
 #include "host/Paths.h"

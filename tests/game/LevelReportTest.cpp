@@ -1,6 +1,6 @@
 // The level tool's report: which checks a level fails, and how levels of a
 // set are compared.
-#include "game/LevelReport.h"
+#include "tools/authoring/LevelReport.h"
 
 #include <gtest/gtest.h>
 

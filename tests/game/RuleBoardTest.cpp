@@ -1,8 +1,8 @@
 // The rules frame by frame on small boards drawn as level texts.
 #include "game/CellPosition.h"
-#include "game/LevelText.h"
 #include "game/PieceKinds.h"
 #include "game/RuleBoard.h"
+#include "tools/authoring/LevelText.h"
 
 #include <gtest/gtest.h>
 

@@ -1,6 +1,7 @@
 #include "host/Events.h"
 #include "host/Keyboard.h"
 #include "host/Mouse.h"
+#include "host/PointerButtons.h"
 #include "host/Scancodes.h"
 #include "host/Window.h"
 
@@ -144,6 +145,40 @@ TEST_F(HostMouse, WheelButtonsAndUnreadablePointer)
     this->pointer->SetPosition({50, 50});
     EXPECT_FALSE(host::PollMouseMotion(m));
     EXPECT_EQ(m.dx, 0);
+}
+
+// Each button in its three forms; SDL orders middle before right, the
+// pointer and the messages do not, and only a message knows modifiers.
+TEST(HostPointerButtons, EachButtonInItsThreeForms)
+{
+    struct Row {
+        const char* name;
+        unsigned button;
+        unsigned sdl; // SDL_BUTTON_*MASK
+        unsigned held;
+    };
+    const Row rows[] = {
+        {"left", host::kButtonLeft, 1u << 0, host::kHeldLeft},
+        {"middle", host::kButtonMiddle, 1u << 1, host::kHeldMiddle},
+        {"right", host::kButtonRight, 1u << 2, host::kHeldRight},
+        {"side 1", 1u << 3, 1u << 3, 0},
+        {"side 2", 1u << 4, 1u << 4, 0},
+    };
+    unsigned all_buttons = 0, all_sdl = 0, all_held = 0;
+    for (const Row& row : rows) {
+        EXPECT_EQ(host::ButtonsFromSdlState(row.sdl), row.button) << row.name;
+        EXPECT_EQ(host::SdlStateFromButtons(row.button), row.sdl) << row.name;
+        EXPECT_EQ(host::HeldFromButtons(row.button), row.held) << row.name;
+        if (row.held != 0) {
+            EXPECT_EQ(host::ButtonsFromHeld(row.held), row.button) << row.name;
+        }
+        all_buttons |= row.button;
+        all_sdl |= row.sdl;
+        all_held |= row.held;
+    }
+    EXPECT_EQ(host::ButtonsFromSdlState(all_sdl), all_buttons);
+    EXPECT_EQ(host::HeldFromButtons(all_buttons), all_held);
+    EXPECT_EQ(host::ButtonsFromHeld(host::kHeldShift | host::kHeldControl), 0u);
 }
 
 } // namespace

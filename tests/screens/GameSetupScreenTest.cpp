@@ -5,13 +5,13 @@
 
 #include "screens/GameSetupScreen.h"
 
+#include "app/Application.h"
 #include "controls/XCustomListView.h"
 #include "controls/XGraphButton.h"
 #include "controls/XImage.h"
 #include "controls/XListItem.h"
 #include "controls/XListItems.h"
 #include "core/XPathResolver.h"
-#include "platform/Application.h"
 #include "platform/OptionsStore.h"
 #include "screens/ScreenManager.h"
 #include "tests/screens/HookedRun.h"

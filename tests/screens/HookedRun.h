@@ -3,11 +3,11 @@
 // frame's screen switch), for the screen tests that look at controls.
 #pragma once
 
+#include "controls/XDesktop.h"
 #include "controls/base/XControl.h"
-#include "controls/base/XDesktop.h"
 #include "host/Paths.h"
-#include "platform/HeadlessRunner.h"
 #include "platform/XEnvironment.h"
+#include "runner/HeadlessRunner.h"
 #include "support/TestSupport.h"
 
 #include "ScreenRun.h"

@@ -2,9 +2,9 @@
 // steps at chosen frames: one runner for the screen tests.
 #pragma once
 
+#include "app/Install.h"
 #include "host/Paths.h"
-#include "platform/HeadlessRunner.h"
-#include "screens/Install.h"
+#include "runner/HeadlessRunner.h"
 
 #include <gtest/gtest.h>
 

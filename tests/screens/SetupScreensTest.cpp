@@ -3,11 +3,11 @@
 
 #include "HookedRun.h"
 
+#include "app/Application.h"
 #include "controls/XHint.h"
 #include "controls/XProgressBar.h"
 #include "core/PathAliases.h"
 #include "host/Paths.h"
-#include "platform/Application.h"
 #include "platform/IKeyboardDevice.h"
 #include "platform/OptionsStore.h"
 #include "screens/AudioSetupScreen.h"

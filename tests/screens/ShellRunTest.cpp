@@ -1,9 +1,9 @@
 // The real program in this process, headless, on a copy of the built tree.
 
-#include "controls/base/XDesktop.h"
+#include "app/Application.h"
+#include "controls/XDesktop.h"
 #include "host/Paths.h"
 #include "host/Window.h"
-#include "platform/Application.h"
 #include "platform/XEnvironment.h"
 #include "screens/ScreenManager.h"
 #include "support/TestSupport.h"

@@ -8,10 +8,10 @@
 // --rest prints each board as it lies once it has come to rest at the
 // start, in the authoring form. --report writes nothing: it prints what each level holds and uses, how
 // open it is and what it repeats, and fails when any level breaks a check.
-#include "game/LevelReport.h"
-#include "game/LevelSolver.h"
-#include "game/LevelText.h"
 #include "game/RuleBoard.h"
+#include "tools/authoring/LevelReport.h"
+#include "tools/authoring/LevelSolver.h"
+#include "tools/authoring/LevelText.h"
 
 #include "host/Paths.h"
 

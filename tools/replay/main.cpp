@@ -8,11 +8,11 @@
 // rest again. The last line is "# frames N": how long to run.
 // RESOLUTION is the option's text, "800 X 600" (default) or "1024 X 768".
 #include "game/GameScreenRules.h"
-#include "game/LevelText.h"
 #include "game/PieceKinds.h"
 #include "game/RuleBoard.h"
 #include "host/FileBytes.h"
 #include "host/Paths.h"
+#include "tools/authoring/LevelText.h"
 
 #include <cstdio>
 #include <string>

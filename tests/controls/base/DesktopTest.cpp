@@ -2,7 +2,7 @@
 // while the rendering lets it.
 #include "FormTestStage.h"
 
-#include "controls/base/XDesktop.h"
+#include "controls/XDesktop.h"
 #include "platform/XCanvas.h"
 
 namespace formtest {

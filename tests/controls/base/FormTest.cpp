@@ -2,10 +2,10 @@
 // title-bar drag and the button bar, driven through the router.
 #include "FormTestStage.h"
 
+#include "controls/XDesktop.h"
 #include "controls/XPanel.h"
 #include "controls/XToolBar.h"
 #include "controls/base/EventHandler.h"
-#include "controls/base/XDesktop.h"
 #include "host/Events.h"
 
 namespace formtest {

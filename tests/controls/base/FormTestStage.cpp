@@ -1,9 +1,9 @@
 #include "FormTestStage.h"
 
 #include "controls/StandardControls.h"
+#include "controls/XDesktop.h"
 #include "controls/base/ControlLinks.h"
 #include "controls/base/XControl.h"
-#include "controls/base/XDesktop.h"
 #include "core/PathAliases.h"
 #include "core/XPathResolver.h"
 #include "host/Events.h"

@@ -1,0 +1,317 @@
+#include "app/Application.h"
+
+#include "app/MainLoop.h"
+#include "controls/XDesktop.h"
+#include "controls/base/MouseCursor.h"
+#include "controls/base/XControl.h"
+#include "core/PathAliases.h"
+#include "core/PathLog.h"
+#include "core/XException.h"
+#include "core/XPathResolver.h"
+#include "game/HighScoreTable.h"
+#include "host/MessageBox.h"
+#include "host/Paths.h"
+#include "host/Window.h"
+#include "platform/AnimationLibrary.h"
+#include "platform/GlyphSet.h"
+#include "platform/IKeyboardDevice.h"
+#include "platform/MainWindow.h"
+#include "platform/OptionsStore.h"
+#include "platform/XCanvas.h"
+#include "platform/XDirectDrawDevice.h"
+#include "platform/XDirectInputKeyboard.h"
+#include "platform/XDirectInputMouse.h"
+#include "platform/XEnvironment.h"
+#include "platform/XFrameTimer.h"
+#include "platform/XSoundRegistry.h"
+#include "platform/XTimerManager.h"
+#include "screens/ScreenManager.h"
+
+namespace {
+
+bool first_start = true;
+std::string start_failure;
+std::string intro_path;
+std::string desktop_path;
+
+std::string Resolve(const std::string& text)
+{
+    std::string path = XPathResolver().ResolvePath(text);
+    LogPath(path);
+    return path;
+}
+
+template <class T>
+void DeleteSingleton(T*& pointer)
+{
+    delete pointer;
+    pointer = nullptr;
+}
+
+// The window procedure reaches the environment and the router through this.
+class ShellWindowClient : public MainWindowClient {
+public:
+    bool HasEnvironment() override { return App().environment != nullptr; }
+    void SetActive(bool value) override { XEnvironment::SetActive(value); }
+    bool IsOverTitleBar() override { return XEnvironment::IsOverTitleBar(); }
+    void SetOverTitleBar(bool value) override { XEnvironment::SetOverTitleBar(value); }
+    void UpdateScreenRect() override
+    {
+        if (App().environment != nullptr) {
+            App().environment->UpdateScreenRect();
+        }
+    }
+    bool Render(bool force) override { return App().environment != nullptr && App().environment->Render(force); }
+    bool Present() override { return App().environment != nullptr && App().environment->Present(); }
+    int32_t GetDeviceType() override { return XEnvironment::GetDeviceType(); }
+    void SetDesktopUpdate(bool on) override
+    {
+        if (XDesktop* desktop = XEnvironment::GetDesktop()) {
+            on ? desktop->EnableUpdate() : desktop->DisableUpdate();
+        }
+    }
+    void SetLeftButtonDown(bool value) override { XControl::SetLeftButtonDown(value); }
+    void SetLeftButtonUp(bool value) override { XControl::SetLeftButtonUp(value); }
+    void SetRightButtonDown(bool value) override { XControl::SetRightButtonDown(value); }
+    void SetRightButtonUp(bool value) override { XControl::SetRightButtonUp(value); }
+    void SetMouseCaptured(bool value) override { XControl::SetMouseCaptured(value); }
+    void Shutdown() override { AppShutdown(); }
+};
+
+ShellWindowClient window_client;
+
+// The error text of the framework error raised last, on one line.
+std::string LastErrorText()
+{
+    const auto& errors = GetErrorList();
+    if (errors.empty()) {
+        return "unknown error";
+    }
+    std::string text = errors.back().GetMessage();
+    std::size_t at = text.rfind("[Error]:");
+    if (at != std::string::npos) {
+        text = text.substr(at + 8);
+    }
+    text.erase(0, text.find_first_not_of('\\'));
+    for (char& c : text) {
+        if (c == '\n' || c == '\r') {
+            c = ' ';
+        }
+    }
+    return text;
+}
+
+bool Fail(const std::string& reason)
+{
+    start_failure = reason;
+    AppShutdown();
+    return false;
+}
+
+// The first start's display checks; false with the reason to report.
+bool CheckDisplay(std::string& reason)
+{
+    if (!host::Window::DisplayProblem().empty()) {
+        reason = host::Window::DisplayProblem();
+        return false;
+    }
+    if (XEnvironment::GetDeviceType() != 2) {
+        return true;
+    }
+    std::string message;
+    if (XDirectDrawDevice::CheckSystemRequirements(&message) < 0) {
+        reason = message;
+        return false;
+    }
+    if (XDirectDrawDevice::CheckHardwareAcceleration(&message) < 0) {
+        host::ShowMessageBox(host::MessageIcon::Warning, kFrameworkBanner, message);
+    }
+    return true;
+}
+
+void CreateInputDevices()
+{
+    host::WindowHandle window = host::Window::Get().Handle();
+    App().keyboard = new XDirectInputKeyboard();
+    App().keyboard->SetExclusive(false);
+    App().keyboard->SetForeground(true);
+    App().keyboard->SetBuffered(false);
+    App().keyboard->Init(window, true);
+    App().mouse = new XDirectInputMouse();
+    App().mouse->SetExclusive(false);
+    App().mouse->SetForeground(false);
+    App().mouse->SetBuffered(false);
+    App().mouse->Init(window, true);
+}
+
+void SetDesktopPicture(XDesktop* desktop)
+{
+    std::string background = OptionsStore::GetOption("Main\\Options\\Game\\Background");
+    ScreenSize size = UsableScreenSize(OptionsStore::GetOption("Main\\Options\\Display\\Resolution"));
+    desktop_path = DesktopPicturePath(Resolve("$CurrentDir\\$Desktop"), background, size);
+    if (desktop_path.empty()) {
+        std::fprintf(stderr, "quellmark: the background \"%s\" is not a plain picture name; none is shown\n",
+                     background.c_str());
+        return;
+    }
+    desktop->SetTexture(desktop_path);
+}
+
+void RegisterAnimations()
+{
+    struct Row {
+        const char* alias;
+        const char* name;
+        int variants; // 0: the name alone, n: name + "\1" .. "\n"
+        int last;
+        bool release;
+    };
+    const Row rows[] = {
+        {"$CurrentDir\\$SphereAnimation", "\\Collapse", 6, 23, true},
+        {"$CurrentDir\\$StoneAnimation", "\\Collapse", 4, 16, true},
+        {"$CurrentDir\\$FireAnimation", "\\Burn", 0, 16, true},
+        {"$CurrentDir\\$FireAnimation", "\\Fade", 0, 16, true},
+        {"$CurrentDir\\$TeleportProgressAnimation", "\\TeleportProcess", 0, 32, true},
+        {"$CurrentDir\\$BubbleAnimation", "\\Compress", 0, 32, true},
+        {"$CurrentDir\\$BubbleAnimation", "\\Snap", 0, 16, true},
+        {"$CurrentDir\\$DiamondAnimation", "\\Complete", 4, 16, true},
+    };
+    std::string cursors = Resolve("$CurrentDir\\$Cursors");
+    const char* cursor_names[] = {"\\Unactive", "\\Active", "\\Pushed"};
+    void (*setters[])(std::string, int) = {&XControl::SetNormalCursor, &XControl::SetActiveCursor,
+                                           &XControl::SetPushedCursor};
+    for (int i = 0; i < 3; ++i) {
+        std::string name = cursors + cursor_names[i];
+        AnimationLibrary::Add(name, 1, 16);
+        AnimationLibrary::LoadFrames(name);
+        setters[i](name, 1);
+    }
+    for (const Row& row : rows) {
+        std::string base = Resolve(row.alias) + row.name;
+        int count = row.variants == 0 ? 1 : row.variants;
+        for (int v = 1; v <= count; ++v) {
+            std::string name = row.variants == 0 ? base : base + "\\" + std::to_string(v);
+            AnimationLibrary::Add(name, 1, row.last);
+            AnimationLibrary::SetReleaseOnSwitch(name, row.release);
+            if (row.variants != 0) {
+                AnimationLibrary::SetNumberedVariants(name, true);
+            }
+        }
+    }
+}
+
+bool CreateEnvironment(ScreenSize size, bool window_mode)
+{
+    intro_path = IntroPicturePath(Resolve("$CurrentDir\\$Intro"), size);
+    XTypeInfo info("\\\\::environment", "\\\\XEnvironment*", "\\\\BOOL Create(HINSTANCE hInstance,int nCmdShow)",
+                   "XEnvironment");
+    try {
+        App().environment = new XEnvironment(info, kMainWindowTitle, kMainWindowTitle, 0, 0, size.width,
+                                             size.height, intro_path, window_mode, 16);
+    } catch (const XException&) {
+        App().environment = nullptr;
+        return Fail("the display could not be set up: " + LastErrorText());
+    }
+    return true;
+}
+
+} // namespace
+
+AppSingletons& App()
+{
+    static AppSingletons singletons;
+    return singletons;
+}
+
+bool IsFirstStart()
+{
+    return first_start;
+}
+
+const std::string& GetStartFailure()
+{
+    return start_failure;
+}
+
+const std::string& GetIntroPicturePath()
+{
+    return intro_path;
+}
+
+const std::string& GetDesktopPicturePath()
+{
+    return desktop_path;
+}
+
+bool Create()
+{
+    start_failure.clear();
+    SetMainWindowClient(&window_client);
+    if (first_start) {
+        std::string reason;
+        if (!CheckDisplay(reason)) {
+            return Fail(reason.empty() ? "the display does not meet the program's requirements" : reason);
+        }
+        first_start = false;
+    }
+    IKeyboardDevice::InitCodeMap();
+    if (!host::FileExists("environment.xml")) {
+        return Fail("environment.xml is missing in " + host::CurrentDirectory());
+    }
+    if (!LoadPathInfos("environment.xml")) {
+        return Fail("environment.xml in " + host::CurrentDirectory() + " could not be read");
+    }
+    EnablePathLog(false);
+
+    App().options = new OptionsStore();
+    OptionsStore::Load(Resolve("$CurrentDir\\$Options") + "\\options.xml");
+    ScreenSize size = UsableScreenSize(OptionsStore::GetOption("Main\\Options\\Display\\Resolution"));
+    bool window_mode = OptionsStore::GetOption("Main\\Options\\Display\\Screen") == "false";
+    XCanvas::SetLineDrawingEnabled(false);
+    if (!CreateEnvironment(size, window_mode)) {
+        return false;
+    }
+
+    App().animations = new AnimationLibrary();
+    CreateInputDevices();
+    XDesktop* desktop = XEnvironment::GetDesktop();
+    App().cursor = new MouseCursor(desktop, MouseCursor::cursor_z_order, 0, 0, 32, 32);
+    App().cursor->SetRedrawParent(false);
+    XEnvironment::SetMouseCursor(App().cursor);
+    App().timers = new XTimerManager();
+    App().screens = new ScreenManager(nullptr);
+    App().high_scores = new HighScoreTable();
+    HighScoreTable::Load(Resolve("$CurrentDir\\$HighScore") + "\\high_score.xml");
+    if (desktop != nullptr) {
+        SetDesktopPicture(desktop);
+    }
+    RegisterAnimations();
+    if (XEnvironment::GetSoundRegistry() != nullptr) {
+        XSoundRegistry::Play(XSoundRegistry::kMusic, Resolve("$CurrentDir\\$Music") + "music.ogg", 0, true,
+                             true);
+    }
+    return true;
+}
+
+void AppShutdown()
+{
+    StopGame();
+    ReleasePathInfos();
+    AppSingletons& app = App();
+    DeleteSingleton(app.animations);
+    DeleteSingleton(app.keyboard);
+    DeleteSingleton(app.timers);
+    DeleteSingleton(app.mouse);
+    if (app.cursor != nullptr) {
+        XEnvironment::SetMouseCursor(nullptr);
+    }
+    DeleteSingleton(app.cursor);
+    DeleteSingleton(app.options);
+    DeleteSingleton(app.screens);
+    DeleteSingleton(app.high_scores);
+    DeleteSingleton(app.environment);
+    GlyphSet::ReleaseAllGlyphSets();
+    XCanvas::ReleaseAll();
+    DeleteSingleton(app.frame_timer);
+    XControl::FreeControlRoots();
+}

@@ -1,0 +1,349 @@
+#include "controls/FormLoader.h"
+
+#include "controls/FormFactory.h"
+#include "controls/XCustomListView.h"
+#include "controls/XDesktop.h"
+#include "controls/XForm.h"
+#include "controls/XListItems.h"
+#include "controls/XPanel.h"
+#include "controls/XToolBar.h"
+#include "controls/XWinTrack.h"
+#include "controls/base/XProperty.h"
+#include "core/NumberText.h"
+#include "core/PathLog.h"
+#include "core/XDataField.h"
+#include "core/XDataRecord.h"
+#include "core/XDataSet.h"
+#include "core/XDataTable.h"
+#include "core/XMLText.h"
+#include "core/XPathResolver.h"
+
+#include <iostream>
+
+namespace {
+
+// The height a maximized form leaves free below the screen; nothing sets it.
+int GetMaximizeHeightReserve() { return 0; }
+
+bool IsContainer(const std::string& x_type)
+{
+    return x_type == "xct_panel" || x_type == "xct_groupbox" || x_type == "xct_radiogroup";
+}
+
+// Text of a field when the table declares it; empty otherwise.
+std::string Text(XDataRecord* x_record, const char* x_name, bool* x_present = nullptr)
+{
+    XDataField* field = x_record->FieldByName(x_name);
+    if (x_present != nullptr)
+        *x_present = field != nullptr;
+    return field != nullptr ? field->GetValue() : std::string();
+}
+
+} // namespace
+
+bool XControl::LoadFormFile(std::string x_name, XControl* x_parent, int x_z_order, bool x_design)
+{
+    return FormLoader::Load(std::move(x_name), x_parent, x_z_order, x_design);
+}
+
+std::string FormLoader::FormPath(const std::string& x_name)
+{
+    return XPathResolver().ResolvePath("$CurrentDir\\$Forms") + "\\form_" + x_name + ".xml";
+}
+
+bool FormLoader::Load(std::string x_name, XControl* x_parent, int x_z_order, bool x_design)
+{
+    if (x_parent == nullptr)
+        return false;
+    FormLoader loader(x_parent, x_z_order, x_design);
+    return loader.Run(x_name);
+}
+
+FormLoader::FormLoader(XControl* x_parent, int x_z_order, bool x_design)
+    : parent(x_parent), z_order_argument(x_z_order), design(x_design)
+{
+}
+
+bool FormLoader::Run(const std::string& x_name)
+{
+    form_factory::Install();
+    std::string path = FormPath(x_name);
+    LogPath(path);
+    if (!this->database.Open(path)) {
+        std::cerr << "quellmark: form file " << path << " does not open\n";
+        this->End();
+        return false;
+    }
+    int table_id = 0;
+    for (XDataTable* table = this->database.NextTable(true); table != nullptr;
+         table = this->database.NextTable(false)) {
+        ++table_id;
+        XDataSet* records = table->GetDataSet();
+        if (records == nullptr)
+            continue;
+        for (records->First(); !records->Eof(); records->Next())
+            if (XDataRecord* record = records->GetRecord())
+                this->LoadRecord(record, table_id);
+    }
+    this->End();
+    return true;
+}
+
+void FormLoader::LoadRecord(XDataRecord* x_record, int x_table_id)
+{
+    Record fields;
+    this->ReadFields(x_record, fields);
+    XControl* control_parent = this->FindParent(fields);
+    bool form_record = fields.type == "xct_form";
+    if (form_record)
+        this->ReadFormRecord(fields);
+    if (control_parent != nullptr)
+        PresetAlign(fields, control_parent);
+    this->AdaptToMaximize(fields);
+
+    XControl* control = nullptr;
+    XWinTrack* frame = nullptr;
+    if (form_record) {
+        control = this->form;
+    } else if (form_factory::Knows(fields.type)) {
+        frame = this->design ? this->MakeFrame(fields, control_parent) : nullptr;
+        XControl* holder = frame != nullptr ? frame : control_parent;
+        control = form_factory::Create(fields.type, holder, fields.z_order, fields.left, fields.top, fields.width,
+                                       fields.height, true);
+        if (frame != nullptr)
+            frame->SetTrackedControl(control);
+        control_parent = holder;
+    }
+    if (control == nullptr)
+        return;
+    this->Register(control, fields, control_parent, x_table_id);
+    control->MarkChanged(false);
+    this->ApplyProperties(control, x_record, fields, form_record);
+    if (frame != nullptr)
+        frame->Paint();
+    this->Finish(control, fields);
+}
+
+// In design mode a sizing frame takes the control's place, z-order and
+// size in its parent; the control then stands at (0, 0) inside it.
+XWinTrack* FormLoader::MakeFrame(Record& x_fields, XControl* x_parent)
+{
+    auto* frame = new XWinTrack(x_parent, x_fields.z_order, x_fields.left, x_fields.top, x_fields.width,
+                                x_fields.height);
+    if (auto* parent_form = dynamic_cast<XForm*>(x_parent))
+        parent_form->AddControl(frame);
+    else if (this->form != nullptr)
+        this->form->AddControl(frame);
+    x_fields.left = 0;
+    x_fields.top = 0;
+    return frame;
+}
+
+void FormLoader::ReadFields(XDataRecord* x_record, Record& x_fields)
+{
+    x_fields.type = Text(x_record, "Type");
+    x_fields.align = Text(x_record, "Align");
+    x_fields.anchor_left = Text(x_record, "AnchorLeft");
+    x_fields.anchor_top = Text(x_record, "AnchorTop");
+    x_fields.anchor_right = Text(x_record, "AnchorRight");
+    x_fields.anchor_bottom = Text(x_record, "AnchorBottom");
+    x_fields.form_style = Text(x_record, "FormStyle");
+    x_fields.owner = Text(x_record, "Owner");
+    bool present = false;
+    std::string state = Text(x_record, "FormState", &present);
+    if (present)
+        this->form_state = state;
+    std::string z = Text(x_record, "ZOrder", &present);
+    x_fields.z_order = present ? StrToInt(z) + this->z_base : 0;
+    x_fields.left = StrToInt(Text(x_record, "Left"));
+    x_fields.top = StrToInt(Text(x_record, "Top"));
+    x_fields.width = StrToInt(Text(x_record, "Width"));
+    x_fields.height = StrToInt(Text(x_record, "Height"));
+}
+
+XControl* FormLoader::FindParent(Record& x_fields)
+{
+    XControl* found = nullptr;
+    if (this->form != nullptr)
+        found = this->form->GetClientArea() != nullptr ? this->form->GetClientArea() : this->form;
+    if (!x_fields.owner.empty()) {
+        XControl::FindObject(this->form, x_fields.owner);
+        if (XControl::GetFound() != nullptr)
+            found = XControl::GetFound();
+    }
+    if (x_fields.owner == "XDesktop") {
+        found = this->parent;
+        x_fields.top += XForm::GetTitleBarHeight();
+        this->z_order_argument = this->parent->GetZOrder();
+    }
+    return found;
+}
+
+void FormLoader::ReadFormRecord(const Record& x_fields)
+{
+    this->z_base = this->z_order_argument == -1 ? XForm::NextFormZOrder() : this->z_order_argument;
+    if (this->form_state == "xfs_maximize" && !this->design) {
+        this->width_delta = XDesktop::GetScreenWidth() - x_fields.width;
+        this->height_delta = XDesktop::GetScreenHeight() - GetMaximizeHeightReserve() - x_fields.height;
+        if (this->parent == XDesktop::GetDesktop())
+            this->height_delta -= XForm::GetTitleBarHeight();
+    }
+    if (x_fields.form_style != "xfs_normal")
+        this->no_parts = true;
+    this->form = XDesktop::GetDesktop();
+    this->form_record_read = true;
+}
+
+void FormLoader::PresetAlign(Record& x_fields, const XControl* x_parent)
+{
+    const int pw = x_parent->GetWidth();
+    const int ph = x_parent->GetHeight();
+    const std::string& a = x_fields.align;
+    if (a == "xaTop") {
+        x_fields.left = 0, x_fields.top = 0, x_fields.width = pw;
+    } else if (a == "xaBottom") {
+        x_fields.left = 0, x_fields.top = ph - x_fields.height, x_fields.width = pw;
+    } else if (a == "xaLeft") {
+        x_fields.left = 0, x_fields.top = 0, x_fields.height = ph;
+    } else if (a == "xaRight") {
+        x_fields.left = pw - x_fields.width, x_fields.top = 0, x_fields.height = ph;
+    } else if (a == "xaVertCenter") {
+        x_fields.top = (ph - x_fields.height) / 2;
+    } else if (a == "xaHorCenter") {
+        x_fields.left = (pw - x_fields.width) / 2;
+    } else if (a == "xaHorVertCenter") {
+        x_fields.top = (ph - x_fields.height) / 2;
+        x_fields.left = (pw - x_fields.width) / 2;
+    }
+}
+
+void FormLoader::AdaptToMaximize(Record& x_fields) const
+{
+    if (x_fields.anchor_left == "false")
+        x_fields.left += this->width_delta;
+    if (x_fields.anchor_top == "false")
+        x_fields.top += this->height_delta;
+    if (x_fields.anchor_right == "true")
+        x_fields.width += this->width_delta;
+    if (x_fields.anchor_bottom == "true")
+        x_fields.height += this->height_delta;
+}
+
+void FormLoader::Register(XControl* x_control, const Record& x_fields, XControl* x_parent, int x_table_id)
+{
+    if (x_control != this->form) {
+        if (auto* parent_form = dynamic_cast<XForm*>(x_parent))
+            parent_form->AddControl(x_control);
+        else if (this->form != nullptr)
+            this->form->AddControl(x_control);
+    }
+    if (IsContainer(x_fields.type))
+        this->containers.push_back(x_control);
+    if (this->no_parts || this->form == nullptr || x_control == this->form)
+        return;
+    switch (x_table_id) {
+    case 2:
+        if (auto* panel = dynamic_cast<XPanel*>(x_control))
+            this->form->SetTitleBar(panel);
+        break;
+    case 3:
+        this->form->SetClientArea(x_control);
+        break;
+    case 4:
+        if (auto* bar = dynamic_cast<XToolBar*>(x_control))
+            this->form->SetCaptionBar(bar);
+        break;
+    case 5:
+        if (auto* bar = dynamic_cast<XToolBar*>(x_control))
+            this->form->SetButtonBar(bar);
+        break;
+    default:
+        break;
+    }
+}
+
+void FormLoader::ApplyProperties(XControl* x_control, XDataRecord* x_record, const Record& x_fields,
+                                 bool x_form_record)
+{
+    for (XDataField* field = x_record->NextField(true); field != nullptr; field = x_record->NextField(false)) {
+        std::string name = field->GetName();
+        // The control already has its z-order from its construction.
+        if (name == "ZOrder")
+            continue;
+        XProperty* property = x_control->FindProperty(name);
+        if (property == nullptr)
+            continue;
+        void* source = property->GetDataSource();
+        property->SetDataSource(&this->database);
+        property->SetDataType(FieldTypeText(field->GetType()));
+        property->SetAssigned(true);
+        property->SetValue(field->GetValue());
+        // The geometry applied is the loader's (align and maximize included).
+        bool keep_file_position = this->design && x_form_record;
+        if (name == "Width")
+            property->SetValue(IntToStr(x_fields.width));
+        else if (name == "Height")
+            property->SetValue(IntToStr(x_fields.height));
+        else if (name == "Left" && !keep_file_position)
+            property->SetValue(IntToStr(x_fields.left));
+        else if (name == "Top" && !keep_file_position)
+            property->SetValue(IntToStr(x_fields.top));
+        if (name == "Items") {
+            property->SetAssigned(false);
+            x_control->ExchangeProperty(property);
+            property->SetAssigned(true);
+        } else if (name == "Width" || name == "Height") {
+            XControl* owner = property->GetOwner();
+            bool locked = owner != nullptr && owner->IsSizeLocked();
+            if (owner != nullptr)
+                owner->SetSizeLocked(false);
+            x_control->ExchangeProperty(property);
+            if (owner != nullptr)
+                owner->SetSizeLocked(locked);
+        } else {
+            x_control->ExchangeProperty(property);
+        }
+        property->SetDataSource(source);
+    }
+}
+
+void FormLoader::Finish(XControl* x_control, const Record& x_fields)
+{
+    if (x_control->GetType() == xct_customlistview) {
+        if (auto* list = dynamic_cast<XCustomListView*>(x_control); list != nullptr && list->GetItems() != nullptr)
+            list->GetItems()->Redraw();
+    }
+    if (x_control->GetType() == xct_panel) {
+        if (auto* panel = dynamic_cast<XPanel*>(x_control))
+            panel->DropPaintCache();
+    }
+    // In design mode every control paints at once, into its frame.
+    if (this->design) {
+        x_control->SetRedrawParent(true);
+        x_control->Update();
+        return;
+    }
+    x_control->SetRedrawParent(false);
+    bool deferred = IsContainer(x_fields.type) || x_fields.type == "xct_form";
+    if (!deferred)
+        x_control->Update();
+    x_control->SetRedrawParent(true);
+}
+
+void FormLoader::End()
+{
+    // Containers are updated once all their children exist.
+    for (XControl* container : this->containers) {
+        if (!XControl::IsLive(container))
+            continue;
+        bool redraw = container->GetRedrawParent();
+        container->SetRedrawParent(false);
+        container->Update();
+        container->SetRedrawParent(redraw);
+    }
+    if (this->form_record_read && this->form != nullptr) {
+        this->form->Update();
+        XControl::SetTreeDepth(this->form, 0);
+    }
+    this->containers.clear();
+}

@@ -1,0 +1,67 @@
+// The one root form: it covers the display, every screen is loaded into
+// it, the drawn cursor and the dialogs are its children, and its surface
+// is the device's back buffer. Its title bar drags, minimises and closes
+// the program's window. It paints only while the rendering lets it.
+#pragma once
+
+#include "controls/XForm.h"
+
+#include <cstdint>
+#include <string>
+
+class XDesktop : public XForm {
+public:
+    // What the desktop reaches in the program's window and options. The
+    // shell installs its own; the defaults read the display size from the
+    // resolution option, post the quit message, and do nothing for the
+    // other two.
+    struct WindowLinks {
+        int (*screen_width)();
+        int (*screen_height)();
+        void (*minimise_window)();
+        void (*quit)(int code);
+        void (*set_over_title_bar)(bool over);
+    };
+
+    // The form part has no owner and ZOrder 0; the five values after the
+    // caption go to the form (ignored, bare, changed, FormStyle, no
+    // minimise). The last desktop constructed is the one GetDesktop hands out.
+    XDesktop(int x_left, int x_top, int x_width, int x_height, std::string x_caption, int x_unused,
+             bool x_bare, bool x_changed, int x_form_style, bool x_no_minimise);
+    ~XDesktop() override;
+
+    bool IsCreated() override { return this->created != 0; }
+    void SetCreated(bool value) override { this->created = value ? 1 : 0; }
+    // The size always follows the display, the position stays 0, 0.
+    void SetWidth(int x_width) override;
+    void SetHeight(int x_height) override;
+    void SetLeft(int x_left) override;
+    void SetTop(int x_top) override;
+    // Marks; composes only in the paint pass while update is enabled.
+    void Paint() override;
+
+    void EnableUpdate() { this->update_enabled = 1; }
+    void DisableUpdate() { this->update_enabled = 0; }
+    bool IsUpdateEnabled() const { return this->update_enabled != 0; }
+    bool RepaintIfEnabled();
+
+    static XDesktop* GetDesktop() { return current; }
+    static int GetScreenWidth() { return window_links.screen_width(); }
+    static int GetScreenHeight() { return window_links.screen_height(); }
+    static const WindowLinks& GetWindowLinks() { return window_links; }
+    // Null members keep the defaults.
+    static void SetWindowLinks(const WindowLinks& x_links);
+    static void ResetWindowLinks();
+    // Gives the environment its desktop: made and deleted here, painted
+    // and routed through the control base. Call once at start-up.
+    static void InstallEnvironmentLinks();
+
+private:
+    static WindowLinks DefaultLinks();
+
+    std::uint8_t created = 0;
+    std::uint8_t update_enabled = 0;
+
+    inline static XDesktop* current = nullptr; // not owned: the environment owns it
+    static WindowLinks window_links;
+};

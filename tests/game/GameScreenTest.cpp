@@ -1,0 +1,437 @@
+// The play screen in the real program, headless, on a copy of the built
+// tree whose level files the test writes: loading, the countdown and the
+// tries, the end of a level and what follows, the question and pause
+// boxes, and levels that cannot be played.
+#include "game/GameScreen.h"
+
+#include "app/Install.h"
+#include "controls/ConfirmationDialog.h"
+#include "controls/XGraphButton.h"
+#include "controls/XLabel.h"
+#include "controls/XProgressBar.h"
+#include "core/PathAliases.h"
+#include "game/DiamondIndicator.h"
+#include "game/GameBoard.h"
+#include "game/GameRules.h"
+#include "game/HighScoreTable.h"
+#include "game/LevelCodeTable.h"
+#include "game/LevelFile.h"
+#include "host/Paths.h"
+#include "platform/OptionsStore.h"
+#include "platform/XCountdown.h"
+#include "platform/XTimerManager.h"
+#include "runner/HeadlessRunner.h"
+#include "screens/ScreenManager.h"
+#include "support/TestSupport.h"
+
+#include <gtest/gtest.h>
+
+#include <filesystem>
+#include <fstream>
+#include <functional>
+#include <sstream>
+
+namespace fs = std::filesystem;
+
+namespace {
+
+// Calls `step` at the end of every frame (after that frame's screen switch).
+class PlayRun : public HeadlessRunner {
+public:
+    PlayRun(int frames, std::function<void(int)> x_step) : HeadlessRunner(Options(frames)), step(std::move(x_step)) {}
+    void FrameEnded(int frame, double work_ms) override
+    {
+        HeadlessRunner::FrameEnded(frame, work_ms);
+        this->step(frame);
+    }
+
+private:
+    static RunnerOptions Options(int frames)
+    {
+        RunnerOptions options;
+        options.frames = frames;
+        return options;
+    }
+    std::function<void(int)> step;
+};
+
+// Levels written into a copy of the tree, then the program run on it.
+class GameScreenTest : public ::testing::Test {
+protected:
+    void SetUp() override
+    {
+        this->tree = qmtest::CopyTree("game_screen");
+        this->before = host::CurrentDirectory();
+    }
+    void TearDown() override { host::SetCurrentDirectory(this->before); }
+
+    // A 1 by 2 level: a diamond of colour 3 above a collector of its colour
+    // (complete at once), or above a block (never complete).
+    void WriteLevel(int number, int seconds, bool winnable)
+    {
+        LevelData level;
+        level.name = "level_" + std::to_string(number);
+        level.size_x = 1;
+        level.size_y = 2;
+        level.time = seconds;
+        level.gravitation = 3;
+        level.rows = {{0, 0, 7, 3}, {0, 1, winnable ? 3 : 1, winnable ? 3 : 0}};
+        ASSERT_TRUE(host::SetCurrentDirectory(host::SystemPath(this->tree)));
+        ASSERT_TRUE(LoadPathInfos("environment.xml"));
+        std::string error;
+        EXPECT_TRUE(SaveLevelFileAt(host::SystemPath(LevelPath(number).string()), level, error)) << error;
+        ReleasePathInfos();
+        host::SetCurrentDirectory(this->before);
+    }
+    fs::path LevelPath(int number) const
+    {
+        return fs::path(this->tree) / "Levels" / ("level_" + std::to_string(number) + ".xml");
+    }
+    std::string ReadOptions() const
+    {
+        std::ifstream in(fs::path(this->tree) / "Options" / "options.xml", std::ios::binary);
+        std::ostringstream out;
+        out << in.rdbuf();
+        return out.str();
+    }
+
+    // Starts a new game at the level on frame 5 and calls `step` with the
+    // play screen (null while none is up) at the end of every frame.
+    int Play(int level, int frames, const std::function<void(int, GameScreen*)>& step)
+    {
+        PlayRun run(frames, [&](int frame) {
+            if (frame == 5) {
+                SetCurrentLevel(level);
+                ScreenManager::SwitchTo("NEW GAME");
+            }
+            bool playing = ScreenManager::GetCurrentKey() == "NEW GAME";
+            step(frame, playing ? GetGameScreen() : nullptr);
+        });
+        EXPECT_TRUE(host::SetCurrentDirectory(host::SystemPath(this->tree)));
+        std::string error;
+        EXPECT_TRUE(run.Prepare(error)) << error;
+        InstallQuellmark();
+        int code = run.Run();
+        host::SetCurrentDirectory(this->before);
+        return code;
+    }
+
+    std::string tree;
+    std::string before;
+};
+
+bool Visible(XControl* control)
+{
+    return control != nullptr && control->IsVisible();
+}
+
+TEST_F(GameScreenTest, NewGameLoadsLevelOneUnderItsBarAndStartsTheCountdown)
+{
+    bool loading_before_slide_ended = false;
+    uint32_t bar_max = 0;
+    int play_frame = 0;
+    std::string time_at_start;
+    int seconds_later = -1;
+    BoardRect rect;
+    std::string level_label;
+    bool buttons_enabled = false;
+    EXPECT_EQ(Play(1, 400, [&](int frame, GameScreen* screen) {
+                  if (screen == nullptr) {
+                      return;
+                  }
+                  if (frame == 20 && (screen->IsLoading() || screen->GetBoard() != nullptr)) {
+                      loading_before_slide_ended = true;
+                  }
+                  if (screen->IsLoading()) {
+                      bar_max = screen->GetLoadingBar()->GetMax();
+                  }
+                  if (play_frame == 0 && IsRoundRunning()) {
+                      play_frame = frame;
+                      time_at_start = screen->GetTimeLabel()->GetCaption();
+                      GameBoard* board = screen->GetBoard();
+                      rect = {board->GetLeft(), board->GetTop(), board->GetWidth(), board->GetHeight()};
+                      level_label = screen->GetLevelLabel()->GetCaption();
+                      buttons_enabled = screen->RetryButton->IsEnabled() && screen->MainButton->IsEnabled();
+                  }
+                  if (play_frame != 0 && frame == play_frame + 200) {
+                      seconds_later = screen->GetCountdown()->GetSeconds();
+                  }
+              }),
+              0);
+    EXPECT_FALSE(loading_before_slide_ended) << "the load starts once both panels are in place";
+    EXPECT_EQ(bar_max, 24u) << "a 5 by 5 level";
+    ASSERT_NE(play_frame, 0) << "play never started";
+    EXPECT_EQ(time_at_start, "0:40");
+    EXPECT_EQ(seconds_later, 38) << "two ticks after the start";
+    EXPECT_EQ(rect.left, 171);
+    EXPECT_EQ(rect.top, 208);
+    EXPECT_EQ(rect.width, 257);
+    EXPECT_EQ(rect.height, 213);
+    EXPECT_EQ(level_label, "L: 1\\1");
+    EXPECT_TRUE(buttons_enabled);
+    EXPECT_FALSE(IsRoundRunning()) << "leaving stops the game step";
+    EXPECT_EQ(GetGameScreen(), nullptr) << "no shared value names the deleted screen";
+    EXPECT_EQ(GetDiamondIndicator(), nullptr);
+}
+
+TEST_F(GameScreenTest, TimeOutsSpendTriesUntilTheGameIsOver)
+{
+    WriteLevel(1, 2, false);
+    struct Seen {
+        int tries;
+        bool retry_visible;
+        std::string message;
+    };
+    std::vector<Seen> ends;
+    bool finished = false;
+    std::string key_after;
+    int game_over_frame = 0;
+    EXPECT_EQ(Play(1, 1600, [&](int frame, GameScreen* screen) {
+                  if (screen == nullptr) {
+                      if (game_over_frame != 0 && key_after.empty()) {
+                          key_after = ScreenManager::GetCurrentKey();
+                      }
+                      return;
+                  }
+                  if (screen->IsLevelFinished() && !finished) {
+                      ends.push_back({screen->GetTries(), Visible(screen->RetryButton),
+                                      screen->GetEndLabel()->GetCaption()});
+                      if (screen->GetTries() == 0) {
+                          game_over_frame = frame;
+                      }
+                  }
+                  if (!screen->IsLevelFinished() && finished && !ends.empty()) {
+                      // The decision: the retry button as it is now.
+                      ends.back().retry_visible = Visible(screen->RetryButton);
+                  }
+                  finished = screen->IsLevelFinished();
+              }),
+              0);
+    ASSERT_EQ(ends.size(), 3u);
+    EXPECT_EQ(ends[0].tries, 2);
+    EXPECT_EQ(ends[0].message, "!!! TIME IS OUT !!!");
+    EXPECT_TRUE(ends[0].retry_visible) << "2 tries left: Retry stays";
+    EXPECT_EQ(ends[1].tries, 1);
+    EXPECT_EQ(ends[1].message, "!!! TIME IS OUT !!!");
+    EXPECT_FALSE(ends[1].retry_visible) << "Retry is never offered with one try left";
+    EXPECT_EQ(ends[2].tries, 0);
+    EXPECT_EQ(ends[2].message, "!!! GAME OVER !!!");
+    EXPECT_EQ(key_after, "MAIN") << "a score of 0 earns no place";
+}
+
+TEST_F(GameScreenTest, ACompletedLevelAddsTheSecondsLeftStoresTheCodeAndLoadsTheNext)
+{
+    WriteLevel(5, 38, true);
+    WriteLevel(6, 38, false);
+    int score_before = -1;
+    int seconds_before = -1;
+    int score_after = -1;
+    int level_after = 0;
+    std::string message;
+    std::string next_level_name;
+    bool finished = false;
+    EXPECT_EQ(Play(5, 600, [&](int, GameScreen* screen) {
+                  if (screen == nullptr) {
+                      return;
+                  }
+                  if (!screen->IsLevelFinished() && !finished && IsRoundRunning() && level_after == 0) {
+                      score_before = GetCurrentScore();
+                      seconds_before = screen->GetCountdown()->GetSeconds();
+                  }
+                  if (screen->IsLevelFinished() && !finished) {
+                      score_after = GetCurrentScore();
+                      level_after = GetCurrentLevel();
+                      message = screen->GetEndLabel()->GetCaption();
+                  }
+                  if (finished && !screen->IsLevelFinished()) {
+                      next_level_name = GetLevelName();
+                  }
+                  finished = screen->IsLevelFinished();
+                  DiamondIndicator* indicator = screen->GetDiamondIndicator();
+                  if (indicator != nullptr && GetLevelName() == "level_5") {
+                      // Whatever the board did, the colour is delivered now.
+                      indicator->SetDelivered(3, true);
+                  }
+              }),
+              0);
+    EXPECT_EQ(score_after, score_before + seconds_before - 1) << "the seconds left after the tick are added";
+    EXPECT_GE(score_before, 250) << "the diamond's points";
+    EXPECT_EQ(level_after, 6);
+    EXPECT_EQ(message, "!!! LEVEL COMPLETE !!!");
+    EXPECT_EQ(next_level_name, "level_6");
+    LevelCodeTable codes;
+    EXPECT_NE(ReadOptions().find("Value=\"" + codes.CodeOf(6) + "\""), std::string::npos)
+        << "AutoSave stores the code of the level reached";
+}
+
+TEST_F(GameScreenTest, Level49LeadsToLevel50AndCompletingItEndsTheGame)
+{
+    WriteLevel(49, 38, true);
+    WriteLevel(50, 38, true);
+    std::vector<std::string> messages;
+    std::vector<std::string> levels_played;
+    bool finished = false;
+    bool qualifies = false;
+    std::string key_after;
+    EXPECT_EQ(Play(49, 1100, [&](int, GameScreen* screen) {
+                  if (screen == nullptr) {
+                      if (!messages.empty() && key_after.empty()) {
+                          key_after = ScreenManager::GetCurrentKey();
+                      }
+                      return;
+                  }
+                  if (IsRoundRunning() && (levels_played.empty() || levels_played.back() != GetLevelName())) {
+                      levels_played.push_back(GetLevelName());
+                  }
+                  if (screen->IsLevelFinished() && !finished) {
+                      messages.push_back(screen->GetEndLabel()->GetCaption());
+                      qualifies = HighScoreTable::Qualifies(GetCurrentScore());
+                  }
+                  finished = screen->IsLevelFinished();
+                  if (DiamondIndicator* indicator = screen->GetDiamondIndicator()) {
+                      indicator->SetDelivered(3, true);
+                  }
+              }),
+              0);
+    ASSERT_EQ(messages.size(), 2u);
+    EXPECT_EQ(messages[0], "!!! LEVEL COMPLETE !!!") << "level 49 is not the last";
+    EXPECT_EQ(messages[1], "!!! GAME COMPLETE !!!");
+    ASSERT_EQ(levels_played.size(), 2u);
+    EXPECT_EQ(levels_played[1], "level_50");
+    EXPECT_EQ(GetCurrentLevel(), 51);
+    EXPECT_EQ(key_after, qualifies ? "NAME FORM" : "MAIN") << "a won game goes to the name entry when it qualifies";
+}
+
+TEST_F(GameScreenTest, QuestionsAndThePauseBox)
+{
+    WriteLevel(1, 300, false);
+    int start = 0;
+    struct Check {
+        int tries = -1;
+        bool paused = false;
+        bool box_shown = false;
+        bool pause_shown = false;
+        bool retry_visible = false;
+        int score = -1;
+    };
+    Check after_no, after_pause_in_question, after_yes, after_second_yes, after_pause, after_ok;
+    std::string key_after;
+    bool qualifies = false;
+    auto look = [](GameScreen* screen) {
+        return Check{screen->GetTries(),          XTimerManager::IsPaused(), screen->GetConfirmationBox()->IsShown(),
+                     screen->GetPauseBox()->IsShown(), Visible(screen->RetryButton), GetCurrentScore()};
+    };
+    EXPECT_EQ(Play(1, 900, [&](int frame, GameScreen* screen) {
+                  if (screen == nullptr) {
+                      if (start != 0 && key_after.empty() && frame > start + 60) {
+                          key_after = ScreenManager::GetCurrentKey();
+                      }
+                      return;
+                  }
+                  if (start == 0 && IsRoundRunning()) {
+                      start = frame;
+                      SetCurrentScore(120);
+                      qualifies = HighScoreTable::Qualifies(120);
+                  }
+                  if (start == 0) {
+                      return;
+                  }
+                  ConfirmationDialog* box = screen->GetConfirmationBox();
+                  int at = frame - start;
+                  if (at == 10) {
+                      GameScreen::AskRetry(screen);
+                  } else if (at == 12) {
+                      ConfirmationDialog::OnNo(box);
+                      after_no = look(screen);
+                  } else if (at == 14) {
+                      GameScreen::AskLoadOther(screen);
+                      GameScreen::Pause(screen);
+                      after_pause_in_question = look(screen);
+                      ConfirmationDialog::OnNo(box);
+                  } else if (at == 20) {
+                      GameScreen::AskRetry(screen);
+                      ConfirmationDialog::OnYesOk(box);
+                      after_yes = look(screen);
+                  } else if (at == 200) {
+                      GameScreen::AskRetry(screen);
+                      ConfirmationDialog::OnYesOk(box);
+                      after_second_yes = look(screen);
+                  } else if (at == 400) {
+                      GameScreen::Pause(screen);
+                      after_pause = look(screen);
+                  } else if (at == 402) {
+                      ConfirmationDialog::OnYesOk(screen->GetPauseBox());
+                      after_ok = look(screen);
+                  } else if (at == 410) {
+                      GameScreen::AskMainMenu(screen);
+                      ConfirmationDialog::OnYesOk(box);
+                  }
+              }),
+              0);
+    ASSERT_NE(start, 0);
+    EXPECT_EQ(after_no.tries, 3);
+    EXPECT_FALSE(after_no.paused) << "No lets the timers run again";
+    EXPECT_FALSE(after_no.box_shown);
+    EXPECT_TRUE(after_pause_in_question.box_shown);
+    EXPECT_FALSE(after_pause_in_question.pause_shown) << "Pause does nothing while a question is up";
+    EXPECT_EQ(after_yes.tries, 2);
+    EXPECT_TRUE(after_yes.retry_visible);
+    EXPECT_FALSE(after_yes.box_shown);
+    EXPECT_EQ(after_yes.score, 120) << "a retry keeps the score";
+    EXPECT_EQ(after_second_yes.tries, 1);
+    EXPECT_FALSE(after_second_yes.retry_visible);
+    EXPECT_TRUE(after_pause.pause_shown);
+    EXPECT_TRUE(after_pause.paused);
+    EXPECT_FALSE(after_ok.pause_shown);
+    EXPECT_FALSE(after_ok.paused);
+    EXPECT_EQ(key_after, qualifies ? "NAME FORM" : "MAIN") << "the main menu question leaves for the name entry first";
+}
+
+TEST_F(GameScreenTest, ALevelThatCannotBePlayedSaysSoAndKeepsTheButtons)
+{
+    struct Case {
+        const char* name;
+        const char* caption;
+    };
+    for (Case c : {Case{"damaged", "LEVEL 1 IS DAMAGED"}, Case{"missing", "LEVEL 1 IS MISSING"}}) {
+        SCOPED_TRACE(c.name);
+        WriteLevel(1, 30, true);
+        if (std::string(c.name) == "missing") {
+            fs::remove(LevelPath(1));
+        } else {
+            std::ifstream in(LevelPath(1), std::ios::binary);
+            std::ostringstream text;
+            text << in.rdbuf();
+            std::string bytes = text.str();
+            size_t at = bytes.find("TypeID=\"3\"");
+            ASSERT_NE(at, std::string::npos);
+            bytes.replace(at, 10, "TypeID=\"1\"");
+            std::ofstream(LevelPath(1), std::ios::binary | std::ios::trunc) << bytes;
+        }
+        bool loading = true;
+        bool running = true;
+        bool buttons = false;
+        std::string caption;
+        bool bar_shown = true;
+        EXPECT_EQ(Play(1, 300, [&](int frame, GameScreen* screen) {
+                      if (screen == nullptr || frame != 290) {
+                          return;
+                      }
+                      loading = screen->IsLoading();
+                      running = IsRoundRunning();
+                      buttons = screen->RetryButton->IsEnabled() && screen->LoadButton->IsEnabled() &&
+                                screen->MainButton->IsEnabled();
+                      caption = Visible(screen->GetLoadingLabel()) ? screen->GetLoadingLabel()->GetCaption() : "";
+                      bar_shown = Visible(screen->GetLoadingBar());
+                  }),
+                  0);
+        EXPECT_FALSE(loading) << "the loading stops";
+        EXPECT_FALSE(running);
+        EXPECT_TRUE(buttons) << "the player can retry, load another level or leave";
+        EXPECT_EQ(caption, c.caption);
+        EXPECT_FALSE(bar_shown);
+    }
+}
+
+} // namespace
+

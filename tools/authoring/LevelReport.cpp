@@ -1,0 +1,359 @@
+#include "tools/authoring/LevelReport.h"
+
+#include "game/PieceKinds.h"
+#include "game/RuleBoard.h"
+#include "tools/authoring/LevelSolver.h"
+
+#include <algorithm>
+#include <cmath>
+#include <set>
+
+namespace {
+
+constexpr int32_t kSettleFrames = 5000;
+
+// The mechanics in the order the report lists them.
+constexpr const char* kMechanicOrder[] = {
+    "drag", "down move", "fall", "sphere match", "stone on fire", "fire put out", "bubble push",
+    "roll-off", "teleport", "collector falls", "teleport falls",
+};
+
+std::string KindName(int32_t kind)
+{
+    const PieceFlags* flags = FindPieceFlags(kind);
+    return flags != nullptr ? flags->name : "Kind" + std::to_string(kind);
+}
+
+bool IsPiece(int32_t kind) { return kind != Fly && kind != Block; }
+
+// Watches the rules: which cells the moves use, which mechanics act, and
+// what happens at all (for the start, before any move).
+class UseTracker : public RuleObserver {
+public:
+    explicit UseTracker(const RuleBoard& x_board) : board(x_board) {}
+
+    void OnSound(const std::string& name) override
+    {
+        static const std::pair<const char*, const char*> kSounds[] = {
+            {"Ball\\track.ogg", "sphere match"},  {"Stone\\track.ogg", "stone on fire"},
+            {"Bubble\\track.ogg", "fire put out"}, {"Teleport\\track.ogg", "teleport"},
+            {"DiamondComplete\\track.ogg", "delivery"},
+        };
+        for (auto [sound, mechanic] : kSounds)
+            if (name == sound) {
+                this->mechanics.insert(mechanic);
+                this->events.push_back(mechanic);
+            }
+    }
+
+    void OnAnimation(int32_t cell, const std::string& name) override
+    {
+        this->used.insert(cell);
+        const RuleCell& c = this->board.Cell(cell);
+        // The piece under the animated one took part: the fire under a
+        // burning stone, the collector under a delivered diamond, the
+        // teleport end under the piece it carries or the square it fills.
+        bool burning = c.kind == Stone && name.rfind("Collapse", 0) == 0;
+        if (burning || name.rfind("Complete", 0) == 0 || name == "TeleportProcess")
+            UseAt(c.x, c.y + 1);
+    }
+
+    void OnMoveBegun(int32_t cell) override
+    {
+        this->used.insert(cell);
+        const RuleCell& c = this->board.Cell(cell);
+        bool sideways = c.direction == DirLeft || c.direction == DirRight;
+        if (c.kind == Bubble)
+            this->mechanics.insert("bubble push");
+        else if ((c.kind == Stone || c.kind == Fire) && sideways)
+            this->mechanics.insert("roll-off");
+        else if (IsPlayerMovable(c.kind) && sideways)
+            this->mechanics.insert("drag");
+        else if (c.direction == DirDown)
+            this->mechanics.insert("fall");
+        if (c.kind == Collector)
+            this->mechanics.insert("collector falls");
+        if (c.kind == TeleportSource || c.kind == TeleportDestination)
+            this->mechanics.insert("teleport falls");
+        // One event per piece: where its first move began.
+        if (this->moved.insert(cell).second) {
+            int32_t x = c.x, y = c.y;
+            StepInDirection(c.direction == DirLeft ? DirRight : c.direction == DirRight ? DirLeft : DirUp, x, y);
+            this->events.push_back(KindName(c.kind) + " moves from " + std::to_string(x) + "," + std::to_string(y));
+        }
+    }
+
+    void OnTeleported(int32_t cell, int32_t, int32_t) override { this->used.insert(cell); }
+
+    std::set<int32_t> used;
+    std::set<int32_t> moved;
+    std::set<std::string> mechanics;
+    std::vector<std::string> events;
+
+private:
+    void UseAt(int32_t x, int32_t y)
+    {
+        int32_t index = this->board.CellIndexAt(x, y);
+        if (index >= 0)
+            this->used.insert(index);
+    }
+
+    const RuleBoard& board;
+};
+
+// Plays the moves on a board that has come to rest; false at the first
+// move that does not start or a board that never rests.
+bool PlayMoves(RuleBoard& board, const std::vector<LevelMove>& moves)
+{
+    for (const LevelMove& move : moves)
+        if (!board.FrameWithMove(move.x, move.y, move.direction) || !board.RunUntilQuiet(kSettleFrames))
+            return false;
+    return board.IsLevelComplete();
+}
+
+int32_t ShortestLength(const LevelData& level, const ReportLimits& limits)
+{
+    RuleBoard board;
+    BuildRuleBoard(level, board);
+    LevelExploration found = ExploreLevel(board, SolverLimits{limits.max_moves, limits.max_states}, true);
+    return found.shortest ? static_cast<int32_t>(found.shortest->size()) : -1;
+}
+
+// A level's squares as tokens, cropped to the squares that are not walls,
+// so a level shifted inside its frame reads the same.
+struct Shape {
+    int32_t width = 0;
+    int32_t height = 0;
+    std::vector<std::string> squares; // row by row
+
+    const std::string& At(int32_t x, int32_t y) const { return this->squares[static_cast<size_t>(y * width + x)]; }
+};
+
+std::string RawToken(const LevelRow& row)
+{
+    switch (KindOfTypeId(row.type_id)) {
+    case Block: return "#";
+    case Stone: return "s"; // variants are pictures only
+    case Fire: return "f";
+    case Bubble: return "b";
+    case Sphere: return "o" + std::to_string(row.id);
+    case Diamond: return "d" + std::to_string(row.id);
+    case Collector: return "U" + std::to_string(row.id);
+    case TeleportSource: return "T" + std::to_string(row.id);
+    case TeleportDestination: return "t" + std::to_string(row.id);
+    default: return ".";
+    }
+}
+
+Shape CroppedShape(const LevelData& level)
+{
+    std::vector<std::string> grid(static_cast<size_t>(level.size_x * level.size_y), ".");
+    for (const LevelRow& row : level.rows)
+        if (row.x >= 0 && row.y >= 0 && row.x < level.size_x && row.y < level.size_y)
+            grid[static_cast<size_t>(row.y * level.size_x + row.x)] = RawToken(row);
+    int32_t left = level.size_x, right = -1, top = level.size_y, bottom = -1;
+    for (int32_t y = 0; y < level.size_y; ++y)
+        for (int32_t x = 0; x < level.size_x; ++x)
+            if (grid[static_cast<size_t>(y * level.size_x + x)] != "#") {
+                left = std::min(left, x);
+                right = std::max(right, x);
+                top = std::min(top, y);
+                bottom = std::max(bottom, y);
+            }
+    Shape shape;
+    if (right < 0)
+        return shape;
+    shape.width = right - left + 1;
+    shape.height = bottom - top + 1;
+    for (int32_t y = top; y <= bottom; ++y)
+        for (int32_t x = left; x <= right; ++x)
+            shape.squares.push_back(grid[static_cast<size_t>(y * level.size_x + x)]);
+    return shape;
+}
+
+// The shape mirrored and/or flipped, with colours and pair numbers renamed
+// in reading order, so a level with its colours swapped reads the same.
+Shape Transformed(const Shape& shape, bool mirror, bool flip)
+{
+    Shape out;
+    out.width = shape.width;
+    out.height = shape.height;
+    std::map<std::string, std::string> names;
+    std::map<char, int32_t> next;
+    for (int32_t y = 0; y < shape.height; ++y)
+        for (int32_t x = 0; x < shape.width; ++x) {
+            std::string token = shape.At(mirror ? shape.width - 1 - x : x, flip ? shape.height - 1 - y : y);
+            if (token.size() > 1) {
+                // Diamonds share their colours with collectors, sources
+                // their pairs with destinations.
+                char family = token[0] == 'U' ? 'd' : token[0] == 't' ? 'T' : token[0];
+                std::string key = std::string(1, family) + token.substr(1);
+                auto found = names.find(key);
+                if (found == names.end())
+                    found = names.emplace(key, std::to_string(++next[family])).first;
+                token = token.substr(0, 1) + found->second;
+            }
+            out.squares.push_back(token);
+        }
+    return out;
+}
+
+int32_t Difference(const Shape& a, const Shape& b)
+{
+    int32_t count = 0;
+    for (size_t i = 0; i < a.squares.size(); ++i)
+        count += a.squares[i] != b.squares[i] ? 1 : 0;
+    return count;
+}
+
+} // namespace
+
+std::string PieceText(const ReportPiece& piece)
+{
+    return KindName(piece.kind) + " " + std::to_string(piece.param) + " at " + std::to_string(piece.x) + "," +
+           std::to_string(piece.y);
+}
+
+LevelReport ReportLevel(const LevelData& level, const std::vector<LevelMove>& moves, const ReportLimits& limits)
+{
+    LevelReport report;
+    report.name = level.name;
+    report.size_x = level.size_x;
+    report.size_y = level.size_y;
+    report.gravitation = GravitationWord(level.gravitation);
+    report.time = level.time;
+    report.moves = static_cast<int32_t>(moves.size());
+    std::set<int32_t> colours;
+    for (const LevelRow& row : level.rows) {
+        PieceKind kind = KindOfTypeId(row.type_id);
+        if (IsPiece(kind))
+            ++report.pieces[KindName(kind)];
+        if (kind == Diamond)
+            colours.insert(row.id);
+    }
+    report.colours = static_cast<int32_t>(colours.size());
+
+    RuleBoard board;
+    BuildRuleBoard(level, board);
+    std::vector<ReportPiece> start_pieces;
+    for (int32_t i = 0; i < board.GetCellCount(); ++i) {
+        const RuleCell& c = board.Cell(i);
+        start_pieces.push_back(ReportPiece{c.x, c.y, c.kind, c.param});
+    }
+    UseTracker start_tracker(board);
+    board.SetObserver(&start_tracker);
+    bool rests = board.RunUntilQuiet(kSettleFrames);
+    report.start_events = start_tracker.events;
+    if (!rests)
+        report.start_events.push_back("the board never comes to rest");
+
+    UseTracker tracker(board);
+    board.SetObserver(&tracker);
+    int64_t first_frame = board.GetFrame();
+    report.completed = rests && PlayMoves(board, moves);
+    report.replay_frames = board.GetFrame() - first_frame;
+    board.SetObserver(nullptr);
+    if (std::any_of(moves.begin(), moves.end(), [](const LevelMove& m) { return m.direction == DirDown; }))
+        tracker.mechanics.insert("down move");
+    if (report.completed) {
+        for (const char* mechanic : kMechanicOrder)
+            if (tracker.mechanics.count(mechanic) != 0)
+                report.mechanics.push_back(mechanic);
+        if (report.colours > 1)
+            report.mechanics.push_back("colours " + std::to_string(report.colours));
+    }
+
+    RuleBoard fresh;
+    BuildRuleBoard(level, fresh);
+    LevelExploration explored = ExploreLevel(fresh, SolverLimits{limits.max_moves, limits.max_states}, false);
+    report.shortest = explored.shortest ? static_cast<int32_t>(explored.shortest->size()) : -1;
+    report.rest_states = explored.rest_states;
+    report.states_capped = explored.capped;
+
+    // An untouched piece matters when the moves fail without it, or when
+    // the shortest solution changes without it (it blocks a shorter way).
+    for (int32_t i = 0; i < static_cast<int32_t>(start_pieces.size()); ++i) {
+        const ReportPiece& piece = start_pieces[static_cast<size_t>(i)];
+        if (!IsPiece(piece.kind) || tracker.used.count(i) != 0)
+            continue;
+        report.untouched.push_back(piece);
+        if (!report.completed)
+            continue;
+        LevelData without = level;
+        for (LevelRow& row : without.rows)
+            if (row.x == piece.x && row.y == piece.y) {
+                row.type_id = 0;
+                row.id = 0;
+            }
+        RuleBoard other;
+        BuildRuleBoard(without, other);
+        bool still = other.RunUntilQuiet(kSettleFrames) && PlayMoves(other, moves);
+        if (still && report.shortest >= 0 && ShortestLength(without, limits) == report.shortest)
+            report.idle.push_back(piece);
+    }
+
+    if (!report.completed)
+        report.problems.push_back("the recorded moves do not complete it");
+    for (const std::string& event : report.start_events)
+        report.problems.push_back("before the first move: " + event);
+    for (const ReportPiece& piece : report.idle)
+        report.problems.push_back("does not matter: " + PieceText(piece));
+    return report;
+}
+
+void CompareLevels(const std::vector<LevelData>& levels, std::vector<LevelReport>& reports)
+{
+    struct Forms {
+        Shape plain;
+        Shape variants[4]; // as is, mirrored, flipped, both
+    };
+    static const char* kHow[] = {"equal", "mirrored", "flipped", "mirrored and flipped"};
+    std::vector<Forms> forms(levels.size());
+    for (size_t i = 0; i < levels.size(); ++i) {
+        forms[i].plain = CroppedShape(levels[i]);
+        for (int32_t v = 0; v < 4; ++v)
+            forms[i].variants[v] = Transformed(forms[i].plain, (v & 1) != 0, (v & 2) != 0);
+    }
+    for (size_t i = 0; i < levels.size() && i < reports.size(); ++i) {
+        LevelReport& report = reports[i];
+        // A near copy is the later level's fault.
+        std::string earlier;
+        int32_t earlier_distance = -1;
+        for (size_t j = 0; j < levels.size(); ++j) {
+            if (j == i || forms[j].plain.width != forms[i].plain.width ||
+                forms[j].plain.height != forms[i].plain.height || forms[i].plain.squares.empty())
+                continue;
+            for (int32_t v = 0; v < 4; ++v) {
+                int32_t distance = Difference(forms[i].variants[0], forms[j].variants[v]);
+                if (distance == 0 && j < i && report.repeats.empty())
+                    report.repeats = levels[j].name + " (" + kHow[v] + ")";
+                if (j < i && (earlier_distance < 0 || distance < earlier_distance)) {
+                    earlier_distance = distance;
+                    earlier = levels[j].name;
+                }
+                if (report.nearest_distance < 0 || distance < report.nearest_distance) {
+                    report.nearest_distance = distance;
+                    report.nearest = levels[j].name;
+                }
+            }
+        }
+        if (!report.repeats.empty())
+            report.problems.push_back("repeats " + report.repeats);
+        else if (earlier_distance >= 0 && earlier_distance <= kNearCopy)
+            report.problems.push_back("nearly a copy of " + earlier + " (" + std::to_string(earlier_distance) +
+                                      " squares differ)");
+    }
+}
+
+void CheckTime(LevelReport& report, bool last_group)
+{
+    double replay = static_cast<double>(report.replay_frames) * RuleBoard::kFrameMs / 1000.0;
+    double room = std::max(kRoomFactor * replay, static_cast<double>(kThinkBase + kThinkPerMove * report.moves));
+    double challenge = replay + kChallengeBase + kChallengePerMove * report.moves;
+    std::string replay_text = " (replay " + std::to_string(static_cast<int32_t>(std::ceil(replay))) + " s, " +
+                              std::to_string(report.moves) + " moves)";
+    if (report.time < room)
+        report.problems.push_back("Time " + std::to_string(report.time) + " s leaves no room to think" + replay_text);
+    if (last_group && report.time > challenge)
+        report.problems.push_back("Time " + std::to_string(report.time) + " s is no challenge" + replay_text);
+}
