@@ -274,7 +274,7 @@ void AnimationLibrary::OnTimer()
             canvas->Draw(frame, 0, 0);
             // The cursor square's front overlay lies over the frame, as a
             // repaint of the control draws it.
-            control->DrawFrontOverlay();
+            control->DrawOwnerFrontOverlay();
             Invalidate(control, true);
             if (board_repaint != nullptr)
                 board_repaint(true);

@@ -369,6 +369,7 @@ public:
     XCanvas* GetOwnedCanvas() const override { return this->GetCanvas(); }
     void InvalidateOwner(bool flag) override { this->Invalidate(flag); }
     void PaintOwnerBackground() override { this->PaintBackground(); }
+    void DrawOwnerFrontOverlay() override { this->DrawFrontOverlay(); }
     void PaintOwner() override { this->Paint(); }
     const int* VisiblePartOf(const int* client, const int* item) override
     {
