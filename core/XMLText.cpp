@@ -120,32 +120,44 @@ int32_t FieldTypeCode(const std::string& type_text)
     return kStringType;
 }
 
-std::string DecodeQueryToken(const std::string& raw)
+namespace {
+
+// The token's store bytes with the three escapes undone, in place.
+void DecodeInPlace(std::string& token)
 {
     bool wide = false;
-    for (char c : raw)
+    for (char c : token)
         wide = wide || static_cast<unsigned char>(c) >= 0x80;
-    std::string converted;
     if (wide)
-        converted = StoreBytesFromUtf8(raw);
-    const std::string& token = wide ? converted : raw;
-    if (token.find('%') == std::string::npos)
-        return token;
-    std::string out;
-    out.reserve(token.size());
-    for (size_t i = 0; i < token.size(); ++i) {
+        token = StoreBytesFromUtf8(token);
+    size_t at = token.find('%');
+    if (at == std::string::npos)
+        return;
+    size_t kept = at;
+    for (size_t i = at; i < token.size(); ++i) {
+        char decoded = '\0';
         if (token[i] == '%' && i + 2 < token.size()) {
-            std::string code = token.substr(i + 1, 2);
-            char decoded = code == "25" ? '%' : code == "3B" ? ';' : code == "7C" ? '|' : '\0';
-            if (decoded != '\0') {
-                out += decoded;
-                i += 2;
-                continue;
-            }
+            char high = token[i + 1];
+            char low = token[i + 2];
+            decoded = high == '2' && low == '5' ? '%' : high == '3' && low == 'B' ? ';' : high == '7' && low == 'C' ? '|' : '\0';
         }
-        out += token[i];
+        if (decoded != '\0') {
+            token[kept++] = decoded;
+            i += 2;
+        } else {
+            token[kept++] = token[i];
+        }
     }
-    return out;
+    token.resize(kept);
+}
+
+} // namespace
+
+std::string DecodeQueryToken(const std::string& raw)
+{
+    std::string token = raw;
+    DecodeInPlace(token);
+    return token;
 }
 
 std::vector<std::string> SplitQueryItems(const std::string& output, char separator)
@@ -156,7 +168,7 @@ std::vector<std::string> SplitQueryItems(const std::string& output, char separat
         return {std::string()};
     std::vector<std::string> items = SplitAt(output, separator);
     for (std::string& item : items)
-        item = DecodeQueryToken(item);
+        DecodeInPlace(item);
     return items;
 }
 

@@ -33,13 +33,17 @@ bool IsAbsolutePath(const std::string& path)
 
 std::string CurrentDirectory()
 {
-    std::vector<char> buffer(4096);
-    while (::getcwd(buffer.data(), buffer.size()) == nullptr) {
-        if (buffer.size() > (1u << 20))
+    // On the stack first: this is asked for every relative path.
+    char here[4096];
+    std::vector<char> longer;
+    const char* found = ::getcwd(here, sizeof here);
+    for (size_t size = 2 * sizeof here; found == nullptr; size *= 2) {
+        if (size > (2u << 20))
             return {};
-        buffer.resize(buffer.size() * 2);
+        longer.resize(size);
+        found = ::getcwd(longer.data(), longer.size());
     }
-    std::string dir = SystemPath(buffer.data());
+    std::string dir = SystemPath(found);
     if (dir.size() > 1 && dir.back() == '\\')
         dir.pop_back();
     return dir;

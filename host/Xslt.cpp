@@ -14,15 +14,18 @@
 #include <libxslt/extensions.h>
 #include <libxslt/security.h>
 #include <libxslt/transform.h>
+#include <libxslt/variables.h>
 #include <libxslt/xsltInternals.h>
 #include <libxslt/xsltutils.h>
 
 #include <algorithm>
 #include <climits>
 #include <cstdio>
+#include <cstring>
 #include <map>
 #include <set>
 #include <string>
+#include <string_view>
 #include <vector>
 
 namespace host {
@@ -46,13 +49,17 @@ const xmlChar* const kQueryNamespace = reinterpret_cast<const xmlChar*>("urn:que
 // "%", ";" and "|" as "%25", "%3B" and "%7C": the query outputs' escape.
 void AppendEscaped(std::string& out, const char* text)
 {
-    for (const char* c = text; *c != '\0'; ++c) {
+    for (const char* c = text; *c != '\0';) {
+        size_t plain = std::strcspn(c, "%;|");
+        out.append(c, plain);
+        c += plain;
         switch (*c) {
         case '%': out += "%25"; break;
         case ';': out += "%3B"; break;
         case '|': out += "%7C"; break;
-        default: out += *c; break;
+        default: continue;
         }
+        ++c;
     }
 }
 
@@ -79,13 +86,30 @@ void EscapeFunction(xmlXPathParserContextPtr ctxt, int nargs)
     ReturnText(ctxt, out);
 }
 
-// The attribute's name as XPath's name() gives it.
-std::string QualifiedName(xmlAttrPtr attribute)
+// True when the attribute's name as XPath's name() gives it is the name.
+bool HasName(xmlAttrPtr attribute, const std::string& name)
 {
-    std::string name = reinterpret_cast<const char*>(attribute->name);
-    if (attribute->ns != nullptr && attribute->ns->prefix != nullptr)
-        name = reinterpret_cast<const char*>(attribute->ns->prefix) + (":" + name);
-    return name;
+    std::string_view local = reinterpret_cast<const char*>(attribute->name);
+    if (attribute->ns == nullptr || attribute->ns->prefix == nullptr)
+        return name == local;
+    std::string_view prefix = reinterpret_cast<const char*>(attribute->ns->prefix);
+    return name.size() == prefix.size() + 1 + local.size() && name.compare(0, prefix.size(), prefix) == 0 &&
+           name[prefix.size()] == ':' && name.compare(prefix.size() + 1, local.size(), local) == 0;
+}
+
+// The attribute's value, escaped; a value of one text node (all the
+// parser gives) is read in place.
+void AppendValue(std::string& out, xmlAttrPtr attribute)
+{
+    xmlNodePtr text = attribute->children;
+    if (text != nullptr && text->next == nullptr && text->type == XML_TEXT_NODE && text->content != nullptr) {
+        AppendEscaped(out, reinterpret_cast<const char*>(text->content));
+        return;
+    }
+    xmlChar* value = xmlNodeListGetString(attribute->doc, attribute->children, 1);
+    if (value != nullptr)
+        AppendEscaped(out, reinterpret_cast<const char*>(value));
+    xmlFree(value);
 }
 
 // The Name attributes of the fields, each once (the first wins), in byte
@@ -133,13 +157,10 @@ void ValuesFunction(xmlXPathParserContextPtr ctxt, int nargs)
             if (record->type != XML_ELEMENT_NODE)
                 continue;
             for (xmlAttrPtr attribute = record->properties; attribute != nullptr; attribute = attribute->next) {
-                if (QualifiedName(attribute) != name)
-                    continue;
-                xmlChar* value = xmlNodeListGetString(record->doc, attribute->children, 1);
-                if (value != nullptr)
-                    AppendEscaped(out, reinterpret_cast<const char*>(value));
-                xmlFree(value);
-                break;
+                if (HasName(attribute, name)) {
+                    AppendValue(out, attribute);
+                    break;
+                }
             }
         }
     }
@@ -330,10 +351,66 @@ void AppendText(xmlNodePtr node, std::string& out)
     }
 }
 
+// A sheet's transformation context outlives its documents: after each
+// transformation everything it holds of the document goes (global
+// variables, tree fragments, loaded documents, the text being built), and
+// the next document is bound in its place, which spares the next
+// transformation building the context's tables again.
+void ReleaseDocument(xsltTransformContextPtr context)
+{
+    xsltFreeGlobalVariables(context);
+    context->globalVars = nullptr;
+    xsltFreeDocuments(context);
+    context->docList = nullptr;
+    context->styleList = nullptr;
+    context->document = nullptr;
+    xsltFreeRVTs(context);
+    context->localRVT = nullptr;
+    context->tmpRVT = nullptr;
+    context->persistRVT = nullptr;
+    context->xpathCtxt->doc = nullptr;
+    context->xpathCtxt->node = nullptr;
+    context->initialContextDoc = nullptr;
+    context->initialContextNode = nullptr;
+    context->node = nullptr;
+    context->output = nullptr;
+    context->insert = nullptr;
+    context->lasttext = nullptr;
+    context->lasttsize = 0;
+    context->lasttuse = 0;
+}
+
+bool BindDocument(xsltTransformContextPtr context, xmlDocPtr doc)
+{
+    xsltDocumentPtr main = xsltNewDocument(context, doc);
+    if (main == nullptr)
+        return false;
+    main->main = 1;
+    context->document = main;
+    context->xpathCtxt->doc = doc;
+    xmlXPathOrderDocElems(doc);
+    context->state = XSLT_STATE_OK;
+    context->depth = 0;
+    context->opCount = 0;
+    return true;
+}
+
+OwnedTransform NewContext(xsltStylesheetPtr sheet, xmlDocPtr doc)
+{
+    OwnedTransform context(xsltNewTransformContext(sheet, doc));
+    if (!context || xsltSetCtxtSecurityPrefs(SecurityPrefs(), context.get()) != 0)
+        return nullptr;
+    xsltSetTransformErrorFunc(context.get(), nullptr, DropMessage);
+    return context;
+}
+
 } // namespace
 
 struct XsltSheet::Handle {
     OwnedStylesheet sheet;
+    // Of the last transformation that ended well, without its document;
+    // freed before the sheet.
+    OwnedTransform context;
 };
 
 XsltSheet::XsltSheet(std::unique_ptr<Handle> x_handle) : handle(std::move(x_handle)) {}
@@ -365,7 +442,7 @@ const XsltSheet* XsltSheet::Get(const std::string& system_path)
         ReportSheet(system_path, "does not compile", collector.GetErrors());
         return nullptr;
     }
-    auto compiled = std::unique_ptr<XsltSheet>(new XsltSheet(std::make_unique<Handle>(Handle{std::move(sheet)})));
+    auto compiled = std::unique_ptr<XsltSheet>(new XsltSheet(std::make_unique<Handle>(Handle{std::move(sheet), nullptr})));
     return sheets.emplace(system_path, std::move(compiled)).first->second.get();
 }
 
@@ -382,12 +459,22 @@ bool XsltSheet::Apply(const XmlDocument& document, std::string& out) const
         return false;
     xsltStylesheetPtr sheet = this->handle->sheet.get();
     XmlErrorCollector collector;
-    OwnedTransform context(xsltNewTransformContext(sheet, doc));
-    if (!context || xsltSetCtxtSecurityPrefs(SecurityPrefs(), context.get()) != 0)
+    // Taken while it works, so a transformation within one of the same
+    // sheet would make its own.
+    OwnedTransform context = std::move(this->handle->context);
+    if (context && !BindDocument(context.get(), doc))
+        context.reset();
+    if (!context)
+        context = NewContext(sheet, doc);
+    if (!context)
         return false;
-    xsltSetTransformErrorFunc(context.get(), nullptr, DropMessage);
     XmlDocument result(OwnedXmlDoc(xsltApplyStylesheetUser(sheet, doc, nullptr, nullptr, nullptr, context.get())));
-    if (!result.IsLoaded() || context->state != XSLT_STATE_OK) {
+    bool kept = context->state == XSLT_STATE_OK;
+    if (kept) {
+        ReleaseDocument(context.get());
+        this->handle->context = std::move(context);
+    }
+    if (!result.IsLoaded() || !kept) {
         std::string file = sheet->doc != nullptr ? LocalFile(reinterpret_cast<const char*>(sheet->doc->URL)) : "";
         ReportSheet(file.empty() ? std::string("(unnamed)") : SystemPath(file), "failed in a transformation",
                     collector.GetErrors());

@@ -1,9 +1,11 @@
 // Style-sheet transformations for the data store's queries, on libxslt.
 // A data file is loaded once as an XmlDocument and may then go through any
 // number of sheets. Sheets are compiled once per path and kept for the
-// run. Sheets and the files they include or read are parsed without DTD,
-// entities or network, within the size limit of data files, and only from
-// inside the data tree (the current folder) or the top sheet's folder.
+// run, each with its transformation context, which serves one document
+// after another. Sheets and the files they include or read are parsed
+// without DTD, entities or network, within the size limit of data files,
+// and only from inside the data tree (the current folder) or the top
+// sheet's folder.
 // Transformations may not write files, create folders or reach the
 // network. The parser's and the compiler's messages never reach the
 // console; a sheet that fails is named once on stderr.

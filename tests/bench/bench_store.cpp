@@ -1,7 +1,8 @@
 // Cost of reading data files through the store (parse once, five queries,
 // the model) against a bare libxml2 parse of the same file, measured in
 // the same run. Runs with a data tree as the current folder. Prints the
-// ratio per file; the goal is at most 3.
+// table of both and then the ratio per file, from alternating rounds;
+// the goal is at most 3.
 #include "core/PathAliases.h"
 #include "core/XDataField.h"
 #include "core/XDataFieldDef.h"
@@ -15,11 +16,14 @@
 
 #include <benchmark/benchmark.h>
 
+#include <algorithm>
 #include <cstdio>
 #include <cstdlib>
-#include <map>
 #include <memory>
 #include <string>
+#include <vector>
+
+#include <time.h>
 
 namespace {
 
@@ -73,25 +77,31 @@ std::string LevelFile()
     return path;
 }
 
+bool StoreRead(const std::string& path)
+{
+    XDatabase db;
+    db.SetCacheMode(false);
+    return db.Open(path);
+}
+
+bool BareRead(const std::string& path)
+{
+    host::XmlDocument document;
+    return document.LoadFile(path);
+}
+
 void ReadThroughStore(benchmark::State& state, const std::string& path)
 {
-    for (auto _ : state) {
-        XDatabase db;
-        db.SetCacheMode(false);
-        if (!db.Open(path))
+    for (auto _ : state)
+        if (!StoreRead(path))
             state.SkipWithError("the store did not read the file");
-        benchmark::DoNotOptimize(db);
-    }
 }
 
 void BareParse(benchmark::State& state, const std::string& path)
 {
-    for (auto _ : state) {
-        host::XmlDocument document;
-        if (!document.LoadFile(path))
+    for (auto _ : state)
+        if (!BareRead(path))
             state.SkipWithError("the file did not parse");
-        benchmark::DoNotOptimize(document);
-    }
 }
 
 void BM_StoreLevel(benchmark::State& state) { ReadThroughStore(state, LevelFile()); }
@@ -104,28 +114,39 @@ BENCHMARK(BM_BareLevel);
 BENCHMARK(BM_StoreOptions);
 BENCHMARK(BM_BareOptions);
 
-// Keeps each run's time per iteration for the ratios.
-class RatioReporter : public benchmark::ConsoleReporter {
-public:
-    void ReportRuns(const std::vector<Run>& runs) override
-    {
-        for (const Run& run : runs)
-            if (run.iterations > 0)
-                this->times[run.benchmark_name()] = run.GetAdjustedRealTime();
-        ConsoleReporter::ReportRuns(runs);
-    }
+double ThreadSeconds()
+{
+    timespec now{};
+    ::clock_gettime(CLOCK_THREAD_CPUTIME_ID, &now);
+    return static_cast<double>(now.tv_sec) + static_cast<double>(now.tv_nsec) * 1e-9;
+}
 
-    void PrintRatio(const char* label, const std::string& store, const std::string& bare) const
-    {
-        auto s = this->times.find(store);
-        auto b = this->times.find(bare);
-        if (s != this->times.end() && b != this->times.end() && b->second > 0)
-            std::printf("ratio %s: store / bare parse = %.2f (goal: at most 3)\n", label, s->second / b->second);
-    }
+// CPU seconds per read over the given number of reads.
+double PerRead(bool (*read)(const std::string&), const std::string& path, int reads)
+{
+    double start = ThreadSeconds();
+    for (int i = 0; i < reads; ++i)
+        read(path);
+    return (ThreadSeconds() - start) / reads;
+}
 
-private:
-    std::map<std::string, double> times;
-};
+// The store's time over the bare parse's: the median of rounds that
+// measure each in turn for about 20 ms, so the load of a shared machine
+// falls on both alike.
+void PrintRatio(const char* label, const std::string& path)
+{
+    int reads = 1;
+    while (PerRead(StoreRead, path, reads) * reads < 0.02)
+        reads *= 2;
+    std::vector<double> ratios;
+    for (int round = 0; round < 25; ++round) {
+        double store = PerRead(StoreRead, path, reads);
+        ratios.push_back(store / PerRead(BareRead, path, 3 * reads));
+    }
+    std::sort(ratios.begin(), ratios.end());
+    std::printf("ratio %s: store / bare parse = %.2f (middle half %.2f to %.2f; goal: at most 3)\n", label,
+                ratios[ratios.size() / 2], ratios[ratios.size() / 4], ratios[3 * ratios.size() / 4]);
+}
 
 } // namespace
 
@@ -136,10 +157,9 @@ int main(int argc, char** argv)
         return 1;
     }
     benchmark::Initialize(&argc, argv);
-    RatioReporter reporter;
-    benchmark::RunSpecifiedBenchmarks(&reporter);
-    reporter.PrintRatio("level (625 records of 4 fields)", "BM_StoreLevel", "BM_BareLevel");
-    reporter.PrintRatio("options.xml", "BM_StoreOptions", "BM_BareOptions");
+    benchmark::RunSpecifiedBenchmarks();
     benchmark::Shutdown();
+    PrintRatio("level (625 records of 4 fields)", LevelFile());
+    PrintRatio("options.xml", kOptionsFile);
     return 0;
 }

@@ -187,25 +187,62 @@ TEST(Xslt, CompiledSheetsAreKeptPerPath)
     EXPECT_EQ(host::XsltSheet::Get(host::SystemPath(sheet_path)), first);
 }
 
+// A sheet serves one document after another: nothing of an earlier
+// document (global variables, keys, documents it read) shows in a later
+// one's output, and a transformation that stops does not spoil the next.
+TEST(Xslt, EachDocumentIsTransformedAsIfItWereTheFirst)
+{
+    std::string dir = qmtest::MakeScratchDir("xslt-reuse");
+    std::ofstream(dir + "/side.xml") << "<Side v=\"s1\"/>";
+    std::ofstream(dir + "/reuse.xsl") <<
+        "<xsl:stylesheet version=\"1.0\" xmlns:xsl=\"http://www.w3.org/1999/XSL/Transform\">"
+        "<xsl:output method=\"text\"/><xsl:key name=\"by-id\" match=\"Item\" use=\"@id\"/>"
+        "<xsl:variable name=\"root\" select=\"name(/*)\"/><xsl:variable name=\"count\" select=\"count(//Item)\"/>"
+        "<xsl:template match=\"/\"><xsl:if test=\"/Stop\"><xsl:message terminate=\"yes\">stop</xsl:message></xsl:if>"
+        "<xsl:value-of select=\"concat($root, \' \', $count, \' \', key(\'by-id\', \'b\')/@v, \' \',"
+        " document(\'side.xml\')/Side/@v)\"/></xsl:template></xsl:stylesheet>";
+    const host::XsltSheet* sheet = host::XsltSheet::Get(host::SystemPath(dir + "/reuse.xsl"));
+    ASSERT_NE(sheet, nullptr);
+    auto run = [&](const char* xml) {
+        host::XmlDocument input;
+        std::string out;
+        return input.LoadMemory(xml) && sheet->Apply(input, out) ? out : std::string("FAILED");
+    };
+    const char* a = "<A><Item id=\"a\" v=\"1\"/><Item id=\"b\" v=\"2\"/></A>";
+    EXPECT_EQ(run(a), "A 2 2 s1");
+    EXPECT_EQ(run("<B><Item id=\"b\" v=\"9\"/></B>"), "B 1 9 s1");
+    testing::internal::CaptureStderr();
+    EXPECT_EQ(run("<Stop/>"), "FAILED");
+    testing::internal::GetCapturedStderr();
+    EXPECT_EQ(run(a), "A 2 2 s1");
+    std::ofstream(dir + "/side.xml", std::ios::trunc) << "<Side v=\"s2\"/>";
+    EXPECT_EQ(run(a), "A 2 2 s2");
+}
+
 // Shipped sheets copied under a folder whose name holds a space, letters
 // beyond ASCII and the characters a URI gives a meaning to: each compiles
 // (its include found beside it) and gives the same outputs.
 TEST(Xslt, SheetsUnderAnyFolderNameCompileAndInclude)
 {
-    std::string dir = qmtest::MakeScratchDir("xslt-names") + "/My Games \xC3\xA9#?%41;x";
-    std::filesystem::create_directories(dir + "/Default");
-    for (const char* name : {"escape", "get_database_name", "get_table_names", "get_table_datasets"})
-        std::filesystem::copy_file(host::NativePath(SheetPath(name)), dir + "/Default/" + name + ".xsl");
-    host::XmlDocument input;
-    ASSERT_TRUE(input.LoadMemory(Catalog()));
-    struct Case { const char* sheet; const char* expected; };
-    const Case cases[] = {
-        {"get_database_name", "Catalog"},
-        {"get_table_names", "Colors;Tools"},
-        {"get_table_datasets", "red|Hammer;12;Pliers & wire;7"},
-    };
-    for (const Case& c : cases)
-        EXPECT_EQ(Apply(host::SystemPath(dir + "/Default/" + c.sheet + ".xsl"), input), c.expected) << c.sheet;
+    // The second name parses as a URI as it stands, so only a path made a
+    // URI finds the include beside the sheet.
+    for (const char* folder : {"/My Games \xC3\xA9#?%41;x", "/Games#1?%41"}) {
+        std::string dir = qmtest::MakeScratchDir("xslt-names") + folder;
+        std::filesystem::create_directories(dir + "/Default");
+        for (const char* name : {"escape", "get_database_name", "get_table_names", "get_table_datasets"})
+            std::filesystem::copy_file(host::NativePath(SheetPath(name)), dir + "/Default/" + name + ".xsl");
+        host::XmlDocument input;
+        ASSERT_TRUE(input.LoadMemory(Catalog()));
+        struct Case { const char* sheet; const char* expected; };
+        const Case cases[] = {
+            {"get_database_name", "Catalog"},
+            {"get_table_names", "Colors;Tools"},
+            {"get_table_datasets", "red|Hammer;12;Pliers & wire;7"},
+        };
+        for (const Case& c : cases)
+            EXPECT_EQ(Apply(host::SystemPath(dir + "/Default/" + c.sheet + ".xsl"), input), c.expected)
+                << folder << " " << c.sheet;
+    }
 }
 
 // Sheets are parsed without DTD or entities and read no file outside the

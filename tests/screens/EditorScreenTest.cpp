@@ -13,6 +13,7 @@
 #include "game/GameCell.h"
 #include "game/GameRules.h"
 #include "game/LevelFile.h"
+#include "platform/PlayerNotices.h"
 #include "screens/EditorScreen.h"
 #include "screens/ScreenManager.h"
 #include "ScreenRun.h"
@@ -310,6 +311,30 @@ TEST(EditorScreen, LoadThenSaveWritesTheLevelAsItWas)
     }
     for (int i = 0; i < 2; ++i)
         EXPECT_EQ(ReadText(LevelFile(tree, names[i])), before[i]) << names[i];
+}
+
+// A level that cannot be written is told to the player on the screen,
+// and nothing takes its place.
+TEST(EditorScreen, ASaveThatFailsIsToldToThePlayer)
+{
+    std::string tree = qmtest::CopyTree("editor_save_fails");
+    std::filesystem::create_directory(LevelFile(tree, "t_blocked"));
+    std::string notice;
+    qmtest::ScreenRun run(20, {
+        {10, [] { ScreenManager::SwitchTo("EDITOR"); }},
+        {12, [&] {
+             EditorScreen* e = Editor();
+             ASSERT_NE(e, nullptr);
+             EditorCreateLevel(e);
+             e->level_name_edit->SetText("t_blocked");
+             ClearNotices();
+             EditorSaveLevel(e);
+             notice = TakeNotice();
+         }},
+    });
+    EXPECT_EQ(qmtest::RunInTree(tree, run), 0);
+    EXPECT_EQ(notice, "LEVEL NOT SAVED");
+    EXPECT_TRUE(std::filesystem::is_directory(LevelFile(tree, "t_blocked")));
 }
 
 TEST(EditorScreen, RefusesUnplainNamesOversizedBoardsAndMissingLevels)

@@ -1,9 +1,10 @@
 <?xml version="1.0"?>
-<!-- Shared by the five query sheets. Every name and value they emit goes
-     through "emit": "%", ";" and "|" become "%25", "%3B" and "%7C", so a
-     value may hold the separators; the reader decodes each token.
-     The program's transformations offer q:escape for speed; elsewhere the
-     plain template below gives the same text. -->
+<!-- Shared by the five query sheets. Every name and value they emit is
+     escaped: "%", ";" and "|" become "%25", "%3B" and "%7C", so a value
+     may hold the separators; the reader decodes each token.
+     The program's transformations offer q:escape, which the sheets call
+     directly where it is available; elsewhere they call "emit", which
+     gives the same text in plain XSLT. -->
 <xsl:stylesheet version="1.0" xmlns:xsl="http://www.w3.org/1999/XSL/Transform"
     xmlns:q="urn:quellmark:store-query" exclude-result-prefixes="q">
 
@@ -11,7 +12,6 @@
      is halved until it does, so the depth stays logarithmic in its size. -->
 <xsl:template name="emit">
   <xsl:param name="s"/>
-  <xsl:variable name="n" select="string-length($s)"/>
   <xsl:choose>
     <xsl:when test="function-available('q:escape')">
       <xsl:value-of select="q:escape($s)"/>
@@ -19,7 +19,7 @@
     <xsl:when test="translate($s, '%;|', '') = $s">
       <xsl:value-of select="$s"/>
     </xsl:when>
-    <xsl:when test="$n = 1">
+    <xsl:when test="string-length($s) = 1">
       <xsl:choose>
         <xsl:when test="$s = '%'"><xsl:text>%25</xsl:text></xsl:when>
         <xsl:when test="$s = ';'"><xsl:text>%3B</xsl:text></xsl:when>
@@ -27,7 +27,7 @@
       </xsl:choose>
     </xsl:when>
     <xsl:otherwise>
-      <xsl:variable name="half" select="floor($n div 2)"/>
+      <xsl:variable name="half" select="floor(string-length($s) div 2)"/>
       <xsl:call-template name="emit">
         <xsl:with-param name="s" select="substring($s, 1, $half)"/>
       </xsl:call-template>

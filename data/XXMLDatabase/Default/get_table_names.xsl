@@ -1,7 +1,8 @@
 <?xml version="1.0"?>
 <!-- The Name of every Table in file order, joined by ";". No tables give
      the empty text; a single table with the empty name gives "%". -->
-<xsl:stylesheet version="1.0" xmlns:xsl="http://www.w3.org/1999/XSL/Transform">
+<xsl:stylesheet version="1.0" xmlns:xsl="http://www.w3.org/1999/XSL/Transform"
+    xmlns:q="urn:quellmark:store-query" exclude-result-prefixes="q">
 <xsl:include href="escape.xsl"/>
 <xsl:output method="text" encoding="ISO-8859-1"/>
 
@@ -10,11 +11,17 @@
   <xsl:if test="count($tables) = 1 and string($tables/@Name) = ''">
     <xsl:text>%</xsl:text>
   </xsl:if>
+  <xsl:variable name="fast" select="function-available('q:escape')"/>
   <xsl:for-each select="$tables">
     <xsl:if test="position() &gt; 1"><xsl:text>;</xsl:text></xsl:if>
-    <xsl:call-template name="emit">
-      <xsl:with-param name="s" select="string(@Name)"/>
-    </xsl:call-template>
+    <xsl:choose>
+      <xsl:when test="$fast"><xsl:value-of select="q:escape(string(@Name))"/></xsl:when>
+      <xsl:otherwise>
+        <xsl:call-template name="emit">
+          <xsl:with-param name="s" select="string(@Name)"/>
+        </xsl:call-template>
+      </xsl:otherwise>
+    </xsl:choose>
   </xsl:for-each>
 </xsl:template>
 
