@@ -34,13 +34,6 @@ std::string start_failure;
 std::string intro_path;
 std::string desktop_path;
 
-std::string Resolve(const std::string& text)
-{
-    std::string path = XPathResolver().ResolvePath(text);
-    LogPath(path);
-    return path;
-}
-
 template <class T>
 void DeleteSingleton(T*& pointer)
 {
@@ -148,7 +141,7 @@ void SetDesktopPicture(XDesktop* desktop)
 {
     std::string background = OptionsStore::GetOption("Main\\Options\\Game\\Background");
     ScreenSize size = UsableScreenSize(OptionsStore::GetOption("Main\\Options\\Display\\Resolution"));
-    desktop_path = DesktopPicturePath(Resolve("$CurrentDir\\$Desktop"), background, size);
+    desktop_path = DesktopPicturePath(ResolveAliases("$CurrentDir\\$Desktop"), background, size);
     if (desktop_path.empty()) {
         std::fprintf(stderr, "quellmark: the background \"%s\" is not a plain picture name; none is shown\n",
                      background.c_str());
@@ -176,7 +169,7 @@ void RegisterAnimations()
         {"$CurrentDir\\$BubbleAnimation", "\\Snap", 0, 16, true},
         {"$CurrentDir\\$DiamondAnimation", "\\Complete", 4, 16, true},
     };
-    std::string cursors = Resolve("$CurrentDir\\$Cursors");
+    std::string cursors = ResolveAliases("$CurrentDir\\$Cursors");
     const char* cursor_names[] = {"\\Unactive", "\\Active", "\\Pushed"};
     void (*setters[])(std::string, int) = {&XControl::SetNormalCursor, &XControl::SetActiveCursor,
                                            &XControl::SetPushedCursor};
@@ -187,7 +180,7 @@ void RegisterAnimations()
         setters[i](name, 1);
     }
     for (const Row& row : rows) {
-        std::string base = Resolve(row.alias) + row.name;
+        std::string base = ResolveAliases(row.alias) + row.name;
         int count = row.variants == 0 ? 1 : row.variants;
         for (int v = 1; v <= count; ++v) {
             std::string name = row.variants == 0 ? base : base + "\\" + std::to_string(v);
@@ -202,7 +195,7 @@ void RegisterAnimations()
 
 bool CreateEnvironment(ScreenSize size, bool window_mode)
 {
-    intro_path = IntroPicturePath(Resolve("$CurrentDir\\$Intro"), size);
+    intro_path = IntroPicturePath(ResolveAliases("$CurrentDir\\$Intro"), size);
     XTypeInfo info("\\\\::environment", "\\\\XEnvironment*", "\\\\BOOL Create(HINSTANCE hInstance,int nCmdShow)",
                    "XEnvironment");
     try {
@@ -264,7 +257,7 @@ bool Create()
     EnablePathLog(false);
 
     App().options = new OptionsStore();
-    OptionsStore::Load(Resolve("$CurrentDir\\$Options") + "\\options.xml");
+    OptionsStore::Load(ResolveAliases("$CurrentDir\\$Options") + "\\options.xml");
     ScreenSize size = UsableScreenSize(OptionsStore::GetOption("Main\\Options\\Display\\Resolution"));
     bool window_mode = OptionsStore::GetOption("Main\\Options\\Display\\Screen") == "false";
     XCanvas::SetLineDrawingEnabled(false);
@@ -281,13 +274,13 @@ bool Create()
     App().timers = new XTimerManager();
     App().screens = new ScreenManager(nullptr);
     App().high_scores = new HighScoreTable();
-    HighScoreTable::Load(Resolve("$CurrentDir\\$HighScore") + "\\high_score.xml");
+    HighScoreTable::Load(ResolveAliases("$CurrentDir\\$HighScore") + "\\high_score.xml");
     if (desktop != nullptr) {
         SetDesktopPicture(desktop);
     }
     RegisterAnimations();
     if (XEnvironment::GetSoundRegistry() != nullptr) {
-        XSoundRegistry::Play(XSoundRegistry::kMusic, Resolve("$CurrentDir\\$Music") + "music.ogg", 0, true,
+        XSoundRegistry::Play(XSoundRegistry::kMusic, ResolveAliases("$CurrentDir\\$Music") + "music.ogg", 0, true,
                              true);
     }
     return true;

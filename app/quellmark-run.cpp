@@ -1,7 +1,7 @@
 // The game headless, for tests and demos: the same start-up, main loop and
 // shutdown with a virtual 20 ms frame clock, scripted input, snapshots, an
-// audio log and frame statistics. Its exit status is the program's; 77
-// while the application shell is not built yet, 2 on a bad command line.
+// audio log and frame statistics. Its exit status is the program's, 1 when
+// the data tree cannot be entered, 2 on a bad command line.
 #include "app/Install.h"
 #include "host/Paths.h"
 #include "runner/HeadlessRunner.h"
@@ -55,7 +55,7 @@ int main(int argc, char** argv)
         setenv("SDL_AUDIODRIVER", "dummy", 1);
     }
     std::string root = options.root.empty() ? BuiltTree() : options.root;
-    if (!host::SetCurrentDirectory(host::SystemPath(root))) {
+    if (!host::SetCurrentDirectory(host::BackslashPath(root))) {
         std::fprintf(stderr, "quellmark-run: cannot enter the data tree %s\n", root.c_str());
         return 1;
     }

@@ -2,6 +2,7 @@
 
 #include "controls/ControlSupport.h"
 #include "controls/XGraphButton.h"
+#include "core/XPathResolver.h"
 
 namespace controls {
 

@@ -47,6 +47,7 @@ private:
 
 } // namespace controls
 
+#include "controls/base/PropertyText.h"
 #include "controls/base/XProperty.h"
 
 template <class Set>
@@ -69,7 +70,7 @@ template <class Set>
 void controls::CheckPictures::ExchangeChecked(XProperty* x_property, bool x_checked, Set x_set) {
     if (x_property->GetName() != "Checked")
         return;
-    x_property->SetEnumList("true;false");
+    x_property->SetEnumList(property_text::bool_list);
     if (x_property->IsAssigned())
         x_set(x_property->GetValue() == "true");
     else

@@ -1,12 +1,13 @@
 #include "controls/ConfirmationDialog.h"
 
-#include "controls/ControlSupport.h"
+#include "controls/ControlLooks.h"
 #include "controls/XDesktop.h"
 #include "controls/XForm.h"
 #include "controls/XGraphButton.h"
 #include "controls/XLabel.h"
 #include "controls/base/EventHandler.h"
 #include "controls/base/XConstraints.h"
+#include "core/XPathResolver.h"
 #include "platform/XEnvironment.h"
 #include "platform/XFont.h"
 
@@ -34,7 +35,7 @@ ConfirmationDialog::ConfirmationDialog(XControl* x_parent, const std::string& x_
     this->form->SetTag(this->form);
     XControl* client = this->form->GetClientArea();
     if (client)
-        client->SetTexture(controls::ResolvedResource("$CurrentDir\\$Fill", "\\dialog.bmp"));
+        client->SetTexture(ResolvedResource("$CurrentDir\\$Fill", "\\dialog.bmp"));
     XConstraints bounds;
     bounds.SetMinLeft(0);
     bounds.SetMaxLeft(XEnvironment::GetScreenWidth() - width);
@@ -51,10 +52,8 @@ ConfirmationDialog::ConfirmationDialog(XControl* x_parent, const std::string& x_
     this->label = new XLabel(client, z_order + z_above_form, 15, 15, 0, 0, true);
     this->form->AddControl(this->label);
     if (XFont* font = this->label->GetFont()) {
-        font->SetFontName(controls::ResolvedResource("$CurrentDir\\$Fonts", "\\machine_58.eng"));
-        font->SetSize(58);
+        SetBigFont(font, "\\all_colors2.bmp");
         font->SetText(x_text);
-        font->SetTexture(controls::ResolvedResource("$CurrentDir\\$Fill", "\\all_colors2.bmp"));
     }
     this->label->SetCaption(x_text);
     this->label->SetTop(5);
@@ -87,7 +86,7 @@ XGraphButton* ConfirmationDialog::MakeButton(XControl* x_client, int x_z_order, 
     button->SetLeft(x_left);
     button->SetBevelWidth(0);
     button->SetBorderWidth(0);
-    std::string folder = controls::ResolvedResource("$CurrentDir\\$Buttons", x_folder);
+    std::string folder = ResolvedResource("$CurrentDir\\$Buttons", x_folder);
     button->SetPicture(folder + "\\unactive.bmp");
     button->SetSelectedPicture(folder + "\\selected.bmp");
     button->SetPushedPicture(folder + "\\pushed.bmp");

@@ -10,8 +10,10 @@
 #include <string>
 
 #include "controls/ControlSupport.h"
-#include "controls/base/XWinControl.h"
+#include "controls/DefaultFont.h"
+#include "controls/base/PropertyText.h"
 #include "controls/base/XProperty.h"
+#include "controls/base/XWinControl.h"
 #include "core/NumberText.h"
 #include "platform/XCanvas.h"
 #include "platform/XCaption.h"
@@ -216,15 +218,15 @@ bool GroupFrame<Base>::ExchangeProperty(XProperty* x_property) {
                 x_property->SetValue(IntToStr(this->caption_position));
             }
         } else if (key == "CaptionCenter") {
-            x_property->SetEnumList("true;false");
+            x_property->SetEnumList(property_text::bool_list);
             if (assigned) {
-                bool center = IsTrue(x_property->GetValue());
+                bool center = property_text::ToBool(x_property->GetValue());
                 if (center != this->caption_center) {
                     this->caption_center = center;
                     Paint();
                 }
             } else {
-                x_property->SetValue(BoolText(this->caption_center));
+                x_property->SetValue(property_text::FromBool(this->caption_center));
             }
         }
     }

@@ -1,6 +1,7 @@
 #include "controls/MenuSupport.h"
 
 #include "controls/ControlSupport.h"
+#include "controls/DefaultFont.h"
 #include "controls/XListItem.h"
 #include "controls/XListItems.h"
 #include "platform/XFont.h"

@@ -8,6 +8,7 @@
 #include "controls/XListItems.h"
 #include "controls/base/ControlLinks.h"
 #include "controls/base/EventHandler.h"
+#include "core/XPathResolver.h"
 #include "platform/XDirectInputKeyboard.h"
 
 bool XCustomComboBox::close_on_release = false;
@@ -58,10 +59,10 @@ XCustomComboBox::XCustomComboBox(XControl* x_owner, int x_z_order, int x_left, i
     if (this->drop_down == 0)
         this->button->SetVisible(false);
     this->button->SetCaption("");
-    this->button->SetPicture(controls::ResolvedResource("$CurrentDir\\$XCustomComboBox", "\\Default\\unactive.bmp"));
+    this->button->SetPicture(ResolvedResource("$CurrentDir\\$XCustomComboBox", "\\Default\\unactive.bmp"));
     this->button->SetSelectedPicture(
-        controls::ResolvedResource("$CurrentDir\\$XCustomComboBox", "\\Default\\active.bmp"));
-    this->button->SetPushedPicture(controls::ResolvedResource("$CurrentDir\\$XCustomComboBox", "\\Default\\push.bmp"));
+        ResolvedResource("$CurrentDir\\$XCustomComboBox", "\\Default\\active.bmp"));
+    this->button->SetPushedPicture(ResolvedResource("$CurrentDir\\$XCustomComboBox", "\\Default\\push.bmp"));
     if (this->drop_down == 1) {
         Bind(this->button, 1, &XCustomComboBox::OnButtonMouseDown, this);
         Bind(this->button, 11, &XCustomComboBox::OnButtonKeyUp, this);

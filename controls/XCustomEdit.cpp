@@ -5,7 +5,9 @@
 
 #include "controls/ClipboardText.h"
 #include "controls/ControlSupport.h"
+#include "controls/DefaultFont.h"
 #include "controls/base/XProperty.h"
+#include "core/XPathResolver.h"
 #include "platform/GlyphSet.h"
 #include "platform/IKeyboardDevice.h"
 #include "platform/XCanvas.h"
@@ -108,7 +110,7 @@ XCustomEdit::XCustomEdit(XControl* x_owner, int x_z_order, int x_left, int x_top
         XFont* selection = this->selection_font.get();
         selection->SetFontName(state_font->GetFontName());
         selection->SetSize(state_font->GetSize());
-        selection->SetTexture(controls::ResolvedResource("$CurrentDir\\$Fill", "\\black.bmp"));
+        selection->SetTexture(ResolvedResource("$CurrentDir\\$Fill", "\\black.bmp"));
         selection->SetBackColor(this->selection_colour);
         selection->SetColor(0);
         selection->SetText("");

@@ -96,8 +96,7 @@ private:
     void RenderSelected();
     void SetInternal(const std::string& x_internal);
     void ClampCaret();
-    // One released key; false when the key was a control command that
-    // already finished its work.
+    // One released key: a caret move, an edit command or a typed character.
     void HandleKey(int x_key);
     XFont* RequireFont(const char* x_name, const char* x_function);
     int Margin() { return GetBevelWidth() + GetBorderWidth(); }

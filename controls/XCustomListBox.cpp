@@ -3,6 +3,7 @@
 #include <algorithm>
 
 #include "controls/ControlSupport.h"
+#include "controls/DefaultFont.h"
 #include "controls/XListItem.h"
 #include "controls/XListItems.h"
 #include "controls/XScrollBar.h"

@@ -5,8 +5,10 @@
 #include "controls/ControlSupport.h"
 #include "controls/XListItem.h"
 #include "controls/XListItems.h"
+#include "controls/base/PropertyText.h"
 #include "controls/base/XProperty.h"
 #include "controls/base/MouseEvents.h"
+#include "core/PathNames.h"
 #include "core/XDataField.h"
 #include "core/XDataFieldDef.h"
 #include "core/XDataRecord.h"
@@ -420,11 +422,11 @@ bool XCustomListView::ExchangeProperty(XProperty* x_property) {
         const bool assigned = x_property->IsAssigned();
         const std::string value = assigned ? x_property->GetValue() : std::string();
         auto boolean = [&](bool x_current, auto x_apply) {
-            x_property->SetEnumList("true;false");
+            x_property->SetEnumList(property_text::bool_list);
             if (assigned)
-                x_apply(controls::IsTrue(value));
+                x_apply(property_text::ToBool(value));
             else
-                x_property->SetValue(controls::BoolText(x_current));
+                x_property->SetValue(property_text::FromBool(x_current));
         };
         if (key == "ListItemsStyle") {
             x_property->SetEnumList("xlis_horizontal;xlis_vertical");
@@ -495,9 +497,9 @@ void XCustomListView::ReadItemsTable(XDatabase* x_database, const std::string& x
         if (XDataField* f = field("ListItemCaptionAlign"))
             item->SetCaptionAlign(controls::AlignFromName(f->GetValue(), item->GetCaptionAlign()));
         // Picture names climbing out of the tree are refused.
-        auto picture = [&](const char* name, void (XListItem::*apply)(std::string)) {
-            XDataField* f = field(name);
-            if (f != nullptr && controls::StaysInTree(f->GetValue()))
+        auto picture = [&](const char* field_name, void (XListItem::*apply)(std::string)) {
+            XDataField* f = field(field_name);
+            if (f != nullptr && !ClimbsOut(f->GetValue()))
                 (item->*apply)(f->GetValue());
         };
         picture("ListItemPicture", &XListItem::SetPicture);
@@ -520,11 +522,11 @@ void XCustomListView::ReadItemsTable(XDatabase* x_database, const std::string& x
         if (XDataField* f = field("ListItemPushedColor"))
             item->SetPushedColor(StrToInt(f->GetValue()));
         if (XDataField* f = field("ListItemPushed"))
-            item->SetPushed(controls::IsTrue(f->GetValue()));
+            item->SetPushed(property_text::ToBool(f->GetValue()));
         if (XDataField* f = field("ListItemSelected"))
-            item->SetSelected(controls::IsTrue(f->GetValue()));
+            item->SetSelected(property_text::ToBool(f->GetValue()));
         if (XDataField* f = field("ListItemEnabled"))
-            item->SetEnabled(controls::IsTrue(f->GetValue()));
+            item->SetEnabled(property_text::ToBool(f->GetValue()));
         item->Update();
     }
 }
@@ -570,8 +572,8 @@ void XCustomListView::WriteItemsTable(XDatabase* x_database, const std::string& 
         set("ListItemColor", IntToStr(item->GetColor()));
         set("ListItemSelectedColor", IntToStr(item->GetSelectedColor()));
         set("ListItemPushedColor", IntToStr(item->GetPushedColor()));
-        set("ListItemPushed", controls::BoolText(item->IsPushed()));
-        set("ListItemSelected", controls::BoolText(item->IsSelected()));
-        set("ListItemEnabled", controls::BoolText(item->IsEnabled()));
+        set("ListItemPushed", property_text::FromBool(item->IsPushed()));
+        set("ListItemSelected", property_text::FromBool(item->IsSelected()));
+        set("ListItemEnabled", property_text::FromBool(item->IsEnabled()));
     }
 }

@@ -23,7 +23,7 @@ XDesktop::WindowLinks XDesktop::DefaultLinks()
     return {
         []() { return OptionScreenSize().width; },
         []() { return OptionScreenSize().height; },
-        // FIXME: the host window has no minimise yet; the shell installs one.
+        // Minimising needs the host window: start-up installs the link.
         []() {},
         [](int x_code) { host::EventQueue::PostQuit(x_code); },
         [](bool) {},

@@ -1,6 +1,6 @@
 #include "controls/XForm.h"
 
-#include "controls/ControlSupport.h"
+#include "controls/DefaultFont.h"
 #include "controls/XDesktop.h"
 #include "controls/XListItem.h"
 #include "controls/XListItems.h"
@@ -239,7 +239,7 @@ void XForm::BuildCaptionBar(const std::string& x_caption)
     }
     XFont* normal = bar->GetFont();
     // The state fonts' texture goes through the aliases like every picture.
-    std::string state_texture = controls::ResolvedResource("$CurrentDir\\$Fill", "\\blackblue.bmp");
+    std::string state_texture = ResolvedResource("$CurrentDir\\$Fill", "\\blackblue.bmp");
     for (XFont* state_font : {bar->GetSelectedFont(), bar->GetPushedFont()}) {
         if (state_font == nullptr || normal == nullptr)
             continue;

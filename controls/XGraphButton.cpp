@@ -1,6 +1,7 @@
 #include "controls/XGraphButton.h"
 
 #include "controls/ControlSupport.h"
+#include "controls/DefaultFont.h"
 #include "controls/base/XProperty.h"
 #include "platform/AlignmentBox.h"
 #include "platform/AnimationLibrary.h"

@@ -3,6 +3,7 @@
 #include <algorithm>
 
 #include "controls/ControlSupport.h"
+#include "controls/DefaultFont.h"
 #include "controls/base/ControlLinks.h"
 #include "controls/base/XProperty.h"
 #include "platform/AlignmentBox.h"

@@ -1,6 +1,7 @@
 #include "controls/XHyperButton.h"
 
 #include "controls/ControlSupport.h"
+#include "controls/DefaultFont.h"
 #include "controls/XHyperLink.h"
 #include "controls/base/XProperty.h"
 

@@ -3,6 +3,8 @@
 #include <algorithm>
 
 #include "controls/ControlSupport.h"
+#include "controls/DefaultFont.h"
+#include "controls/base/PropertyText.h"
 #include "controls/base/XProperty.h"
 #include "platform/AlignmentBox.h"
 #include "platform/AnimationLibrary.h"
@@ -210,11 +212,11 @@ bool XImage::ExchangeProperty(XProperty* x_property) {
         else
             x_property->SetValue(controls::AlignName(this->image_align));
     } else if (key == "AutoSize") {
-        x_property->SetEnumList("true;false");
+        x_property->SetEnumList(property_text::bool_list);
         if (assigned)
-            SetAutoSize(controls::IsTrue(x_property->GetValue()));
+            SetAutoSize(property_text::ToBool(x_property->GetValue()));
         else
-            x_property->SetValue(controls::BoolText(this->auto_size));
+            x_property->SetValue(property_text::FromBool(this->auto_size));
     }
     XGraphicControl::ExchangeProperty(x_property);
     return true;

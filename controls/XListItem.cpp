@@ -4,9 +4,11 @@
 
 #include "controls/ControlSupport.h"
 #include "controls/XListItems.h"
+#include "controls/base/PropertyText.h"
 #include "controls/base/XControl.h"
 #include "controls/base/XProperty.h"
 #include "controls/base/XWinControl.h"
+#include "core/PathNames.h"
 #include "platform/AlignmentBox.h"
 #include "platform/XCanvas.h"
 #include "platform/XCaption.h"
@@ -606,11 +608,11 @@ bool XListItem::ExchangeProperty(XProperty* x_property) {
     const bool assigned = x_property->IsAssigned();
     const std::string value = assigned ? x_property->GetValue() : std::string();
     auto boolean = [&](bool& x_field, auto x_apply) {
-        x_property->SetEnumList("true;false");
+        x_property->SetEnumList(property_text::bool_list);
         if (assigned)
-            x_apply(controls::IsTrue(value));
+            x_apply(property_text::ToBool(value));
         else
-            x_property->SetValue(controls::BoolText(x_field));
+            x_property->SetValue(property_text::FromBool(x_field));
     };
     auto number = [&](int x_field, auto x_apply) {
         if (assigned)
@@ -626,15 +628,15 @@ bool XListItem::ExchangeProperty(XProperty* x_property) {
     };
     // Picture and texture names from a form file stay inside the tree.
     auto file = [&](const std::string& x_field, auto x_apply) {
-        if (!assigned || controls::StaysInTree(value))
+        if (!assigned || !ClimbsOut(value))
             text(x_field, x_apply);
     };
     auto bevel = [&](int x_field, auto x_apply) {
-        x_property->SetEnumList(controls::bevel_list);
+        x_property->SetEnumList(property_text::bevel_list);
         if (assigned)
-            x_apply(controls::BevelFromName(value, x_field));
+            x_apply(property_text::ValueOf(property_text::bevel_names, value, x_field));
         else
-            x_property->SetValue(controls::BevelName(x_field));
+            x_property->SetValue(property_text::NameOf(property_text::bevel_names, x_field));
     };
     auto store = [](bool& x_field) { return [&x_field](bool x) { x_field = x; }; };
     auto store_colour = [](int& x_field) { return [&x_field](int x) { x_field = x; }; };

@@ -1,6 +1,7 @@
 #include "controls/XPanel.h"
 
 #include "controls/ControlSupport.h"
+#include "controls/DefaultFont.h"
 #include "controls/base/XProperty.h"
 #include "platform/XCanvas.h"
 

@@ -4,6 +4,8 @@
 #include <array>
 
 #include "controls/ControlSupport.h"
+#include "controls/DefaultFont.h"
+#include "controls/base/PropertyText.h"
 #include "controls/base/XProperty.h"
 #include "core/NumberText.h"
 #include "platform/AlignmentBox.h"
@@ -309,11 +311,11 @@ bool XProgressBar::ExchangeProperty(XProperty* x_property) {
             else
                 x_property->SetValue(IntToStr(this->bar_color));
         } else if (key == "ShowIndicator") {
-            x_property->SetEnumList("true;false");
+            x_property->SetEnumList(property_text::bool_list);
             if (assigned)
-                SetShowIndicator(controls::IsTrue(value));
+                SetShowIndicator(property_text::ToBool(value));
             else
-                x_property->SetValue(controls::BoolText(this->show_indicator));
+                x_property->SetValue(property_text::FromBool(this->show_indicator));
         }
     }
     XWinControl::ExchangeProperty(x_property);

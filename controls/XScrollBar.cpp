@@ -5,10 +5,13 @@
 #include <cmath>
 
 #include "controls/ControlSupport.h"
+#include "controls/DefaultFont.h"
 #include "controls/XGraphButton.h"
 #include "controls/base/EventHandler.h"
 #include "controls/base/XProperty.h"
 #include "core/NumberText.h"
+#include "core/PathNames.h"
+#include "core/XPathResolver.h"
 #include "platform/XCanvas.h"
 
 namespace {
@@ -77,7 +80,7 @@ XScrollBar::XScrollBar(XControl* x_owner, int x_z_order, int x_left, int x_top, 
     this->page_size = 0;
     this->position = 0;
     this->small_change = 1;
-    const std::string folder = controls::ResolvedResource("$CurrentDir\\$XScrollBar", "");
+    const std::string folder = ResolvedResource("$CurrentDir\\$XScrollBar", "");
     static const int set_order[] = {pn_HTrackActive, pn_HTrackUnactive, pn_HTrackPush,
                                     pn_HMinActive, pn_HMinUnactive, pn_HMinPush,
                                     pn_HMaxActive, pn_HMaxUnactive, pn_HMaxPush,
@@ -107,7 +110,7 @@ XScrollBar::XScrollBar(XControl* x_owner, int x_z_order, int x_left, int x_top, 
         this->track_button->SetLeft(GetMinButtonLength() + b);
         this->track_button->SetTop(b);
     }
-    XControl::SetTexture(controls::ResolvedResource("$CurrentDir\\$XScrollBar",
+    XControl::SetTexture(ResolvedResource("$CurrentDir\\$XScrollBar",
                                                     "\\Default\\XVerticalScrollBarFill_unactive.bmp"));
     if (this->track_button)
         this->track_button->Paint();
@@ -830,7 +833,7 @@ bool XScrollBar::ExchangeProperty(XProperty* x_property) {
             if (key != picture_texts[i])
                 continue;
             x_property->SetIsFile(true);
-            if (assigned && controls::StaysInTree(value))
+            if (assigned && !ClimbsOut(value))
                 SetPictureName(i, value);
             else if (!assigned)
                 x_property->SetValue(this->picture_names[i]);

@@ -1,6 +1,7 @@
 #include "controls/XScrollBox.h"
 
 #include "controls/ControlSupport.h"
+#include "controls/DefaultFont.h"
 
 XScrollBox::XScrollBox(XControl* x_owner, int x_z_order, int x_left, int x_top, int x_width, int x_height,
                        bool x_changed)

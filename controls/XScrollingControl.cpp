@@ -5,8 +5,10 @@
 #include "controls/XImage.h"
 #include "controls/XScrollBar.h"
 #include "controls/base/EventHandler.h"
+#include "controls/base/PropertyText.h"
 #include "controls/base/XProperty.h"
 #include "core/NumberText.h"
+#include "core/PathNames.h"
 #include "platform/XCanvas.h"
 
 namespace {
@@ -265,18 +267,18 @@ bool XScrollingControl::ExchangeBarProperty(XScrollBar* x_bar, XProperty* x_prop
         number(x_current, x_apply);
     };
     auto boolean = [&](bool x_current, auto x_apply) {
-        x_property->SetEnumList("true;false");
+        x_property->SetEnumList(property_text::bool_list);
         if (assigned)
-            x_apply(controls::IsTrue(value));
+            x_apply(property_text::ToBool(value));
         else
-            x_property->SetValue(controls::BoolText(x_current));
+            x_property->SetValue(property_text::FromBool(x_current));
     };
     auto bevel = [&](int x_current, auto x_apply) {
-        x_property->SetEnumList(controls::bevel_list);
+        x_property->SetEnumList(property_text::bevel_list);
         if (assigned)
-            x_apply(controls::BevelFromName(value, x_current));
+            x_apply(property_text::ValueOf(property_text::bevel_names, value, x_current));
         else
-            x_property->SetValue(controls::BevelName(x_current));
+            x_property->SetValue(property_text::NameOf(property_text::bevel_names, x_current));
     };
     const std::string prefix = x_bar == this->horz_scroll_bar ? "H" : "V";
     for (int i = 0; i < XScrollBar::pn_count; ++i) {
@@ -284,7 +286,7 @@ bool XScrollingControl::ExchangeBarProperty(XScrollBar* x_bar, XProperty* x_prop
         if (key.compare(0, 1, prefix) != 0 || key.substr(1) != x_suffix)
             continue;
         x_property->SetIsFile(true);
-        if (assigned && controls::StaysInTree(value))
+        if (assigned && !ClimbsOut(value))
             x_bar->SetPictureName(i, value);
         else if (!assigned)
             x_property->SetValue(x_bar->GetPictureName(i));

@@ -1,6 +1,7 @@
 #include "controls/XToolBar.h"
 
 #include "controls/ControlSupport.h"
+#include "controls/DefaultFont.h"
 #include "controls/XListItem.h"
 #include "controls/base/XProperty.h"
 

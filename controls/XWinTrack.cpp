@@ -6,6 +6,7 @@
 #include "controls/base/XProperty.h"
 #include "controls/base/XTrackingHandle.h"
 #include "core/NumberText.h"
+#include "core/XPathResolver.h"
 #include "platform/AlignmentBox.h"
 #include "platform/XCanvas.h"
 
@@ -32,7 +33,7 @@ void StartDrag(void* x_context, int x_mode, const char* x_name) {
 } // namespace
 
 std::string XWinTrack::DotPicture() {
-    return controls::ResolvedResource("$CurrentDir\\$XWinTrack", "\\Default\\dot.bmp");
+    return ResolvedResource("$CurrentDir\\$XWinTrack", "\\Default\\dot.bmp");
 }
 
 XWinTrack::XWinTrack(XControl* x_owner, int x_z_order, int x_left, int x_top, int x_width, int x_height)

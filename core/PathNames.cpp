@@ -44,3 +44,17 @@ std::string MakeRelativePath(std::string base, std::string path)
         return path;
     return path.substr(base.size());
 }
+
+bool ClimbsOut(const std::string& path)
+{
+    size_t start = 0;
+    while (start <= path.size()) {
+        size_t end = path.find_first_of("\\/", start);
+        if (end == std::string::npos)
+            end = path.size();
+        if (path.compare(start, end - start, "..") == 0)
+            return true;
+        start = end + 1;
+    }
+    return false;
+}

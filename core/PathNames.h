@@ -14,3 +14,7 @@ std::string RemoveFileExtension(const std::string& name);
 // Every other path (relative, outside base, or base empty) comes back
 // unchanged. "\" and "/" count as the same separator.
 std::string MakeRelativePath(std::string base, std::string path);
+
+// True when a "\"- or "/"-separated segment of the path is "..": a path
+// from a data file that would climb out of the data tree.
+bool ClimbsOut(const std::string& path);

@@ -27,3 +27,15 @@ std::string XPathResolver::ResolvePath(std::string text)
     LogPath(result);
     return result;
 }
+
+std::string ResolveAliases(const std::string& text)
+{
+    return XPathResolver().ResolvePath(text);
+}
+
+std::string ResolvedResource(const std::string& alias_path, const std::string& file)
+{
+    std::string path = ResolveAliases(alias_path) + file;
+    LogPath(path);
+    return path;
+}

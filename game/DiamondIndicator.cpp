@@ -1,5 +1,6 @@
 #include "game/DiamondIndicator.h"
 
+#include "controls/ControlLooks.h"
 #include "controls/XCheckBox.h"
 #include "controls/XImage.h"
 #include "controls/XLabel.h"
@@ -7,14 +8,8 @@
 #include "core/XPathResolver.h"
 #include "platform/AnimationLibrary.h"
 #include "platform/XCanvas.h"
-#include "platform/XFont.h"
 
 namespace {
-
-std::string Resolve(const char* aliases)
-{
-    return XPathResolver().ResolvePath(aliases);
-}
 
 // Row controls are shown only: the player never presses them.
 template <class Control>
@@ -28,20 +23,6 @@ Control* MakeRowControl(XPanel* panel, int left, int top)
 
 } // namespace
 
-void DressPlayFrame(XControl* control)
-{
-    std::string borders = Resolve("$CurrentDir\\$Borders");
-    control->SetTexture(Resolve("$CurrentDir\\$Textures") + "\\empty.bmp");
-    control->SetTextureUp(borders + "\\border.bmp");
-    control->SetTextureDown(borders + "\\border.bmp");
-    control->SetTextureLeft(borders + "\\hlborder.bmp");
-    control->SetTextureRight(borders + "\\hrborder.bmp");
-    control->SetTextureUpLeft(borders + "\\uplborder.bmp");
-    control->SetTextureUpRight(borders + "\\uprborder.bmp");
-    control->SetTextureDownLeft(borders + "\\downlborder.bmp");
-    control->SetTextureDownRight(borders + "\\downrborder.bmp");
-}
-
 DiamondIndicatorEntry::DiamondIndicatorEntry(XPanel* x_panel, int32_t x_colour, bool x_delivered)
     : colour(x_colour)
 {
@@ -52,18 +33,14 @@ DiamondIndicatorEntry::DiamondIndicatorEntry(XPanel* x_panel, int32_t x_colour, 
     int top = DiamondIndicator::kRowStep * x_colour - 40;
 
     this->image = MakeRowControl<XImage>(x_panel, 15, top + 3);
-    this->image->SetPicture(Resolve("$CurrentDir\\$Diamond") + "\\" + number + "\\default.bmp");
+    this->image->SetPicture(ResolveAliases("$CurrentDir\\$Diamond") + "\\" + number + "\\default.bmp");
     this->image->SetColor(0);
     this->image->SetTransparentColor(0);
     this->image->SetTransparent(true);
     this->image->Update();
 
     this->label = MakeRowControl<XLabel>(x_panel, 85, top);
-    if (XFont* font = this->label->GetFont()) {
-        font->SetFontName(Resolve("$CurrentDir\\$Fonts") + "\\machine_58.eng");
-        font->SetSize(58);
-        font->SetTexture(Resolve("$CurrentDir\\$Fill") + "\\golden.bmp");
-    }
+    SetBigFont(this->label->GetFont(), "\\golden.bmp");
     this->label->SetCaption("-");
     this->label->Update();
 
@@ -85,7 +62,7 @@ DiamondIndicatorEntry::~DiamondIndicatorEntry()
 
 std::string DiamondIndicatorEntry::AnimationName() const
 {
-    return Resolve("$CurrentDir\\$DiamondAnimation") + "\\Complete\\" + std::to_string(this->colour);
+    return ResolveAliases("$CurrentDir\\$DiamondAnimation") + "\\Complete\\" + std::to_string(this->colour);
 }
 
 void DiamondIndicatorEntry::PlayAnimation()
@@ -131,7 +108,7 @@ void DiamondIndicator::DressPanel()
 {
     this->panel->SetColor(0);
     this->panel->SetBevelsShown(false);
-    DressPlayFrame(this->panel);
+    GiveFramedLook(this->panel);
     this->panel->SetTransparent(true);
 }
 

@@ -17,10 +17,6 @@ class XImage;
 class XLabel;
 class XPanel;
 
-// The frame of the indicator, which the play screen's loading bar wears
-// too: the "$Textures\empty.bmp" fill and the eight "$Borders" pieces.
-void DressPlayFrame(XControl* control);
-
 // One row; not a framework object. Its controls are children of the
 // indicator's panel and are deleted with the row.
 class DiamondIndicatorEntry {

@@ -44,12 +44,6 @@ bool carrying = false;
 
 constexpr int32_t kMaxHighlightScrolls = 100;
 
-std::string Resolve(const std::string& text)
-{
-    XPathResolver resolver;
-    return resolver.ResolvePath(text);
-}
-
 GameCell* CursorCell()
 {
     return GetCellAt(static_cast<int32_t>(GetCursorSquareX()), static_cast<int32_t>(GetCursorSquareY()));
@@ -65,7 +59,7 @@ public:
 
     void OnSound(const std::string& name) override
     {
-        XSoundRegistry::Play(XSoundRegistry::kEffect, Resolve("$CurrentDir\\$Sound") + name, 0, true, false);
+        XSoundRegistry::Play(XSoundRegistry::kEffect, ResolveAliases("$CurrentDir\\$Sound") + name, 0, true, false);
     }
 
     void OnMoveBegun(int32_t cell) override
@@ -349,7 +343,7 @@ void GameBoard::SyncCells()
 void GameBoard::GameStep()
 {
     StartRuleTimer();
-    this->rules.GameStep();
+    this->rules.GameStep(GetBoardSizeX(), GetBoardSizeY());
     SyncCells();
     if (!drag_in_progress) {
         GameCell* pick = CursorCell();
@@ -445,7 +439,13 @@ void OnCurrentRules(void (RuleBoard::*pass)())
 
 } // namespace
 
-void GravitySweep() { OnCurrentRules(&RuleBoard::GravitySweep); }
+void GravitySweep()
+{
+    if (GameBoard* board = GetCurrentBoard()) {
+        board->GetRules().GravitySweep(GetBoardSizeX(), GetBoardSizeY());
+        board->SyncCells();
+    }
+}
 void SphereMatchPass() { OnCurrentRules(&RuleBoard::SphereMatchPass); }
 void RemoveCollapsedSpheres() { OnCurrentRules(&RuleBoard::RemoveCollapsedSpheres); }
 void StoneFirePass() { OnCurrentRules(&RuleBoard::StoneFirePass); }

@@ -18,12 +18,6 @@ GameCell* last_highlighted = nullptr;
 bool last_highlighted_ready = true;
 std::string overlay_set;
 
-std::string Resolve(const std::string& text)
-{
-    XPathResolver resolver;
-    return resolver.ResolvePath(text);
-}
-
 std::string Number(int32_t value)
 {
     return std::to_string(value);
@@ -322,17 +316,17 @@ std::string GameCell::PictureOf(int32_t kind, int32_t param)
 {
     const std::string p = Number(param);
     switch (kind) {
-    case Fly: return Resolve("$CurrentDir\\$Fly") + "\\default.bmp";
-    case Block: return Resolve("$CurrentDir\\$Block") + "\\" + p + "\\default.bmp";
-    case Sphere: return Resolve("$CurrentDir\\$Sphere") + "\\" + p + "\\default.bmp";
-    case Stone: return Resolve("$CurrentDir\\$Stone") + "\\" + p + "\\default.bmp";
-    case Fire: return Resolve("$CurrentDir\\$Fire") + "\\default.bmp";
-    case Bubble: return Resolve("$CurrentDir\\$Bubble") + "\\default.bmp";
-    case TeleportSource: return Resolve("$CurrentDir\\$Teleport") + "\\Source\\" + p + "\\default.bmp";
+    case Fly: return ResolveAliases("$CurrentDir\\$Fly") + "\\default.bmp";
+    case Block: return ResolveAliases("$CurrentDir\\$Block") + "\\" + p + "\\default.bmp";
+    case Sphere: return ResolveAliases("$CurrentDir\\$Sphere") + "\\" + p + "\\default.bmp";
+    case Stone: return ResolveAliases("$CurrentDir\\$Stone") + "\\" + p + "\\default.bmp";
+    case Fire: return ResolveAliases("$CurrentDir\\$Fire") + "\\default.bmp";
+    case Bubble: return ResolveAliases("$CurrentDir\\$Bubble") + "\\default.bmp";
+    case TeleportSource: return ResolveAliases("$CurrentDir\\$Teleport") + "\\Source\\" + p + "\\default.bmp";
     case TeleportDestination:
-        return Resolve("$CurrentDir\\$Teleport") + "\\Destination\\" + p + "\\default.bmp";
-    case Diamond: return Resolve("$CurrentDir\\$Diamond") + "\\" + p + "\\default.bmp";
-    case Collector: return Resolve("$CurrentDir\\$Collector") + "\\" + p + "\\default.bmp";
+        return ResolveAliases("$CurrentDir\\$Teleport") + "\\Destination\\" + p + "\\default.bmp";
+    case Diamond: return ResolveAliases("$CurrentDir\\$Diamond") + "\\" + p + "\\default.bmp";
+    case Collector: return ResolveAliases("$CurrentDir\\$Collector") + "\\" + p + "\\default.bmp";
     default: return "";
     }
 }
@@ -352,7 +346,7 @@ std::string GameCell::AnimationPathOf(int32_t kind, const std::string& x_name)
         alias = kind == Stone ? "$CurrentDir\\$StoneAnimation" : "$CurrentDir\\$SphereAnimation";
     if (alias == nullptr)
         return "";
-    return Resolve(alias) + "\\" + x_name;
+    return ResolveAliases(alias) + "\\" + x_name;
 }
 
 void GameCell::ShowPicture(int32_t kind, int32_t param)
@@ -500,8 +494,8 @@ void GameCell::LoadOverlaysFor(const GameCell* cell)
     if (set == overlay_set && XControl::GetSharedButtonPicture() != nullptr)
         return;
     overlay_set = set;
-    XControl::SetSharedButtonPicture(Resolve("$CurrentDir\\$BlockFrontBuffer") + "\\" + set + ".bmp");
-    XControl::SetSharedPicture(Resolve("$CurrentDir\\$BlockBackBuffer") + "\\" + set + ".bmp");
+    XControl::SetSharedButtonPicture(ResolveAliases("$CurrentDir\\$BlockFrontBuffer") + "\\" + set + ".bmp");
+    XControl::SetSharedPicture(ResolveAliases("$CurrentDir\\$BlockBackBuffer") + "\\" + set + ".bmp");
 }
 
 void GameCell::HighlightSquare(uint32_t x, uint32_t y)

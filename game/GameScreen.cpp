@@ -1,6 +1,7 @@
 #include "game/GameScreen.h"
 
 #include "controls/ConfirmationDialog.h"
+#include "controls/ControlLooks.h"
 #include "controls/XDesktop.h"
 #include "controls/XForm.h"
 #include "controls/XGraphButton.h"
@@ -23,7 +24,6 @@
 #include "platform/XCountdown.h"
 #include "platform/XDirectInputKeyboard.h"
 #include "platform/XEnvironment.h"
-#include "platform/XFont.h"
 #include "platform/XSoundRegistry.h"
 #include "platform/XTimerManager.h"
 
@@ -44,24 +44,10 @@ const char* const kSounds[] = {
     "Stone\\track.ogg",  "Over\\track.ogg", "Teleport\\track.ogg",
 };
 
-std::string Resolve(const char* aliases)
-{
-    return XPathResolver().ResolvePath(aliases);
-}
-
 void AddToDesktop(XControl* control)
 {
     if (XDesktop* desktop = XEnvironment::GetDesktop(); desktop != nullptr && control != nullptr) {
         desktop->AddControl(control);
-    }
-}
-
-void SetBigFont(XLabel* label, const std::string& fill)
-{
-    if (XFont* font = label->GetFont()) {
-        font->SetFontName(Resolve("$CurrentDir\\$Fonts") + "\\machine_58.eng");
-        font->SetSize(58);
-        font->SetTexture(Resolve("$CurrentDir\\$Fill") + fill);
     }
 }
 
@@ -106,8 +92,8 @@ GameScreen::GameScreen(XControl* parent) : NewForm(parent)
     SetCurrentScore(0);
     this->tries = kStartTries;
     this->last_score_shown = -1;
-    XControl::SetSharedButtonPicture(Resolve("$CurrentDir\\$BlockFrontBuffer") + "\\unactive.bmp");
-    XControl::SetSharedPicture(Resolve("$CurrentDir\\$BlockBackBuffer") + "\\unactive.bmp");
+    XControl::SetSharedButtonPicture(ResolveAliases("$CurrentDir\\$BlockFrontBuffer") + "\\unactive.bmp");
+    XControl::SetSharedPicture(ResolveAliases("$CurrentDir\\$BlockBackBuffer") + "\\unactive.bmp");
     this->countdown = new XCountdown(0);
     this->alignment_box = new AlignmentBox();
 
@@ -188,7 +174,7 @@ XLabel* GameScreen::MakeBigLabel(XControl* owner, int z_order, int left, int top
     auto* label = new XLabel(owner, z_order, left, top, 0, 0, false);
     AddToDesktop(label);
     label->SetEnabled(false);
-    SetBigFont(label, fill);
+    SetBigFont(label->GetFont(), fill);
     label->SetCaption(caption);
     label->Update();
     return label;
@@ -208,7 +194,7 @@ void GameScreen::BuildLoadingControls(int screen_width, int screen_height)
     // screen behind them, not the bar's grey (the frame's picture keeps the
     // colour it was made on).
     this->loading_bar->SetColor(0);
-    DressPlayFrame(this->loading_bar);
+    GiveFramedLook(this->loading_bar);
     this->loading_bar->SetVisible(false);
     this->loading_bar->SetEnabled(false);
     this->loading_bar->SetProgress(0);
@@ -243,7 +229,7 @@ void GameScreen::BuildHud()
     this->gravity_image = new XImage(XEnvironment::GetDesktop(), z_order, 750, 25 + 35, 0, 0, false);
     AddToDesktop(this->gravity_image);
     this->gravity_image->SetSelectable(true);
-    this->gravity_image->SetPicture(Resolve("$CurrentDir\\$Buttons") + "\\Gravity\\down.bmp");
+    this->gravity_image->SetPicture(ResolveAliases("$CurrentDir\\$Buttons") + "\\Gravity\\down.bmp");
     this->gravity_image->SetEnabled(true);
     this->gravity_image->SetHint("Gravitation");
     this->gravity_image->EnableHint(true);
@@ -332,7 +318,7 @@ void GameScreen::StopLoadingTick()
 void GameScreen::LoadLevel()
 {
     if (XEnvironment::GetSoundRegistry() != nullptr) {
-        std::string sounds = Resolve("$CurrentDir\\$Sound");
+        std::string sounds = ResolveAliases("$CurrentDir\\$Sound");
         for (const char* sound : kSounds) {
             XSoundRegistry::Play(XSoundRegistry::kEffect, sounds + sound, 0, false, false);
         }
@@ -351,7 +337,7 @@ void GameScreen::LoadLevel()
     this->loading_bar->SetVisible(true);
     SetButtonsEnabled(false);
     this->level_label->SetVisible(false);
-    SetBigFont(this->loading_label, "\\golden.bmp");
+    SetBigFont(this->loading_label->GetFont(), "\\golden.bmp");
     this->loading_label->SetCaption("Loading...");
     this->loading_label->SetVisible(true);
     if (this->tries_label != nullptr) {
@@ -444,7 +430,7 @@ void GameScreen::ShowLoadFailure(const std::string& text)
     std::fprintf(stderr, "quellmark: %s cannot be played: %s\n", GetLevelName().c_str(),
                  GetLevelFileError().empty() ? "its check value does not match" : GetLevelFileError().c_str());
     this->loading_bar->SetVisible(false);
-    SetBigFont(this->loading_label, "\\red1.bmp");
+    SetBigFont(this->loading_label->GetFont(), "\\red1.bmp");
     this->loading_label->SetCaption(text);
     this->loading_label->SetVisible(true);
     this->level_label->SetVisible(true);

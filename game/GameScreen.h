@@ -90,7 +90,6 @@ private:
     XLabel* MakeBigLabel(XControl* owner, int z_order, int left, int top, const std::string& fill,
                          const std::string& caption);
     void SetButtonsEnabled(bool enabled);
-    void SetEndFont(const std::string& fill);
     // Board and indicator of a level whose header has been read.
     void MakeBoard(const BoardRect& place);
     void MakeIndicator();

@@ -3,6 +3,7 @@
 #include "game/GameScreen.h"
 
 #include "controls/ConfirmationDialog.h"
+#include "controls/ControlLooks.h"
 #include "controls/XForm.h"
 #include "controls/XGraphButton.h"
 #include "controls/XLabel.h"
@@ -18,7 +19,6 @@
 #include "platform/OptionsStore.h"
 #include "platform/XCountdown.h"
 #include "platform/XEnvironment.h"
-#include "platform/XFont.h"
 #include "platform/XSoundRegistry.h"
 #include "platform/XTimerManager.h"
 
@@ -112,36 +112,22 @@ void GameScreen::OnSecondTick(void* context)
     }
 }
 
-void GameScreen::SetEndFont(const std::string& fill)
-{
-    if (this->end_label == nullptr) {
-        return;
-    }
-    if (XFont* font = this->end_label->GetFont()) {
-        XPathResolver resolver;
-        font->SetFontName(resolver.ResolvePath("$CurrentDir\\$Fonts") + "\\machine_58.eng");
-        font->SetSize(58);
-        font->SetTexture(resolver.ResolvePath("$CurrentDir\\$Fill") + fill);
-    }
-}
-
 void GameScreen::FinishLevel(LevelEnd end)
 {
     bool completed = end == LevelEnd::Complete || end == LevelEnd::GameComplete;
     if (completed) {
         PlayEffect("LevelComplete\\track.ogg");
         SetCurrentScore(GetCurrentScore() + this->countdown->GetSeconds());
-        SetEndFont("\\all_colors.bmp");
     } else {
         this->tries -= 1;
         PlayEffect("Over\\track.ogg");
-        SetEndFont("\\red1.bmp");
     }
     if (this->board != nullptr) {
         this->board->SetEnabled(false);
     }
     SetButtonsEnabled(false);
     if (this->end_label != nullptr) {
+        SetBigFont(this->end_label->GetFont(), completed ? "\\all_colors.bmp" : "\\red1.bmp");
         this->end_label->SetCaption(EndMessage(end));
     }
     if (completed) {

@@ -199,19 +199,19 @@ void RuleBoard::SwapSquares(int32_t ax, int32_t ay, int32_t bx, int32_t by)
     std::swap(this->grid[ax][ay], this->grid[bx][by]);
 }
 
-void RuleBoard::GameStep()
+void RuleBoard::GameStep(int32_t sweep_width, int32_t sweep_height)
 {
-    GravitySweep();
+    GravitySweep(sweep_width, sweep_height);
     SphereMatchPass();
     StoneFirePass();
     TeleportPass();
     CollectorPass();
 }
 
-void RuleBoard::GravitySweep()
+void RuleBoard::GravitySweep(int32_t sweep_width, int32_t sweep_height)
 {
-    for (int32_t y = this->size_y - 1; y >= 0; --y)
-        for (int32_t x = 0; x < this->size_x; ++x) {
+    for (int32_t y = sweep_height - 1; y >= 0; --y)
+        for (int32_t x = 0; x < sweep_width; ++x) {
             int32_t index = CellIndexAt(x, y);
             if (index >= 0)
                 GravityStep(index);

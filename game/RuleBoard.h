@@ -112,9 +112,13 @@ public:
     bool AllDelivered() const;
     bool IsLevelComplete() const { return AllDelivered(); }
 
-    // The game step's passes, in their order.
-    void GameStep();
-    void GravitySweep();
+    // The game step's passes, in their order. The gravity sweep covers the
+    // first width columns and height rows (play gives the board size it
+    // published); without them, the level.
+    void GameStep() { GameStep(this->size_x, this->size_y); }
+    void GameStep(int32_t sweep_width, int32_t sweep_height);
+    void GravitySweep() { GravitySweep(this->size_x, this->size_y); }
+    void GravitySweep(int32_t sweep_width, int32_t sweep_height);
     bool GravityStep(int32_t cell);
     bool MoveStep(int32_t cell, int32_t direction);
     bool CanMove(int32_t cell, int32_t direction);

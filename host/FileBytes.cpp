@@ -218,7 +218,7 @@ std::string KeepAside(const std::string& system_path)
             return {};
         }
         ::unlink(native.c_str());
-        return SystemPath(aside);
+        return BackslashPath(aside);
     }
     return {};
 }

@@ -15,7 +15,7 @@ std::string NativePath(const std::string& system_path)
     return out;
 }
 
-std::string SystemPath(const std::string& native_path)
+std::string BackslashPath(const std::string& native_path)
 {
     std::string out = native_path;
     std::replace(out.begin(), out.end(), '/', '\\');
@@ -43,7 +43,7 @@ std::string CurrentDirectory()
         longer.resize(size);
         found = ::getcwd(longer.data(), longer.size());
     }
-    std::string dir = SystemPath(found);
+    std::string dir = BackslashPath(found);
     if (dir.size() > 1 && dir.back() == '\\')
         dir.pop_back();
     return dir;

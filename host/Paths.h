@@ -10,8 +10,9 @@ namespace host {
 // "\" becomes "/"; nothing else changes.
 std::string NativePath(const std::string& system_path);
 
-// "/" becomes "\"; for paths that come from the OS (the current folder).
-std::string SystemPath(const std::string& native_path);
+// "/" becomes "\": a path from the OS (the current folder, a test's
+// scratch file) in the form the system writes.
+std::string BackslashPath(const std::string& native_path);
 
 // The one absolute-path test: a path is absolute when it begins with a
 // separator ("/" or "\") or holds a drive colon.

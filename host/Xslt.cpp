@@ -249,7 +249,7 @@ xmlDocPtr ParseFile(const std::string& native, xmlDictPtr dict)
 {
     std::string bytes;
     bool too_large = false;
-    if (!ReadFileBytesUpTo(SystemPath(native), kDataFileLimit, bytes, too_large) || bytes.size() > INT_MAX)
+    if (!ReadFileBytesUpTo(BackslashPath(native), kDataFileLimit, bytes, too_large) || bytes.size() > INT_MAX)
         return nullptr;
     xmlParserCtxtPtr parser = xmlNewParserCtxt();
     if (parser == nullptr)
@@ -259,7 +259,7 @@ xmlDocPtr ParseFile(const std::string& native, xmlDictPtr dict)
         parser->dict = dict;
         xmlDictReference(dict);
     }
-    std::string uri = FileUri(SystemPath(native));
+    std::string uri = FileUri(BackslashPath(native));
     xmlDocPtr doc = xmlCtxtReadMemory(parser, bytes.data(), static_cast<int>(bytes.size()), uri.c_str(), nullptr,
                                       XML_PARSE_NONET | XML_PARSE_NOCDATA);
     xmlFreeParserCtxt(parser);
@@ -476,7 +476,7 @@ bool XsltSheet::Apply(const XmlDocument& document, std::string& out) const
     }
     if (!result.IsLoaded() || !kept) {
         std::string file = sheet->doc != nullptr ? LocalFile(reinterpret_cast<const char*>(sheet->doc->URL)) : "";
-        ReportSheet(file.empty() ? std::string("(unnamed)") : SystemPath(file), "failed in a transformation",
+        ReportSheet(file.empty() ? std::string("(unnamed)") : BackslashPath(file), "failed in a transformation",
                     collector.GetErrors());
         return false;
     }

@@ -41,11 +41,5 @@ bool LoggingAudio::IsPlaying(host::AudioChannel channel, const std::string& syst
 
 void LoggingAudio::Stop(host::AudioChannel channel, const std::string& system_path)
 {
-    // A generic lambda, so the call is checked only where the output has Stop.
-    auto forward = [&](auto& output) {
-        if constexpr (requires { output.Stop(channel, system_path); }) {
-            output.Stop(channel, system_path);
-        }
-    };
-    forward(*this->inner);
+    this->inner->Stop(channel, system_path);
 }

@@ -20,8 +20,7 @@ public:
     void SetVolume(host::AudioChannel channel, const std::string& system_path, int percent) override;
     bool IsPlaying(host::AudioChannel channel, const std::string& system_path) override;
     int PlayingVoices() override { return this->inner->PlayingVoices(); }
-    // FIXME: mark override once the host's Stop has landed on main.
-    void Stop(host::AudioChannel channel, const std::string& system_path);
+    void Stop(host::AudioChannel channel, const std::string& system_path) override;
 
 private:
     std::unique_ptr<host::AudioOutput> inner;

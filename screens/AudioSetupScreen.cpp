@@ -1,5 +1,6 @@
 #include "screens/AudioSetupScreen.h"
 
+#include "controls/ControlLooks.h"
 #include "controls/XCheckBox.h"
 #include "controls/XCustomListView.h"
 #include "controls/XGraphButton.h"
@@ -8,7 +9,6 @@
 #include "core/XPathResolver.h"
 #include "platform/OptionsStore.h"
 #include "platform/XEnvironment.h"
-#include "platform/XFont.h"
 #include "platform/XSoundRegistry.h"
 #include "screens/ScreenManager.h"
 #include "screens/ScreenPattern.h"
@@ -24,26 +24,9 @@ const char* const kMusicVolumeOption = "Main\\Options\\Audio\\MusicVolume";
 // The gold of the screens' lettering (0x00BBGGRR).
 constexpr uint32_t kVolumeBarColour = 0x30B4E8;
 
-std::string Resolve(const char* text)
-{
-    return XPathResolver().ResolvePath(text);
-}
-
 AudioSetupScreen* ScreenOf(void* context)
 {
     return static_cast<AudioSetupScreen*>(static_cast<MenuFormControls*>(context));
-}
-
-void TakeHoverLook(XFont* normal, XFont* to)
-{
-    if (to == nullptr) {
-        return;
-    }
-    to->SetFontName(normal->GetFontName());
-    to->SetTexture("\\Tools\\Resources\\Fills\\green_blue.bmp");
-    to->SetSize(normal->GetSize());
-    to->SetBackColor(normal->GetBackColor());
-    to->SetColor(normal->GetColor());
 }
 
 // The stored switch, in the game font with the hover look on the
@@ -55,20 +38,9 @@ void SetUpCheck(XCheckBox* check, const char* option)
     }
     check->MarkChanged(false);
     check->SetChecked(OptionsStore::GetOption(option) == "true");
-    if (XFont* font = check->GetFont()) {
-        font->SetFontName(Resolve("$CurrentDir\\$Fonts") + "\\machine_58.eng");
-        font->SetSize(58);
-        font->SetBackColor(0);
-        font->SetColor(0);
-        font->SetTexture(Resolve("$CurrentDir\\$Fill") + "\\golden.bmp");
-    }
+    GiveGameFont(check->GetFont());
     check->SyncFonts();
-    check->SetSynchroFonts(false);
-    if (XFont* normal = check->GetFont()) {
-        TakeHoverLook(normal, check->GetSelectedFont());
-        TakeHoverLook(normal, check->GetPushedFont());
-    }
-    check->SyncFonts();
+    GiveHoverLook(check);
     check->Update();
 }
 
@@ -80,16 +52,8 @@ void SetUpBar(XProgressBar* bar, const std::string& texture, const char* option,
     if (bar == nullptr) {
         return;
     }
-    std::string borders = Resolve("$CurrentDir\\$Borders");
     bar->SetTexture(texture);
-    bar->SetTextureUp(borders + "\\border.bmp");
-    bar->SetTextureDown(borders + "\\border.bmp");
-    bar->SetTextureLeft(borders + "\\hlborder.bmp");
-    bar->SetTextureRight(borders + "\\hrborder.bmp");
-    bar->SetTextureUpLeft(borders + "\\uplborder.bmp");
-    bar->SetTextureUpRight(borders + "\\uprborder.bmp");
-    bar->SetTextureDownLeft(borders + "\\downlborder.bmp");
-    bar->SetTextureDownRight(borders + "\\downrborder.bmp");
+    SetBorderPictures(bar);
     bar->SetBarColor(kVolumeBarColour);
     bar->SetProgress(static_cast<uint32_t>(StrToInt(OptionsStore::GetOption(option))));
     bar->SetSelectable(true);
@@ -147,9 +111,9 @@ AudioSetupScreen::AudioSetupScreen(XControl* parent) : AudioForm(parent)
 {
     SetUpCheck(this->SoundCheck, kSoundOption);
     SetUpCheck(this->MusicCheck, kMusicOption);
-    SetUpBar(this->SoundProgress, Resolve("$CurrentDir\\$Textures") + "\\empty.bmp", kSoundVolumeOption,
+    SetUpBar(this->SoundProgress, ResolveAliases("$CurrentDir\\$Textures") + "\\empty.bmp", kSoundVolumeOption,
              "Sound volume");
-    SetUpBar(this->MusicProgress, Resolve("$CurrentDir\\$Borders") + "\\empty.bmp", kMusicVolumeOption,
+    SetUpBar(this->MusicProgress, ResolveAliases("$CurrentDir\\$Borders") + "\\empty.bmp", kMusicVolumeOption,
              "Music volume");
     SetUpPanels(*this, &SlideInPanels, false);
     BindClick(this->MenuList, &OpenScreenOfClickedItem, this);
@@ -184,7 +148,7 @@ void AudioSetupScreen::AudioApply()
     XSoundRegistry::SetVolume(XSoundRegistry::kEffect,
                               XEnvironment::IsSoundOn() ? XEnvironment::GetSoundVolume() : 0);
     if (XEnvironment::GetSoundRegistry() != nullptr) {
-        XSoundRegistry::Play(XSoundRegistry::kMusic, Resolve("$CurrentDir\\$Music") + "music.ogg", 0, true, true);
+        XSoundRegistry::Play(XSoundRegistry::kMusic, ResolveAliases("$CurrentDir\\$Music") + "music.ogg", 0, true, true);
     }
 }
 

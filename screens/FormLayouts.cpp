@@ -1,11 +1,16 @@
 #include "screens/FormLayouts.h"
 
+#include "controls/XCheckBox.h"
+#include "controls/XCustomListBox.h"
 #include "controls/XCustomListView.h"
 #include "controls/XDesktop.h"
+#include "controls/XEdit.h"
 #include "controls/XForm.h"
 #include "controls/XGraphButton.h"
+#include "controls/XHyperButton.h"
 #include "controls/XLabel.h"
 #include "controls/XPanel.h"
+#include "controls/XProgressBar.h"
 #include "controls/base/XControl.h"
 #include "platform/XEnvironment.h"
 
@@ -63,8 +68,6 @@ QuitForm::QuitForm(XControl* owner)
 }
 
 // Audio, controller and display setup forms.
-#include "controls/XCheckBox.h"
-#include "controls/XProgressBar.h"
 
 namespace {
 
@@ -113,9 +116,6 @@ DisplayForm::DisplayForm(XControl* owner)
 }
 
 // Level chooser, high scores and name entry: LoadForm, ScoresForm, NameForm.
-
-#include "controls/XCustomListBox.h"
-#include "controls/XEdit.h"
 
 namespace {
 
@@ -199,7 +199,6 @@ NameForm::NameForm(XControl* owner)
 }
 
 // GameForm, Help1Form .. Help5Form
-#include "controls/XHyperButton.h"
 
 namespace {
 
@@ -253,7 +252,6 @@ Help5Form::Help5Form(XControl* owner)
 
 // The play screen's form: NewForm.
 // EditorForm: the level editor's form.
-#include "controls/XEdit.h"
 
 EditorForm::EditorForm(XControl* owner)
 {

@@ -1,5 +1,6 @@
 #include "screens/GameSetupScreen.h"
 
+#include "controls/ControlLooks.h"
 #include "controls/XCustomListView.h"
 #include "controls/XDesktop.h"
 #include "controls/XForm.h"
@@ -22,30 +23,17 @@ const char* const kBackgroundOption = "Main\\Options\\Game\\Background";
 // The preview lies above everything the form file made.
 constexpr int kPreviewDepth = 1000;
 
-std::string Resolve(const char* aliases)
-{
-    return XPathResolver().ResolvePath(aliases);
-}
-
 // The frame fill, also what the preview shows without a picture.
 std::string FrameFill()
 {
-    return Resolve("$CurrentDir\\$Textures") + "\\empty.bmp";
+    return ResolveAliases("$CurrentDir\\$Textures") + "\\empty.bmp";
 }
 
 void DressFrame(XForm* form, XImage* image)
 {
     form->AddControl(image);
     image->SetTexture(FrameFill());
-    std::string borders = Resolve("$CurrentDir\\$Borders");
-    image->SetTextureUp(borders + "\\border.bmp");
-    image->SetTextureDown(borders + "\\border.bmp");
-    image->SetTextureLeft(borders + "\\hlborder.bmp");
-    image->SetTextureRight(borders + "\\hrborder.bmp");
-    image->SetTextureUpLeft(borders + "\\uplborder.bmp");
-    image->SetTextureUpRight(borders + "\\uprborder.bmp");
-    image->SetTextureDownLeft(borders + "\\downlborder.bmp");
-    image->SetTextureDownRight(borders + "\\downrborder.bmp");
+    SetBorderPictures(image);
     image->SetEnabled(false);
     image->SetTransparent(true);
     image->Update();
@@ -61,7 +49,7 @@ GameSetupScreen* ScreenOf(void* context)
 std::string BackgroundPicturePath(const std::string& name)
 {
     ScreenSize size = UsableScreenSize(OptionsStore::GetOption("Main\\Options\\Display\\Resolution"));
-    return DesktopPicturePath(Resolve("$CurrentDir\\$Desktop"), name, size);
+    return DesktopPicturePath(ResolveAliases("$CurrentDir\\$Desktop"), name, size);
 }
 
 int BackgroundListTop(int screen_height, int list_height)

@@ -23,11 +23,6 @@ constexpr int kImageDepth = 10;
 // The games and support links line up with the info link, or here.
 constexpr int kLinkColumn = 350;
 
-std::string Resolve(const char* aliases)
-{
-    return XPathResolver().ResolvePath(aliases);
-}
-
 void BindButton(XGraphButton* button, ScreenHandler handler, const char* hint, HelpFormControls& c)
 {
     if (button == nullptr) {
@@ -69,7 +64,7 @@ XImage* AddPageImage(XForm* form, int page)
 {
     XImage* image = AddImage(form, HelpPageLeft(XEnvironment::GetScreenWidth()), XForm::GetTitleBarHeight());
     if (image != nullptr) {
-        image->SetPicture(Resolve("$CurrentDir\\$Help") + "\\help_" + std::to_string(page) + ".bmp");
+        image->SetPicture(ResolveAliases("$CurrentDir\\$Help") + "\\help_" + std::to_string(page) + ".bmp");
         image->SetTransparent(true);
     }
     return image;
@@ -103,12 +98,12 @@ const Sample kSamples[] = {
 void PlaySample(XImage* image, const Sample& sample)
 {
     image->MarkChanged(false);
-    image->SetPicture(Resolve(sample.still_folder) + sample.still);
+    image->SetPicture(ResolveAliases(sample.still_folder) + sample.still);
     image->SetColor(0);
     image->SetTransparentColor(0);
     image->SetTransparent(true);
     image->Update();
-    std::string animation = Resolve(sample.animation_folder) + sample.animation;
+    std::string animation = ResolveAliases(sample.animation_folder) + sample.animation;
     if (XCanvas* canvas = image->GetCanvas()) {
         canvas->SetAnimationName(animation);
     }

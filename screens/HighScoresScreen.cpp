@@ -1,5 +1,6 @@
 #include "screens/HighScoresScreen.h"
 
+#include "controls/ControlLooks.h"
 #include "controls/XCustomListView.h"
 #include "controls/XGraphButton.h"
 #include "controls/XListItem.h"
@@ -7,7 +8,6 @@
 #include "core/NumberText.h"
 #include "core/XRankedItem.h"
 #include "game/HighScoreTable.h"
-#include "screens/ControlLooks.h"
 #include "screens/ScreenPattern.h"
 
 namespace {

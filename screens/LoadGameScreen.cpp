@@ -1,6 +1,7 @@
 #include "screens/LoadGameScreen.h"
 
 #include "controls/ConfirmationDialog.h"
+#include "controls/ControlLooks.h"
 #include "controls/XCheckBox.h"
 #include "controls/XComboBox.h"
 #include "controls/XCustomListBox.h"
@@ -20,7 +21,6 @@
 #include "platform/AlignmentBox.h"
 #include "platform/OptionsStore.h"
 #include "platform/XEnvironment.h"
-#include "screens/ControlLooks.h"
 #include "screens/ScreenManager.h"
 #include "screens/ScreenPattern.h"
 

@@ -1,5 +1,6 @@
 #include "screens/NameFormScreen.h"
 
+#include "controls/ControlLooks.h"
 #include "controls/ControlSupport.h"
 #include "controls/XEdit.h"
 #include "controls/XGraphButton.h"
@@ -10,7 +11,6 @@
 #include "game/HighScoreTable.h"
 #include "platform/IKeyboardDevice.h"
 #include "platform/XKeyboardState.h"
-#include "screens/ControlLooks.h"
 #include "screens/ScreenManager.h"
 #include "screens/ScreenPattern.h"
 

@@ -1,12 +1,12 @@
 #include "screens/ScreenManager.h"
 
 #include "controls/ConfirmationDialog.h"
-#include "controls/ControlSupport.h"
 #include "controls/XDesktop.h"
 #include "controls/XForm.h"
 #include "controls/XLabel.h"
 #include "controls/base/EventHandler.h"
 #include "controls/base/XControl.h"
+#include "core/XPathResolver.h"
 #include "game/GameScreen.h"
 #include "platform/AnimationLibrary.h"
 #include "platform/PlayerNotices.h"
@@ -142,7 +142,7 @@ void ScreenManager::ShowNotice()
         // The box's text is a sentence, not a word: the smaller face.
         if (XLabel* label = ScreenManager::notice_box->GetLabel()) {
             if (XFont* font = label->GetFont()) {
-                font->SetFontName(controls::ResolvedResource("$CurrentDir\\$Fonts", "\\machine_24.eng"));
+                font->SetFontName(ResolvedResource("$CurrentDir\\$Fonts", "\\machine_24.eng"));
                 font->SetSize(24);
             }
         }
@@ -167,16 +167,6 @@ void ScreenManager::OnNoticeChange(void*)
     if (box_form != nullptr) {
         box_form->SetVisibilityEvents(true);
     }
-}
-
-bool ScreenManager::IsBuiltKey(const std::string& key)
-{
-    for (const ScreenKind& kind : kScreens) {
-        if (key == kind.key) {
-            return kind.build != nullptr;
-        }
-    }
-    return false;
 }
 
 XObject* ScreenManager::CreateScreen(std::string key, XControl* x_parent)

@@ -31,15 +31,12 @@ public:
     static void PerformPendingSwitch();
     // The notice box on the current screen; null until a notice came.
     static ConfirmationDialog* GetNoticeBox() { return notice_box; }
-    static bool HasPendingSwitch() { return pending; }
     // The screen of the key, or null when the key names no screen (or a
     // screen not built yet).
     static XObject* CreateScreen(std::string key, XControl* x_parent);
     static void DestroyAll();
     // The key of the screen built last ("" before the first).
     static std::string GetCurrentKey() { return current_key; }
-    // Whether a key names a screen that can be built.
-    static bool IsBuiltKey(const std::string& key);
 
 private:
     // Reset, clear the desktop, build the key's screen ("MAIN" when the key

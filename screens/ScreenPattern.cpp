@@ -1,5 +1,6 @@
 #include "screens/ScreenPattern.h"
 
+#include "controls/ControlLooks.h"
 #include "controls/XCustomListView.h"
 #include "controls/XForm.h"
 #include "controls/XLabel.h"
@@ -8,38 +9,15 @@
 #include "controls/XPanel.h"
 #include "controls/base/EventHandler.h"
 #include "controls/base/XWinControl.h"
-#include "core/XPathResolver.h"
 #include "platform/XEnvironment.h"
-#include "platform/XFont.h"
 #include "platform/XTimerManager.h"
 #include "screens/ScreenManager.h"
 
 namespace {
 
-const char* const kHoverTexture = "\\Tools\\Resources\\Fills\\green_blue.bmp";
-
-void CopyFont(XFont* from, XFont* to)
+void DressItem(XListItem* item)
 {
-    if (to == nullptr) {
-        return;
-    }
-    to->SetFontName(from->GetFontName());
-    to->SetTexture(kHoverTexture);
-    to->SetSize(from->GetSize());
-    to->SetBackColor(from->GetBackColor());
-    to->SetColor(from->GetColor());
-}
-
-void DressItem(XListItem* item, const std::string& borders)
-{
-    item->SetTextureUp(borders + "\\border.bmp");
-    item->SetTextureDown(borders + "\\border.bmp");
-    item->SetTextureLeft(borders + "\\hlborder.bmp");
-    item->SetTextureRight(borders + "\\hrborder.bmp");
-    item->SetTextureUpLeft(borders + "\\uplborder.bmp");
-    item->SetTextureUpRight(borders + "\\uprborder.bmp");
-    item->SetTextureDownLeft(borders + "\\downlborder.bmp");
-    item->SetTextureDownRight(borders + "\\downrborder.bmp");
+    SetBorderPictures(item);
     item->InvalidateStateCanvases();
     item->SetArrangeOnUpdate(false);
     item->Update();
@@ -84,12 +62,7 @@ void DecorateMenuList(XCustomListView* list, void (*place)(XCustomListView* list
     }
     list->MarkChanged(false);
     list->SetAutoSize(true);
-    list->SetSynchroFonts(false);
-    if (XFont* normal = list->GetFont()) {
-        CopyFont(normal, list->GetSelectedFont());
-        CopyFont(normal, list->GetPushedFont());
-    }
-    list->SyncFonts();
+    GiveHoverLook(list);
     list->SetBevelOuter(0);
     list->SetBevelInner(0);
     list->SetBorderWidth(0);
@@ -97,11 +70,10 @@ void DecorateMenuList(XCustomListView* list, void (*place)(XCustomListView* list
     if (place != nullptr) {
         place(list);
     }
-    std::string borders = XPathResolver().ResolvePath("$CurrentDir\\$Borders");
     if (XListItems* items = list->GetItems()) {
         for (items->First(); !items->AtEnd(); items->Next()) {
             if (XListItem* item = items->Current()) {
-                DressItem(item, borders);
+                DressItem(item);
             }
         }
         items->Redraw();

@@ -26,34 +26,17 @@ done
 [ -x "$build/quellmark" ] || { echo "no $build/quellmark: build first" >&2; exit 1; }
 
 work="$(mktemp -d)"
-xserver=""
 program=""
+source "$here/tools/virtual-display.bash"
 cleanup() {
   [ -n "$program" ] && kill -KILL "$program" 2>/dev/null
-  [ -n "$xserver" ] && kill "$xserver" 2>/dev/null
+  stop_display
   wait 2>/dev/null
   rm -rf "$work"
 }
 trap cleanup EXIT
 
 hz="$(getconf CLK_TCK)"
-
-start_x() {
-  Xvfb -displayfd 3 -screen 0 1280x1024x24 -nolisten tcp 3>"$work/display" >/dev/null 2>&1 &
-  xserver=$!
-  for _ in $(seq 100); do
-    [ -s "$work/display" ] && break
-    sleep 0.1
-  done
-  [ -s "$work/display" ] || { echo "Xvfb did not start" >&2; exit 1; }
-  export DISPLAY=":$(cat "$work/display")"
-}
-
-stop_x() {
-  kill "$xserver" 2>/dev/null
-  wait "$xserver" 2>/dev/null
-  xserver=""
-}
 
 # Asks the program to end; after two seconds it is killed.
 stop_program() {
@@ -127,12 +110,12 @@ measure_game() {
     "$work/tree/Options/options.xml"
   local x=400 y=130
   [ "$resolution" = "1024 X 768" ] && x=512 y=217
-  start_x
+  start_display "$work" || exit 1
   (cd "$work/tree" && exec "$build/quellmark") >"$work/game.log" 2>&1 &
   program=$!
   local window menu level
   window="$(wait_window "$program")"
-  [ -n "$window" ] || { echo "quellmark showed no window: $(cat "$work/game.log")" >&2; stop_program; stop_x; return; }
+  [ -n "$window" ] || { echo "quellmark showed no window: $(cat "$work/game.log")" >&2; stop_program; stop_display; return; }
   menu="$(measure "$program")"
   shot game-menu
   point_at "$window" "$x" "$y" || echo "quellmark: the pointer did not reach NEW GAME" >&2
@@ -141,14 +124,14 @@ measure_game() {
   shot game-level
   row quellmark $menu $level
   stop_program
-  stop_x
+  stop_display
 }
 
 # The peer: its main menu, then its first level (Start Game, then the
 # first level of the chooser).
 measure_peer() {
   mkdir -p "$work/home"
-  start_x
+  start_display "$work" || exit 1
   HOME="$work/home" "$peer" -w --nograb >"$work/peer.log" 2>&1 &
   program=$!
   local window menu="- -" level="- -"
@@ -164,7 +147,7 @@ measure_peer() {
   fi
   row "$(basename "$peer")" $menu $level
   stop_program
-  stop_x
+  stop_display
 }
 
 echo "idle cost over $span s after $settle s settling; game at $resolution"

@@ -84,21 +84,6 @@ const BoolRow bool_rows[] = {
      [](XControl& c, bool v) { c.SetAnchorBottom(v); }},
 };
 
-// True when a "\"- or "/"-separated segment of the path is "..".
-bool ClimbsOut(const std::string& path)
-{
-    std::size_t start = 0;
-    while (start <= path.size()) {
-        std::size_t end = path.find_first_of("\\/", start);
-        if (end == std::string::npos)
-            end = path.size();
-        if (path.compare(start, end - start, "..") == 0)
-            return true;
-        start = end + 1;
-    }
-    return false;
-}
-
 // File names: written relative to the current folder; applied as the
 // current folder followed by the relative text. A value that climbs out of
 // the data tree is refused (false): nothing is applied.

@@ -13,6 +13,7 @@
 
 #include "host/Paths.h"
 #include "host/XmlDocument.h"
+#include "support/ScratchFolder.h"
 
 #include <benchmark/benchmark.h>
 
@@ -29,23 +30,12 @@ namespace {
 
 const char* const kOptionsFile = "Options\\options.xml";
 
-char level_folder[] = "/tmp/bench_store.XXXXXX";
-
-void RemoveLevelFolder()
-{
-    std::remove((std::string(level_folder) + "/level_1.xml").c_str());
-    std::remove(level_folder);
-}
-
 // A level of 25 x 25 cells: table Level (ID, TypeID, X, Y) with 625
 // records and table LevelOptions with one, written by the store.
 std::string LevelFile()
 {
     static std::string path = [] {
-        if (::mkdtemp(level_folder) == nullptr)
-            std::abort();
-        std::atexit(RemoveLevelFolder);
-        std::string file = host::SystemPath(std::string(level_folder) + "/level_1.xml");
+        std::string file = host::BackslashPath(qmtest::ProgramScratchDir("bench_store") + "/level_1.xml");
         XDatabase db;
         db.Create("Level", file);
         auto cells = std::make_unique<XDataTable>();

@@ -46,7 +46,7 @@ ControlsTest::~ControlsTest() = default;
 
 void ControlsTest::SetUp() {
     static const std::string tree = qmtest::CopyTree("controls");
-    ASSERT_TRUE(host::SetCurrentDirectory(host::SystemPath(tree)));
+    ASSERT_TRUE(host::SetCurrentDirectory(host::BackslashPath(tree)));
     ASSERT_TRUE(LoadPathInfos("environment.xml"));
     XGraphicDevice::SetConfiguredKind(2);
     XGraphicDevice::InstallFactory();
@@ -210,7 +210,7 @@ std::string ControlsTest::Snapshot(XCanvas* x_canvas, const std::string& x_name)
     std::string folder = qmtest::BinaryDir() + "/test-output/controls";
     std::filesystem::create_directories(folder);
     std::string path = folder + "/" + x_name + ".png";
-    host::WritePngFile(host::SystemPath(path), image);
+    host::WritePngFile(host::BackslashPath(path), image);
     return path;
 }
 

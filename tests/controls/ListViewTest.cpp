@@ -6,6 +6,7 @@
 #include <sstream>
 
 #include "controls/ControlSupport.h"
+#include "controls/DefaultFont.h"
 #include "controls/XCustomListView.h"
 #include "controls/XGraphButton.h"
 #include "controls/XListItem.h"

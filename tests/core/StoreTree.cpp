@@ -34,7 +34,7 @@ namespace storetest {
 
 StoreTree::StoreTree(const std::string& tag)
     : previous_directory(host::CurrentDirectory()), native_root(qmtest::MakeScratchDir(tag)),
-      root(host::SystemPath(native_root))
+      root(host::BackslashPath(native_root))
 {
     fs::path source = fs::path(qmtest::SourceDir()) / "data";
     fs::copy_file(source / "environment.xml", fs::path(this->native_root) / "environment.xml");

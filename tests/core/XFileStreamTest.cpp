@@ -23,7 +23,7 @@ protected:
         std::ofstream(this->dir + "/" + name, std::ios::binary) << bytes;
         return Path(name);
     }
-    std::string Path(const std::string& name) { return host::SystemPath(this->dir + "/" + name); }
+    std::string Path(const std::string& name) { return host::BackslashPath(this->dir + "/" + name); }
     std::string ReadBack(const std::string& name)
     {
         std::ifstream in(this->dir + "/" + name, std::ios::binary);
@@ -71,8 +71,8 @@ TEST_F(XFileStreamTest, OpenFailuresLeaveItClosed)
     const Case cases[] = {
         {"missing, handle", Path("missing.txt"), 0, 1, 6},
         {"missing, stream", Path("missing.txt"), 0, 0, 0},
-        {"folder", host::SystemPath(this->dir), 0, 1, 5},
-        {"folder, stream", host::SystemPath(this->dir), 0, 0, 0},
+        {"folder", host::BackslashPath(this->dir), 0, 1, 5},
+        {"folder, stream", host::BackslashPath(this->dir), 0, 0, 0},
         {"stream with a handle mode", existing, 0, 0, 5},
         {"handle with a stream mode", existing, 0, 1, 0},
         {"unknown direction", existing, 2, 0, 0},

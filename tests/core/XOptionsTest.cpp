@@ -181,7 +181,7 @@ TEST(XOptions, ShippedOptionsFileHasEveryKey)
 {
     StoreTree tree("options-shipped");
     XOptions options;
-    ASSERT_TRUE(options.Open(host::SystemPath(qmtest::SourceDir()) + "\\data\\Options\\defaults.xml"));
+    ASSERT_TRUE(options.Open(host::BackslashPath(qmtest::SourceDir()) + "\\data\\Options\\defaults.xml"));
     struct Key { const char* name; const char* value; };
     const Key keys[] = {
         {"Main\\Options\\Audio\\Sound", "true"},       {"Main\\Options\\Audio\\Music", "true"},

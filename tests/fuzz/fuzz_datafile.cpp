@@ -11,6 +11,7 @@
 #include "core/XXMLTable.h"
 
 #include "host/Paths.h"
+#include "support/ScratchFolder.h"
 
 #include <cstddef>
 #include <cstdint>
@@ -20,15 +21,6 @@
 #include <string>
 
 namespace {
-
-char folder[] = "/tmp/fuzz_datafile.XXXXXX";
-
-void RemoveFolder()
-{
-    std::remove((std::string(folder) + "/input.xml").c_str());
-    std::remove((std::string(folder) + "/again.xml").c_str());
-    std::remove(folder);
-}
 
 // Name, tables with ID, fields with types and every value, in the store's
 // order.
@@ -51,11 +43,9 @@ std::string Model(XXMLDatabase& store)
 std::string& InputPath()
 {
     static std::string path = [] {
-        if (::mkdtemp(folder) == nullptr)
-            std::abort();
-        std::atexit(RemoveFolder);
+        const std::string& folder = qmtest::ProgramScratchDir("fuzz_datafile");
         LoadPathInfos("environment.xml");
-        return host::SystemPath(std::string(folder) + "/input.xml");
+        return host::BackslashPath(folder + "/input.xml");
     }();
     return path;
 }

@@ -9,6 +9,7 @@
 
 #include "core/PathAliases.h"
 #include "host/Paths.h"
+#include "support/ScratchFolder.h"
 
 #include <cstddef>
 #include <cstdint>
@@ -20,23 +21,12 @@
 
 namespace {
 
-char folder[] = "/tmp/fuzz_level.XXXXXX";
-
-void RemoveFolder()
-{
-    for (const char* name : {"/input.xml", "/again.xml", "/third.xml"})
-        std::remove((std::string(folder) + name).c_str());
-    std::remove(folder);
-}
-
 std::string& InputPath()
 {
     static std::string path = [] {
-        if (::mkdtemp(folder) == nullptr)
-            std::abort();
-        std::atexit(RemoveFolder);
+        const std::string& folder = qmtest::ProgramScratchDir("fuzz_level");
         LoadPathInfos("environment.xml");
-        return host::SystemPath(std::string(folder) + "/input.xml");
+        return host::BackslashPath(folder + "/input.xml");
     }();
     return path;
 }

@@ -8,17 +8,17 @@
 #include "platform/XCanvas.h"
 #include "platform/XFont.h"
 #include "platform/XGraphicDevice.h"
+#include "support/ScratchFolder.h"
 
 #include <cstdio>
 #include <string>
-#include <unistd.h>
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size)
 {
     host::DecodePicture(data, size);
     host::DecodeTexturePicture(data, size);
 
-    static const std::string path = "/tmp/qm_fuzz_picture_" + std::to_string(::getpid()) + "_4.eng";
+    static const std::string path = qmtest::ProgramScratchDir("fuzz_picture") + "/input_4.eng";
     std::FILE* f = std::fopen(path.c_str(), "wb");
     if (f == nullptr)
         return 0;

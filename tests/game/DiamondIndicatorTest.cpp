@@ -29,7 +29,7 @@ protected:
     void SetUp() override
     {
         static const std::string tree = qmtest::CopyTree("diamond_indicator");
-        ASSERT_TRUE(host::SetCurrentDirectory(host::SystemPath(tree)));
+        ASSERT_TRUE(host::SetCurrentDirectory(host::BackslashPath(tree)));
         ASSERT_TRUE(LoadPathInfos("environment.xml"));
         XGraphicDevice::SetConfiguredKind(2);
         XGraphicDevice::InstallFactory();

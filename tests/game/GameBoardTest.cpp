@@ -338,6 +338,33 @@ TEST_F(BoardTest, CellsFollowTheSlideAndTheFall)
     EXPECT_EQ(sphere->GetLeft(), 41);
 }
 
+TEST_F(BoardTest, GravitySweepsTheBoardSizePlayPublished)
+{
+    struct Case {
+        const char* name;
+        int32_t width, height;
+        bool a_falls, b_falls;
+    };
+    const Case cases[] = {
+        {"the level", 2, 3, true, true},
+        {"the first column", 1, 3, true, false},
+        {"the top row only", 2, 1, false, false},
+    };
+    for (const Case& c : cases) {
+        Build({"..",
+               "ab",
+               ".."});
+        SetBoardSizeX(c.width);
+        SetBoardSizeY(c.height);
+        Play();
+        EXPECT_EQ(KindAt(0, 2) == 'a', c.a_falls) << c.name;
+        EXPECT_EQ(KindAt(1, 2) == 'b', c.b_falls) << c.name;
+        SetCurrentBoard(nullptr);
+        delete this->board;
+        this->board = nullptr;
+    }
+}
+
 TEST_F(BoardTest, PausedTimersHoldTheSlidesWhileTheGameStepRuns)
 {
     Build({"a.", "##"});

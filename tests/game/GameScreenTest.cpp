@@ -76,10 +76,10 @@ protected:
         level.time = seconds;
         level.gravitation = 3;
         level.rows = {{0, 0, 7, 3}, {0, 1, winnable ? 3 : 1, winnable ? 3 : 0}};
-        ASSERT_TRUE(host::SetCurrentDirectory(host::SystemPath(this->tree)));
+        ASSERT_TRUE(host::SetCurrentDirectory(host::BackslashPath(this->tree)));
         ASSERT_TRUE(LoadPathInfos("environment.xml"));
         std::string error;
-        EXPECT_TRUE(SaveLevelFileAt(host::SystemPath(LevelPath(number).string()), level, error)) << error;
+        EXPECT_TRUE(SaveLevelFileAt(host::BackslashPath(LevelPath(number).string()), level, error)) << error;
         ReleasePathInfos();
         host::SetCurrentDirectory(this->before);
     }
@@ -107,7 +107,7 @@ protected:
             bool playing = ScreenManager::GetCurrentKey() == "NEW GAME";
             step(frame, playing ? GetGameScreen() : nullptr);
         });
-        EXPECT_TRUE(host::SetCurrentDirectory(host::SystemPath(this->tree)));
+        EXPECT_TRUE(host::SetCurrentDirectory(host::BackslashPath(this->tree)));
         std::string error;
         EXPECT_TRUE(run.Prepare(error)) << error;
         InstallQuellmark();

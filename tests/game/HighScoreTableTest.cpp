@@ -24,7 +24,7 @@ protected:
     void SetUp() override
     {
         this->previous = host::CurrentDirectory();
-        this->tree = host::SystemPath(qmtest::CopyTree("high_scores"));
+        this->tree = host::BackslashPath(qmtest::CopyTree("high_scores"));
         ASSERT_TRUE(host::SetCurrentDirectory(this->tree));
         ASSERT_TRUE(LoadPathInfos("environment.xml"));
     }

@@ -46,7 +46,7 @@ protected:
         fs::copy(source / "XXMLDatabase" / "Default", this->root / "XXMLDatabase" / "Default");
         for (const char* folder : {"Cache", "Levels"})
             fs::create_directories(this->root / folder);
-        ASSERT_TRUE(host::SetCurrentDirectory(host::SystemPath(this->root.string())));
+        ASSERT_TRUE(host::SetCurrentDirectory(host::BackslashPath(this->root.string())));
         ReleasePathInfos();
         ASSERT_TRUE(LoadPathInfos("environment.xml"));
     }
@@ -56,7 +56,7 @@ protected:
         host::SetCurrentDirectory(this->previous);
         host::XsltSheet::ForgetAll();
     }
-    std::string SystemFile(const std::string& name) const { return host::SystemPath((this->root / "Levels" / name).string()); }
+    std::string SystemFile(const std::string& name) const { return host::BackslashPath((this->root / "Levels" / name).string()); }
     fs::path NativeFile(const std::string& name) const { return this->root / "Levels" / name; }
 
     std::string previous;
@@ -273,7 +273,7 @@ TEST_F(LevelTree, DataTreeLevelsAreWrittenFromTheirTextsAndSolvable)
         EXPECT_EQ(ReadFile(NativeFile(name + ".xml")), ReadFile(levels / (name + ".xml")));
 
         LevelData read;
-        ASSERT_TRUE(LoadLevelFile(host::SystemPath((levels / (name + ".xml")).string()), read, error)) << error;
+        ASSERT_TRUE(LoadLevelFile(host::BackslashPath((levels / (name + ".xml")).string()), read, error)) << error;
         RuleBoard board;
         BuildRuleBoard(read, board);
         SolutionRun run = PlaySolution(board, moves);

@@ -56,7 +56,7 @@ TEST(FileBytes, ASaveRemovesTheTemporariesThatKilledSavesOfTheSameFileLeft)
     };
     for (const Case& c : cases)
         Write(dir + "/" + c.name, "stray");
-    ASSERT_TRUE(host::WriteFileReplacing(host::SystemPath(target), "new"));
+    ASSERT_TRUE(host::WriteFileReplacing(host::BackslashPath(target), "new"));
     EXPECT_EQ(Read(target), "new");
     for (const Case& c : cases)
         EXPECT_EQ(fs::exists(dir + "/" + c.name), !c.removed) << c.name;
@@ -73,12 +73,12 @@ TEST(FileBytes, DamagedFilesAreKeptAsideWithoutReplacingEarlierCopies)
     const char* const expected[] = {"options.xml.damaged", "options.xml.damaged-2", "options.xml.damaged-3"};
     for (int round = 0; round < 3; ++round) {
         Write(target, "damage " + std::to_string(round));
-        EXPECT_EQ(host::KeepAside(host::SystemPath(target)), host::SystemPath(dir + "/" + expected[round]));
+        EXPECT_EQ(host::KeepAside(host::BackslashPath(target)), host::BackslashPath(dir + "/" + expected[round]));
         EXPECT_FALSE(fs::exists(target));
     }
     for (int round = 0; round < 3; ++round)
         EXPECT_EQ(Read(dir + "/" + expected[round]), "damage " + std::to_string(round));
-    EXPECT_EQ(host::KeepAside(host::SystemPath(target)), "") << "nothing to move";
+    EXPECT_EQ(host::KeepAside(host::BackslashPath(target)), "") << "nothing to move";
 }
 
 TEST(FileBytes, DataFilesOverTheLimitAreRefusedWithAMessage)
@@ -102,7 +102,7 @@ TEST(FileBytes, DataFilesOverTheLimitAreRefusedWithAMessage)
         Write(dir + "/big.xml", text);
         testing::internal::CaptureStderr();
         host::XmlDocument document;
-        EXPECT_EQ(document.LoadFile(host::SystemPath(dir + "/big.xml")), c.loads) << c.name;
+        EXPECT_EQ(document.LoadFile(host::BackslashPath(dir + "/big.xml")), c.loads) << c.name;
         std::string said = testing::internal::GetCapturedStderr();
         EXPECT_EQ(said.find("big.xml is larger than 4 MB") != std::string::npos, !c.loads) << c.name << ": " << said;
     }

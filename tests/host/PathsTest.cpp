@@ -5,7 +5,7 @@
 TEST(HostPaths, ConvertsSeparatorsBothWays)
 {
     EXPECT_EQ(host::NativePath("\\a\\b/c"), "/a/b/c");
-    EXPECT_EQ(host::SystemPath("/a/b"), "\\a\\b");
+    EXPECT_EQ(host::BackslashPath("/a/b"), "\\a\\b");
 }
 
 TEST(HostPaths, AbsoluteTest)

@@ -35,7 +35,7 @@ using Decoder = std::unique_ptr<host::Surface> (*)(const void*, std::size_t);
 std::string Bytes(const std::string& native_path)
 {
     std::string bytes;
-    host::ReadWholeFile(host::SystemPath(native_path), &bytes);
+    host::ReadWholeFile(host::BackslashPath(native_path), &bytes);
     return bytes;
 }
 
@@ -73,10 +73,10 @@ TEST(Picture, FontStripUnderAnotherExtensionLoads)
     const std::string dir = qmtest::MakeScratchDir("picture");
     auto original = Checker(4, 8);
     ASSERT_TRUE(qmtest::WriteBmp(dir + "/x_4.eng", *original));
-    auto loaded = host::LoadPictureFile(host::SystemPath(dir) + "\\x_4.eng");
+    auto loaded = host::LoadPictureFile(host::BackslashPath(dir) + "\\x_4.eng");
     ASSERT_TRUE(loaded);
     ExpectSame(*original, *loaded);
-    EXPECT_FALSE(host::LoadPictureFile(host::SystemPath(dir) + "\\missing.bmp"));
+    EXPECT_FALSE(host::LoadPictureFile(host::BackslashPath(dir) + "\\missing.bmp"));
 }
 
 TEST(Picture, JpegDecodesWithBothDecoders)

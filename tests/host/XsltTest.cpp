@@ -21,7 +21,7 @@ std::string Catalog()
 
 std::string SheetPath(const std::string& name)
 {
-    return host::SystemPath(qmtest::SourceDir()) + "\\data\\XXMLDatabase\\Default\\" + name + ".xsl";
+    return host::BackslashPath(qmtest::SourceDir()) + "\\data\\XXMLDatabase\\Default\\" + name + ".xsl";
 }
 
 // The shipped sheets with their helper functions out of reach, so they
@@ -38,7 +38,7 @@ std::string PlainSheetPath(const std::string& name)
                 text.replace(at, 25, "urn:example:no-such-functions");
             std::ofstream(dir + "/" + entry.path().filename().string(), std::ios::binary) << text;
         }
-        return host::SystemPath(dir);
+        return host::BackslashPath(dir);
     }();
     return folder + "\\" + name + ".xsl";
 }
@@ -166,7 +166,7 @@ TEST(Xslt, SheetsMayNotWriteFiles)
         "<xsl:output method=\"text\"/><xsl:template match=\"/\">"
         "<exsl:document href=\"" << target << "\" method=\"text\">x</exsl:document>ok</xsl:template>"
         "</xsl:stylesheet>";
-    const host::XsltSheet* sheet = host::XsltSheet::Get(host::SystemPath(sheet_path));
+    const host::XsltSheet* sheet = host::XsltSheet::Get(host::BackslashPath(sheet_path));
     host::XmlDocument input;
     ASSERT_TRUE(input.LoadMemory("<Root/>"));
     ASSERT_NE(sheet, nullptr);
@@ -181,10 +181,10 @@ TEST(Xslt, CompiledSheetsAreKeptPerPath)
     std::string sheet_path = dir + "/name.xsl";
     std::filesystem::copy_file(host::NativePath(SheetPath("get_database_name")), sheet_path);
     std::filesystem::copy_file(host::NativePath(SheetPath("escape")), dir + "/escape.xsl");
-    const host::XsltSheet* first = host::XsltSheet::Get(host::SystemPath(sheet_path));
+    const host::XsltSheet* first = host::XsltSheet::Get(host::BackslashPath(sheet_path));
     ASSERT_NE(first, nullptr);
     std::filesystem::remove(sheet_path);
-    EXPECT_EQ(host::XsltSheet::Get(host::SystemPath(sheet_path)), first);
+    EXPECT_EQ(host::XsltSheet::Get(host::BackslashPath(sheet_path)), first);
 }
 
 // A sheet serves one document after another: nothing of an earlier
@@ -201,7 +201,7 @@ TEST(Xslt, EachDocumentIsTransformedAsIfItWereTheFirst)
         "<xsl:template match=\"/\"><xsl:if test=\"/Stop\"><xsl:message terminate=\"yes\">stop</xsl:message></xsl:if>"
         "<xsl:value-of select=\"concat($root, \' \', $count, \' \', key(\'by-id\', \'b\')/@v, \' \',"
         " document(\'side.xml\')/Side/@v)\"/></xsl:template></xsl:stylesheet>";
-    const host::XsltSheet* sheet = host::XsltSheet::Get(host::SystemPath(dir + "/reuse.xsl"));
+    const host::XsltSheet* sheet = host::XsltSheet::Get(host::BackslashPath(dir + "/reuse.xsl"));
     ASSERT_NE(sheet, nullptr);
     auto run = [&](const char* xml) {
         host::XmlDocument input;
@@ -240,7 +240,7 @@ TEST(Xslt, SheetsUnderAnyFolderNameCompileAndInclude)
             {"get_table_datasets", "red|Hammer;12;Pliers & wire;7"},
         };
         for (const Case& c : cases)
-            EXPECT_EQ(Apply(host::SystemPath(dir + "/Default/" + c.sheet + ".xsl"), input), c.expected)
+            EXPECT_EQ(Apply(host::BackslashPath(dir + "/Default/" + c.sheet + ".xsl"), input), c.expected)
                 << folder << " " << c.sheet;
     }
 }
@@ -285,7 +285,7 @@ TEST(Xslt, SheetsReadNothingOutsideTheirTreeAndNameThemselvesWhenTheyFail)
         std::string path = dir + "/" + c.name + ".xsl";
         std::ofstream(path) << c.text;
         testing::internal::CaptureStderr();
-        std::string out = Apply(host::SystemPath(path), input);
+        std::string out = Apply(host::BackslashPath(path), input);
         std::string said = testing::internal::GetCapturedStderr();
         EXPECT_EQ(out.find("SECRET"), std::string::npos) << c.name;
         bool fails = std::string(c.output) == "FAILED" || std::string(c.output) == "NO SHEET";

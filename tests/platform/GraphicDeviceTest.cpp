@@ -50,7 +50,7 @@ TEST_F(Device, HeadlessPresentShowsTheBackBuffer)
     std::filesystem::create_directories(TreeRoot() + "/Options");
     {
         XOptions options;
-        options.Open(host::SystemPath(TreeRoot()) + "\\Options\\config3d.xml");
+        options.Open(host::BackslashPath(TreeRoot()) + "\\Options\\config3d.xml");
         options.Set("Video\\RenderDevice", "2", false);
         ASSERT_TRUE(options.Save());
     }
@@ -131,7 +131,7 @@ TEST_F(Device, KindThreeNeedsItsSettingsFile)
     EXPECT_LT(device.SetWindowedMode(nullptr, 32, 32, 0, 0), 0);
     {
         XOptions options;
-        options.Open(host::SystemPath(TreeRoot()) + "\\Options\\config3d.xml");
+        options.Open(host::BackslashPath(TreeRoot()) + "\\Options\\config3d.xml");
         options.Set("Video\\Adapter", "3", false);
         options.Set("Video\\Hardware\\TNL", "64", false);
         ASSERT_TRUE(options.Save());
@@ -143,7 +143,7 @@ TEST_F(Device, KindThreeNeedsItsSettingsFile)
     EXPECT_LT(device.SetWindowedMode(nullptr, 32, 32, 0, 0), 0) << "no renderer of kind 0";
     {
         XOptions options;
-        options.Open(host::SystemPath(TreeRoot()) + "\\Options\\config3d.xml");
+        options.Open(host::BackslashPath(TreeRoot()) + "\\Options\\config3d.xml");
         options.Set("Video\\RenderDevice", "1", false);
         ASSERT_TRUE(options.Save());
     }

@@ -21,7 +21,7 @@ std::string GraphicsTest::Scratch(const std::string& name) const
 {
     const std::string dir = TreeRoot() + "/Scratch/" + host::NativePath(name);
     std::filesystem::create_directories(dir);
-    return host::SystemPath(dir);
+    return host::BackslashPath(dir);
 }
 
 PictureStore& GraphicsTest::Store()
@@ -31,7 +31,7 @@ PictureStore& GraphicsTest::Store()
 
 void GraphicsTest::SetUp()
 {
-    ASSERT_TRUE(host::SetCurrentDirectory(host::SystemPath(TreeRoot())));
+    ASSERT_TRUE(host::SetCurrentDirectory(host::BackslashPath(TreeRoot())));
     std::filesystem::remove(TreeRoot() + "/Cache/font_cache.xml");
     ASSERT_TRUE(LoadPathInfos("environment.xml"));
     XGraphicDevice::SetConfiguredKind(this->kind);

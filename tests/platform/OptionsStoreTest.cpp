@@ -25,7 +25,7 @@ protected:
     void SetUp() override
     {
         this->previous = host::CurrentDirectory();
-        this->tree = host::SystemPath(qmtest::CopyTree("options_store"));
+        this->tree = host::BackslashPath(qmtest::CopyTree("options_store"));
         ASSERT_TRUE(host::SetCurrentDirectory(this->tree));
         ASSERT_TRUE(LoadPathInfos("environment.xml"));
     }
@@ -118,7 +118,7 @@ TEST_F(InTree, ADamagedOptionsFileIsKeptAsideAndTheDefaultsServe)
         ClearNotices();
         OptionsStore holder;
         testing::internal::CaptureStderr();
-        ASSERT_TRUE(OptionsStore::Load(host::SystemPath(file))) << c.name;
+        ASSERT_TRUE(OptionsStore::Load(host::BackslashPath(file))) << c.name;
         std::string said = testing::internal::GetCapturedStderr();
         EXPECT_EQ(ReadNative(file + ".damaged"), c.bytes) << c.name;
         EXPECT_FALSE(fs::exists(file)) << c.name;
@@ -131,7 +131,7 @@ TEST_F(InTree, ADamagedOptionsFileIsKeptAsideAndTheDefaultsServe)
         ASSERT_TRUE(OptionsStore::Save()) << c.name;
         EXPECT_EQ(ReadNative(file + ".damaged"), c.bytes) << c.name << ": the damaged copy stays";
         OptionsStore again;
-        ASSERT_TRUE(OptionsStore::Load(host::SystemPath(file)));
+        ASSERT_TRUE(OptionsStore::Load(host::BackslashPath(file)));
         EXPECT_FALSE(HasNotice()) << c.name << ": a good file says nothing";
         EXPECT_EQ(OptionsStore::GetOption("Main\\Options\\Display\\Resolution"), "800 X 600") << c.name;
     }
@@ -148,7 +148,7 @@ TEST_F(InTree, KeysMissingFromTheFileTakeTheShippedDefaults)
     std::ofstream(file, std::ios::binary | std::ios::trunc) << text;
     for (const char* path : {"/Options/options.xml", "/Options/none.xml"}) {
         OptionsStore holder;
-        ASSERT_TRUE(OptionsStore::Load(this->tree + host::SystemPath(path)));
+        ASSERT_TRUE(OptionsStore::Load(this->tree + host::BackslashPath(path)));
         EXPECT_EQ(OptionsStore::GetOption("Main\\Options\\Controller\\Up"), "200") << path;
         EXPECT_EQ(OptionsStore::GetOption("Main\\Options\\Display\\Resolution"), "800 X 600") << path;
         EXPECT_FALSE(HasNotice()) << path;
@@ -198,7 +198,7 @@ TEST_F(InTree, AFileThatDidNotReadWholeIsNeverWrittenOver)
             {
                 OptionsStore holder;
                 testing::internal::CaptureStderr();
-                OptionsStore::Load(host::SystemPath(file));
+                OptionsStore::Load(host::BackslashPath(file));
                 OptionsStore::SetOption("Main\\Options\\Audio\\SoundVolume", "13");
                 EXPECT_FALSE(OptionsStore::Save()) << label;
                 std::string said = testing::internal::GetCapturedStderr();
@@ -212,7 +212,7 @@ TEST_F(InTree, AFileThatDidNotReadWholeIsNeverWrittenOver)
             std::ofstream(sheet_file, std::ios::binary | std::ios::trunc) << good_sheet;
             host::XsltSheet::ForgetAll();
             OptionsStore holder;
-            OptionsStore::Load(host::SystemPath(file));
+            OptionsStore::Load(host::BackslashPath(file));
             EXPECT_EQ(OptionsStore::GetOption("Main\\Load\\Code"), "QX7") << label;
             EXPECT_TRUE(OptionsStore::Save()) << label << ": a file read whole is saved";
             EXPECT_FALSE(HasNotice()) << label;

@@ -27,17 +27,17 @@ inline host::PixelImage ToImage(const host::Surface& s)
 // Native paths ("/"); the writers take system paths.
 inline bool WriteBmp(const std::string& native_path, const host::Surface& s)
 {
-    return host::WriteBmpFile(host::SystemPath(native_path), ToImage(s));
+    return host::WriteBmpFile(host::BackslashPath(native_path), ToImage(s));
 }
 
 inline bool WritePng(const std::string& native_path, const host::Surface& s)
 {
-    return host::WritePngFile(host::SystemPath(native_path), ToImage(s));
+    return host::WritePngFile(host::BackslashPath(native_path), ToImage(s));
 }
 
 inline bool WriteJpeg(const std::string& native_path, const host::Surface& s)
 {
-    return host::WriteJpegFile(host::SystemPath(native_path), ToImage(s), 95);
+    return host::WriteJpegFile(host::BackslashPath(native_path), ToImage(s), 95);
 }
 
 // A solid picture file of that size and colour (COLORREF).

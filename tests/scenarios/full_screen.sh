@@ -4,57 +4,60 @@
 # with the option false the window has the game's size. Without any
 # display the game says so in one line and fails.
 source "$(dirname "$0")/runner.bash"
-for tool in xvfb-run xdotool openbox import; do
+for tool in Xvfb xdotool openbox import; do
   command -v "$tool" >/dev/null || fail "$tool is missing (tools/setup.sh installs it)"
 done
 copy_tree "$WORK/full" "Main\\Options\\Display\\Screen" "true"
 copy_tree "$WORK/window" "Main\\Options\\Display\\Screen" "false"
 
-# Inside the X server: starts the runner on a tree with real drivers,
-# reads the window's geometry and, with CLICK set, clicks NEW GAME: at
-# (400, 133) of the 800 by 600 picture, shown 1.6 times as large 32 rows
-# down.
-cat >"$WORK/inside.sh" <<'IN'
-unset SDL_VIDEODRIVER
-export SDL_AUDIODRIVER=dummy
-[ -n "${WM:-}" ] && { openbox >/dev/null 2>&1 & sleep 1; }
-"$RUN" --root "$TREE_DIR" --device "$KIND" --window --real-time --frames 400 --trace "$OUT.trace" \
-  >"$OUT.out" 2>"$OUT.err" &
-pid=$!
-# Start-up is done once the first screen is traced (slow under sanitizers).
-for _ in $(seq 300); do
-  grep -q " screen MAIN$" "$OUT.trace" 2>/dev/null && break
-  sleep 0.1
-done
-sleep 1
-xdotool search --name "Tarvine" getwindowgeometry --shell >"$OUT.geometry"
-if [ -n "${CLICK:-}" ]; then
-  import -window root "$OUT.png"
-  xdotool mousemove 640 245; sleep 0.2; xdotool mousemove 641 246; sleep 0.2; xdotool click 1
-fi
-wait "$pid"
-echo "$?" >"$OUT.status"
-IN
-inside() { # OUT TREE KIND [VAR=VALUE]...
-  local out="$1" tree="$2" kind="$3"; shift 3
-  env RUN="$RUN" TREE_DIR="$tree" KIND="$kind" OUT="$out" "$@" \
-    xvfb-run -a -s "-screen 0 1280x1024x24" bash "$WORK/inside.sh"
-  [ "$(cat "$out.status")" = 0 ] || fail "$out: exit status $(cat "$out.status"): $(cat "$out.err")"
+# On a fresh X server (under openbox with WM "wm"): starts the runner on
+# a tree with real drivers, reads the window's geometry and, with CLICK
+# "click", clicks NEW GAME: at (400, 133) of the 800 by 600 picture, shown
+# 1.6 times as large 32 rows down.
+inside() { # OUT TREE KIND [WM [CLICK]]
+  local out="$1" tree="$2" kind="$3" wm="${4:-}" click="${5:-}"
+  start_display "$WORK" "$wm" || fail "$out: no X server"
+  # A slow start-up is made up by frames that follow each other at once:
+  # a run that clicks has frames to spare after that catch-up.
+  local frames=400
+  [ -n "$click" ] && frames=1000
+  env -u SDL_VIDEODRIVER SDL_AUDIODRIVER=dummy "$RUN" --root "$tree" --device "$kind" --window --real-time \
+    --frames "$frames" --trace "$out.trace" >"$out.out" 2>"$out.err" &
+  local pid=$!
+  # Start-up is done once the first screen is traced (slow under sanitizers).
+  for _ in $(seq 300); do
+    grep -q " screen MAIN$" "$out.trace" 2>/dev/null && break
+    sleep 0.1
+  done
+  sleep 1
+  xdotool search --name "Tarvine" getwindowgeometry --shell >"$out.geometry"
+  if [ -n "$click" ]; then
+    import -window root "$out.png"
+    # The button is held as a hand holds it: the game reads the buttons
+    # once a frame, and a press and release both within one frame are no
+    # click to it.
+    xdotool mousemove 640 245; sleep 0.2; xdotool mousemove 641 246; sleep 0.2
+    xdotool mousedown 1; sleep 0.15; xdotool mouseup 1
+  fi
+  wait "$pid"
+  local status=$?
+  stop_display
+  [ "$status" = 0 ] || fail "$out: exit status $status: $(cat "$out.err")"
 }
 geometry() { # OUT: "WIDTHxHEIGHT+X+Y"
   ( source "$1.geometry"; echo "${WIDTH}x${HEIGHT}+${X}+${Y}" )
 }
 
 for kind in 2 3; do
-  for wm in "" 1; do
-    out="$WORK/full_${kind}_${wm:-bare}"
-    inside "$out" "$WORK/full" "$kind" WM="$wm" CLICK=1
+  for wm in bare wm; do
+    out="$WORK/full_${kind}_${wm}"
+    inside "$out" "$WORK/full" "$kind" "$wm" click
     [ "$(geometry "$out")" = "1280x1024+0+0" ] || fail "$out: full screen window is $(geometry "$out")"
-    grep -q " screen NEW GAME$" "$out.trace" || fail "$out: the click did not open NEW GAME"
+    grep -q " screen NEW GAME$" "$out.trace" || { keep "$out.png"; fail "$out: the click did not open NEW GAME"; }
   done
 done
 keep "$WORK/full_3_bare.png"
-mv "$WORK/full_2_1.png" "$WORK/full_screen_menu.png" && keep "$WORK/full_screen_menu.png"
+mv "$WORK/full_2_wm.png" "$WORK/full_screen_menu.png" && keep "$WORK/full_screen_menu.png"
 
 inside "$WORK/win" "$WORK/window" 2
 [ "$(geometry "$WORK/win")" = "800x600+240+212" ] || fail "window is $(geometry "$WORK/win")"

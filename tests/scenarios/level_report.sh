@@ -13,6 +13,14 @@ if ! "$QM_BINARY_DIR/tools/mklevel/mklevel" --report "$QM_SOURCE_DIR/data/Levels
   exit 1
 fi
 [ "$(grep -c '^level_[0-9]*:' "$report")" -eq 50 ] || { echo "the report does not cover 50 levels" >&2; exit 1; }
+# A normal build searches every level to its end; the sanitizers' build,
+# many times slower, stops at a small cap and shows lower bounds.
+if ! grep -q '^QM_SANITIZE:BOOL=ON' "$QM_BINARY_DIR/CMakeCache.txt" 2>/dev/null &&
+  ! grep -q '^summary: .*, 0 searched only up to the cap' "$report"; then
+  grep 'search capped' "$report" >&2
+  echo "the report's search stops short of a level's end" >&2
+  exit 1
+fi
 [ ! -e "$QM_TREE_DIR/Levels/src" ] || { echo "the runnable tree ships the level texts" >&2; exit 1; }
 for n in $(seq 1 50); do
   [ -s "$QM_TREE_DIR/Levels/level_$n.xml" ] || { echo "the tree lacks level_$n.xml" >&2; exit 1; }

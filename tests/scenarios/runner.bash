@@ -3,18 +3,33 @@ set -uo pipefail
 RUN="${QM_BINARY_DIR:?}/quellmark-run"
 TREE="${QM_TREE_DIR:?}"
 WORK="$(mktemp -d)"
-trap 'rm -rf "$WORK"' EXIT
+source "$(dirname "${BASH_SOURCE[0]}")/../../tools/virtual-display.bash"
+trap 'stop_display; rm -rf "$WORK"' EXIT
 
 fail() { echo "FAIL: $*" >&2; exit 1; }
 
 # Runs quellmark-run with the arguments; sets STATUS, keeps stdout and
 # stderr in $WORK/out and $WORK/err. Every frame is checked: the screen
 # shows the back buffer, and the back buffer equals a full repaint
-# (CHECK_REPAINT="" leaves the second check out).
+# (CHECK_REPAINT="" leaves the second check out). Without --root the run
+# takes the scenario's own tree (own_tree), never the built one: the
+# program writes its cache and options into the tree it runs in.
 CHECK_REPAINT="${CHECK_REPAINT---check-repaint}"
 run() {
-  "$RUN" $CHECK_REPAINT "$@" >"$WORK/out" 2>"$WORK/err"
+  local root=()
+  case " $* " in
+    *" --root "*) ;;
+    *) root=(--root "$(own_tree)") ;;
+  esac
+  "$RUN" $CHECK_REPAINT "${root[@]}" "$@" >"$WORK/out" 2>"$WORK/err"
   STATUS=$?
+}
+
+# The scenario's copy of the built tree, made the first time it is asked
+# for: prints its path.
+own_tree() {
+  [ -d "$WORK/own_tree" ] || copy_tree "$WORK/own_tree"
+  echo "$WORK/own_tree"
 }
 
 # A copy of the built tree with options changed: copy_tree DIR [KEY VALUE]...

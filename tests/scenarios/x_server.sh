@@ -16,31 +16,11 @@ HERE="$(cd "$(dirname "$0")" && pwd)"
 pids=()
 cleanup() {
   for p in "${pids[@]}"; do kill "$p" 2>/dev/null; done
+  stop_display
   wait 2>/dev/null
   rm -rf "$WORK"
 }
 trap cleanup EXIT
-
-# start_display [wm]: a fresh X server for one run, with openbox on it
-# when asked; stop_display ends both.
-start_display() {
-  rm -f "$WORK/display"
-  Xvfb -displayfd 3 -screen 0 1280x1024x24 -nolisten tcp 3>"$WORK/display" >/dev/null 2>&1 &
-  display_pids=($!)
-  for _ in $(seq 100); do [ -s "$WORK/display" ] && break; sleep 0.1; done
-  [ -s "$WORK/display" ] || fail "Xvfb did not start"
-  export DISPLAY=":$(cat "$WORK/display")"
-  if [ "${1:-}" = wm ]; then
-    openbox >/dev/null 2>&1 &
-    display_pids+=($!)
-    sleep 1
-  fi
-  pids+=("${display_pids[@]}")
-}
-stop_display() {
-  kill "${display_pids[@]}" 2>/dev/null
-  wait "${display_pids[@]}" 2>/dev/null
-}
 
 # wait_for FILE PATTERN SECONDS
 wait_for() {
@@ -140,7 +120,7 @@ play() {
 for wm in bare wm; do
   for run in "mouse_1 1 mouse" "mouse_2 2 mouse" "keys_1 1 keys"; do
     set -- $run
-    start_display "$wm"
+    start_display "$WORK" "$wm" || fail "no X server"
     play "${wm}_$1" "$2" "$3"
     stop_display
   done

@@ -231,7 +231,7 @@ TEST(LoadGame, OpensAtTheStoredLevelStartsItAndRefusesHigherOnes)
     EXPECT_FALSE(shown_after_ok) << "Ok closes the notice";
     EXPECT_EQ(GetCurrentLevel(), 12);
     EXPECT_NE(key_after_start, "LOAD GAME");
-    EXPECT_TRUE(ScreenManager::IsBuiltKey("NEW GAME") ? key_after_start == "NEW GAME" : key_after_start == "MAIN");
+    EXPECT_EQ(key_after_start, "NEW GAME");
     std::string options = FileText(tree + "/Options/options.xml");
     EXPECT_NE(options.find("Name=\"Main\\Load\\AutoSave\" Value=\"false\""), std::string::npos) << options;
 }

@@ -56,7 +56,7 @@ private:
 inline int RunInTree(const std::string& tree, HeadlessRunner& run)
 {
     std::string before = host::CurrentDirectory();
-    EXPECT_TRUE(host::SetCurrentDirectory(host::SystemPath(tree)));
+    EXPECT_TRUE(host::SetCurrentDirectory(host::BackslashPath(tree)));
     std::string error;
     EXPECT_TRUE(run.Prepare(error)) << error;
     InstallQuellmark();

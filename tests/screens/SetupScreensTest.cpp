@@ -42,7 +42,7 @@ protected:
     {
         this->previous = host::CurrentDirectory();
         this->native_tree = qmtest::CopyTree("setup_screens");
-        this->tree = host::SystemPath(this->native_tree);
+        this->tree = host::BackslashPath(this->native_tree);
         ASSERT_TRUE(host::SetCurrentDirectory(this->tree));
         ASSERT_TRUE(LoadPathInfos("environment.xml"));
         SetRestartRequested(false);

@@ -85,8 +85,7 @@ void PrintReport(const LevelReport& r)
     // A capped search gives lower bounds only, and says so.
     std::printf("%s: %dx%d %s, time %d s, %d moves (shortest %s), replay %.1f s, %s%d rest states%s\n",
                 r.name.c_str(), r.size_x, r.size_y, r.gravitation.c_str(), r.time, r.moves,
-                r.shortest >= 0 ? std::to_string(r.shortest).c_str() : r.states_capped ? "more than the cap allows"
-                                                                                      : "not found",
+                r.shortest >= 0 ? std::to_string(r.shortest).c_str() : r.states_capped ? "beyond the cap" : "not found",
                 static_cast<double>(r.replay_frames) * RuleBoard::kFrameMs / 1000.0,
                 r.states_capped ? "at least " : "", r.rest_states, r.states_capped ? " (search capped)" : "");
     std::printf("  pieces: %s\n", pieces.empty() ? "-" : pieces.c_str());
@@ -100,12 +99,14 @@ void PrintReport(const LevelReport& r)
         std::printf("  FAILS: %s\n", problem.c_str());
 }
 
-void PrintSummary(const std::vector<LevelReport>& reports)
+void PrintSummary(const std::vector<LevelReport>& reports, int32_t max_states)
 {
     std::map<std::string, int> first_use;
     std::map<std::string, int> gravitations;
     int failing = 0;
+    int capped = 0;
     for (size_t i = 0; i < reports.size(); ++i) {
+        capped += reports[i].states_capped ? 1 : 0;
         for (const std::string& mechanic : reports[i].mechanics) {
             std::string key = mechanic.rfind("colours", 0) == 0 ? "several colours" : mechanic;
             first_use.emplace(key, static_cast<int>(i) + 1);
@@ -113,7 +114,8 @@ void PrintSummary(const std::vector<LevelReport>& reports)
         ++gravitations[reports[i].gravitation];
         failing += reports[i].problems.empty() ? 0 : 1;
     }
-    std::printf("\nsummary: %zu levels, %d failing\n", reports.size(), failing);
+    std::printf("\nsummary: %zu levels, %d failing, %d searched only up to the cap of %d states\n", reports.size(),
+                failing, capped, max_states);
     std::printf("  first level using each mechanic:");
     for (const auto& [mechanic, level] : first_use)
         std::printf(" %s %d;", mechanic.c_str(), level);
@@ -155,7 +157,7 @@ int Report(const std::string& source, int32_t max_states)
         PrintReport(report);
         failing = failing || !report.problems.empty();
     }
-    PrintSummary(reports);
+    PrintSummary(reports, max_states);
     return failing ? 1 : 0;
 }
 
@@ -234,7 +236,7 @@ int main(int argc, char** argv)
             ++failures;
             continue;
         }
-        if (!SaveLevelFileAt(host::SystemPath(out + "/" + name + ".xml"), a.level, error)) {
+        if (!SaveLevelFileAt(host::BackslashPath(out + "/" + name + ".xml"), a.level, error)) {
             std::fprintf(stderr, "%s\n", error.c_str());
             ++failures;
             continue;

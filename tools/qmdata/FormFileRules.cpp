@@ -30,7 +30,7 @@ std::vector<RawTable> ReadRaw(const std::string& x_path, std::vector<std::string
 {
     std::vector<RawTable> tables;
     host::XmlDocument document;
-    if (!document.LoadFile(host::SystemPath(x_path))) {
+    if (!document.LoadFile(host::BackslashPath(x_path))) {
         x_problems.push_back("does not parse as XML");
         return tables;
     }
@@ -121,7 +121,7 @@ void CheckReadBack(const std::string& x_path, const std::vector<const RawTable*>
 {
     XDatabase database;
     database.SetCacheMode(false);
-    if (!database.Open(host::SystemPath(x_path))) {
+    if (!database.Open(host::BackslashPath(x_path))) {
         x_problems.push_back("does not read as a data file");
         return;
     }

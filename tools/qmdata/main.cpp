@@ -134,7 +134,7 @@ int Dump(const Arguments& args)
 {
     XDatabase db;
     db.SetCacheMode(args.use_cache);
-    if (!db.Open(host::SystemPath(args.files[0])))
+    if (!db.Open(host::BackslashPath(args.files[0])))
         return Fail("cannot read " + args.files[0] + " as a data file");
     std::cout << DumpJson(db) << "\n";
     return 0;
@@ -213,7 +213,7 @@ std::string BuildTable(XDatabase& db, const qmdata::JsonValue& source, size_t in
 int Build(const Arguments& args)
 {
     std::string text;
-    if (!host::ReadFileBytes(host::SystemPath(args.files[0]), text))
+    if (!host::ReadFileBytes(host::BackslashPath(args.files[0]), text))
         return Fail("cannot read " + args.files[0]);
     qmdata::JsonValue source;
     std::string error;
@@ -226,7 +226,7 @@ int Build(const Arguments& args)
     if (tables == nullptr || tables->kind != qmdata::JsonValue::Kind::Array)
         return Fail(args.files[0] + ": needs a \"tables\" array");
     XDatabase db;
-    db.Create(name->text, host::SystemPath(args.files[1]));
+    db.Create(name->text, host::BackslashPath(args.files[1]));
     for (size_t i = 0; i < tables->items.size(); ++i) {
         std::string problem = BuildTable(db, tables->items[i], i);
         if (!problem.empty())
@@ -258,10 +258,10 @@ int Check(const Arguments& args)
     for (const fs::path& file : files) {
         std::string relative = file.lexically_relative(fs::current_path()).string();
         std::string stored;
-        host::ReadFileBytes(host::SystemPath(file.string()), stored);
+        host::ReadFileBytes(host::BackslashPath(file.string()), stored);
         XDatabase db;
         db.SetCacheMode(false);
-        if (!db.Open(host::SystemPath(file.string()))) {
+        if (!db.Open(host::BackslashPath(file.string()))) {
             std::cout << relative << ": does not read as a data file\n";
             ++problems;
             continue;

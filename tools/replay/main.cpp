@@ -69,7 +69,7 @@ int main(int argc, char** argv)
     const std::string resolution = argc > 3 ? argv[3] : "800 X 600";
     const int screen_width = resolution.rfind("1024", 0) == 0 ? 1024 : 800;
     std::string text;
-    if (!host::ReadFileBytes(host::SystemPath(argv[1]), text)) {
+    if (!host::ReadFileBytes(host::BackslashPath(argv[1]), text)) {
         std::fprintf(stderr, "qmreplay: cannot read %s\n", argv[1]);
         return 1;
     }

@@ -90,7 +90,7 @@ ControlLinks saved_links;
 void ControlTest::SetUp()
 {
     static const std::string tree = CopyTree("controls_base");
-    ASSERT_TRUE(host::SetCurrentDirectory(host::SystemPath(tree)));
+    ASSERT_TRUE(host::SetCurrentDirectory(host::BackslashPath(tree)));
     ASSERT_TRUE(LoadPathInfos("environment.xml"));
     XGraphicDevice::SetConfiguredKind(2);
     XGraphicDevice::InstallFactory();

@@ -57,7 +57,7 @@ void FormStage::Start(int x_width, int x_height)
         if (entry.path().extension() == ".xml")
             fs::copy_file(entry.path(), fs::path(native) / "Forms" / entry.path().filename(),
                           fs::copy_options::overwrite_existing);
-    ASSERT_TRUE(host::SetCurrentDirectory(host::SystemPath(native)));
+    ASSERT_TRUE(host::SetCurrentDirectory(host::BackslashPath(native)));
     ASSERT_TRUE(LoadPathInfos("environment.xml"));
     this->tree = XPathResolver().ResolvePath("$CurrentDir");
 

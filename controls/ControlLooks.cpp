@@ -1,18 +1,12 @@
-#include "screens/ControlLooks.h"
+#include "controls/ControlLooks.h"
 
 #include "controls/XCustomEdit.h"
+#include "controls/XListItem.h"
 #include "controls/base/XControl.h"
 #include "core/XPathResolver.h"
 #include "platform/XFont.h"
 
-#include <string>
-
 namespace {
-
-std::string Resolved(const char* alias_path, const char* file)
-{
-    return XPathResolver().ResolvePath(alias_path) + file;
-}
 
 void FollowNormalFont(XFont* normal, XFont* state)
 {
@@ -26,25 +20,45 @@ void FollowNormalFont(XFont* normal, XFont* state)
     state->SetColor(normal->GetColor());
 }
 
+// Controls and list items have the same eight border setters.
+template <class Framed>
+void SetBorders(Framed* framed)
+{
+    if (framed == nullptr) {
+        return;
+    }
+    std::string borders = ResolveAliases("$CurrentDir\\$Borders");
+    framed->SetTextureUp(borders + "\\border.bmp");
+    framed->SetTextureDown(borders + "\\border.bmp");
+    framed->SetTextureLeft(borders + "\\hlborder.bmp");
+    framed->SetTextureRight(borders + "\\hrborder.bmp");
+    framed->SetTextureUpLeft(borders + "\\uplborder.bmp");
+    framed->SetTextureUpRight(borders + "\\uprborder.bmp");
+    framed->SetTextureDownLeft(borders + "\\downlborder.bmp");
+    framed->SetTextureDownRight(borders + "\\downrborder.bmp");
+}
+
 } // namespace
+
+void SetBorderPictures(XControl* control)
+{
+    SetBorders(control);
+}
+
+void SetBorderPictures(XListItem* item)
+{
+    SetBorders(item);
+}
 
 void GiveFramedLook(XControl* control)
 {
     if (control == nullptr) {
         return;
     }
-    std::string borders = XPathResolver().ResolvePath("$CurrentDir\\$Borders");
     // The centre is the transparent colour: edits, lists and images draw
     // their texture again over their content.
-    control->SetTexture(Resolved("$CurrentDir\\$Textures", "\\empty.bmp"));
-    control->SetTextureUp(borders + "\\border.bmp");
-    control->SetTextureDown(borders + "\\border.bmp");
-    control->SetTextureLeft(borders + "\\hlborder.bmp");
-    control->SetTextureRight(borders + "\\hrborder.bmp");
-    control->SetTextureUpLeft(borders + "\\uplborder.bmp");
-    control->SetTextureUpRight(borders + "\\uprborder.bmp");
-    control->SetTextureDownLeft(borders + "\\downlborder.bmp");
-    control->SetTextureDownRight(borders + "\\downrborder.bmp");
+    control->SetTexture(ResolvedResource("$CurrentDir\\$Textures", "\\empty.bmp"));
+    SetBorderPictures(control);
 }
 
 void GiveEditLook(XCustomEdit* edit)
@@ -56,16 +70,24 @@ void GiveEditLook(XCustomEdit* edit)
     edit->SetSelectionColor(0x8A4A24); // a lighter navy than the panels
 }
 
+void SetBigFont(XFont* font, const std::string& fill)
+{
+    if (font == nullptr) {
+        return;
+    }
+    font->SetFontName(ResolvedResource("$CurrentDir\\$Fonts", "\\machine_58.eng"));
+    font->SetSize(58);
+    font->SetTexture(ResolvedResource("$CurrentDir\\$Fill", fill));
+}
+
 void GiveGameFont(XFont* font)
 {
     if (font == nullptr) {
         return;
     }
-    font->SetFontName(Resolved("$CurrentDir\\$Fonts", "\\machine_58.eng"));
-    font->SetSize(58);
+    SetBigFont(font, "\\golden.bmp");
     font->SetBackColor(0);
     font->SetColor(0);
-    font->SetTexture(Resolved("$CurrentDir\\$Fill", "\\golden.bmp"));
 }
 
 void GiveHoverLook(XControl* control)

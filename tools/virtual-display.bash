@@ -1,0 +1,41 @@
+# A fresh virtual X server for one run (Xvfb, 1280 by 1024 in 24 bits, no
+# TCP), with openbox on it when asked. Sourced by the X scenarios
+# (through tests/scenarios/runner.bash) and tools/measure-idle.sh.
+#
+#   start_display DIR [wm]  starts it and exports DISPLAY; DIR keeps the
+#                           server's display-number file. Says why and
+#                           returns 1 when the server does not come up.
+#   stop_display            ends the window manager and the server; does
+#                           nothing when none runs.
+#   display_pids            their process ids.
+
+display_pids=()
+
+start_display() {
+  local dir="$1" wm="${2:-}"
+  rm -f "$dir/display"
+  Xvfb -displayfd 3 -screen 0 1280x1024x24 -nolisten tcp 3>"$dir/display" >/dev/null 2>&1 &
+  display_pids=($!)
+  for _ in $(seq 100); do
+    [ -s "$dir/display" ] && break
+    sleep 0.1
+  done
+  if [ ! -s "$dir/display" ]; then
+    echo "Xvfb did not start" >&2
+    stop_display
+    return 1
+  fi
+  export DISPLAY=":$(cat "$dir/display")"
+  if [ "$wm" = wm ]; then
+    openbox >/dev/null 2>&1 &
+    display_pids+=($!)
+    sleep 1
+  fi
+}
+
+stop_display() {
+  [ "${#display_pids[@]}" -gt 0 ] || return 0
+  kill "${display_pids[@]}" 2>/dev/null
+  wait "${display_pids[@]}" 2>/dev/null
+  display_pids=()
+}
