@@ -188,16 +188,6 @@ void XGraphButton::Invalidate() {
     this->repainting = false;
 }
 
-void XGraphButton::DrawSharedPicture() {
-    XCanvas* surface = GetCanvas();
-    XCanvas* shared = XControl::GetSharedButtonPicture();
-    if (!GetUseSharedPicture() || !shared || !surface)
-        return;
-    int w = std::min(surface->GetWidth(), shared->GetWidth());
-    int h = std::min(surface->GetHeight(), shared->GetHeight());
-    surface->DrawRect(shared, 0, 0, 0, 0, w, h);
-}
-
 void XGraphButton::DrawButton() {
     XControl::Invalidate(true);
     PaintBackground();
@@ -206,14 +196,14 @@ void XGraphButton::DrawButton() {
         XCanvas* frame = AnimationLibrary::GetFrame(surface->GetAnimationName(), surface->GetFrameIndex());
         if (frame)
             surface->Draw(frame, 0, 0);
-        DrawSharedPicture();
+        DrawFrontOverlay();
         return;
     }
-    DrawSharedPicture();
+    DrawFrontOverlay();
     int index = CacheIndex();
     if (GetDoubleBuffer() && surface && index != state_none && this->state_canvases[index]) {
         surface->Draw(this->state_canvases[index].get(), 0, 0);
-        DrawSharedPicture();
+        DrawFrontOverlay();
         return;
     }
     if (!surface)
@@ -254,7 +244,7 @@ void XGraphButton::DrawButton() {
             this->state_canvases[index] = std::move(copy);
         }
     }
-    DrawSharedPicture();
+    DrawFrontOverlay();
 }
 
 void XGraphButton::SetDoubleBuffer(bool x_double_buffer) {

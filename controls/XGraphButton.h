@@ -84,7 +84,6 @@ private:
     XFont* StateFont();
     void LoadStatePicture(int x_index, const std::string& x_path);
     void GrowTo(int x_width, int x_height);
-    void DrawSharedPicture();
     void SaveBevels();
     void RestoreBevels();
 

@@ -361,6 +361,10 @@ void GameBoard::GameStep()
             DeselectAllCells();
             if (pick != nullptr)
                 pick->SetSelected(true);
+        } else {
+            // The piece under it may have changed alone (a collector took
+            // it): the overlay follows.
+            GameCell::HighlightSquare(GetCursorSquareX(), GetCursorSquareY());
         }
     }
     RepaintBoardIfRequested();

@@ -12,10 +12,11 @@
 
 namespace {
 
-// The cell HighlightSquare looked up last, and its ready value then; the
-// ~GameCell clears the pointer.
+// The cell HighlightSquare looked up last, and its ready and movable values
+// then; the ~GameCell clears the pointer.
 GameCell* last_highlighted = nullptr;
 bool last_highlighted_ready = true;
+bool last_highlighted_movable = false;
 std::string overlay_set;
 
 std::string Number(int32_t value)
@@ -503,11 +504,14 @@ void GameCell::HighlightSquare(uint32_t x, uint32_t y)
     CellPosition& cursor = CursorSquare();
     GameBoard* current = GetCurrentBoard();
     GameCell* c = GetCellAt(static_cast<int32_t>(x), static_cast<int32_t>(y));
-    // Another cell on the square (a new level, a teleport) or its piece
-    // starting or ending a move counts as a change of the highlight.
+    // Another cell on the square (a new level, a teleport), its piece
+    // starting or ending a move, or a collector stopping it counts as a
+    // change of the highlight.
     bool piece_changed = c != last_highlighted;
-    if (c != nullptr && c == last_highlighted && c->IsReady() != last_highlighted_ready) {
+    if (c != nullptr && c == last_highlighted &&
+        (c->IsReady() != last_highlighted_ready || c->IsMovable() != last_highlighted_movable)) {
         last_highlighted_ready = c->IsReady();
+        last_highlighted_movable = c->IsMovable();
         piece_changed = true;
     }
     if (cursor.GetX() == x && cursor.GetY() == y && !piece_changed)
@@ -515,6 +519,7 @@ void GameCell::HighlightSquare(uint32_t x, uint32_t y)
     if (c != last_highlighted) {
         last_highlighted = c;
         last_highlighted_ready = c == nullptr || c->IsReady();
+        last_highlighted_movable = c != nullptr && c->IsMovable();
     }
     GameCell* old = GetCellAt(static_cast<int32_t>(cursor.GetX()), static_cast<int32_t>(cursor.GetY()));
     GameCell* next = nullptr;

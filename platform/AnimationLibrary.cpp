@@ -272,6 +272,9 @@ void AnimationLibrary::OnTimer()
             PaintBackground(control);
             canvas->SetShowingFrame(true);
             canvas->Draw(frame, 0, 0);
+            // The cursor square's front overlay lies over the frame, as a
+            // repaint of the control draws it.
+            control->DrawOwnerFrontOverlay();
             Invalidate(control, true);
             if (board_repaint != nullptr)
                 board_repaint(true);

@@ -13,6 +13,8 @@ public:
     // Marks the owner for the next paint pass.
     virtual void InvalidateOwner(bool flag) = 0;
     virtual void PaintOwnerBackground() = 0;
+    // The owner's front overlay over what was drawn into its canvas.
+    virtual void DrawOwnerFrontOverlay() = 0;
     virtual void PaintOwner() = 0;
     // Rectangles as left, top, right, bottom; the record is source left,
     // source top, visible width, visible height.

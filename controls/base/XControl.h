@@ -356,6 +356,9 @@ public:
     static void SetSharedPicture(std::string path);
     static void SetSharedButtonPicture(std::string path);
     static XCanvas* GetSharedButtonPicture();
+    // While the control uses the shared pictures: the shared button picture
+    // over its canvas, as a picture button draws it over its face.
+    void DrawFrontOverlay();
     static void DrawChildren(XControl* container);
     void DrawClipped(XCanvas* source, int x, int y);
     // Rectangles as left, top, right, bottom; the record is four values:
@@ -366,6 +369,7 @@ public:
     XCanvas* GetOwnedCanvas() const override { return this->GetCanvas(); }
     void InvalidateOwner(bool flag) override { this->Invalidate(flag); }
     void PaintOwnerBackground() override { this->PaintBackground(); }
+    void DrawOwnerFrontOverlay() override { this->DrawFrontOverlay(); }
     void PaintOwner() override { this->Paint(); }
     const int* VisiblePartOf(const int* client, const int* item) override
     {

@@ -237,6 +237,12 @@ XCanvas* XControl::GetSharedButtonPicture()
     return shared_button_picture == nullptr ? nullptr : shared_button_picture->GetCanvas();
 }
 
+void XControl::DrawFrontOverlay()
+{
+    if (this->use_shared_picture != 0 && this->canvas != nullptr)
+        DrawSharedOverlay(this->canvas, shared_button_picture, this->canvas->GetWidth(), this->canvas->GetHeight());
+}
+
 void XControl::DrawChildren(XControl* container)
 {
     if (container == nullptr)

@@ -137,16 +137,21 @@ protected:
     }
     void TearDown() override
     {
-        SetRoundRunning(false);
-        SetCurrentBoard(nullptr);
-        delete this->board;
-        this->board = nullptr;
+        DeleteBoard();
         SetGameScreen(nullptr, nullptr);
         this->animations.reset();
         XTimerManager::SetPaused(false);
         ControlsTest::TearDown();
     }
 
+    // Ends the level and deletes its board (a table test builds the next).
+    void DeleteBoard()
+    {
+        SetRoundRunning(false);
+        SetCurrentBoard(nullptr);
+        delete this->board;
+        this->board = nullptr;
+    }
     // A board at (50, 40) with the level drawn from the rows.
     GameBoard* Build(const std::vector<std::string>& rows, int width = 600, int height = 520)
     {
@@ -477,10 +482,7 @@ TEST_F(BoardTest, AVanishShowsEachFrameOnceAndKeepsTheLastUntilTheSquareEmpties)
         EXPECT_GE(std::count(trace.begin(), trace.end(), "f" + std::to_string(c.frames - 1)), 3)
             << "the last frame stays until the rules end the vanish";
         EXPECT_FALSE(AnimationLibrary::IsAttached(cell));
-        SetRoundRunning(false);
-        SetCurrentBoard(nullptr);
-        delete this->board;
-        this->board = nullptr;
+        DeleteBoard();
     }
 }
 
@@ -513,6 +515,50 @@ TEST_F(BoardTest, ATransferShowsItsFramesOnBothSquaresUntilThePieceArrives)
         once += "f" + std::to_string(i) + " ";
     EXPECT_EQ(Changes(at_source), "sphere " + once + "fly");
     EXPECT_EQ(Changes(at_arrival), "fly " + once + "sphere");
+}
+
+TEST_F(BoardTest, TheHighlightStaysWholeOverAPieceThatPlaysAnAnimation)
+{
+    // A burning fire and an idle bubble loop for ever; the cursor square's
+    // front overlay lies over every frame they draw, as over a still piece.
+    struct Case {
+        const char* name;
+        char piece;
+        const char* alias;
+        const char* animation;
+        int frames;
+    };
+    const Case cases[] = {
+        {"fire", 'F', "$FireAnimation", "\\Burn", 16},
+        {"bubble", 'B', "$BubbleAnimation", "\\Compress", 32},
+    };
+    XPathResolver resolver;
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        AnimationLibrary::Add(resolver.ResolvePath(std::string("$CurrentDir\\") + c.alias) + c.animation, 1,
+                              c.frames);
+        Build({std::string(1, c.piece) + ".", "##"});
+        GameCell* cell = this->board->CellAt(0, 0); // the cursor square
+        XCanvas* front = XControl::GetSharedButtonPicture();
+        ASSERT_NE(front, nullptr);
+        int drawn = 0, whole = 0;
+        for (int frame = 0; frame < 20; ++frame) {
+            Play();
+            XCanvas* canvas = cell->GetCanvas();
+            if (!canvas->IsShowingFrame())
+                continue;
+            ++drawn;
+            bool covered = true;
+            for (int y = 0; y < std::min(front->GetHeight(), canvas->GetHeight()); ++y)
+                for (int x = 0; x < std::min(front->GetWidth(), canvas->GetWidth()); ++x)
+                    if (front->GetPixel(x, y) != 0 && canvas->GetPixel(x, y) != front->GetPixel(x, y))
+                        covered = false;
+            whole += covered ? 1 : 0;
+        }
+        EXPECT_GT(drawn, 10);
+        EXPECT_EQ(whole, drawn) << "frames drawn without the highlight's front";
+        DeleteBoard();
+    }
 }
 
 TEST_F(BoardTest, DragDirectionTable)
@@ -639,6 +685,18 @@ TEST_F(BoardTest, TheCursorSquareShowsWhetherItsPieceCanBeTaken)
     EXPECT_EQ(GameCell::GetOverlaySet(), "unactive");
     EXPECT_FALSE(this->board->CellAt(0, 0)->GetUseSharedPicture());
     EXPECT_TRUE(this->board->CellAt(1, 0)->GetUseSharedPicture());
+}
+
+TEST_F(BoardTest, ADeliveredDiamondUnderTheCursorShowsThatItCannotBeTaken)
+{
+    // The diamond rests on its collector from the start: the cursor square
+    // first shows it can be taken, then the collector stops it.
+    Build({"A#", "1#"});
+    EXPECT_EQ(GameCell::GetOverlaySet(), "selected");
+    Tap(kSelect);
+    Play(3);
+    EXPECT_FALSE(this->board->CellAt(0, 0)->IsMovable());
+    EXPECT_EQ(GameCell::GetOverlaySet(), "pushed");
 }
 
 TEST_F(BoardTest, TheHighlightScrollsABigLevelIntoViewAndEnds)
