@@ -89,7 +89,7 @@ TEST(ShellRun, WithoutTheDesktopLinksStartUpFailsAndSaysWhy)
 {
     std::string tree = qmtest::CopyTree("shell_no_desktop");
     std::string before = host::CurrentDirectory();
-    ASSERT_TRUE(host::SetCurrentDirectory(host::SystemPath(tree)));
+    ASSERT_TRUE(host::SetCurrentDirectory(host::BackslashPath(tree)));
     qmtest::ScreenRun run(10, {});
     std::string error;
     ASSERT_TRUE(run.Prepare(error)) << error;
