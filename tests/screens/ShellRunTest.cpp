@@ -1,6 +1,7 @@
 // The real program in this process, headless, on a copy of the built tree.
 
 #include "app/Application.h"
+#include "app/Install.h"
 #include "controls/XDesktop.h"
 #include "host/Paths.h"
 #include "host/Window.h"
@@ -80,4 +81,24 @@ TEST(ShellRun, WindowPositionCentresInAWindowAndIsTheOriginInFullScreen)
     XEnvironment::WindowPosition(1280, 1024, 800, 600, false, &left, &top);
     EXPECT_EQ(left, 0);
     EXPECT_EQ(top, 0);
+}
+
+// Without the desktop's links the environment has no desktop to make:
+// start-up fails and says why instead of running with nothing to show.
+TEST(ShellRun, WithoutTheDesktopLinksStartUpFailsAndSaysWhy)
+{
+    std::string tree = qmtest::CopyTree("shell_no_desktop");
+    std::string before = host::CurrentDirectory();
+    ASSERT_TRUE(host::SetCurrentDirectory(host::BackslashPath(tree)));
+    qmtest::ScreenRun run(10, {});
+    std::string error;
+    ASSERT_TRUE(run.Prepare(error)) << error;
+    InstallQuellmark();
+    XEnvironment::SetDesktopLinks({});
+    int code = run.Run();
+    host::SetCurrentDirectory(before);
+    EXPECT_EQ(code, 1);
+    EXPECT_NE(GetStartFailure().find("desktop==NULL"), std::string::npos) << GetStartFailure();
+    EXPECT_EQ(XEnvironment::GetDesktop(), nullptr);
+    XDesktop::InstallEnvironmentLinks();
 }
