@@ -1,6 +1,7 @@
 #include "game/HighScoreTable.h"
 
 #include "core/XRankedItem.h"
+#include "support/InTreeTest.h"
 #include "support/TestSupport.h"
 
 #include <gtest/gtest.h>
@@ -18,23 +19,9 @@
 
 namespace {
 
-// A copy of the built tree as the current directory, with its aliases.
-class InTree : public ::testing::Test {
+class InTree : public qmtest::InTreeTest {
 protected:
-    void SetUp() override
-    {
-        this->previous = host::CurrentDirectory();
-        this->tree = host::BackslashPath(qmtest::CopyTree("high_scores"));
-        ASSERT_TRUE(host::SetCurrentDirectory(this->tree));
-        ASSERT_TRUE(LoadPathInfos("environment.xml"));
-    }
-    void TearDown() override
-    {
-        ReleasePathInfos();
-        host::SetCurrentDirectory(this->previous);
-    }
-    std::string previous;
-    std::string tree;
+    InTree() : InTreeTest("high_scores") {}
 };
 
 } // namespace

@@ -1,5 +1,6 @@
 #include "platform/OptionsStore.h"
 
+#include "support/InTreeTest.h"
 #include "support/TestSupport.h"
 
 #include <gtest/gtest.h>
@@ -19,23 +20,9 @@ namespace fs = std::filesystem;
 
 namespace {
 
-// A copy of the built tree as the current directory, with its aliases.
-class InTree : public ::testing::Test {
+class InTree : public qmtest::InTreeTest {
 protected:
-    void SetUp() override
-    {
-        this->previous = host::CurrentDirectory();
-        this->tree = host::BackslashPath(qmtest::CopyTree("options_store"));
-        ASSERT_TRUE(host::SetCurrentDirectory(this->tree));
-        ASSERT_TRUE(LoadPathInfos("environment.xml"));
-    }
-    void TearDown() override
-    {
-        ReleasePathInfos();
-        host::SetCurrentDirectory(this->previous);
-    }
-    std::string previous;
-    std::string tree;
+    InTree() : InTreeTest("options_store") {}
 };
 
 } // namespace
