@@ -94,25 +94,33 @@ void FramePresenter::Notice(const void* sdl_event)
     }
 }
 
-std::vector<Rect> FramePresenter::ChangedRects(const Surface& frame) const
+std::vector<Rect> FramePresenter::ChangedRects(const Surface& frame, const std::vector<Rect>& within) const
 {
     std::vector<Rect> rects;
     if (frame.Width() != this->width || frame.Height() != this->height)
         return rects;
     const int tiles = (this->width + kTileColumns - 1) / kTileColumns;
     std::vector<char> changed(static_cast<std::size_t>(tiles));
+    std::vector<char> looked_at(static_cast<std::size_t>(tiles));
     std::vector<Rect> open; // rectangles that reached the band above
     for (int top = 0; top < this->height; top += kBandRows) {
         const int rows = std::min(kBandRows, this->height - top);
         std::fill(changed.begin(), changed.end(), 0);
+        std::fill(looked_at.begin(), looked_at.end(), 0);
+        for (const Rect& r : within) {
+            if (r.w < 1 || r.h < 1 || r.y >= top + rows || r.y + r.h <= top)
+                continue;
+            const int first = std::max(0, r.x / kTileColumns);
+            const int last = std::min(tiles - 1, (r.x + r.w - 1) / kTileColumns);
+            for (int t = first; t <= last; ++t)
+                looked_at[t] = 1;
+        }
         bool any = false;
         for (int y = top; y < top + rows; ++y) {
             const std::uint32_t* now = frame.Row(y);
             const std::uint32_t* was = this->shown->Row(y);
-            if (std::memcmp(now, was, static_cast<std::size_t>(this->width) * 4) == 0)
-                continue;
             for (int t = 0; t < tiles; ++t) {
-                if (changed[t])
+                if (changed[t] || !looked_at[t])
                     continue;
                 const int x = t * kTileColumns;
                 const int n = std::min(kTileColumns, this->width - x);

@@ -16,13 +16,6 @@ namespace host {
 
 using WindowHandle = void*;
 
-struct Rect {
-    int x = 0;
-    int y = 0;
-    int w = 0;
-    int h = 0;
-};
-
 class FramePresenter {
 public:
     // Null when the window is null, a side is below 1 or memory is short.
@@ -35,10 +28,11 @@ public:
     int Width() const { return this->width; }
     int Height() const { return this->height; }
 
-    // The parts of the frame that differ from the frame last shown, as few
-    // rectangles (bands of rows, cut into runs of changed columns); empty
-    // when nothing differs or the frame has another size.
-    std::vector<Rect> ChangedRects(const Surface& frame) const;
+    // The parts of the frame that differ from the frame last shown, looked
+    // for only within the given rectangles, as few rectangles (bands of
+    // rows, cut into runs of changed columns); empty when nothing differs
+    // or the frame has another size.
+    std::vector<Rect> ChangedRects(const Surface& frame, const std::vector<Rect>& within) const;
 
     // Shows those rectangles of the frame (each lying inside it). When the
     // window asks for a full picture (shown, exposed, resized, a new

@@ -2,6 +2,7 @@
 
 #include <SDL.h>
 
+#include <algorithm>
 #include <cstring>
 
 namespace host {
@@ -15,6 +16,61 @@ bool Inside(int x, int y, int w, int h, int width, int height)
 }
 
 } // namespace
+
+Rect Intersect(const Rect& a, const Rect& b)
+{
+    const int left = std::max(a.x, b.x), top = std::max(a.y, b.y);
+    const int right = std::min(a.x + a.w, b.x + b.w), bottom = std::min(a.y + a.h, b.y + b.h);
+    if (right <= left || bottom <= top)
+        return Rect{left, top, 0, 0};
+    return Rect{left, top, right - left, bottom - top};
+}
+
+void MergeOverlapping(std::vector<Rect>& rects)
+{
+    for (bool merged = true; merged;) {
+        merged = false;
+        for (std::size_t i = 0; i < rects.size() && !merged; ++i) {
+            for (std::size_t j = i + 1; j < rects.size(); ++j) {
+                const Rect& a = rects[i];
+                const Rect& b = rects[j];
+                if (Intersect(a, b).w == 0)
+                    continue;
+                const int left = std::min(a.x, b.x), top = std::min(a.y, b.y);
+                rects[i] = Rect{left, top, std::max(a.x + a.w, b.x + b.w) - left, std::max(a.y + a.h, b.y + b.h) - top};
+                rects.erase(rects.begin() + static_cast<std::ptrdiff_t>(j));
+                merged = true;
+                break;
+            }
+        }
+    }
+}
+
+template <class Write>
+void Surface::EachWritable(const Rect& area, Write write)
+{
+    if (!this->limited) {
+        write(area);
+        return;
+    }
+    for (const Rect& allowed : this->limit) {
+        const Rect part = Intersect(area, allowed);
+        if (part.w > 0 && part.h > 0)
+            write(part);
+    }
+}
+
+void Surface::LimitWrites(std::vector<Rect> rects)
+{
+    this->limit.clear();
+    const Rect whole{0, 0, this->width, this->height};
+    for (const Rect& r : rects) {
+        const Rect part = Intersect(r, whole);
+        if (part.w > 0 && part.h > 0)
+            this->limit.push_back(part);
+    }
+    this->limited = !rects.empty();
+}
 
 std::unique_ptr<Surface> Surface::Create(int width, int height)
 {
@@ -57,26 +113,24 @@ Surface::~Surface()
     SDL_FreeSurface(static_cast<SDL_Surface*>(this->native));
 }
 
+void Surface::FillInside(std::uint32_t raw, const Rect& area)
+{
+    EachWritable(area, [this, raw](const Rect& part) {
+        for (int j = part.y; j < part.y + part.h; ++j)
+            std::fill_n(Row(j) + part.x, part.w, raw);
+    });
+}
+
 void Surface::Fill(Color color)
 {
-    const std::uint32_t raw = ToRaw(color);
-    for (int y = 0; y < this->height; ++y) {
-        std::uint32_t* row = Row(y);
-        for (int x = 0; x < this->width; ++x)
-            row[x] = raw;
-    }
+    FillInside(ToRaw(color), Rect{0, 0, this->width, this->height});
 }
 
 bool Surface::FillRect(Color color, int x, int y, int w, int h)
 {
     if (!Inside(x, y, w, h, this->width, this->height))
         return false;
-    const std::uint32_t raw = ToRaw(color);
-    for (int j = y; j < y + h; ++j) {
-        std::uint32_t* row = Row(j);
-        for (int i = x; i < x + w; ++i)
-            row[i] = raw;
-    }
+    FillInside(ToRaw(color), Rect{x, y, w, h});
     return true;
 }
 
@@ -92,7 +146,7 @@ bool Surface::WritePixel(int x, int y, Color color)
 {
     if (x < 0 || y < 0 || x >= this->width || y >= this->height)
         return false;
-    Row(y)[x] = ToRaw(color);
+    EachWritable(Rect{x, y, 1, 1}, [&](const Rect&) { Row(y)[x] = ToRaw(color); });
     return true;
 }
 
@@ -104,21 +158,23 @@ bool Surface::Blit(const Surface& source, int sx, int sy, int w, int h, int dx, 
     if (!Inside(sx, sy, w, h, source.width, source.height) ||
         !Inside(dx, dy, w, h, this->width, this->height))
         return false;
-    if (key == nullptr) {
-        for (int j = 0; j < h; ++j)
-            std::memcpy(Row(dy + j) + dx, source.Row(sy + j) + sx, static_cast<std::size_t>(w) * 4);
-        return true;
-    }
-    const std::uint32_t raw_key = ToRaw(*key);
-    for (int j = 0; j < h; ++j) {
-        const std::uint32_t* from = source.Row(sy + j) + sx;
-        std::uint32_t* to = Row(dy + j) + dx;
-        for (int i = 0; i < w; ++i) {
-            const std::uint32_t p = from[i] & 0xFFFFFFu;
-            if (p != raw_key)
-                to[i] = p;
+    const std::uint32_t raw_key = key != nullptr ? ToRaw(*key) : 0;
+    EachWritable(Rect{dx, dy, w, h}, [&](const Rect& part) {
+        const int from_x = sx + part.x - dx, from_y = sy + part.y - dy;
+        for (int j = 0; j < part.h; ++j) {
+            const std::uint32_t* from = source.Row(from_y + j) + from_x;
+            std::uint32_t* to = Row(part.y + j) + part.x;
+            if (key == nullptr) {
+                std::memcpy(to, from, static_cast<std::size_t>(part.w) * 4);
+                continue;
+            }
+            for (int i = 0; i < part.w; ++i) {
+                const std::uint32_t p = from[i] & 0xFFFFFFu;
+                if (p != raw_key)
+                    to[i] = p;
+            }
         }
-    }
+    });
     return true;
 }
 

@@ -1,15 +1,30 @@
 // Pixel surfaces of the graphic back-ends: one 32-bit format without
 // alpha (0x00RRGGBB in memory), colours exchanged as COLORREF values
 // (0x00BBGGRR). Copies never clip: a rectangle that does not lie wholly
-// inside the source and the target is refused and nothing is drawn.
+// inside the source and the target is refused and nothing is drawn. A
+// surface may be given a list of rectangles to which writes are limited;
+// what such a limit leaves out counts as drawn.
 #pragma once
 
 #include <cstdint>
 #include <memory>
+#include <vector>
 
 namespace host {
 
 using Color = std::uint32_t; // COLORREF: 0x00BBGGRR
+
+struct Rect {
+    int x = 0;
+    int y = 0;
+    int w = 0;
+    int h = 0;
+};
+
+// The common part of two rectangles; w or h is 0 when they do not meet.
+Rect Intersect(const Rect& a, const Rect& b);
+// Replaces rectangles that overlap by the box around them, until none do.
+void MergeOverlapping(std::vector<Rect>& rects);
 
 // The largest side a surface may have; larger requests are refused.
 constexpr int kMaxSurfaceSide = 8192;
@@ -41,6 +56,13 @@ public:
     bool Blit(const Surface& source, int sx, int sy, int w, int h, int dx, int dy,
               const Color* key = nullptr);
 
+    // From now on writes reach only the parts of these rectangles that lie
+    // inside the surface; an empty list lifts the limit. Whether a write is
+    // refused does not depend on the limit.
+    void LimitWrites(std::vector<Rect> rects);
+    bool IsLimited() const { return this->limited; }
+    const std::vector<Rect>& WriteLimit() const { return this->limit; }
+
     // Raw rows for host-internal use: Pitch() is in 32-bit words.
     std::uint32_t* Row(int y) { return this->pixels + static_cast<std::size_t>(y) * this->pitch; }
     const std::uint32_t* Row(int y) const { return this->pixels + static_cast<std::size_t>(y) * this->pitch; }
@@ -63,12 +85,20 @@ public:
 
 private:
     explicit Surface(void* sdl_surface);
+    // Fills the rectangle (inside the surface), within the write limit.
+    void FillInside(std::uint32_t raw, const Rect& area);
+    // The target rectangle of a copy cut by each rectangle of the limit
+    // (the whole when there is none).
+    template <class Write>
+    void EachWritable(const Rect& area, Write write);
 
     void* native = nullptr; // SDL_Surface, owned
     std::uint32_t* pixels = nullptr;
     int width = 0;
     int height = 0;
     int pitch = 0;
+    std::vector<Rect> limit;
+    bool limited = false;
 };
 
 using OwnedPictureSurface = std::unique_ptr<Surface>;

@@ -47,8 +47,19 @@ PictureRecord* PictureStore::Lookup(int32_t id)
 PictureRecord* PictureStore::Target(int32_t id)
 {
     PictureRecord* record = Lookup(id);
-    if (record != nullptr && record->back_buffer)
+    if (record == nullptr)
+        return nullptr;
+    ++record->version;
+    if (record->back_buffer) {
         this->back_buffer_written = true;
+        if (!record->surface->IsLimited()) {
+            this->damage_whole = true;
+        } else if (!this->limit_noted) {
+            const std::vector<host::Rect>& limit = record->surface->WriteLimit();
+            this->damage.insert(this->damage.end(), limit.begin(), limit.end());
+            this->limit_noted = true;
+        }
+    }
     return record;
 }
 
@@ -57,10 +68,27 @@ void PictureStore::NoteWrite(int32_t id)
     Target(id);
 }
 
-bool PictureStore::TakeBackBufferWritten()
+bool PictureStore::LimitPictureWrites(int32_t id, std::vector<host::Rect> rects)
 {
+    PictureRecord* record = Lookup(id);
+    if (record == nullptr)
+        return false;
+    record->surface->LimitWrites(std::move(rects));
+    if (record->back_buffer)
+        this->limit_noted = false;
+    return true;
+}
+
+bool PictureStore::TakeBackBufferDamage(std::vector<host::Rect>& rects)
+{
+    rects.clear();
     const bool written = this->back_buffer_written;
-    this->back_buffer_written = false;
+    if (written && this->damage_whole && this->back_buffer != nullptr)
+        rects.push_back(host::Rect{0, 0, this->back_buffer->Width(), this->back_buffer->Height()});
+    else if (written)
+        rects.swap(this->damage);
+    this->damage.clear();
+    this->back_buffer_written = this->damage_whole = this->limit_noted = false;
     return written;
 }
 
@@ -261,6 +289,8 @@ bool PictureStore::SetPictureColorKey(int32_t id, COLORREF color)
         return true;
     p->keyed = true;
     p->key = color & 0xFFFFFFu;
+    // Those who draw the picture now draw it otherwise.
+    ++p->version;
     return true;
 }
 

@@ -10,6 +10,7 @@
 #include <map>
 #include <memory>
 #include <string>
+#include <vector>
 
 using COLORREF = std::uint32_t;
 
@@ -47,6 +48,8 @@ struct PictureRecord {
     bool keyed = false;
     COLORREF key = 0;
     bool back_buffer = false;
+    // Grows with every drawing into the picture.
+    uint64_t version = 0;
     // Destroyed first: it may hold the surface the record points at.
     std::unique_ptr<PictureAttachment> attachment;
 };
@@ -104,10 +107,14 @@ public:
     void SetBackBuffer(host::Surface* back_buffer);
     host::Surface* GetBackBuffer() const { return this->back_buffer; }
     // Whether anything was drawn into a back-buffer picture since the last
-    // call (the device presents only then). Writers that reach a surface
-    // without the store's drawing operations report with NoteWrite.
-    bool TakeBackBufferWritten();
+    // call (the device presents only then), and where: the write limits in
+    // force while it was drawn into, or the whole back buffer for a drawing
+    // without a limit. Writers that reach a surface without the store's
+    // drawing operations report with NoteWrite.
+    bool TakeBackBufferDamage(std::vector<host::Rect>& rects);
     void NoteWrite(int32_t id);
+    // Limits the writes into the picture to the rectangles (none: no limit).
+    bool LimitPictureWrites(int32_t id, std::vector<host::Rect> rects);
     // Deletes every picture; the counter keeps growing.
     void Clear();
 
@@ -135,4 +142,7 @@ private:
     int32_t next_id = 1;
     host::Surface* back_buffer = nullptr; // not owned: the device's
     bool back_buffer_written = false;
+    bool damage_whole = false;
+    bool limit_noted = false; // the back buffer's limit is in damage
+    std::vector<host::Rect> damage;
 };

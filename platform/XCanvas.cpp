@@ -243,6 +243,19 @@ bool XCanvas::HasColorKey() const
     return store != nullptr && store->PictureHasColorKey(this->picture_id);
 }
 
+bool XCanvas::LimitWrites(std::vector<host::Rect> rects)
+{
+    PictureStore* store = Pictures();
+    return store != nullptr && store->LimitPictureWrites(this->picture_id, std::move(rects));
+}
+
+uint64_t XCanvas::GetVersion() const
+{
+    PictureStore* store = Pictures();
+    const PictureRecord* record = store != nullptr ? store->Find(this->picture_id) : nullptr;
+    return record != nullptr ? record->version : 0;
+}
+
 COLORREF XCanvas::GetPixel(int32_t x, int32_t y) const
 {
     PictureStore* store = Pictures();

@@ -11,6 +11,7 @@
 
 #include <cstdint>
 #include <string>
+#include <vector>
 
 class CanvasOwner;
 
@@ -46,6 +47,10 @@ public:
     bool SetColorKey(COLORREF color);
     bool HasColorKey() const;
     COLORREF GetPixel(int32_t x, int32_t y) const;
+    // Drawing into the canvas reaches only these rectangles (none: all of it).
+    bool LimitWrites(std::vector<host::Rect> rects);
+    // Changes whenever something is drawn into the canvas's picture.
+    uint64_t GetVersion() const;
     // Whether the device reads pixels back (else GetPixel is always 0).
     bool CanReadPixels() const;
 

@@ -142,8 +142,9 @@ bool XGraphicDevice::PresentBackBuffer()
     return this->renderer->PresentFrame(*this->back_buffer);
 }
 
-// Only what was drawn since the last present is compared with the frame
-// on the screen, and only the rectangles that differ are shown.
+// Only where something was drawn since the last present is the frame
+// compared with the one on the screen, and only the rectangles that differ
+// are shown.
 bool XGraphicDevice::PresentChanges()
 {
     if (!this->presenter || this->presenter->IsLost()) {
@@ -151,11 +152,12 @@ bool XGraphicDevice::PresentChanges()
         RecoverScreen();
         return false;
     }
-    const bool written = GetPictures().TakeBackBufferWritten();
+    std::vector<host::Rect> drawn;
+    const bool written = GetPictures().TakeBackBufferDamage(drawn);
     if (!written && !this->presenter->NeedsRefresh())
         return true;
     if (written)
-        this->last_presented = this->presenter->ChangedRects(*this->back_buffer);
+        this->last_presented = this->presenter->ChangedRects(*this->back_buffer, drawn);
     return this->presenter->Present(*this->back_buffer, this->last_presented);
 }
 

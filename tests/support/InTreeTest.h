@@ -15,7 +15,7 @@ namespace qmtest {
 
 class InTreeTest : public ::testing::Test {
 protected:
-    explicit InTreeTest(std::string tag) : tag(std::move(tag)) {}
+    explicit InTreeTest(std::string x_tag) : tag(std::move(x_tag)) {}
     void SetUp() override
     {
         this->previous = host::CurrentDirectory();
