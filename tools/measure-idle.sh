@@ -118,6 +118,8 @@ measure_game() {
   [ -n "$window" ] || { echo "quellmark showed no window: $(cat "$work/game.log")" >&2; stop_program; stop_display; return; }
   menu="$(measure "$program")"
   shot game-menu
+  # The window shown first may have gone since (an intro window).
+  window="$(wait_window "$program")"
   point_at "$window" "$x" "$y" || echo "quellmark: the pointer did not reach NEW GAME" >&2
   xdotool click 1
   level="$(measure "$program")"
