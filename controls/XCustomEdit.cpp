@@ -19,8 +19,6 @@
 
 namespace {
 
-constexpr std::uint32_t none = 0xFFFFFFFFu;
-
 enum EditKey {
     key_a = 0x1E, key_x = 0x2D, key_c = 0x2E, key_v = 0x2F, key_d = 0x20, key_insert = 0xD2,
     key_keypad_0 = 0x52, key_backspace = 0x0E, key_delete = 0xD3, key_keypad_dot = 0x53,

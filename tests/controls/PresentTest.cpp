@@ -81,12 +81,12 @@ TEST_F(PresentTest, OnlyWhatChangedIsPresented)
 TEST_F(PresentTest, ANestedChangeReachesTheScreenInItsFrame)
 {
     auto panel = [this](XControl* owner, int left, int top, int size, std::uint32_t colour) {
-        auto* made = Own(new XPanel(owner, 10, left, top, size, size, true));
-        made->SetTexture("");
-        made->SetColor(colour);
-        made->SetVisible(true);
-        made->Update();
-        return made;
+        auto* built = Own(new XPanel(owner, 10, left, top, size, size, true));
+        built->SetTexture("");
+        built->SetColor(colour);
+        built->SetVisible(true);
+        built->Update();
+        return built;
     };
     constexpr int red = 0x0000C0, green = 0x00C000;
     XPanel* outer = panel(Desktop(), 100, 100, 200, 0xC00000);

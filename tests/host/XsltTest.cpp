@@ -293,8 +293,9 @@ TEST(Xslt, SheetsReadNothingOutsideTheirTreeAndNameThemselvesWhenTheyFail)
             EXPECT_TRUE(out == "FAILED" || out == "[]") << c.name << ": " << out;
         else
             EXPECT_EQ(out, c.output) << c.name;
-        if (out != "[]")
+        if (out != "[]") {
             EXPECT_EQ(said.find(path) != std::string::npos, fails) << c.name << ": " << said;
+        }
     }
 }
 

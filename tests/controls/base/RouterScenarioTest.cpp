@@ -128,9 +128,9 @@ TEST_F(RouterScenario, APressWithoutMotionGoesToTheControlNowUnderTheCursor)
     this->Release();
     this->Frame();
     this->Frame();
-    Log log = this->TakeLog();
-    EXPECT_NE(std::find(log.begin(), log.end(), "B12"), log.end());
-    EXPECT_EQ(std::find(log.begin(), log.end(), "A12"), log.end());
+    Log seen = this->TakeLog();
+    EXPECT_NE(std::find(seen.begin(), seen.end(), "B12"), seen.end());
+    EXPECT_EQ(std::find(seen.begin(), seen.end(), "A12"), seen.end());
 }
 
 TEST_F(RouterScenario, ReleaseOverADisabledControlClicksNothing)
