@@ -37,13 +37,12 @@ void MuteAll()
     XSoundRegistry::SetVolume(XSoundRegistry::kEffect, 0);
 }
 
-// The option volumes, whether or not music and sound are on.
+// The option volumes of the kinds that are on; a kind switched off stays
+// silent, since its sounds may still be running.
 void RestoreVolumes()
 {
-    XSoundRegistry::SetVolume(XSoundRegistry::kMusic,
-                              XSoundRegistry::VolumeOfKind(XSoundRegistry::kMusic));
-    XSoundRegistry::SetVolume(XSoundRegistry::kEffect,
-                              XSoundRegistry::VolumeOfKind(XSoundRegistry::kEffect));
+    for (int32_t kind : {XSoundRegistry::kMusic, XSoundRegistry::kEffect})
+        XSoundRegistry::SetVolume(kind, XSoundRegistry::IsKindOn(kind) ? XSoundRegistry::VolumeOfKind(kind) : 0);
 }
 
 void Paint()

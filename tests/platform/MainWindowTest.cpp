@@ -96,7 +96,8 @@ protected:
     int quit_code = -1;
 };
 
-TEST_F(WindowProcedure, MinimiseMutesRestoreBringsTheOptionVolumes)
+// Restoring brings back the option volume only of what is switched on.
+TEST_F(WindowProcedure, MinimiseMutesRestoreBringsTheVolumesOfWhatIsOn)
 {
     // Music is off in the options, so it is registered silent.
     XSoundRegistry::Play(0, "music.ogg", 0, true, true);
@@ -112,7 +113,7 @@ TEST_F(WindowProcedure, MinimiseMutesRestoreBringsTheOptionVolumes)
     ASSERT_TRUE(host::inject::WindowRestored());
     ASSERT_TRUE(Frame());
     EXPECT_TRUE(this->client.active);
-    EXPECT_EQ(this->audio->Volume(AudioChannel::Music, "music.ogg"), 40);
+    EXPECT_EQ(this->audio->Volume(AudioChannel::Music, "music.ogg"), 0) << "music is off";
     EXPECT_EQ(this->audio->Volume(AudioChannel::Effect, "Ball.ogg"), 70);
 }
 
