@@ -80,9 +80,7 @@ bool OptionsStore::Save()
         PostNotice("OPTIONS NOT SAVED",
                    "the options could not be saved to " + OptionsStore::path +
                        (OptionsStore::options->IsPartlyRead() ? ": it did not read whole, so it is left as it is" : ""));
-        // What the player sees is what the file holds.
-        std::string saved_path = OptionsStore::path;
-        Load(saved_path);
+        // The options held stay as the player set them for this session.
         return false;
     }
     return true;

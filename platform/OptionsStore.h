@@ -25,8 +25,8 @@ public:
     // "options.xml.damaged", and the player is told once.
     static bool Load(std::string path);
     // False without a table or when the file could not be written. A
-    // failure is told to the player and on stderr, and the options are
-    // read again from the file, so they are what the file holds.
+    // failure is told to the player and on stderr; the options held keep
+    // what was set, so they still take effect for the session.
     static bool Save();
     // The shipped defaults' file.
     static std::string DefaultsPath();

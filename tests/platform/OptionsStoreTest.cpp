@@ -142,9 +142,9 @@ TEST_F(InTree, KeysMissingFromTheFileTakeTheShippedDefaults)
     }
 }
 
-// A save that fails is told to the player, and the options are what the
-// file holds.
-TEST_F(InTree, AFailedSaveIsToldAndTheOptionsMatchTheFile)
+// A save that fails is told to the player; the options held keep what the
+// player set, for the rest of the session.
+TEST_F(InTree, AFailedSaveIsToldAndTheOptionsStayAsSet)
 {
     ClearNotices();
     OptionsStore holder;
@@ -154,7 +154,7 @@ TEST_F(InTree, AFailedSaveIsToldAndTheOptionsMatchTheFile)
     EXPECT_FALSE(OptionsStore::Save());
     EXPECT_NE(testing::internal::GetCapturedStderr().find("could not be saved"), std::string::npos);
     EXPECT_EQ(TakeNotice(), "OPTIONS NOT SAVED");
-    EXPECT_EQ(OptionsStore::GetOption("Main\\Options\\Audio\\SoundVolume"), "80") << "the default, as nothing was saved";
+    EXPECT_EQ(OptionsStore::GetOption("Main\\Options\\Audio\\SoundVolume"), "13");
 }
 
 // A file whose queries do not all run (a query sheet missing or broken)

@@ -1,6 +1,7 @@
 # AUDIO SETUP: stepping a bar and switching music off change nothing until
 # Apply; Apply stores the four options and silences the music (audio log);
-# OK returns to OPTIONS; Cancel leaves the options file as it was.
+# OK returns to OPTIONS; Cancel leaves the options file as it was; a
+# failed save keeps what the player set.
 source "$(dirname "$0")/runner.bash"
 source "$(dirname "$0")/setup_screens.bash"
 copy_tree "$WORK/tree" "Main\\Options\\Audio\\Sound" "true" "Main\\Options\\Audio\\Music" "true" \
@@ -33,16 +34,29 @@ grep -q "^22[5-9] play" "$WORK/audio.txt" && fail "Apply with music off played: 
 grep " screen " "$WORK/trace.txt" | tail -1 | grep -q "^26[5-9] screen OPTIONS$" || fail "OK did not return to OPTIONS"
 keep "$WORK/audio_changed.png"
 
-# Music on again through the screen: Apply starts the track.
+# Music on again through the screen: Apply starts the track. (The switch
+# flipped and APPLY, kept for a second run below.)
 {
   open_setup 158
   click 200 300 282
   click 220 310 568
-} >"$WORK/input.txt"
-run --root "$WORK/tree" --frames 240 --input "$WORK/input.txt" --audio-log "$WORK/audio.txt"
+} >"$WORK/switch_music.txt"
+run --root "$WORK/tree" --frames 240 --input "$WORK/switch_music.txt" --audio-log "$WORK/audio.txt"
 [ "$STATUS" -eq 0 ] || fail "exit status $STATUS: $(cat "$WORK/err")"
 grep -q "^0 play 0 " "$WORK/audio.txt" && fail "the music played while off: $(cat "$WORK/audio.txt")"
 grep -q "^22[5-9] play 0 .*music.ogg$" "$WORK/audio.txt" || fail "Apply did not start the music: $(cat "$WORK/audio.txt")"
+
+# A failed save keeps the player's change for the session: with a folder
+# where the options file should be (nothing writes over it, root
+# included), music switched off and APPLY tell that nothing was saved,
+# and the music stays silent.
+copy_tree "$WORK/unsaved"
+rm "$WORK/unsaved/Options/options.xml" && mkdir -p "$WORK/unsaved/Options/options.xml/in_the_way"
+run --root "$WORK/unsaved" --frames 240 --input "$WORK/switch_music.txt" --audio-log "$WORK/audio.txt"
+[ "$STATUS" -eq 0 ] || fail "exit status $STATUS: $(cat "$WORK/err")"
+grep -q "options could not be saved" "$WORK/err" || fail "the failed save was not told: $(cat "$WORK/err")"
+grep -q "^22[5-9] volume 0 0$" "$WORK/audio.txt" || fail "Apply did not silence the music: $(cat "$WORK/audio.txt")"
+grep -q "^22[5-9] play" "$WORK/audio.txt" && fail "a failed save started the music again: $(cat "$WORK/audio.txt")"
 
 # Cancel: every change dropped, the file untouched.
 cp "$opts" "$WORK/before.xml"
