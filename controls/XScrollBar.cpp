@@ -429,6 +429,10 @@ void XScrollBar::LayoutButtons() {
 
 void XScrollBar::ComputeRange() {
     this->needs_layout = true;
+    ComputeStepSize();
+}
+
+void XScrollBar::ComputeStepSize() {
     if (this->small_change <= 0)
         return;
     // Min and Max come from form files: their span may not fit an int.
@@ -469,6 +473,9 @@ void XScrollBar::SetSmallChange(int x_step) {
     if (x_step == this->small_change)
         return;
     this->small_change = x_step;
+    // A container sets the range before it hands the bar its step; the
+    // pixels of one step follow the step, or the thumb would lag behind.
+    ComputeStepSize();
     LayoutButtons();
 }
 

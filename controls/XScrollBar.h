@@ -144,6 +144,8 @@ private:
     void MoveThumb();
     void ApplyCrossSize();
     void ComputeRange();
+    // Pixels per step, thumb length and track end for the range and step.
+    void ComputeStepSize();
     int Inset();
     int ThumbCoordinate();
 

@@ -5,6 +5,7 @@
 
 #include "controls/XGraphButton.h"
 #include "controls/XImage.h"
+#include "controls/XListBox.h"
 #include "controls/XScrollBar.h"
 #include "controls/XScrollBox.h"
 #include "controls/base/XProperty.h"
@@ -241,4 +242,37 @@ TEST_F(ScrollTest, ContentOnePixelLargerShowsNoBar) {
         Frame();
         EXPECT_EQ(box->GetVertScrollBar()->IsVisible(), row.shown) << row.extra;
     }
+}
+
+// The down arrow moves the vertical thumb as well as the content, in a
+// scroll box and in a list box: the range is set before the container
+// hands the bar its step, so the step size follows the step.
+TEST_F(ScrollTest, ArrowClicksMoveTheThumbInScrollAndListBoxes) {
+    auto* box = Own(new XScrollBox(Desktop(), 10, 20, 20, 200, 150, false));
+    auto* image = Own(new XImage(box, 1, 0, 0, 10, 10, false));
+    image->SetPicture(MakePicture("content180x600", 180, 600, 0x30A030, 0x2020C0));
+    // The list gets its items once it is up, as a screen fills one.
+    auto* list = Own(new XListBox(Desktop(), 11, 300, 20, 150, 100, true));
+    list->SyncFonts();
+    list->Update();
+    Frame();
+    for (int i = 1; i <= 30; ++i)
+        list->AddItem(i, "line " + std::to_string(i));
+    Frame();
+    const std::pair<const char*, XScrollingControl*> rows[] = {{"scroll box", box}, {"list box", list}};
+    for (const auto& [name, container] : rows) {
+        XScrollBar* bar = container->GetVertScrollBar();
+        ASSERT_TRUE(bar->IsVisible()) << name;
+        XGraphButton* thumb = bar->GetTrackButton();
+        XGraphButton* down = bar->GetMaxButton();
+        int top = thumb->GetTop();
+        EXPECT_EQ(top, bar->GetTrackStart()) << name;
+        for (int click = 1; click <= 3; ++click) {
+            Click(down->GetAbsLeft() + 8, down->GetAbsTop() + 8);
+            EXPECT_GT(thumb->GetTop(), top) << name << ", click " << click;
+            EXPECT_GT(bar->GetPosition(), 0) << name;
+            top = thumb->GetTop();
+        }
+    }
+    ScreenSnapshot("scroll_thumbs_follow");
 }
