@@ -189,6 +189,7 @@ void XGraphButton::Invalidate() {
 }
 
 void XGraphButton::DrawButton() {
+    this->shown_pushed = IsPushed();
     XControl::Invalidate(true);
     PaintBackground();
     XCanvas* surface = GetCanvas();
@@ -354,6 +355,7 @@ void XGraphButton::OnKeyDown() {
         SaveBevels();
         Invalidate();
     }
+    ShowPushedState();
 }
 
 void XGraphButton::OnKeyUp() {
@@ -370,6 +372,12 @@ void XGraphButton::OnKeyUp() {
         SetBorderWidth(0);
         Invalidate();
     }
+    ShowPushedState();
+}
+
+void XGraphButton::ShowPushedState() {
+    if (IsPushed() != this->shown_pushed)
+        Invalidate();
 }
 
 void XGraphButton::SyncFonts() {

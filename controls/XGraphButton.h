@@ -86,6 +86,9 @@ private:
     void GrowTo(int x_width, int x_height);
     void SaveBevels();
     void RestoreBevels();
+    // The router pushes the focused button for any held key, not only
+    // Enter: repaints when the image shows the other state.
+    void ShowPushedState();
 
     bool changed = false;
     bool deferred = false;
@@ -99,6 +102,7 @@ private:
     std::array<std::string, 3> picture_names;
     std::array<XProperty*, 6> properties{}; // owned by the property map
     bool repainting = false;
+    bool shown_pushed = false; // the pushed state the image was last composed for
     // Defined from the start so an Enter release without a save restores
     // the constructor's bevels.
     int saved_bevel_outer = 2;

@@ -5,6 +5,7 @@
 #include "controls/XGraphButton.h"
 #include "controls/base/EventHandler.h"
 #include "controls/base/XProperty.h"
+#include "platform/IKeyboardDevice.h"
 #include "platform/XCanvas.h"
 #include "platform/XKeyboardState.h"
 
@@ -153,6 +154,29 @@ TEST_F(GraphButtonTest, EnterReleaseWithoutPressKeepsTheBevels) {
     EXPECT_EQ(button->GetBevelInner(), 2);
     EXPECT_EQ(button->GetBevelWidth(), 1);
     EXPECT_EQ(button->GetBorderWidth(), 0);
+}
+
+// Any key held on the focused button pushes it, and the button shows it:
+// the pushed picture while held, the normal one once released.
+TEST_F(GraphButtonTest, AnyHeldKeyShowsTheFocusedButtonPushed) {
+    IKeyboardDevice::InitCodeMap();
+    struct Row { const char* name; int code; };
+    const Row rows[] = {{"Enter", 0x1C}, {"A", 0x1E}, {"Down", 0xD0}, {"Space", 0x39}};
+    XGraphButton* button = MakeButton();
+    MoveTo(5, 5);
+    for (const Row& row : rows) {
+        XControl::SelectKeyboardControl(button);
+        button->SetSelected(false);
+        ASSERT_EQ(Pixel(button->GetCanvas(), 10, 20), red) << row.name;
+        KeyDown(row.code);
+        EXPECT_TRUE(button->IsPushed()) << row.name;
+        EXPECT_EQ(Pixel(button->GetCanvas(), 10, 20), blue) << row.name << " held";
+        Frame(3);
+        EXPECT_EQ(Pixel(button->GetCanvas(), 10, 20), blue) << row.name << " held on";
+        KeyUp(row.code);
+        EXPECT_FALSE(button->IsPushed()) << row.name;
+        EXPECT_EQ(Pixel(button->GetCanvas(), 10, 20), red) << row.name << " released";
+    }
 }
 
 TEST_F(GraphButtonTest, PicturePathsReadBackRelativeToTheCurrentFolder) {
