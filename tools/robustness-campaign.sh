@@ -76,17 +76,7 @@ run_random() {
   local seeds=$((3 * scale)) frames=20000 total=0 bad=0
   grep -q "__asan_init" "$RUN" && frames=4000
   for seed in $(seq 1 "$seeds"); do
-    awk -v n="$frames" -v s="$seed" 'BEGIN {
-      srand(s)
-      for (f = 2; f < n; f += 1 + int(rand() * 3)) {
-        r = rand()
-        if (r < 0.5) printf "%d move %d %d\n", f, int(rand() * 800), int(rand() * 600)
-        else if (r < 0.7) printf "%d press left\n", f
-        else if (r < 0.9) printf "%d release left\n", f
-        else if (r < 0.95) printf "%d keydown %d\n", f, 1 + int(rand() * 210)
-        else printf "%d keyup %d\n", f, 1 + int(rand() * 210)
-      }
-    }' >"$WORK/input.txt"
+    awk -v n="$frames" -v seed="$seed" -f "$(dirname "$0")/random-input.awk" >"$WORK/input.txt"
     fresh_tree "$WORK/r"
     # Saves that fail: the options and scores folders are files.
     if [ $((seed % 3)) -eq 0 ]; then

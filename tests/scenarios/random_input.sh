@@ -7,17 +7,7 @@ if grep -q "__asan_init" "$RUN"; then
   frames=800
 fi
 for seed in 20261215 33 7 101 2024 555; do
-  awk -v n="$frames" -v seed="$seed" 'BEGIN {
-    srand(seed)
-    for (f = 2; f < n; f += 1 + int(rand() * 3)) {
-      r = rand()
-      if (r < 0.5) printf "%d move %d %d\n", f, int(rand() * 800), int(rand() * 600)
-      else if (r < 0.7) printf "%d press left\n", f
-      else if (r < 0.9) printf "%d release left\n", f
-      else if (r < 0.95) printf "%d keydown %d\n", f, 1 + int(rand() * 210)
-      else printf "%d keyup %d\n", f, 1 + int(rand() * 210)
-    }
-  }' >"$WORK/input.txt"
+  awk -v n="$frames" -v seed="$seed" -f "$(dirname "$0")/../../tools/random-input.awk" >"$WORK/input.txt"
   # A click may answer the quit question: ending early with status 0 passes.
   # Clicks may store options, save levels and scores: a fresh copy each time.
   rm -rf "$WORK/tree"
