@@ -5,9 +5,11 @@
 #include "controls/XGraphButton.h"
 #include "controls/XListItem.h"
 #include "controls/XListItems.h"
+#include "core/XPathResolver.h"
 #include "platform/OptionsStore.h"
 #include "platform/RestartRequest.h"
 #include "platform/StartupOptions.h"
+#include "platform/XFont.h"
 #include "screens/ScreenManager.h"
 #include "screens/ScreenPattern.h"
 
@@ -43,12 +45,25 @@ void PushStoredRow(XCustomListView* list, const std::string& stored)
     list->Update();
 }
 
+// The pushed row is the size that is set; it has a fill of its own, so it
+// does not look like the row under the pointer or the keyboard.
+void MarkChosenRowApart(XCustomListView* list)
+{
+    XFont* pushed = list == nullptr ? nullptr : list->GetPushedFont();
+    if (pushed == nullptr) {
+        return;
+    }
+    pushed->SetTexture(ResolveAliases("$CurrentDir\\$Fill") + "\\red1.bmp");
+    list->SyncFonts();
+}
+
 } // namespace
 
 DisplaySetupScreen::DisplaySetupScreen(XControl* parent) : DisplayForm(parent)
 {
     std::string stored = OptionsStore::GetOption(kResolutionOption);
     DecorateMenuList(this->MenuList);
+    MarkChosenRowApart(this->MenuList);
     PushStoredRow(this->MenuList, stored);
     if (this->FullCheck != nullptr) {
         this->FullCheck->SetVisible(false);

@@ -25,6 +25,13 @@ grep " screen " "$WORK/trace.txt" | tail -1 | grep -q "^32[5-9] screen OPTIONS$"
 grep -q "^3[0-2][0-9] screen DISPLAY SETUP$" "$WORK/trace.txt" && fail "the screen switched before the restart"
 [ "$(option_value "$opts" 'Main\Options\Display\Resolution')" = "800 X 600" ] || fail "resolution not stored"
 [ "$(option_value "$opts" 'Main\Options\Display\Screen')" = "false" ] || fail "the window mode changed"
+# After the restart the keyboard lights the first row and the chosen size
+# is the second: the two rows must not look alike.
+row_800=$(python3 "$(dirname "$0")/lettering_colour.py" "$WORK/display_1024.png" 430 194 600 214)
+row_1024=$(python3 "$(dirname "$0")/lettering_colour.py" "$WORK/display_1024.png" 430 222 600 243)
+echo "$row_800 $row_1024" | awk '{ d = 0; for (k = 1; k <= 3; k++) { e = $k - $(k + 4); if (e < 0) e = -e; if (e > d) d = e }
+  exit !(d > 40 && $4 > 100 && $8 > 100) }' ||
+  fail "the chosen size looks like the lit row: $row_800 against $row_1024"
 keep "$WORK/display_1024.png"
 
 # The stored row and OK, then another row and Cancel: no restart (the
