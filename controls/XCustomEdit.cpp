@@ -626,8 +626,13 @@ void XCustomEdit::OnKeyUp() {
 void XCustomEdit::HandleKey(int x_key) {
     const bool num_lock = XDirectInputKeyboard::IsNumLockOn();
     const bool caps_lock = XDirectInputKeyboard::IsCapsLockOn();
-    const bool ctrl = XDirectInputKeyboard::IsKeyDown(0x1D) || XDirectInputKeyboard::IsKeyDown(0x9D);
-    const bool shift = XDirectInputKeyboard::IsKeyDown(0x36) || XDirectInputKeyboard::IsKeyDown(0x2A);
+    // A modifier released in the same frame as the key still belongs to
+    // the chord.
+    auto modifier = [](int x_code) {
+        return XDirectInputKeyboard::IsKeyDown(x_code) || XDirectInputKeyboard::IsKeyClicked(x_code);
+    };
+    const bool ctrl = modifier(0x1D) || modifier(0x9D);
+    const bool shift = modifier(0x36) || modifier(0x2A);
     ClampCaret();
     if (ctrl) {
         switch (x_key) {

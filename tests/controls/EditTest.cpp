@@ -120,6 +120,26 @@ TEST_F(EditTest, KeysReleasedInOneFrameAreAllTyped) {
     EXPECT_EQ(edit->GetText(), "ab");
 }
 
+// A chord whose keys all come up in one frame (a quick Ctrl+A, or keys
+// sent together by a remote desktop) still counts its modifier: Ctrl+A
+// selects instead of typing "a", Shift+B types "B".
+TEST_F(EditTest, AChordReleasedInOneFrameKeepsItsModifier) {
+    struct Row { const char* name; int modifier; int key; const char* text; const char* selected; };
+    const Row rows[] = {
+        {"Ctrl+A", k_ctrl, k_a, "hello", "hello"},
+        {"right Ctrl+A", 0x9D, k_a, "hello", "hello"},
+        {"Shift+B", k_shift, k_b, "helloB", ""},
+    };
+    for (const Row& row : rows) {
+        XEdit* edit = MakeEdit("hello");
+        KeyDown(row.modifier);
+        KeyDown(row.key);
+        KeysUp({row.key, row.modifier});
+        EXPECT_EQ(edit->GetText(), row.text) << row.name;
+        EXPECT_EQ(edit->GetSelectedText(), row.selected) << row.name;
+    }
+}
+
 TEST_F(EditTest, ClipboardCopyCutPasteAndRefusals) {
     XEdit* edit = MakeEdit("hello");
     Chord(k_ctrl, k_a);
