@@ -42,21 +42,28 @@ std::string Resource(const char* alias, const char* file)
     return XPathResolver().ResolvePath(alias) + file;
 }
 
+// A light blue under the black lettering of the white fields
+// (0x00BBGGRR).
+constexpr XControl::Colour kEditSelectionColour = 0xF7D9A8;
+
 struct EditPlace {
     XEdit* EditorScreen::*field;
     int left;
     int top;
+    int width;
     const char* text;
     const char* hint;
 };
 
+// The right column is wider: a loaded check value has up to ten digits
+// and a sign.
 const EditPlace kEdits[] = {
-    {&EditorScreen::level_name_edit, 6, 525, "Test", "Level name: letters, digits, _ and -"},
-    {&EditorScreen::time_edit, 6, 550, "180", "Time in seconds"},
-    {&EditorScreen::gravitation_edit, 100, 525, "down", "Gravitation: up, down, left, right or none"},
-    {&EditorScreen::checksum_edit, 100, 550, "1000", "Check value: Save writes the computed one"},
-    {&EditorScreen::size_x_edit, 6, 575, "10", "Width for Create (1 to 25)"},
-    {&EditorScreen::size_y_edit, 100, 575, "10", "Height for Create (1 to 25)"},
+    {&EditorScreen::level_name_edit, 6, 525, 75, "Test", "Level name: letters, digits, _ and -"},
+    {&EditorScreen::time_edit, 6, 550, 75, "180", "Time in seconds"},
+    {&EditorScreen::gravitation_edit, 100, 525, 100, "down", "Gravitation: up, down, left, right or none"},
+    {&EditorScreen::checksum_edit, 100, 550, 100, "1000", "Check value: Save writes the computed one"},
+    {&EditorScreen::size_x_edit, 6, 575, 75, "10", "Width for Create (1 to 25)"},
+    {&EditorScreen::size_y_edit, 100, 575, 100, "10", "Height for Create (1 to 25)"},
 };
 
 struct ButtonPlace {
@@ -253,7 +260,7 @@ void EditorScreen::MakeEdits()
     std::string texture = Resource("$CurrentDir\\$Fill", "\\black.bmp");
     for (const EditPlace& place : kEdits) {
         auto* edit = new XEdit(this->form, this->form->GetZOrder() + kEditZ, place.left, place.top + this->y_offset,
-                               75, 21, true);
+                               place.width, 21, true);
         this->form->AddControl(edit);
         this->*place.field = edit;
         if (XFont* font = edit->GetFont()) {
@@ -264,6 +271,7 @@ void EditorScreen::MakeEdits()
             font->SetTexture(texture);
         }
         edit->SetColor(0xFFFFFF);
+        edit->SetSelectionColor(kEditSelectionColour);
         edit->SetText(place.text);
         edit->EnableHint(true);
         edit->SetHint(place.hint);
@@ -424,6 +432,17 @@ void EditorScreen::ShowStatus(const std::string& text)
     this->status_label->Update();
 }
 
+void EditorScreen::ReleaseOtherPalettes(const XToolBar* picked)
+{
+    for (const PalettePlace& place : kPalettes) {
+        XToolBar* bar = this->*place.bar;
+        if (bar != nullptr && bar != picked && bar->GetItems() != nullptr &&
+            bar->GetItems()->GetPushedItem() != nullptr) {
+            bar->GetItems()->UnpushAll();
+        }
+    }
+}
+
 template <int32_t Tool>
 void EditorSelectTool(void* context)
 {
@@ -438,6 +457,7 @@ void EditorSelectTool(void* context)
     SetEditorTool(Tool);
     SetEditorToolVariant(item->GetKey());
     if (shown_editor != nullptr) {
+        shown_editor->ReleaseOtherPalettes(bar);
         shown_editor->ShowStatus("Placing: " + EditorToolName(Tool, item->GetKey()));
     }
 }

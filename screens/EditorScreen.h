@@ -26,6 +26,9 @@ public:
     // Shows a one-line message under the buttons (what a click did, or
     // why it did nothing).
     void ShowStatus(const std::string& text);
+    // Only the palette item last picked stays pushed: every other palette
+    // lets go of its item.
+    void ReleaseOtherPalettes(const XToolBar* picked);
     // The squares of the level size drawn under the cells (hidden while
     // the level has no size).
     void ShowLevelGrid();

@@ -14,6 +14,8 @@
 #include "game/GameRules.h"
 #include "game/LevelFile.h"
 #include "platform/PlayerNotices.h"
+#include "platform/XCanvas.h"
+#include "platform/XCaption.h"
 #include "screens/EditorScreen.h"
 #include "screens/ScreenManager.h"
 #include "ScreenRun.h"
@@ -215,7 +217,7 @@ TEST(EditorScreen, CreatePlaceSaveAndLoadBack)
              EXPECT_EQ(GetEditorTool(), 1);
              EXPECT_EQ(GetEditorToolVariant(), 0) << "the first block item is block 0";
              ClickCell(0, 0);
-             EXPECT_TRUE(e->sphere_bar->GetItems()->Find(2)->IsPushed()) << "each palette keeps its item pushed";
+             EXPECT_FALSE(e->sphere_bar->GetItems()->Find(2)->IsPushed()) << "only the palette last picked keeps its item";
              ClickPalette(e->source_bar, 1);
              ClickCell(5, 5);
              ClickPalette(e->destination_bar, 1);
@@ -428,5 +430,41 @@ TEST(EditorScreen, AfterPlayTheEditorsCellsTakeNoPlayInput)
     });
     EXPECT_EQ(qmtest::RunInTree(tree, run), 0);
     EXPECT_TRUE(played) << "the play screen had a board before the switch";
+    EXPECT_TRUE(checked);
+}
+
+// What the editor shows: one palette item framed, the one last picked;
+// a selection in a field that leaves its lettering readable (not the flat
+// default green); a check value of any size inside its field.
+TEST(EditorScreen, OnePaletteItemFramedReadableSelectionAndCheckValueInsideItsField)
+{
+    std::string tree = qmtest::CopyTree("editor_looks");
+    bool checked = false;
+    qmtest::ScreenRun run(40, {
+        {10, [] { ScreenManager::SwitchTo("EDITOR"); }},
+        {12, [&] {
+             EditorScreen* e = Editor();
+             ASSERT_NE(e, nullptr);
+             checked = true;
+             ClickPalette(e->sphere_bar, 2);
+             ClickPalette(e->diamond_bar, 1);
+             ClickPalette(e->source_bar, 1);
+             EXPECT_EQ(e->sphere_bar->GetItems()->GetPushedItem(), nullptr);
+             EXPECT_EQ(e->diamond_bar->GetItems()->GetPushedItem(), nullptr);
+             EXPECT_NE(e->source_bar->GetItems()->GetPushedItem(), nullptr);
+             EXPECT_FALSE(e->sphere_bar->GetItems()->Find(2)->IsPushed());
+
+             e->level_name_edit->SelectAll(true);
+             XCanvas* canvas = e->level_name_edit->GetCanvas();
+             ASSERT_NE(canvas, nullptr);
+             // Under the selection, between the letters' strokes.
+             EXPECT_NE(canvas->GetPixel(4, 6), 0x00FF00u);
+
+             XCaption widest(e->checksum_edit->GetFont(), 0, 0, 0, "-2147483648");
+             widest.Update();
+             EXPECT_LE(widest.GetWidth() + 4, e->checksum_edit->GetWidth());
+         }},
+    });
+    EXPECT_EQ(qmtest::RunInTree(tree, run), 0);
     EXPECT_TRUE(checked);
 }
