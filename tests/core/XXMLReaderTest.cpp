@@ -117,13 +117,15 @@ std::string RandomText(std::mt19937& random, size_t max_length)
     return text;
 }
 
+// Field names XML takes, letters beyond ASCII among them: "\xE9" is
+// "é" in the store's bytes, "\xC4\x80" is "Ā" and "\xE2\x82\xAC" is "€".
 std::string RandomName(std::mt19937& random)
 {
-    static const char first[] = "ABCXYZabcxyz_";
-    static const char rest[] = "ABCabc019_-.";
-    std::string name(1, first[random() % (sizeof first - 1)]);
+    static const std::string first[] = {"A", "C", "Z", "a", "c", "z", "_", "\xE9", "\xC0", "\xC4\x80", "\xE2\x82\xAC"};
+    static const std::string rest[] = {"A", "b", "0", "9", "_", "-", ".", "\xB7", "\xE9", "\xFF", "\xC4\x80", "\xE2\x82\xAC"};
+    std::string name = first[random() % std::size(first)];
     for (size_t i = random() % 6; i > 0; --i)
-        name += rest[random() % (sizeof rest - 1)];
+        name += rest[random() % std::size(rest)];
     return name;
 }
 
@@ -281,11 +283,19 @@ TEST(XXMLReader, FieldsNoAttributeCanNameAreLeftOutAndTheRestRoundTrips)
 {
     StoreTree tree("reader-names");
     std::string path = tree.File("Levels\\names.xml");
-    struct Case { const char* fields; const char* records; const char* model; };
+    struct Case { const char* fields; const char* records; const char* model; const char* told; };
     const Case cases[] = {
-        {"a,b c,xmlns,p:q,z", "<Record a=\"1\" z=\"2\"/><Record a=\"3\" z=\"4\"/>", "T#1 [ a:6 z:6 ] {1|2} {3|4}\n"},
-        {"Nam\\x\\y,Weight", "<Record Weight=\"12\"/><Record Weight=\"7\"/>", "T#1 [ Weight:6 ] {12} {7}\n"},
-        {"1st,two words", "<Record/><Record/><Record/>", "T#1 [ ] {} {} {}\n"},
+        {"a,b c,xmlns,p:q,z", "<Record a=\"1\" z=\"2\"/><Record a=\"3\" z=\"4\"/>", "T#1 [ a:6 z:6 ] {1|2} {3|4}\n",
+         "\"b c\" of table \"T\""},
+        {"Nam\\x\\y,Weight", "<Record Weight=\"12\"/><Record Weight=\"7\"/>", "T#1 [ Weight:6 ] {12} {7}\n",
+         "\"Nam\\x\\y\" of table \"T\""},
+        {"1st,two words", "<Record/><Record/><Record/>", "T#1 [ ] {} {} {}\n", "\"1st\" of table \"T\""},
+        // Names XML takes, beyond ASCII: in the store "é" is one byte, "€"
+        // and "Ā" their UTF-8; the file gives the values in UTF-8 order
+        // (é, Ā, €), the store holds the fields in its own (Ā, é, €).
+        {"caf\xC3\xA9,\xE2\x82\xAC,\xC4\x80x,z\xC2\xB7", "<Record caf\xC3\xA9=\"1\" \xE2\x82\xAC=\"2\" \xC4\x80x=\"3\" z\xC2\xB7=\"4\"/>",
+         "T#1 [ caf\\xE9:6 z\\xB7:6 \\xC4\\x80x:6 \\xE2\\x82\\xAC:6 ] {1|4|3|2}\n", nullptr},
+        {"caf&#233;,a b", "<Record caf\xC3\xA9=\"\xC3\xA9t\xC3\xA9\"/>", "T#1 [ caf\\xE9:6 ] {\\xE9t\\xE9}\n", "\"a b\" of table \"T\""},
     };
     for (const Case& c : cases) {
         std::string structure;
@@ -301,13 +311,21 @@ TEST(XXMLReader, FieldsNoAttributeCanNameAreLeftOutAndTheRestRoundTrips)
                                                     "</Structure>" + c.records + "</Table>"));
         XDatabase first;
         first.SetCacheMode(false);
+        testing::internal::CaptureStderr();
         ASSERT_TRUE(first.Open(path)) << c.fields;
+        std::string said = testing::internal::GetCapturedStderr();
+        if (c.told != nullptr)
+            EXPECT_NE(said.find(std::string("names.xml: the field name ") + c.told), std::string::npos) << c.fields << ": " << said;
+        else
+            EXPECT_EQ(said, "") << c.fields;
         std::string model = Describe(first);
         EXPECT_EQ(model.substr(model.find('\n') + 1), c.model) << c.fields;
+        testing::internal::CaptureStderr();
         ASSERT_TRUE(first.Update()) << c.fields;
         XDatabase again;
         again.SetCacheMode(false);
         ASSERT_TRUE(again.Open(path)) << c.fields << "\n" << ReadBytes(host::NativePath(path));
+        testing::internal::GetCapturedStderr();
         EXPECT_EQ(Describe(again), model) << c.fields;
     }
 }
