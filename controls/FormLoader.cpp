@@ -17,6 +17,7 @@
 #include "core/XDataTable.h"
 #include "core/XMLText.h"
 #include "core/XPathResolver.h"
+#include "host/Paths.h"
 
 #include <iostream>
 
@@ -40,6 +41,19 @@ std::string Text(XDataRecord* x_record, const char* x_name, bool* x_present = nu
 }
 
 } // namespace
+
+std::vector<std::string>& FormLoader::FailedForms()
+{
+    static std::vector<std::string> failed;
+    return failed;
+}
+
+std::vector<std::string> FormLoader::TakeFailedForms()
+{
+    std::vector<std::string> taken;
+    taken.swap(FailedForms());
+    return taken;
+}
 
 bool XControl::LoadFormFile(std::string x_name, XControl* x_parent, int x_z_order, bool x_design)
 {
@@ -70,7 +84,10 @@ bool FormLoader::Run(const std::string& x_name)
     std::string path = FormPath(x_name);
     LogPath(path);
     if (!this->database.Open(path)) {
-        std::cerr << "quellmark: form file " << path << " does not open\n";
+        std::string native = host::NativePath(path);
+        std::cerr << "quellmark: form file " << native << (host::FileExists(path) ? " does not read" : " is missing")
+                  << "\n";
+        FailedForms().push_back(native);
         this->End();
         return false;
     }

@@ -24,6 +24,9 @@ public:
     // False for a null parent and for a file that does not open (said on
     // stderr); true once the file was read, whatever it held.
     static bool Load(std::string x_name, XControl* x_parent, int x_z_order, bool x_design);
+    // The form files (paths in the host's form) that did not open since
+    // the last call, in the order tried; the list starts again empty.
+    static std::vector<std::string> TakeFailedForms();
 
 private:
     // The loader's own fields of one record.
@@ -32,6 +35,8 @@ private:
         std::string anchor_left, anchor_top, anchor_right, anchor_bottom;
         int z_order = 0, left = 0, top = 0, width = 0, height = 0;
     };
+
+    static std::vector<std::string>& FailedForms();
 
     FormLoader(XControl* x_parent, int x_z_order, bool x_design);
     bool Run(const std::string& x_name);

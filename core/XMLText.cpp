@@ -2,6 +2,7 @@
 
 #include "core/XStringSplitter.h"
 
+#include <algorithm>
 #include <array>
 #include <utility>
 
@@ -65,6 +66,70 @@ std::string StoreBytesFromUtf8(const std::string& text)
         i += length;
     }
     return out;
+}
+
+std::string Utf8FromStoreBytes(const std::string& text)
+{
+    std::string out;
+    out.reserve(text.size() + text.size() / 8);
+    for (size_t i = 0; i < text.size();) {
+        auto byte = static_cast<unsigned char>(text[i]);
+        uint32_t character = 0;
+        size_t length = byte >= 0xC4 ? Utf8At(text, i, character) : 0;
+        if (length != 0 && character > 0xFF) {
+            out.append(text, i, length);
+            i += length;
+            continue;
+        }
+        if (byte >= 0x80) {
+            out += static_cast<char>(0xC0 | (byte >> 6));
+            out += static_cast<char>(0x80 | (byte & 0x3F));
+        } else {
+            out += static_cast<char>(byte);
+        }
+        ++i;
+    }
+    return out;
+}
+
+namespace {
+
+// The name characters of XML 1.0 (fifth edition), as the parser takes
+// them, without the colon, which would make the name a prefixed one.
+bool IsNameStart(uint32_t c)
+{
+    return (c >= 'A' && c <= 'Z') || (c >= 'a' && c <= 'z') || c == '_' || (c >= 0xC0 && c <= 0xD6) ||
+           (c >= 0xD8 && c <= 0xF6) || (c >= 0xF8 && c <= 0x2FF) || (c >= 0x370 && c <= 0x37D) ||
+           (c >= 0x37F && c <= 0x1FFF) || (c >= 0x200C && c <= 0x200D) || (c >= 0x2070 && c <= 0x218F) ||
+           (c >= 0x2C00 && c <= 0x2FEF) || (c >= 0x3001 && c <= 0xD7FF) || (c >= 0xF900 && c <= 0xFDCF) ||
+           (c >= 0xFDF0 && c <= 0xFFFD) || (c >= 0x10000 && c <= 0xEFFFF);
+}
+
+bool IsNameChar(uint32_t c)
+{
+    return IsNameStart(c) || c == '-' || c == '.' || (c >= '0' && c <= '9') || c == 0xB7 ||
+           (c >= 0x300 && c <= 0x36F) || (c >= 0x203F && c <= 0x2040);
+}
+
+} // namespace
+
+bool IsKeptFieldName(const std::string& field_name)
+{
+    bool ascii = std::all_of(field_name.begin(), field_name.end(), [](char c) { return static_cast<unsigned char>(c) < 0x80; });
+    std::string converted;
+    if (!ascii)
+        converted = Utf8FromStoreBytes(field_name);
+    const std::string& name = ascii ? field_name : converted;
+    if (name.empty() || name == "xmlns")
+        return false;
+    for (size_t i = 0; i < name.size();) {
+        uint32_t character = static_cast<unsigned char>(name[i]);
+        size_t length = character >= 0x80 ? Utf8At(name, i, character) : 1;
+        if (length == 0 || !(i == 0 ? IsNameStart(character) : IsNameChar(character)))
+            return false;
+        i += length;
+    }
+    return true;
 }
 
 std::string EscapeAttribute(const std::string& text)

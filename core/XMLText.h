@@ -18,6 +18,17 @@
 // the other control bytes, which XML cannot hold at all, are dropped.
 std::string EscapeAttribute(const std::string& text);
 
+// The store's bytes as UTF-8 by the same rule: a valid UTF-8 sequence of
+// a character above U+00FF stays, every other byte above 127 is the
+// character of its value. Field names go into record lines this way,
+// since an attribute name cannot hold a character reference.
+std::string Utf8FromStoreBytes(const std::string& text);
+
+// True when the field name, written as Utf8FromStoreBytes gives it, is an
+// attribute name the parser takes (XML's name characters, no colon, not
+// "xmlns"): only such a field can keep values in a file.
+bool IsKeptFieldName(const std::string& field_name);
+
 // "xdtUnknown" .. "xdtTable" for the codes 0 .. 9; the empty text for any
 // other code.
 std::string FieldTypeText(int32_t type_code);

@@ -71,9 +71,10 @@ bool XOptions::Open(std::string path, bool keep_damaged)
             CreateOptionsTable();
         return true;
     }
-    if (keep_damaged && this->database->GetXMLDatabase()->IsDamaged()) {
+    if (this->database->GetXMLDatabase()->IsDamaged()) {
         this->damaged = true;
-        this->damaged_copy = host::KeepAside(path);
+        if (keep_damaged)
+            this->damaged_copy = host::KeepAside(path);
         this->blocked = this->damaged_copy.empty();
     }
     this->database = std::make_unique<XDatabase>();

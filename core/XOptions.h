@@ -26,12 +26,15 @@ public:
     // queries do not all run stays, and Save refuses to write over it (see
     // IsPartlyRead). Always true.
     // With keep_damaged false a damaged file stays where it is (for files
-    // that are only read, such as the shipped defaults).
+    // that are only read, such as the shipped defaults), and Save refuses
+    // to write over it.
     bool Open(std::string path, bool keep_damaged = true);
     // Where the last Open moved a damaged file ("<path>.damaged"); empty
     // when it moved none. When moving fails the path stays and Save
     // refuses to write over it.
     const std::string& GetDamagedCopy() const { return this->damaged_copy; }
+    // True when the last Open found the file there but damaged, whether
+    // it was moved aside or not.
     bool IsDamagedFileKept() const { return this->damaged; }
     // True when the last Open found the file but could not read it whole (a
     // query sheet failed): Save then refuses to write over it.

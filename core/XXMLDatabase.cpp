@@ -10,15 +10,23 @@
 #include "core/XXSLQuery.h"
 
 #include "host/FileBytes.h"
-#include "host/XmlDocument.h"
 #include "host/Paths.h"
 
 #include <algorithm>
+#include <cstdio>
 #include <memory>
 #include <utility>
 #include <vector>
 
 namespace {
+
+// A field a table's values are listed for: its name in UTF-8 (the order
+// of the values) and in store bytes, and whether the table keeps it.
+struct ValueField {
+    std::string utf8;
+    std::string name;
+    bool kept;
+};
 
 const char* const kNameSheet = "\\Default\\get_database_name.xsl";
 const char* const kTableNamesSheet = "\\Default\\get_table_names.xsl";
@@ -26,24 +34,23 @@ const char* const kTableIdsSheet = "\\Default\\get_table_ids.xsl";
 const char* const kStructuresSheet = "\\Default\\get_table_structures.xsl";
 const char* const kDataSetsSheet = "\\Default\\get_table_datasets.xsl";
 
-// Gives the record set's records the tokens in turn, field after field in
-// name order, a new record whenever the fields are used up; the last
-// record's remaining fields stay empty. Without fields every token is one
-// record.
-void FillRecords(XXMLRecordSet& records, std::vector<std::string> tokens)
+// Gives the record set's records the tokens in turn, one for each field
+// the values were listed for (in their order), a new record whenever the
+// fields are used up; the last record's remaining fields stay empty, and
+// the values of fields the table does not keep are dropped. Without
+// fields every token is one record.
+void FillRecords(XXMLRecordSet& records, const std::vector<ValueField>& fields, std::vector<std::string> tokens)
 {
-    size_t next = 0;
-    while (next < tokens.size()) {
+    size_t step = std::max<size_t>(fields.size(), 1);
+    for (size_t start = 0; start < tokens.size(); start += step) {
         records.Append();
         XXMLRecord* record = records.Current();
         if (record == nullptr)
             return;
-        if (record->GetFieldCount() == 0) {
-            ++next;
-            continue;
-        }
-        for (XXMLField* field = record->NextField(true); field != nullptr; field = record->NextField(false))
-            field->SetValue(next < tokens.size() ? std::move(tokens[next++]) : std::string());
+        for (size_t k = 0; k < fields.size() && start + k < tokens.size(); ++k)
+            if (fields[k].kept)
+                if (XXMLField* field = record->FieldByName(fields[k].name))
+                    field->SetValue(std::move(tokens[start + k]));
     }
 }
 
@@ -157,45 +164,52 @@ void XXMLDatabase::LoadTable(const std::string& table_name, const std::string& i
     // Every field the data sets give values for, in their order (byte
     // order of the names, each once), and whether the table keeps it: a
     // name that no attribute can have holds no value in any record.
-    std::vector<std::pair<std::string, bool>> value_fields;
+    std::vector<ValueField> value_fields;
     if (structure_group != nullptr) {
         std::vector<std::string> pairs = SplitQueryItems(*structure_group, ';');
         // A last field name without its type is ignored.
         for (size_t k = 0; k + 1 < pairs.size(); k += 2) {
-            bool kept = host::IsAttributeName(pairs[k]);
+            bool kept = IsKeptFieldName(pairs[k]);
             bool listed = false;
-            for (const auto& field : value_fields)
-                listed = listed || field.first == pairs[k];
-            if (!listed)
-                value_fields.emplace_back(pairs[k], kept);
+            for (const ValueField& field : value_fields)
+                listed = listed || field.name == pairs[k];
+            if (listed)
+                continue;
+            value_fields.push_back({Utf8FromStoreBytes(pairs[k]), pairs[k], kept});
             if (kept)
                 table->AddField(pairs[k])->SetType(FieldTypeCode(pairs[k + 1]));
+            else
+                ReportUnkeptField(pairs[k], table_name, "its values are not read");
         }
     }
-    std::sort(value_fields.begin(), value_fields.end());
+    // The sheets give each record's values in the byte order of the names
+    // in the file, which is UTF-8.
+    std::sort(value_fields.begin(), value_fields.end(),
+              [](const ValueField& a, const ValueField& b) { return a.utf8 < b.utf8; });
     table->Prepare();
-    if (data_group != nullptr) {
-        std::vector<std::string> tokens = SplitQueryItems(*data_group, ';');
-        bool all_kept = std::all_of(value_fields.begin(), value_fields.end(), [](const auto& f) { return f.second; });
-        bool none_kept = std::none_of(value_fields.begin(), value_fields.end(), [](const auto& f) { return f.second; });
-        if (!all_kept && none_kept) {
-            // The records stay, without fields.
-            tokens.assign((tokens.size() + value_fields.size() - 1) / value_fields.size(), std::string());
-        } else if (!all_kept) {
-            std::vector<std::string> kept;
-            for (size_t t = 0; t < tokens.size(); ++t)
-                if (value_fields[t % value_fields.size()].second)
-                    kept.push_back(std::move(tokens[t]));
-            tokens = std::move(kept);
-        }
-        FillRecords(*table->GetRecordSet(), std::move(tokens));
-    }
+    if (data_group != nullptr)
+        FillRecords(*table->GetRecordSet(), value_fields, SplitQueryItems(*data_group, ';'));
     if (this->tables.Add(table_name, table.get()))
         table.release();
 }
 
+void XXMLDatabase::ReportUnkeptField(const std::string& field_name, const std::string& table_name,
+                                     const char* consequence) const
+{
+    std::fprintf(stderr, "quellmark: %s: the field name \"%s\" of table \"%s\" is no name a file can hold; %s\n",
+                 host::NativePath(this->file_path).c_str(), Utf8FromStoreBytes(field_name).c_str(),
+                 Utf8FromStoreBytes(table_name).c_str(), consequence);
+}
+
 bool XXMLDatabase::Save()
 {
+    for (const auto& [key, entry] : this->tables) {
+        if (entry.object->GetTemplateRecord() == nullptr)
+            continue;
+        for (const auto& [field_name, definition] : entry.object->GetStructure())
+            if (!IsKeptFieldName(field_name))
+                ReportUnkeptField(field_name, entry.object->GetName(), "its values are not written");
+    }
     return WriteFile(WriteXML());
 }
 

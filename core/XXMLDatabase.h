@@ -78,6 +78,10 @@ private:
     bool Load(XXSLQuery& query);
     void LoadTable(const std::string& table_name, const std::string& id_token,
                    const std::string* structure_group, const std::string* data_group);
+    // One line on stderr naming the file, the table and a field whose name
+    // no attribute can have, and what becomes of its values.
+    void ReportUnkeptField(const std::string& field_name, const std::string& table_name,
+                           const char* consequence) const;
 
     ObjectMap<std::string, XXMLTable> tables{true};
     std::string name;

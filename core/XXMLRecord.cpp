@@ -1,7 +1,5 @@
 #include "core/XXMLRecord.h"
 
-#include "host/XmlDocument.h"
-
 #include "core/XDataRecord.h"
 #include "core/XMLText.h"
 #include "core/XXMLField.h"
@@ -60,9 +58,9 @@ std::string XXMLRecord::WriteXML() const
     for (const auto& [key, entry] : this->fields) {
         // A name no attribute can have would make the whole file
         // unreadable; such a field reads back empty anyway.
-        if (!host::IsAttributeName(entry.object->GetName()))
+        if (!IsKeptFieldName(entry.object->GetName()))
             continue;
-        line += entry.object->GetName();
+        line += Utf8FromStoreBytes(entry.object->GetName());
         line += "=\"";
         line += EscapeAttribute(entry.object->GetValue());
         line += "\" ";

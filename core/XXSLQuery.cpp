@@ -29,9 +29,12 @@ std::string XXSLQuery::SourceLine(const std::string& data_path)
     return "source " + std::to_string(stamp.size) + " " + std::to_string(stamp.modified_ns) + " " + data_path + "\n";
 }
 
-namespace {
-
-} // namespace
+std::string XXSLQuery::EntryKey(const std::string& data_path, const std::string& sheet_text)
+{
+    std::string source = SourceLine(data_path);
+    const host::XsltSheet* sheet = source.empty() ? nullptr : host::XsltSheet::Get(SheetPath(sheet_text));
+    return sheet != nullptr ? source + sheet->SourceLines() : std::string();
+}
 
 XXSLQuery::XXSLQuery(std::string x_data_path, bool x_use_cache)
     : data_path(std::move(x_data_path)), use_cache(x_use_cache)
@@ -60,13 +63,13 @@ bool XXSLQuery::Run(const std::string& sheet_text, std::string& output)
         return Transform(sheet_path, output);
     std::string cache_path = CacheFilePath(this->data_path, sheet_text);
     LogPath(cache_path.substr(0, cache_path.size() - 4));
-    std::string source = SourceLine(this->data_path);
+    std::string key = EntryKey(this->data_path, sheet_text);
     XFileStream cache;
     cache.SetPath(cache_path);
-    if (!source.empty() && cache.Open(fsd_read, fsb_handle, 6)) {
+    if (!key.empty() && cache.Open(fsd_read, fsb_handle, 6)) {
         std::string entry = cache.ReadAll();
-        if (entry.compare(0, source.size(), source) == 0) {
-            output = entry.substr(source.size());
+        if (entry.compare(0, key.size(), key) == 0) {
+            output = entry.substr(key.size());
             return true;
         }
     }
@@ -74,8 +77,8 @@ bool XXSLQuery::Run(const std::string& sheet_text, std::string& output)
         return false;
     // Written whole or not at all, so a torn entry is never served. One
     // that cannot be written only costs the next open a transformation.
-    if (!source.empty())
-        host::WriteFileReplacing(cache_path, source + output);
+    if (!key.empty())
+        host::WriteFileReplacing(cache_path, key + output);
     return true;
 }
 

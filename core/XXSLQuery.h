@@ -3,10 +3,11 @@
 // cache, and dropped with the query object.
 //
 // In cache mode each output is kept in the cache folder as
-// <data title>_<sheet title>.tmp, after a first line naming the data file
-// with its size and modification time, and a later open reads it from
-// there while that line still matches the data file; otherwise the file
-// is transformed again and the entry replaced. Only a successful
+// <data title>_<sheet title>.tmp, after lines naming the data file and
+// every file of the sheet (the sheet and what it includes) with their
+// sizes and modification times, and a later open reads it from there
+// while those lines still match the files; otherwise the file is
+// transformed again and the entry replaced. Only a successful
 // transformation is kept: a missing or broken data file or sheet leaves
 // no cache file behind.
 #pragma once
@@ -41,6 +42,10 @@ public:
     // its modification time in nanoseconds and its path; empty when the
     // file is missing.
     static std::string SourceLine(const std::string& data_path);
+    // The lines a cache entry of the data file and the sheet (by its text)
+    // begins with: SourceLine, then the sheet's source lines; empty when
+    // the data file is missing or the sheet does not compile.
+    static std::string EntryKey(const std::string& data_path, const std::string& sheet_text);
     // The full path of a sheet from its text.
     static std::string SheetPath(const std::string& sheet_text);
 

@@ -107,6 +107,25 @@ void RemoveStrayTemporaries(const std::string& target)
         ::unlink(path.c_str());
 }
 
+// Where the path leads once the links of its last segment are followed,
+// also a link whose file does not exist yet; the path itself when it is
+// no link, and empty for a loop.
+std::string FollowLinks(std::string path)
+{
+    for (int hop = 0; hop < 40; ++hop) {
+        struct stat st {};
+        if (::lstat(path.c_str(), &st) != 0 || !S_ISLNK(st.st_mode))
+            return path;
+        std::vector<char> buffer(static_cast<size_t>(st.st_size > 0 ? st.st_size : 255) + 1);
+        ssize_t n = ::readlink(path.c_str(), buffer.data(), buffer.size());
+        if (n <= 0 || static_cast<size_t>(n) >= buffer.size())
+            return {};
+        std::string link(buffer.data(), static_cast<size_t>(n));
+        path = link[0] == '/' ? link : FolderOf(path) + "/" + link;
+    }
+    return {};
+}
+
 } // namespace
 
 FileStamp StampOf(const std::string& system_path)
@@ -169,7 +188,8 @@ bool CanReadFile(const std::string& system_path)
 
 bool WriteFileReplacing(const std::string& system_path, const std::string& bytes)
 {
-    std::string target = NativePath(system_path);
+    // A link stays a link: its file is the one replaced.
+    std::string target = FollowLinks(NativePath(system_path));
     if (target.empty() || target.back() == '/')
         return false;
     // Renaming would replace a file that its owner made read-only.

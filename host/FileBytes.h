@@ -37,6 +37,8 @@ bool CanReadFile(const std::string& system_path);
 // when the folder is missing or not writable, the target is a read-only
 // file, or any write fails. Temporary files that earlier saves of the same
 // file left behind (killed before their rename) are removed first.
+// A symbolic link stays: the file it leads to is the one replaced, in that
+// file's folder, and a link to a file not there yet creates it.
 bool WriteFileReplacing(const std::string& system_path, const std::string& bytes);
 
 // Moves the file aside to the first free name of "<path>.damaged",

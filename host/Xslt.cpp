@@ -270,6 +270,11 @@ xmlDocPtr ParseFile(const std::string& native, xmlDictPtr dict)
     return doc;
 }
 
+// The files a sheet being compiled is made of, each stamped before it is
+// read, so a change while it compiles shows at the next use; null while
+// none compiles.
+std::vector<std::pair<std::string, FileStamp>>* compiling_sources = nullptr;
+
 // Includes, imports and document(): local files inside the tree only.
 xmlDocPtr LoadInsideTree(const xmlChar* uri, xmlDictPtr dict, int, void* context, xsltLoadType type)
 {
@@ -281,6 +286,8 @@ xmlDocPtr LoadInsideTree(const xmlChar* uri, xmlDictPtr dict, int, void* context
     std::string file = LocalFile(reinterpret_cast<const char*>(uri));
     if (!MayRead(file, style))
         return nullptr;
+    if (type == XSLT_LOAD_STYLESHEET && compiling_sources != nullptr)
+        compiling_sources->emplace_back(file, StampOf(BackslashPath(file)));
     return ParseFile(file, dict);
 }
 
@@ -411,17 +418,33 @@ struct XsltSheet::Handle {
     // Of the last transformation that ended well, without its document;
     // freed before the sheet.
     OwnedTransform context;
+    // Each file the sheet was compiled from (native path) with its stamp
+    // at that time.
+    std::vector<std::pair<std::string, FileStamp>> sources;
 };
+
 
 XsltSheet::XsltSheet(std::unique_ptr<Handle> x_handle) : handle(std::move(x_handle)) {}
 XsltSheet::~XsltSheet() = default;
+
+bool XsltSheet::IsCurrent() const
+{
+    for (const auto& [file, stamp] : this->handle->sources)
+        if (!(StampOf(BackslashPath(file)) == stamp))
+            return false;
+    return true;
+}
 
 const XsltSheet* XsltSheet::Get(const std::string& system_path)
 {
     auto& sheets = CompiledSheets();
     auto found = sheets.find(system_path);
-    if (found != sheets.end())
-        return found->second.get();
+    if (found != sheets.end()) {
+        if (found->second->IsCurrent())
+            return found->second.get();
+        // A sheet or an include changed on disk: compiled again.
+        sheets.erase(found);
+    }
     if (SecurityPrefs() == nullptr)
         return nullptr;
     XmlErrorCollector collector;
@@ -429,21 +452,35 @@ const XsltSheet* XsltSheet::Get(const std::string& system_path)
     if (!native.empty() && native[0] != '/')
         native = NativePath(CurrentDirectory()) + "/" + native;
     std::string folded;
-    xmlDocPtr doc = FoldPath(native, folded) ? ParseFile(folded, nullptr) : nullptr;
+    std::vector<std::pair<std::string, FileStamp>> sources;
+    if (FoldPath(native, folded))
+        sources.emplace_back(folded, StampOf(BackslashPath(folded)));
+    xmlDocPtr doc = sources.empty() ? nullptr : ParseFile(folded, nullptr);
     if (doc == nullptr) {
         ReportSheet(system_path, "does not load", collector.GetErrors());
         return nullptr;
     }
     // The compiled sheet owns the document, also when compiling fails.
+    compiling_sources = &sources;
     OwnedStylesheet sheet(xsltParseStylesheetDoc(doc));
+    compiling_sources = nullptr;
     if (!sheet || sheet->errors != 0) {
         if (!sheet)
             xmlFreeDoc(doc);
         ReportSheet(system_path, "does not compile", collector.GetErrors());
         return nullptr;
     }
-    auto compiled = std::unique_ptr<XsltSheet>(new XsltSheet(std::make_unique<Handle>(Handle{std::move(sheet), nullptr})));
+    auto compiled = std::unique_ptr<XsltSheet>(
+        new XsltSheet(std::make_unique<Handle>(Handle{std::move(sheet), nullptr, std::move(sources)})));
     return sheets.emplace(system_path, std::move(compiled)).first->second.get();
+}
+
+std::string XsltSheet::SourceLines() const
+{
+    std::string lines;
+    for (const auto& [file, stamp] : this->handle->sources)
+        lines += "sheet " + std::to_string(stamp.size) + " " + std::to_string(stamp.modified_ns) + " " + file + "\n";
+    return lines;
 }
 
 void XsltSheet::ForgetAll()

@@ -33,8 +33,10 @@ public:
     XsltSheet& operator=(const XsltSheet&) = delete;
 
     // The sheet at the path (system form), compiled on its first use and
-    // kept until ForgetAll; null when it cannot be read or compiled, in
-    // which case the next call tries again. The cache owns the sheet.
+    // kept until ForgetAll or until the sheet or a file it includes
+    // changes on disk, when the next call compiles it again and earlier
+    // results dangle; null when it cannot be read or compiled, in which
+    // case the next call tries again. The cache owns the sheet.
     static const XsltSheet* Get(const std::string& system_path);
 
     // Drops every compiled sheet; earlier results of Get dangle after it.
@@ -46,9 +48,18 @@ public:
     // empty output), so no character ever comes out as a reference.
     bool Apply(const XmlDocument& document, std::string& out) const;
 
+    // One line per file the sheet was compiled from (its own, then its
+    // includes and imports): "sheet", the size and modification time in
+    // nanoseconds it had then, and its path; what a kept result of the
+    // sheet is checked against.
+    std::string SourceLines() const;
+
 private:
     struct Handle;
     explicit XsltSheet(std::unique_ptr<Handle> x_handle);
+
+    // False once a file the sheet was compiled from has changed on disk.
+    bool IsCurrent() const;
 
     std::unique_ptr<Handle> handle;
 };

@@ -7,6 +7,8 @@
 #include "host/Renderer.h"
 #include "host/Window.h"
 
+#include <cstdio>
+
 Direct3DSettings::Direct3DSettings() = default;
 
 Direct3DSettings::~Direct3DSettings() = default;
@@ -16,12 +18,21 @@ bool Direct3DSettings::Load(const std::string& path)
     const std::string file =
         path.empty() ? XPathResolver().ResolvePath("$CurrentDir\\$Options") + "\\" + this->base_name + ".xml" : path;
     // The options table would make a missing file an empty table; the
-    // device needs a real one.
-    if (!host::FileExists(file))
-        return false;
+    // device needs a real one. The file is only read, so a damaged one
+    // stays where it is for the player to mend.
+    const char* fault = nullptr;
     XOptions options;
-    if (!options.Open(file))
+    if (!host::FileExists(file)) {
+        fault = "is missing";
+    } else {
+        options.Open(file, false);
+        if (options.IsDamagedFileKept() || options.IsPartlyRead())
+            fault = "does not read";
+    }
+    if (fault != nullptr) {
+        std::fprintf(stderr, "quellmark: the settings file of device 3, %s, %s\n", host::NativePath(file).c_str(), fault);
         return false;
+    }
     auto number = [&](const char* key) { return StrToInt(options.Get(key)); };
     this->adapter = number("Video\\Adapter");
     this->render_device = number("Video\\RenderDevice");

@@ -2,8 +2,10 @@
 
 #include "core/XOptions.h"
 #include "core/XPathResolver.h"
+#include "host/Paths.h"
 #include "platform/PlayerNotices.h"
 
+#include <cstdio>
 #include <set>
 #include <vector>
 
@@ -15,6 +17,9 @@ void CompleteFromDefaults(XOptions& options, const std::string& defaults_path)
 {
     XOptions defaults;
     defaults.Open(defaults_path, false);
+    if (defaults.IsDamagedFileKept() || defaults.IsPartlyRead())
+        std::fprintf(stderr, "quellmark: the default options %s do not read; only the options file's keys are used\n",
+                     host::NativePath(defaults_path).c_str());
     std::vector<std::pair<std::string, std::string>> rows;
     for (defaults.First(); !defaults.Eof(); defaults.Next())
         rows.emplace_back(defaults.GetName(), defaults.GetValue());

@@ -71,6 +71,26 @@ void FillEditsFromLevel(EditorScreen* screen)
     }
 }
 
+// True when the board holds a cell at every square of the level size:
+// the level a Save would write is the one the player sees. Play or a
+// load that stopped part-way leave a size whose squares the board lacks.
+bool BoardShowsWholeLevel(const GameBoard& board)
+{
+    int32_t width = GetLevelSizeX();
+    int32_t height = GetLevelSizeY();
+    if (width < 1 || height < 1 || width > GameBoard::kGridSize || height > GameBoard::kGridSize) {
+        return false;
+    }
+    for (int32_t x = 0; x < width; ++x) {
+        for (int32_t y = 0; y < height; ++y) {
+            if (board.CellAt(x, y) == nullptr) {
+                return false;
+            }
+        }
+    }
+    return true;
+}
+
 void StopLoad(EditorScreen* screen)
 {
     if (screen->load_timer_id != 0) {
@@ -107,6 +127,10 @@ void EditorSaveLevel(void* context)
     }
     std::string name = PlainLevelName(screen);
     if (name.empty()) {
+        return;
+    }
+    if (!BoardShowsWholeLevel(*screen->board)) {
+        screen->ShowStatus("Create or Load a level first");
         return;
     }
     SetLevelName(name);

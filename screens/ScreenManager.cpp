@@ -1,6 +1,7 @@
 #include "screens/ScreenManager.h"
 
 #include "controls/ConfirmationDialog.h"
+#include "controls/FormLoader.h"
 #include "controls/XDesktop.h"
 #include "controls/XForm.h"
 #include "controls/XLabel.h"
@@ -84,7 +85,7 @@ ScreenManager::ScreenManager(XControl* x_parent)
     ScreenManager::live = true;
     ScreenManager::pending = false;
     if (first_start) {
-        ScreenManager::CreateScreen("MAIN", x_parent);
+        BuildScreen("MAIN");
         ShowDesktop();
         XForm::SetActiveForm(ScreenManager::current_form);
     } else {
@@ -213,18 +214,39 @@ void ScreenManager::RunSwitch(const std::string& key)
     ClearScreen();
     XTimerManager::SetPaused(false);
     AnimationLibrary::StartTicking();
-    if (CreateScreen(key, ScreenManager::parent) == nullptr) {
+    if (!BuildScreen(key)) {
         // A key that names no screen (or one not built yet) leads to the
         // main menu instead of an empty desktop.
         if (!key.empty()) {
             std::fprintf(stderr, "quellmark: no screen \"%s\"; showing the main menu\n", key.c_str());
         }
-        CreateScreen("MAIN", ScreenManager::parent);
+        BuildScreen("MAIN");
     }
     // The main screen hides the desktop when it goes; every screen shows it.
     ShowDesktop();
     XForm::SetActiveForm(ScreenManager::current_form);
     XControl::SetScreenChanged(true);
+}
+
+bool ScreenManager::BuildScreen(const std::string& key)
+{
+    FormLoader::TakeFailedForms();
+    if (CreateScreen(key, ScreenManager::parent) == nullptr) {
+        return false;
+    }
+    if (FormLoader::TakeFailedForms().empty()) {
+        return true;
+    }
+    // The loader has named the file; the player learns which screen is
+    // missing, and the game goes on from the main menu.
+    bool main = key == "MAIN";
+    PostNotice("CANNOT SHOW " + key,
+               "the screen " + key + " could not be built" + (main ? "" : "; showing the main menu"));
+    if (!main) {
+        ClearScreen();
+        CreateScreen("MAIN", ScreenManager::parent);
+    }
+    return true;
 }
 
 void ScreenManager::ShowDesktop()

@@ -42,6 +42,10 @@ private:
     // Reset, clear the desktop, build the key's screen ("MAIN" when the key
     // names none) and make its form active.
     static void RunSwitch(const std::string& key);
+    // Builds the screen of the key; one whose form files do not all open
+    // is told to the player and gives way to the main menu. False when the
+    // key names no screen.
+    static bool BuildScreen(const std::string& key);
     // Resets the input state, drops the animations, clears the desktop and
     // deletes the screen object.
     static void ClearScreen();

@@ -1,7 +1,7 @@
 #!/usr/bin/env bash
 # Damaged files, random input and kills during saves, on copies of a built
 # tree: prints one line per case and the totals.
-#   tools/robustness-campaign.sh BUILD_DIR [damage|random|kills|all] [SCALE]
+#   tools/robustness-campaign.sh BUILD_DIR [damage|random|kills|links|all] [SCALE]
 # SCALE multiplies the random frames and the kills (default 1).
 set -uo pipefail
 build="$(cd "${1:?build folder}" && pwd)"
@@ -131,9 +131,45 @@ PY
   echo "kills: $kills during saves: $old found the file before the save, $new after it, $torn torn; $stray_before temporaries left by the kills, $stray_after left after the next save"
 }
 
+# Saves over an options.xml that is a symbolic link: AUDIO SETUP, the
+# music switch, APPLY, OK, through the real program. The link must stay,
+# and the file it leads to must hold the new value.
+run_links() {
+  local cases=0 kept=0 lost=0 crashes=0
+  printf '%s\n' '60 move 400 191' '62 press left' '64 release left' '130 move 400 158' '132 press left' \
+    '134 release left' '200 move 300 282' '202 press left' '204 release left' '220 move 310 568' \
+    '222 press left' '224 release left' '260 move 500 568' '262 press left' '264 release left' >"$WORK/audio.txt"
+  local l="$WORK/l"
+  for where in "same folder" "another folder" "relative, another folder" "a link to a link" "not there yet"; do
+    fresh_tree "$l"
+    rm -rf "$WORK/elsewhere" && mkdir -p "$WORK/elsewhere"
+    local opts="$l/Options/options.xml" file
+    case "$where" in
+      "same folder") file="$l/Options/player.xml"; mv "$opts" "$file"; ln -s player.xml "$opts" ;;
+      "another folder") file="$WORK/elsewhere/options.xml"; mv "$opts" "$file"; ln -s "$file" "$opts" ;;
+      "relative, another folder") file="$l/mine/options.xml"; mkdir -p "$l/mine"; mv "$opts" "$file"; ln -s ../mine/options.xml "$opts" ;;
+      "a link to a link") file="$WORK/elsewhere/options.xml"; mv "$opts" "$file"; ln -s "$file" "$WORK/elsewhere/hop"; ln -s "$WORK/elsewhere/hop" "$opts" ;;
+      "not there yet") file="$WORK/elsewhere/new.xml"; rm "$opts"; ln -s "$file" "$opts" ;;
+    esac
+    "$RUN" --root "$l" --frames 300 --input "$WORK/audio.txt" >"$WORK/out" 2>"$WORK/err"
+    local status=$? outcome
+    cases=$((cases + 1))
+    if [ "$status" -ge 128 ] || grep -q "AddressSanitizer\|runtime error" "$WORK/err"; then
+      crashes=$((crashes + 1)); outcome="CRASH $status"
+    elif [ -L "$opts" ] && grep -q 'Name="Main\\Options\\Audio\\Music" Value="false"' "$file" 2>/dev/null; then
+      kept=$((kept + 1)); outcome="the link stays, its file saved"
+    else
+      lost=$((lost + 1)); outcome="LOST: $( [ -L "$opts" ] && echo "link stays" || echo "link replaced"), $(grep -o 'Audio\\Music" Value="[a-z]*"' "$file" 2>/dev/null || echo "no file")"
+    fi
+    echo "link $where: $outcome"
+  done
+  echo "links: $cases saves over a linked options.xml: $kept kept the link and saved, $lost lost, $crashes crashes"
+}
+
 case "$part" in
   damage) run_damage ;;
   random) run_random ;;
   kills) run_kills ;;
-  all) run_damage; run_random; run_kills ;;
+  links) run_links ;;
+  all) run_damage; run_random; run_kills; run_links ;;
 esac

@@ -20,6 +20,7 @@
 
 #include <chrono>
 #include <csignal>
+#include <cstring>
 #include <filesystem>
 #include <random>
 
@@ -50,6 +51,15 @@ std::string CacheFile(const StoreTree& tree, const std::string& title, const std
     return tree.NativeFile("Cache\\" + title + "_" + sheet + ".tmp");
 }
 
+// Replaces the file's bytes with as many others and gives it back its
+// time: its stamp is unchanged, so only a cache entry can give its model.
+void ScrambleKeepingStamp(const std::string& native_path)
+{
+    auto time = fs::last_write_time(native_path);
+    WriteBytes(native_path, std::string(ReadBytes(native_path).size(), '#'));
+    fs::last_write_time(native_path, time);
+}
+
 // Opens a data file that is no database in cache mode, so the model comes
 // from the five outputs alone.
 std::string ReadOutputs(const StoreTree& tree, const std::string& names, const std::string& ids,
@@ -57,9 +67,10 @@ std::string ReadOutputs(const StoreTree& tree, const std::string& names, const s
 {
     const std::string outputs[] = {"D", names, ids, structures, data_sets};
     WriteBytes(tree.NativeFile("Forms\\dist.xml"), "not read");
-    std::string source = XXSLQuery::SourceLine(tree.File("Forms\\dist.xml"));
     for (size_t i = 0; i < 5; ++i)
-        WriteBytes(CacheFile(tree, "dist", kSheets[i]), source + outputs[i]);
+        WriteBytes(CacheFile(tree, "dist", kSheets[i]),
+                   XXSLQuery::EntryKey(tree.File("Forms\\dist.xml"), std::string("\\Default\\") + kSheets[i] + ".xsl") +
+                       outputs[i]);
     XDatabase db;
     if (!db.Open(tree.File("Forms\\dist.xml")))
         return "NOT OPENED";
@@ -106,13 +117,15 @@ std::string RandomText(std::mt19937& random, size_t max_length)
     return text;
 }
 
+// Field names XML takes, letters beyond ASCII among them: "\xE9" is
+// "é" in the store's bytes, "\xC4\x80" is "Ā" and "\xE2\x82\xAC" is "€".
 std::string RandomName(std::mt19937& random)
 {
-    static const char first[] = "ABCXYZabcxyz_";
-    static const char rest[] = "ABCabc019_-.";
-    std::string name(1, first[random() % (sizeof first - 1)]);
+    static const std::string first[] = {"A", "C", "Z", "a", "c", "z", "_", "\xE9", "\xC0", "\xC4\x80", "\xE2\x82\xAC"};
+    static const std::string rest[] = {"A", "b", "0", "9", "_", "-", ".", "\xB7", "\xE9", "\xFF", "\xC4\x80", "\xE2\x82\xAC"};
+    std::string name = first[random() % std::size(first)];
     for (size_t i = random() % 6; i > 0; --i)
-        name += rest[random() % (sizeof rest - 1)];
+        name += rest[random() % std::size(rest)];
     return name;
 }
 
@@ -162,8 +175,7 @@ TEST(XXMLReader, RandomDatabasesRoundTripDirectlyAndThroughTheCache)
             ASSERT_TRUE(cached.Open(path)) << round << " pass " << pass;
             EXPECT_EQ(Describe(cached), expected) << round << " pass " << pass;
             // The second pass reads the cache alone.
-            fs::rename(tree.NativeFile(pass == 0 ? "XXMLDatabase" : "Sheets"),
-                       tree.NativeFile(pass == 0 ? "Sheets" : "XXMLDatabase"));
+            ScrambleKeepingStamp(host::NativePath(path));
         }
     }
 }
@@ -179,18 +191,20 @@ TEST(XXMLReader, CacheFilesHoldTheOutputsOfTheSourceAsItWas)
                                     "red|Hammer;12;Pliers & wire;7"};
     std::string source = XXSLQuery::SourceLine(form);
     ASSERT_EQ(source.rfind("source " + std::to_string(CatalogBytes().size()) + " ", 0), 0u) << source;
-    for (size_t i = 0; i < 5; ++i)
-        EXPECT_EQ(ReadBytes(CacheFile(tree, "form_MAIN", kSheets[i])), source + contents[i]) << kSheets[i];
+    for (size_t i = 0; i < 5; ++i) {
+        std::string key = XXSLQuery::EntryKey(form, std::string("\\Default\\") + kSheets[i] + ".xsl");
+        EXPECT_EQ(key.rfind(source + "sheet ", 0), 0u) << key;
+        EXPECT_EQ(ReadBytes(CacheFile(tree, "form_MAIN", kSheets[i])), key + contents[i]) << kSheets[i];
+    }
     EXPECT_EQ(XXSLQuery::CacheFilePath(form, "\\Default\\get_table_ids.xsl"),
               tree.File("Cache\\form_MAIN_get_table_ids.tmp"));
 
-    // An unchanged source is served from the cache: the sheets may go.
+    // An unchanged source is served from the cache, whatever its bytes.
     std::string model = Describe(first);
-    fs::rename(tree.NativeFile("XXMLDatabase"), tree.NativeFile("Sheets"));
+    ScrambleKeepingStamp(tree.NativeFile("Forms\\form_MAIN.xml"));
     XDatabase second;
     ASSERT_TRUE(second.Open(form));
     EXPECT_EQ(Describe(second), model);
-    fs::rename(tree.NativeFile("Sheets"), tree.NativeFile("XXMLDatabase"));
 
     // A changed source (other size or time) is read again, and so is a
     // different file of the same title.
@@ -219,6 +233,48 @@ TEST(XXMLReader, CacheFilesHoldTheOutputsOfTheSourceAsItWas)
     EXPECT_FALSE(gone.Open(form));
 }
 
+// Entries are made by a sheet as it was: a sheet or a file it includes
+// that changes afterwards makes the next open transform again, and the
+// entry is replaced.
+TEST(XXMLReader, ASheetThatChangesIsNotAnsweredFromEntriesItMadeBefore)
+{
+    StoreTree tree("reader-cache-sheets");
+    std::string form = tree.File("Forms\\form_MAIN.xml");
+    WriteBytes(host::NativePath(form), CatalogBytes());
+    std::string name_sheet = tree.NativeFile("XXMLDatabase\\Default\\get_database_name.xsl");
+    std::string shipped = ReadBytes(name_sheet);
+    struct Case { const char* name; const char* file; const char* from; const char* to; const char* database; };
+    const Case cases[] = {
+        {"the sheet", "get_database_name.xsl", "<xsl:template match=\"/\">", "<xsl:template match=\"/\"><xsl:text>Re</xsl:text>", "ReCatalog"},
+        {"its include", "escape.xsl", "<xsl:template name=\"emit\">", "<!-- changed --><xsl:template name=\"emit\">",
+         "Catalog"},
+    };
+    for (const Case& c : cases) {
+        XDatabase before;
+        ASSERT_TRUE(before.Open(form)) << c.name;
+        ASSERT_EQ(before.GetXMLDatabase()->GetName(), "Catalog") << c.name;
+        std::string file = tree.NativeFile(std::string("XXMLDatabase\\Default\\") + c.file);
+        std::string text = ReadBytes(file);
+        ASSERT_NE(text.find(c.from), std::string::npos) << c.name;
+        std::string original = text;
+        WriteBytes(file, text.replace(text.find(c.from), std::strlen(c.from), c.to));
+        XDatabase after;
+        ASSERT_TRUE(after.Open(form)) << c.name;
+        EXPECT_EQ(after.GetXMLDatabase()->GetName(), c.database) << c.name;
+        std::string entry = ReadBytes(CacheFile(tree, "form_MAIN", "get_database_name"));
+        EXPECT_NE(entry.find("sheet " + std::to_string(text.size()) + " "), std::string::npos)
+            << c.name << ": the entry names the file as it is now\n" << entry;
+        WriteBytes(file, original);
+    }
+    // A sheet that is gone serves nothing it made before.
+    fs::remove(name_sheet);
+    testing::internal::CaptureStderr();
+    XDatabase gone;
+    EXPECT_FALSE(gone.Open(form));
+    testing::internal::GetCapturedStderr();
+    WriteBytes(name_sheet, shipped);
+}
+
 // A field whose name no attribute can have holds no value: the reader
 // leaves it out and the others keep their values; what is read writes a
 // file that reads back the same (the writer would otherwise write an
@@ -227,11 +283,19 @@ TEST(XXMLReader, FieldsNoAttributeCanNameAreLeftOutAndTheRestRoundTrips)
 {
     StoreTree tree("reader-names");
     std::string path = tree.File("Levels\\names.xml");
-    struct Case { const char* fields; const char* records; const char* model; };
+    struct Case { const char* fields; const char* records; const char* model; const char* told; };
     const Case cases[] = {
-        {"a,b c,xmlns,p:q,z", "<Record a=\"1\" z=\"2\"/><Record a=\"3\" z=\"4\"/>", "T#1 [ a:6 z:6 ] {1|2} {3|4}\n"},
-        {"Nam\\x\\y,Weight", "<Record Weight=\"12\"/><Record Weight=\"7\"/>", "T#1 [ Weight:6 ] {12} {7}\n"},
-        {"1st,two words", "<Record/><Record/><Record/>", "T#1 [ ] {} {} {}\n"},
+        {"a,b c,xmlns,p:q,z", "<Record a=\"1\" z=\"2\"/><Record a=\"3\" z=\"4\"/>", "T#1 [ a:6 z:6 ] {1|2} {3|4}\n",
+         "\"b c\" of table \"T\""},
+        {"Nam\\x\\y,Weight", "<Record Weight=\"12\"/><Record Weight=\"7\"/>", "T#1 [ Weight:6 ] {12} {7}\n",
+         "\"Nam\\x\\y\" of table \"T\""},
+        {"1st,two words", "<Record/><Record/><Record/>", "T#1 [ ] {} {} {}\n", "\"1st\" of table \"T\""},
+        // Names XML takes, beyond ASCII: in the store "é" is one byte, "€"
+        // and "Ā" their UTF-8; the file gives the values in UTF-8 order
+        // (é, Ā, €), the store holds the fields in its own (Ā, é, €).
+        {"caf\xC3\xA9,\xE2\x82\xAC,\xC4\x80x,z\xC2\xB7", "<Record caf\xC3\xA9=\"1\" \xE2\x82\xAC=\"2\" \xC4\x80x=\"3\" z\xC2\xB7=\"4\"/>",
+         "T#1 [ caf\\xE9:6 z\\xB7:6 \\xC4\\x80x:6 \\xE2\\x82\\xAC:6 ] {1|4|3|2}\n", nullptr},
+        {"caf&#233;,a b", "<Record caf\xC3\xA9=\"\xC3\xA9t\xC3\xA9\"/>", "T#1 [ caf\\xE9:6 ] {\\xE9t\\xE9}\n", "\"a b\" of table \"T\""},
     };
     for (const Case& c : cases) {
         std::string structure;
@@ -247,13 +311,21 @@ TEST(XXMLReader, FieldsNoAttributeCanNameAreLeftOutAndTheRestRoundTrips)
                                                     "</Structure>" + c.records + "</Table>"));
         XDatabase first;
         first.SetCacheMode(false);
+        testing::internal::CaptureStderr();
         ASSERT_TRUE(first.Open(path)) << c.fields;
+        std::string said = testing::internal::GetCapturedStderr();
+        if (c.told != nullptr)
+            EXPECT_NE(said.find(std::string("names.xml: the field name ") + c.told), std::string::npos) << c.fields << ": " << said;
+        else
+            EXPECT_EQ(said, "") << c.fields;
         std::string model = Describe(first);
         EXPECT_EQ(model.substr(model.find('\n') + 1), c.model) << c.fields;
+        testing::internal::CaptureStderr();
         ASSERT_TRUE(first.Update()) << c.fields;
         XDatabase again;
         again.SetCacheMode(false);
         ASSERT_TRUE(again.Open(path)) << c.fields << "\n" << ReadBytes(host::NativePath(path));
+        testing::internal::GetCapturedStderr();
         EXPECT_EQ(Describe(again), model) << c.fields;
     }
 }

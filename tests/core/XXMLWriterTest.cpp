@@ -153,6 +153,48 @@ TEST(XXMLWriter, TablesFieldsAndValues)
     }
 }
 
+// Field names follow the values' rule into the file: a byte above 127 is
+// the letter of its value, written in UTF-8, and a UTF-8 letter beyond
+// U+00FF stays itself, so the file reads back. A name no attribute can
+// have is left out of the records and named on stderr.
+TEST(XXMLWriter, FieldNamesBeyondAsciiAreWrittenInUtf8AndUnkeptOnesAreNamed)
+{
+    StoreTree tree("writer-names");
+    struct Case { const char* name; const char* field; const char* in_record; bool kept; };
+    const Case cases[] = {
+        {"a Latin-1 letter", "caf\xE9", "caf\xC3\xA9=\"v\" ", true},
+        {"a letter beyond one byte", "\xE2\x82\xAC", "\xE2\x82\xAC=\"v\" ", true},
+        {"both, and a middle dot", "\xC4\x80\xE9\xB7", "\xC4\x80\xC3\xA9\xC2\xB7=\"v\" ", true},
+        {"a blank", "a b", "a b=", false},
+        {"a sign", "\xD7x", "\xC3\x97x=", false},
+    };
+    for (const Case& c : cases) {
+        std::string path = tree.File("Levels\\names.xml");
+        {
+            XDatabase db;
+            db.Create("N", path);
+            AddTable(db, "T", {c.field, "z"}, {"v", "w"});
+            testing::internal::CaptureStderr();
+            EXPECT_TRUE(db.Update()) << c.name;
+            std::string said = testing::internal::GetCapturedStderr();
+            EXPECT_EQ(said.find("names.xml: the field name \"") != std::string::npos, !c.kept) << c.name << ": " << said;
+        }
+        std::string bytes = ReadBytes(tree.NativeFile("Levels\\names.xml"));
+        EXPECT_EQ(bytes.find(c.in_record) != std::string::npos, c.kept) << c.name << "\n" << bytes;
+        XDatabase again;
+        again.SetCacheMode(false);
+        testing::internal::CaptureStderr();
+        ASSERT_TRUE(again.Open(path)) << c.name << "\n" << bytes;
+        testing::internal::GetCapturedStderr();
+        XDataSet* set = again.GetTable("T")->GetDataSet();
+        set->First();
+        ASSERT_NE(set->GetRecord(), nullptr) << c.name;
+        XDataField* field = set->GetRecord()->FieldByName(c.field);
+        EXPECT_EQ(field != nullptr ? field->GetValue() : "(none)", c.kept ? "v" : "(none)") << c.name;
+        EXPECT_EQ(set->GetRecord()->FieldByName("z")->GetValue(), "w") << c.name;
+    }
+}
+
 TEST(XXMLWriter, EveryRecordSetIsAtItsEndAfterSaving)
 {
     StoreTree tree("writer-eof");

@@ -66,6 +66,42 @@ TEST(FileBytes, ASaveRemovesTheTemporariesThatKilledSavesOfTheSameFileLeft)
     EXPECT_EQ(left, 2u) << "the save leaves no temporary of its own";
 }
 
+TEST(FileBytes, ASaveThroughASymbolicLinkReplacesTheFileItLeadsToAndKeepsTheLink)
+{
+    std::string dir = qmtest::MakeScratchDir("save-through-link");
+    fs::create_directories(dir + "/real");
+    fs::create_directories(dir + "/tree");
+    struct Case { const char* name; std::string link_to; std::string file; bool exists; };
+    const Case cases[] = {
+        {"relative, same folder", "mine.xml", dir + "/tree/mine.xml", true},
+        {"absolute, another folder", dir + "/real/options.xml", dir + "/real/options.xml", true},
+        {"relative, another folder", "../real/other.xml", dir + "/real/other.xml", true},
+        {"a link to a link", dir + "/tree/second", dir + "/real/last.xml", true},
+        {"to a file not there yet", "../real/new.xml", dir + "/real/new.xml", false},
+    };
+    fs::create_symlink(dir + "/real/last.xml", dir + "/tree/second");
+    for (const Case& c : cases) {
+        std::string link = dir + "/tree/options.xml";
+        fs::remove(link);
+        fs::create_symlink(c.link_to, link);
+        if (c.exists)
+            Write(c.file, "old");
+        ASSERT_TRUE(host::WriteFileReplacing(host::BackslashPath(link), "new")) << c.name;
+        EXPECT_TRUE(fs::is_symlink(link)) << c.name;
+        EXPECT_EQ(fs::read_symlink(link).string(), c.link_to) << c.name;
+        EXPECT_EQ(Read(c.file), "new") << c.name;
+        for (const auto& folder : {dir + "/tree", dir + "/real"})
+            for (const auto& entry : fs::directory_iterator(folder))
+                EXPECT_EQ(entry.path().filename().string().find(".new-"), std::string::npos) << c.name;
+    }
+    // A loop of links is refused, and nothing is written.
+    fs::remove(dir + "/tree/options.xml");
+    fs::create_symlink("loop.xml", dir + "/tree/options.xml");
+    fs::create_symlink("options.xml", dir + "/tree/loop.xml");
+    EXPECT_FALSE(host::WriteFileReplacing(host::BackslashPath(dir + "/tree/options.xml"), "new"));
+    EXPECT_TRUE(fs::is_symlink(dir + "/tree/options.xml"));
+}
+
 TEST(FileBytes, DamagedFilesAreKeptAsideWithoutReplacingEarlierCopies)
 {
     std::string dir = qmtest::MakeScratchDir("keep-aside");

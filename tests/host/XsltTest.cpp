@@ -175,16 +175,48 @@ TEST(Xslt, SheetsMayNotWriteFiles)
     EXPECT_FALSE(std::filesystem::exists(target));
 }
 
-TEST(Xslt, CompiledSheetsAreKeptPerPath)
+// A compiled sheet is kept while its files stay as they were; a change to
+// the sheet or to what it includes compiles it again, and one that is gone
+// gives no sheet.
+TEST(Xslt, CompiledSheetsAreKeptPerPathWhileTheirFilesStay)
 {
     std::string dir = qmtest::MakeScratchDir("xslt-cache");
     std::string sheet_path = dir + "/name.xsl";
-    std::filesystem::copy_file(host::NativePath(SheetPath("get_database_name")), sheet_path);
-    std::filesystem::copy_file(host::NativePath(SheetPath("escape")), dir + "/escape.xsl");
+    auto write_sheet = [&](const std::string& prefix) {
+        std::ofstream(sheet_path, std::ios::trunc)
+            << "<xsl:stylesheet version=\"1.0\" xmlns:xsl=\"http://www.w3.org/1999/XSL/Transform\">"
+               "<xsl:include href=\"word.xsl\"/><xsl:output method=\"text\"/>"
+               "<xsl:template match=\"/\">" << prefix << "<xsl:call-template name=\"word\"/></xsl:template></xsl:stylesheet>";
+    };
+    auto write_word = [&](const std::string& word) {
+        std::ofstream(dir + "/word.xsl", std::ios::trunc)
+            << "<xsl:stylesheet version=\"1.0\" xmlns:xsl=\"http://www.w3.org/1999/XSL/Transform\">"
+               "<xsl:template name=\"word\">" << word << "</xsl:template></xsl:stylesheet>";
+    };
+    auto output = [&]() {
+        const host::XsltSheet* sheet = host::XsltSheet::Get(host::BackslashPath(sheet_path));
+        host::XmlDocument input;
+        std::string out;
+        return sheet != nullptr && input.LoadMemory("<A/>") && sheet->Apply(input, out) ? out : std::string("NONE");
+    };
+    write_sheet("");
+    write_word("one");
     const host::XsltSheet* first = host::XsltSheet::Get(host::BackslashPath(sheet_path));
     ASSERT_NE(first, nullptr);
+    EXPECT_EQ(host::XsltSheet::Get(host::BackslashPath(sheet_path)), first) << "kept";
+    std::string lines = first->SourceLines();
+    EXPECT_EQ(lines.rfind("sheet " + std::to_string(std::filesystem::file_size(sheet_path)) + " ", 0), 0u) << lines;
+    EXPECT_NE(lines.find("/word.xsl\n"), std::string::npos) << lines;
+    EXPECT_EQ(output(), "one");
+    // Each change has another size, so it shows whatever the clock's grain.
+    write_word("three");
+    EXPECT_EQ(output(), "three") << "the include changed";
+    write_sheet("and ");
+    EXPECT_EQ(output(), "and three") << "the sheet changed";
     std::filesystem::remove(sheet_path);
-    EXPECT_EQ(host::XsltSheet::Get(host::BackslashPath(sheet_path)), first);
+    testing::internal::CaptureStderr();
+    EXPECT_EQ(output(), "NONE") << "the sheet is gone";
+    testing::internal::GetCapturedStderr();
 }
 
 // A sheet serves one document after another: nothing of an earlier

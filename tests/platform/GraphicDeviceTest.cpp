@@ -151,6 +151,41 @@ TEST_F(Device, KindThreeNeedsItsSettingsFile)
     EXPECT_EQ(device.SetWindowedMode(nullptr, 32, 32, 0, 0), 0);
 }
 
+// The settings file is only read: a damaged one stays as it is, named on
+// stderr, so the device starts again once it is mended.
+TEST_F(Device, KindThreeLeavesADamagedSettingsFileWhereItIsAndNamesIt)
+{
+    std::string file = TreeRoot() + "/Options/config3d.xml";
+    std::string good = "<?xml version=\"1.0\" ?><Root><Database Name=\"config3d\"><Table Name=\"Options\" ID=\"0\">"
+                       "<Structure Name=\"OptionsStructure\"><Field Name=\"Name\" Type=\"xdtString\"/>"
+                       "<Field Name=\"Value\" Type=\"xdtString\"/></Structure>"
+                       "<Record Name=\"Video\\RenderDevice\" Value=\"2\" /></Table></Database></Root>";
+    struct Case { const char* name; std::string bytes; };
+    const Case cases[] = {
+        {"cut short", good.substr(0, good.size() / 2)},
+        {"empty", ""},
+        {"not XML", "Video\\RenderDevice=2\n"},
+    };
+    std::filesystem::create_directories(TreeRoot() + "/Options");
+    for (const Case& c : cases) {
+        std::ofstream(file, std::ios::binary | std::ios::trunc) << c.bytes;
+        for (int attempt = 0; attempt < 2; ++attempt) {
+            XDirect3DDevice device;
+            testing::internal::CaptureStderr();
+            EXPECT_FALSE(device.Init(nullptr, true)) << c.name;
+            std::string said = testing::internal::GetCapturedStderr();
+            EXPECT_NE(said.find(file + ", does not read"), std::string::npos) << c.name << ": " << said;
+            std::ifstream in(file, std::ios::binary);
+            EXPECT_EQ(std::string(std::istreambuf_iterator<char>(in), {}), c.bytes) << c.name;
+            EXPECT_FALSE(std::filesystem::exists(file + ".damaged")) << c.name;
+        }
+    }
+    std::ofstream(file, std::ios::binary | std::ios::trunc) << good;
+    XDirect3DDevice mended;
+    ASSERT_TRUE(mended.Init(nullptr, true));
+    EXPECT_EQ(mended.GetSettings()->render_device, 2);
+}
+
 TEST_F(Device, DisplayChecksGiveTheirTextsOnlyOnFailure)
 {
     std::string message;

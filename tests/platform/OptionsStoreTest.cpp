@@ -142,6 +142,30 @@ TEST_F(InTree, KeysMissingFromTheFileTakeTheShippedDefaults)
     }
 }
 
+// The shipped defaults are only read: damaged, they stay as they are and
+// are named on stderr, and the options file's own keys serve.
+TEST_F(InTree, ADamagedDefaultsFileStaysWhereItIsAndIsNamed)
+{
+    std::string defaults = host::NativePath(this->tree) + "/Options/defaults.xml";
+    std::string text = ReadNative(defaults);
+    struct Case { const char* name; std::string bytes; };
+    const Case cases[] = {
+        {"cut short", text.substr(0, text.size() - 20)},
+        {"empty", ""},
+    };
+    for (const Case& c : cases) {
+        std::ofstream(defaults, std::ios::binary | std::ios::trunc) << c.bytes;
+        OptionsStore holder;
+        testing::internal::CaptureStderr();
+        ASSERT_TRUE(OptionsStore::Load(this->tree + "\\Options\\options.xml"));
+        std::string said = testing::internal::GetCapturedStderr();
+        EXPECT_NE(said.find("default options " + defaults + " do not read"), std::string::npos) << c.name << ": " << said;
+        EXPECT_EQ(ReadNative(defaults), c.bytes) << c.name;
+        EXPECT_FALSE(fs::exists(defaults + ".damaged")) << c.name;
+        EXPECT_EQ(OptionsStore::GetOption("Main\\Options\\Display\\Resolution"), "800 X 600") << c.name;
+    }
+}
+
 // A save that fails is told to the player; the options held keep what the
 // player set, for the rest of the session.
 TEST_F(InTree, AFailedSaveIsToldAndTheOptionsStayAsSet)

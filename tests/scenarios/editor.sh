@@ -64,4 +64,28 @@ run --root "$WORK/tree_1024" --frames 210 --input "$WORK/input_1024.txt" --trace
 grep -q "^[0-9]* screen EDITOR$" "$WORK/trace_1024.txt" || fail "1024: no EDITOR"
 [ "$(png_size "$WORK/editor_1024x768.png")" = "1024x768" ] || fail "1024: snapshot size"
 keep "$WORK/editor_1024x768.png"
+
+# After play the editor holds no level: NEW GAME, MAIN MENU, YES, EDITOR,
+# the name "level_1", Save is refused and the played level stays whole.
+copy_tree "$WORK/tree_played"
+MINUS=12 SHIFT=42 ONE=2 L=38 V=47
+{
+  click 60 400 130                      # NEW GAME
+  click 300 650 553                     # MAIN MENU
+  click 340 293 351                     # YES
+  click 400 400 282                     # EDITOR
+  click 440 43 535                      # the name edit
+  keys 446 $END $BACKSPACE $BACKSPACE $BACKSPACE $BACKSPACE $L $E $V $E $L
+  echo "470 keydown $SHIFT"; echo "471 keydown $MINUS"; echo "472 keyup $MINUS"; echo "473 keyup $SHIFT"
+  keys 476 $ONE
+  click 490 231 550                     # Save
+  echo "500 shot $WORK/editor_after_play.png"
+} >"$WORK/input_played.txt"
+cp "$WORK/tree_played/Levels/level_1.xml" "$WORK/level_1_before.xml"
+run --root "$WORK/tree_played" --frames 510 --input "$WORK/input_played.txt" --trace "$WORK/trace_played.txt"
+[ "$STATUS" -eq 0 ] || fail "after play: exit status $STATUS: $(cat "$WORK/err")"
+[ "$(grep " screen " "$WORK/trace_played.txt" | cut -d' ' -f3- | tr '\n' ',')" = "MAIN,NEW GAME,MAIN,EDITOR," ] ||
+  fail "after play: screens $(grep " screen " "$WORK/trace_played.txt")"
+cmp -s "$WORK/level_1_before.xml" "$WORK/tree_played/Levels/level_1.xml" || fail "Save after play changed level_1: $(cat "$WORK/tree_played/Levels/level_1.xml")"
+keep "$WORK/editor_after_play.png"
 echo "ok"

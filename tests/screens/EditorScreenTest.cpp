@@ -315,6 +315,45 @@ TEST(EditorScreen, LoadThenSaveWritesTheLevelAsItWas)
         EXPECT_EQ(ReadText(LevelFile(tree, names[i])), before[i]) << names[i];
 }
 
+// Save writes only a level the board shows whole: after play the level
+// size of the last level is still set while the editor's board is empty,
+// and a fresh editor has no level at all; neither Save touches a file.
+TEST(EditorScreen, SaveRefusesALevelItsBoardDoesNotShow)
+{
+    std::string tree = qmtest::CopyTree("editor_save_unshown");
+    std::string before = ReadText(LevelFile(tree, "level_1"));
+    struct Case { const char* name; bool play_first; const char* level; };
+    const Case cases[] = {
+        {"after play", true, "level_1"},
+        {"a fresh editor", false, "t_fresh"},
+    };
+    for (const Case& c : cases) {
+        std::string status;
+        std::string notice;
+        int edit_at = c.play_first ? 382 : 12;
+        qmtest::FrameSteps steps = {
+            {10, [&] { ScreenManager::SwitchTo(c.play_first ? "NEW GAME" : "EDITOR"); }},
+            {edit_at, [&] {
+                 EditorScreen* e = Editor();
+                 ASSERT_NE(e, nullptr) << c.name;
+                 e->level_name_edit->SetText(c.level);
+                 ClearNotices();
+                 EditorSaveLevel(e);
+                 status = e->status_label != nullptr ? e->status_label->GetCaption() : "";
+                 notice = TakeNotice();
+             }},
+        };
+        if (c.play_first)
+            steps.emplace(380, [] { ScreenManager::SwitchTo("EDITOR"); });
+        qmtest::ScreenRun run(edit_at + 10, steps);
+        EXPECT_EQ(qmtest::RunInTree(tree, run), 0) << c.name;
+        EXPECT_EQ(status, "Create or Load a level first") << c.name;
+        EXPECT_EQ(notice, "") << c.name;
+    }
+    EXPECT_EQ(ReadText(LevelFile(tree, "level_1")), before) << "the level played is as it was";
+    EXPECT_FALSE(std::filesystem::exists(LevelFile(tree, "t_fresh")));
+}
+
 // A level that cannot be written is told to the player on the screen,
 // and nothing takes its place.
 TEST(EditorScreen, ASaveThatFailsIsToldToThePlayer)
