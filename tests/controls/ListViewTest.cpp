@@ -214,14 +214,6 @@ TEST_F(ListViewTest, ItemsTableRoundTripsThroughADataFile) {
 // an absolute one elsewhere. None loads from outside the data tree.
 TEST_F(ListViewTest, PictureNamesFromFilesAllStayInsideTheTree) {
     const std::string cur = CurrentDirPath();
-    auto assign = [](XControl* x_control, const std::string& x_name, const std::string& x_value) {
-        XProperty* property = x_control->FindProperty(x_name);
-        ASSERT_NE(property, nullptr) << x_name;
-        property->SetValue(x_value);
-        property->SetAssigned(true);
-        x_control->ExchangeProperty(property);
-        property->SetAssigned(false);
-    };
     auto item_record = [](XListItem* x_item, const char* x_name, const std::string& x_value) {
         XProperty record(nullptr, "xdtString", x_name, x_value, "");
         record.SetAssigned(true);
@@ -254,12 +246,12 @@ TEST_F(ListViewTest, PictureNamesFromFilesAllStayInsideTheTree) {
     const Source sources[] = {
         {"scroll bar", [&](const std::string& x) {
              auto* bar = Own(new XScrollBar(Desktop(), 10, 10, 10, 217, 18, false));
-             assign(bar, "HMinActive", x);
+             AssignProperty(bar, "HMinActive", x);
              return bar->GetPictureName(XScrollBar::pn_HMinActive);
          }},
         {"scroll box's bar", [&](const std::string& x) {
              auto* box = Own(new XScrollBox(Desktop(), 10, 100, 100, 200, 150, false));
-             assign(box, "VMaxPush", x);
+             AssignProperty(box, "VMaxPush", x);
              return box->GetVertScrollBar()->GetPictureName(XScrollBar::pn_VMaxPush);
          }},
         {"item record picture", [&](const std::string& x) {
@@ -278,7 +270,7 @@ TEST_F(ListViewTest, PictureNamesFromFilesAllStayInsideTheTree) {
         {"Items table texture", [&](const std::string& x) { return items_table(x, true); }},
         {"picture button", [&](const std::string& x) {
              auto* button = Own(new XGraphButton(Desktop(), 10, 0, 0, 40, 20, false));
-             assign(button, "Picture", x);
+             AssignProperty(button, "Picture", x);
              return button->GetPicture();
          }},
     };
