@@ -37,6 +37,10 @@ std::string TreePath(const std::string& x_base, const std::string& x_relative) {
     return x_base + x_relative;
 }
 
+std::string TreeFile(const std::string& x_base, const std::string& x_name) {
+    return x_name.empty() ? x_name : TreePath(x_base, RelativeTo(x_base, x_name));
+}
+
 std::string AlignName(int x_mode) {
     return property_text::NameOf(align_names, x_mode);
 }

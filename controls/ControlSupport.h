@@ -21,6 +21,12 @@ std::string RelativeTo(const std::string& x_base, const std::string& x_path);
 // x_relative; empty when it climbs out with a ".." segment.
 std::string TreePath(const std::string& x_base, const std::string& x_relative);
 
+// The one tree rule for a picture or texture name a file gives: a name
+// under x_base keeps its place there, any other (relative, or absolute
+// elsewhere) is taken as under x_base. Empty for an empty name and for
+// one that climbs out with a ".." segment.
+std::string TreeFile(const std::string& x_base, const std::string& x_name);
+
 // The nine al_ names.
 extern const char* const align_list;
 // The al_ name of a mode, empty for a value outside 0 to 8.

@@ -19,12 +19,17 @@
 #include "core/XPathResolver.h"
 #include "host/Paths.h"
 
+#include <algorithm>
 #include <iostream>
 
 namespace {
 
 // The height a maximized form leaves free below the screen; nothing sets it.
 int GetMaximizeHeightReserve() { return 0; }
+
+// Geometry beyond this is clamped, so that the sums of positions and sizes
+// the controls make stay well inside an int.
+constexpr int kGeometryLimit = 65535;
 
 bool IsContainer(const std::string& x_type)
 {
@@ -81,11 +86,11 @@ FormLoader::FormLoader(XControl* x_parent, int x_z_order, bool x_design)
 bool FormLoader::Run(const std::string& x_name)
 {
     form_factory::Install();
-    std::string path = FormPath(x_name);
-    LogPath(path);
-    if (!this->database.Open(path)) {
-        std::string native = host::NativePath(path);
-        std::cerr << "quellmark: form file " << native << (host::FileExists(path) ? " does not read" : " is missing")
+    this->path = FormPath(x_name);
+    LogPath(this->path);
+    if (!this->database.Open(this->path)) {
+        std::string native = host::NativePath(this->path);
+        std::cerr << "quellmark: form file " << native << (host::FileExists(this->path) ? " does not read" : " is missing")
                   << "\n";
         FailedForms().push_back(native);
         this->End();
@@ -172,10 +177,17 @@ void FormLoader::ReadFields(XDataRecord* x_record, Record& x_fields)
         this->form_state = state;
     std::string z = Text(x_record, "ZOrder", &present);
     x_fields.z_order = present ? StrToInt(z) + this->z_base : 0;
-    x_fields.left = StrToInt(Text(x_record, "Left"));
-    x_fields.top = StrToInt(Text(x_record, "Top"));
-    x_fields.width = StrToInt(Text(x_record, "Width"));
-    x_fields.height = StrToInt(Text(x_record, "Height"));
+    struct Geometry { const char* name; int* field; };
+    const Geometry geometry[] = {{"Left", &x_fields.left}, {"Top", &x_fields.top},
+                                 {"Width", &x_fields.width}, {"Height", &x_fields.height}};
+    for (const Geometry& g : geometry) {
+        int value = StrToInt(Text(x_record, g.name));
+        *g.field = std::clamp(value, -kGeometryLimit, kGeometryLimit);
+        if (*g.field != value)
+            std::cerr << "quellmark: form file " << host::NativePath(this->path) << ": " << g.name << " "
+                      << value << " of " << Text(x_record, "Name") << " is outside " << -kGeometryLimit << ".."
+                      << kGeometryLimit << "; " << *g.field << " is used\n";
+    }
 }
 
 XControl* FormLoader::FindParent(Record& x_fields)

@@ -56,6 +56,7 @@ private:
     int z_order_argument;
     bool design;
     XDatabase database;
+    std::string path;          // the form file being read
     XForm* form = nullptr;     // not owned: the desktop once the form record was read
     int z_base = 0;
     int width_delta = 0;

@@ -500,15 +500,12 @@ void XCustomListView::ReadItemsTable(XDatabase* x_database, const std::string& x
         auto picture = [&](const char* field_name, void (XListItem::*apply)(std::string)) {
             XDataField* f = field(field_name);
             if (f != nullptr && !ClimbsOut(f->GetValue()))
-                (item->*apply)(f->GetValue());
+                (item->*apply)(controls::TreeFile(cur, f->GetValue()));
         };
         picture("ListItemPicture", &XListItem::SetPicture);
         picture("ListItemSelectedPicture", &XListItem::SetSelectedPicture);
         picture("ListItemPushedPicture", &XListItem::SetPushedPicture);
-        auto texture_path = [&](XDataField* f) {
-            std::string value = f->GetValue();
-            return value.empty() ? value : controls::TreePath(cur, value);
-        };
+        auto texture_path = [&](XDataField* f) { return controls::TreeFile(cur, f->GetValue()); };
         if (XDataField* f = field("ListItemTexture"))
             item->SetTexture(texture_path(f));
         if (XDataField* f = field("ListItemSelectedTexture"))

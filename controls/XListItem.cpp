@@ -628,8 +628,10 @@ bool XListItem::ExchangeProperty(XProperty* x_property) {
     };
     // Picture and texture names from a form file stay inside the tree.
     auto file = [&](const std::string& x_field, auto x_apply) {
-        if (!assigned || !ClimbsOut(value))
-            text(x_field, x_apply);
+        if (!assigned)
+            x_property->SetValue(x_field);
+        else if (!ClimbsOut(value))
+            x_apply(controls::TreeFile(controls::CurrentDir(), value));
     };
     auto bevel = [&](int x_field, auto x_apply) {
         x_property->SetEnumList(property_text::bevel_list);

@@ -841,7 +841,7 @@ bool XScrollBar::ExchangeProperty(XProperty* x_property) {
                 continue;
             x_property->SetIsFile(true);
             if (assigned && !ClimbsOut(value))
-                SetPictureName(i, value);
+                SetPictureName(i, controls::TreeFile(controls::CurrentDir(), value));
             else if (!assigned)
                 x_property->SetValue(this->picture_names[i]);
         }

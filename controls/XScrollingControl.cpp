@@ -287,7 +287,7 @@ bool XScrollingControl::ExchangeBarProperty(XScrollBar* x_bar, XProperty* x_prop
             continue;
         x_property->SetIsFile(true);
         if (assigned && !ClimbsOut(value))
-            x_bar->SetPictureName(i, value);
+            x_bar->SetPictureName(i, controls::TreeFile(controls::CurrentDir(), value));
         else if (!assigned)
             x_property->SetValue(x_bar->GetPictureName(i));
         return true;

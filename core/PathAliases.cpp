@@ -81,8 +81,14 @@ bool LoadPathInfos(std::string file)
             return false;
         }
         if (!StaysInsideTree(*path)) {
-            std::fprintf(stderr, "quellmark: %s: the alias %s points outside the data tree (%s); it is not used\n",
-                         file.c_str(), alias->c_str(), path->c_str());
+            // Left out, the alias would resolve to itself, and
+            // "$CurrentDir\$Alias" to a folder beside the tree: it stands
+            // for a folder of its own name inside the tree instead.
+            std::string inside = StaysInsideTree("\\" + *alias) ? "\\" + *alias : "\\";
+            std::fprintf(stderr,
+                         "quellmark: %s: the alias %s points outside the data tree (%s); %s inside the tree is used\n",
+                         file.c_str(), alias->c_str(), path->c_str(), inside.c_str());
+            AddPathInfo(new XPathInfo(*alias, inside, *type));
             continue;
         }
         AddPathInfo(new XPathInfo(*alias, *path, *type));

@@ -15,7 +15,8 @@
 // cannot be read (the records before it stay), and an unknown path_type
 // (the list is then empty, without $CurrentDir). An alias whose path would
 // lead outside the data tree (a ".." segment, a drive colon, "/", or no
-// leading "\\") is left out with a message on stderr.
+// leading "\\") is said on stderr and stands for the folder of its own name
+// inside the tree ("\\$Alias"; "\\" for a name that cannot be a folder).
 bool LoadPathInfos(std::string file);
 
 // Clears the path cache, deletes the path-log object and every record.

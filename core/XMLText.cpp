@@ -25,8 +25,8 @@ std::vector<std::string> SplitAt(const std::string& text, char separator)
     return pieces;
 }
 
-// The character a valid UTF-8 sequence at the position encodes and the
-// sequence's length; 0 when none starts there.
+} // namespace
+
 size_t Utf8At(const std::string& text, size_t at, uint32_t& character)
 {
     auto byte = [&](size_t i) { return static_cast<unsigned char>(text[i]); };
@@ -46,8 +46,6 @@ size_t Utf8At(const std::string& text, size_t at, uint32_t& character)
     character = value;
     return length;
 }
-
-} // namespace
 
 std::string StoreBytesFromUtf8(const std::string& text)
 {

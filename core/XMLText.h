@@ -3,6 +3,7 @@
 // tokens that the query sheets emit.
 #pragma once
 
+#include <cstddef>
 #include <cstdint>
 #include <string>
 #include <vector>
@@ -36,6 +37,10 @@ std::string FieldTypeText(int32_t type_code);
 // The code of an exact, case-sensitive type text; 6 ("xdtString") for any
 // other text, the empty one included.
 int32_t FieldTypeCode(const std::string& type_text);
+
+// The length of the valid UTF-8 sequence at the position, with the
+// character it encodes; 0 when none starts there.
+size_t Utf8At(const std::string& text, size_t at, uint32_t& character);
 
 // The store's bytes of UTF-8 text (query outputs are UTF-8): characters up
 // to U+00FF become one byte, others keep their sequence, and bytes that

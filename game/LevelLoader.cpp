@@ -7,6 +7,7 @@
 #include "game/GameCell.h"
 #include "game/GameRules.h"
 #include "game/LevelFile.h"
+#include "game/PieceKinds.h"
 #include "platform/AnimationLibrary.h"
 #include "platform/OptionsStore.h"
 
@@ -156,8 +157,16 @@ bool LoadLevelFile(bool first)
         return true;
     }
     LevelRow row;
-    if (reader->ReadRow(row))
-        MakeCell(board, row);
+    if (!reader->ReadRow(row))
+        return false;
+    PieceKind kind = KindOfTypeId(row.type_id);
+    if ((kind == Diamond || kind == Collector) && (row.id < 1 || row.id > kColourCount)) {
+        Fail(LevelFilePath(GetLevelName()) + ": the " + (kind == Diamond ? "diamond" : "collector") + " at " +
+             IntToStr(row.x) + "," + IntToStr(row.y) + " has the colour " + IntToStr(row.id) + ", not one of 1.." +
+             IntToStr(kColourCount));
+        return false;
+    }
+    MakeCell(board, row);
     return false;
 }
 

@@ -18,6 +18,9 @@ enum PieceKind : int32_t {
     Collector = 11,
 };
 
+// Diamonds and collectors carry a colour, 1 to kColourCount, as their ID.
+constexpr int32_t kColourCount = 4;
+
 enum Direction : int32_t {
     DirLeft = 0,
     DirRight = 1,

@@ -3,6 +3,7 @@
 #include "core/NumberText.h"
 #include "core/PathLog.h"
 #include "core/XPathResolver.h"
+#include "host/Surface.h"
 #include "platform/XCanvas.h"
 #include "platform/XFont.h"
 
@@ -306,9 +307,20 @@ int32_t GlyphSet::TextWidth() const
 XCanvas* GlyphSet::RenderText() const
 {
     const int32_t size = this->font->GetSize();
-    const std::string text = this->font->GetText();
+    std::string text = this->font->GetText();
+    // A text wider than any picture can be is cut after the last character
+    // that fits: what a control shows of it is its start.
+    int32_t width = 0;
+    for (std::size_t i = 0; i < text.size(); ++i) {
+        const int32_t w = this->widths[static_cast<unsigned char>(text[i])];
+        if (width + w > host::kMaxSurfaceSide) {
+            text.resize(i);
+            break;
+        }
+        width += w;
+    }
     auto canvas = std::make_unique<XCanvas>();
-    if (!this->strip || !canvas->Create(TextWidth(), size + 1 + this->descent[static_cast<unsigned char>('p')], false))
+    if (!this->strip || !canvas->Create(width, size + 1 + this->descent[static_cast<unsigned char>('p')], false))
         return nullptr;
     canvas->Fill(this->font->GetBackColor());
     int32_t x = 0;

@@ -277,8 +277,6 @@ void EditorScreen::MakeEdits()
         edit->SetHint(place.hint);
         edit->Update();
     }
-    // Longer names could never be saved.
-    this->level_name_edit->SetMaxLength(32);
 }
 
 void EditorScreen::MakeButtons()

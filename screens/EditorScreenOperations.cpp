@@ -46,6 +46,11 @@ bool RefusedWhileLoading(EditorScreen* screen)
 std::string PlainLevelName(EditorScreen* screen)
 {
     std::string name = screen->level_name_edit->GetTextOrEmpty();
+    // The edit takes a longer name whole: cut, it would name another level.
+    if (name.size() > 32) {
+        screen->ShowStatus("At most 32 characters in a name");
+        return "";
+    }
     if (!IsValidLevelName(name)) {
         screen->ShowStatus("Use only letters, digits, _ and -");
         return "";

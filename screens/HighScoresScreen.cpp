@@ -6,8 +6,10 @@
 #include "controls/XListItem.h"
 #include "controls/XListItems.h"
 #include "core/NumberText.h"
+#include "core/XMLText.h"
 #include "core/XRankedItem.h"
 #include "game/HighScoreTable.h"
+#include "platform/GlyphSet.h"
 #include "screens/ScreenPattern.h"
 
 namespace {
@@ -45,7 +47,18 @@ void FillTable(XCustomListView* list)
 
 std::string HighScoreRow(const std::string& name, int score)
 {
-    return name + " : " + IntToStr(score);
+    std::string shown;
+    for (size_t i = 0; i < name.size();) {
+        uint32_t character = 0;
+        size_t length = Utf8At(name, i, character);
+        if (length == 0 || character <= 0xFF) {
+            length = 1;
+            character = static_cast<unsigned char>(name[i]);
+        }
+        shown += GlyphSet::GlyphFromChar(static_cast<int32_t>(character)) >= 0 ? static_cast<char>(character) : '?';
+        i += length;
+    }
+    return shown + " : " + IntToStr(score);
 }
 
 HighScoresScreen::HighScoresScreen(XControl* parent) : ScoresForm(parent)

@@ -103,7 +103,9 @@ void XControl::Assign(XControl* source, int x_left, int x_top, int x_width, int 
     std::map<int, void*>* items_met = nullptr;
     CopyProperties(source, this, false, replace, nullptr, &items_met);
     if (mark_changed && copy_items) {
-        if (items_met != nullptr)
+        // A list assigned to itself already holds its items: copying them
+        // would empty the list the copy reads from.
+        if (items_met != nullptr && source != this)
             CopyListItems(this, items_met, source);
         this->Update();
     }

@@ -191,6 +191,24 @@ TEST_F(CloneTest, ListItemsAreCopiedWithAllTheirLooks) {
     EXPECT_EQ(bare->GetItems()->GetCount(), 0);
 }
 
+// Assigning a list to itself copies nothing away: its items and their
+// looks stay as they were.
+TEST_F(CloneTest, AListAssignedToItselfKeepsItsItems) {
+    auto* list = Own(new XCustomListView(Desktop(), 10, 50, 50, 200, 80, true));
+    list->MarkChanged(false);
+    list->AddItem(7, "SEVEN")->SetColor(0x112233);
+    list->AddItem(3, "THREE");
+    list->Update();
+    list->Assign(list, -1, 60, -1, -1, true, true);
+    XListItems* items = list->GetItems();
+    ASSERT_EQ(items->GetCount(), 2);
+    ASSERT_NE(items->Find(7), nullptr);
+    EXPECT_EQ(items->Find(7)->GetCaption(), "SEVEN");
+    EXPECT_EQ(items->Find(7)->GetColor(), 0x112233u);
+    EXPECT_EQ(items->Find(3)->GetCaption(), "THREE");
+    EXPECT_EQ(list->GetTop(), 60) << "the geometry asked for still applies";
+}
+
 // A cloned bar gets clones of the popups its items name, found in the
 // bar's form; an item naming nothing gets no submenu. The cloned popup
 // opens under its item and shows the source popup's items.

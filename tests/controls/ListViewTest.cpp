@@ -3,6 +3,7 @@
 #include "ControlsHarness.h"
 
 #include <fstream>
+#include <functional>
 #include <sstream>
 
 #include "controls/ControlSupport.h"
@@ -11,8 +12,11 @@
 #include "controls/XGraphButton.h"
 #include "controls/XListItem.h"
 #include "controls/XListItems.h"
+#include "controls/XScrollBar.h"
+#include "controls/XScrollBox.h"
 #include "controls/XToolBar.h"
 #include "controls/base/EventHandler.h"
+#include "controls/base/XProperty.h"
 #include "core/XDatabase.h"
 #include "host/Paths.h"
 #include "platform/XCanvas.h"
@@ -203,6 +207,89 @@ TEST_F(ListViewTest, ItemsTableRoundTripsThroughADataFile) {
     }
     EXPECT_EQ(ReadFile(first), ReadFile(second));
     EXPECT_NE(ReadFile(first).find("ListItemPushedTexture"), std::string::npos);
+}
+
+// Every picture and texture name a file gives follows one tree rule: a
+// name inside the tree stays, a relative one goes under it, and so does
+// an absolute one elsewhere. None loads from outside the data tree.
+TEST_F(ListViewTest, PictureNamesFromFilesAllStayInsideTheTree) {
+    const std::string cur = CurrentDirPath();
+    auto item_record = [](XListItem* x_item, const char* x_name, const std::string& x_value) {
+        XProperty record(nullptr, "xdtString", x_name, x_value, "");
+        record.SetAssigned(true);
+        x_item->ExchangeProperty(&record);
+    };
+    // The Items table of a data file, written from a list that holds the
+    // name as it stands.
+    auto items_table = [&](const std::string& x_value, bool x_texture) {
+        auto* source = Own(new XCustomListView(Desktop(), 10, 0, 0, 100, 20, false));
+        XListItem* item = source->AddItem(1, "One");
+        x_texture ? item->SetTexture(x_value) : item->SetPicture(x_value);
+        std::string path = cur + "\\items_tree_rule.xml";
+        {
+            XDatabase database;
+            database.Create("Items", path);
+            source->WriteItemsTable(&database, "T");
+            EXPECT_TRUE(database.Update());
+        }
+        auto* target = Own(new XCustomListView(Desktop(), 11, 0, 100, 100, 20, false));
+        XDatabase database;
+        EXPECT_TRUE(database.Open(path));
+        target->ReadItemsTable(&database, "T");
+        XListItem* read = target->GetItems()->Find(1);
+        return read == nullptr ? std::string("<no item>") : x_texture ? read->GetTexture() : read->GetPicture();
+    };
+    struct Source {
+        const char* name;
+        std::function<std::string(const std::string&)> apply; // the path the control keeps
+    };
+    const Source sources[] = {
+        {"scroll bar", [&](const std::string& x) {
+             auto* bar = Own(new XScrollBar(Desktop(), 10, 10, 10, 217, 18, false));
+             AssignProperty(bar, "HMinActive", x);
+             return bar->GetPictureName(XScrollBar::pn_HMinActive);
+         }},
+        {"scroll box's bar", [&](const std::string& x) {
+             auto* box = Own(new XScrollBox(Desktop(), 10, 100, 100, 200, 150, false));
+             AssignProperty(box, "VMaxPush", x);
+             return box->GetVertScrollBar()->GetPictureName(XScrollBar::pn_VMaxPush);
+         }},
+        {"item record picture", [&](const std::string& x) {
+             auto* list = Own(new XCustomListView(Desktop(), 10, 0, 0, 100, 20, false));
+             XListItem* item = list->AddItem(1, "One");
+             item_record(item, "XLI_SelectedPicture", x);
+             return item->GetSelectedPicture();
+         }},
+        {"item record texture", [&](const std::string& x) {
+             auto* list = Own(new XCustomListView(Desktop(), 10, 0, 0, 100, 20, false));
+             XListItem* item = list->AddItem(1, "One");
+             item_record(item, "XLI_Texture", x);
+             return item->GetTexture();
+         }},
+        {"Items table picture", [&](const std::string& x) { return items_table(x, false); }},
+        {"Items table texture", [&](const std::string& x) { return items_table(x, true); }},
+        {"picture button", [&](const std::string& x) {
+             auto* button = Own(new XGraphButton(Desktop(), 10, 0, 0, 40, 20, false));
+             AssignProperty(button, "Picture", x);
+             return button->GetPicture();
+         }},
+    };
+    struct Name {
+        std::string given;
+        std::string kept;
+    };
+    const Name names[] = {
+        {"\\XScrollBar\\a.bmp", cur + "\\XScrollBar\\a.bmp"},
+        {"XScrollBar\\a.bmp", cur + "\\XScrollBar\\a.bmp"},
+        {cur + "\\XScrollBar\\a.bmp", cur + "\\XScrollBar\\a.bmp"},
+        {"/elsewhere/a.bmp", cur + "/elsewhere/a.bmp"},
+    };
+    for (const Source& source : sources) {
+        for (const Name& name : names) {
+            SCOPED_TRACE(std::string(source.name) + ": " + name.given);
+            EXPECT_EQ(source.apply(name.given), name.kept);
+        }
+    }
 }
 
 TEST_F(ListViewTest, RecordsWithoutKeysKeepTheirFirstItem) {

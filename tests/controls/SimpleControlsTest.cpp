@@ -1,6 +1,7 @@
 // Label, image, panel and the shared hint.
 #include "ControlsHarness.h"
 
+#include "controls/XEdit.h"
 #include "controls/XGraphButton.h"
 #include "controls/XHint.h"
 #include "controls/XImage.h"
@@ -101,6 +102,34 @@ TEST_F(SimpleControlsTest, LabelAlignmentPlacesTheText) {
             EXPECT_GE(ink.bottom, 50) << row.align;
         }
         Snapshot(label->GetCanvas(), std::string("label_") + row.align);
+    }
+}
+
+// A text wider than any picture can be shows its start, cut at the
+// control's right edge, in a label and in an edit alike.
+TEST_F(SimpleControlsTest, TextsWiderThanAnyPictureAreCutAtTheEdge) {
+    auto* label = Own(new XLabel(Desktop(), 10, 10, 10, 300, 40, true));
+    label->SetAutoSize(false);
+    label->SetColor(0xC0C0C0);
+    label->SetTransparent(false);
+    label->SetCaption(std::string(900, 'W'));
+    label->Update();
+    auto* edit = Own(new XEdit(Desktop(), 10, 10, 100, 300, 24, true));
+    edit->SetText(std::string(3000, 'M'));
+    edit->Update();
+    Frame();
+    struct Row {
+        const char* name;
+        XControl* control;
+    };
+    for (const Row& row : {Row{"label_900", label}, Row{"edit_3000", edit}}) {
+        SCOPED_TRACE(row.name);
+        XCanvas* canvas = row.control->GetCanvas();
+        ASSERT_NE(canvas, nullptr);
+        Box ink = InkBox(canvas, canvas->GetPixel(canvas->GetWidth() / 2, 0));
+        EXPECT_LT(ink.left, 10) << "the text starts at the left";
+        EXPECT_GE(ink.right, canvas->GetWidth() - 10) << "and runs to the right edge";
+        Snapshot(canvas, std::string("wide_") + row.name);
     }
 }
 

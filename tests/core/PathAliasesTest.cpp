@@ -47,24 +47,33 @@ TEST_F(PathAliasesTest, LoadResultsAndWhatStaysInTheList)
     }
 }
 
-TEST_F(PathAliasesTest, AliasesLeadingOutOfTheTreeAreLeftOutWithAMessage)
+// An alias leading out of the tree is said on stderr and stands for a
+// folder of its own name inside the tree: left out, "$CurrentDir\$Up"
+// would name the folder "<tree>$Up" beside the tree.
+TEST_F(PathAliasesTest, AliasesLeadingOutOfTheTreeStandForAFolderInsideIt)
 {
     testing::internal::CaptureStderr();
     ASSERT_TRUE(LoadPathInfos(Fixture("outside.xml")));
     std::string messages = testing::internal::GetCapturedStderr();
-    struct Case { const char* alias; const char* resolved; };
+    const std::string cwd = host::CurrentDirectory();
+    struct Case { const char* alias; const char* resolved; bool refused; };
     const Case cases[] = {
-        {"$Up", "$Up"}, {"$UpInside", "$UpInside"}, {"$Root", "$Root"}, {"$Mixed", "$Mixed"},
-        {"$Drive", "$Drive"}, {"$Share", "$Share"}, {"$Bare", "$Bare"},
-        {"$Levels", "\\Levels"}, {"$Music", "\\Music\\"}, {"$Dots", "\\a..b\\.hidden"},
+        {"$Up", "\\$Up", true}, {"$UpInside", "\\$UpInside", true}, {"$Root", "\\$Root", true},
+        {"$Mixed", "\\$Mixed", true}, {"$Drive", "\\$Drive", true}, {"$Share", "\\$Share", true},
+        {"$Bare", "\\$Bare", true}, {"..", "\\", true}, {"$a/..", "\\", true},
+        {"$Levels", "\\Levels", false}, {"$Music", "\\Music\\", false}, {"$Dots", "\\a..b\\.hidden", false},
     };
     for (const Case& c : cases) {
-        EXPECT_EQ(Resolve(c.alias), c.resolved) << c.alias;
-        bool refused = std::string(c.alias) == c.resolved;
-        EXPECT_EQ(messages.find(std::string("alias ") + c.alias + " points outside") != std::string::npos, refused)
-            << c.alias << "\n" << messages;
+        SCOPED_TRACE(c.alias);
+        EXPECT_EQ(Resolve(c.alias), c.resolved);
+        EXPECT_EQ(Resolve(std::string("$CurrentDir\\") + c.alias), cwd + c.resolved);
+        EXPECT_EQ(messages.find(std::string("alias ") + c.alias + " points outside") != std::string::npos, c.refused)
+            << messages;
     }
-    EXPECT_EQ(GetPathInfoCount(), 4u);
+    EXPECT_NE(messages.find("the alias $Up points outside the data tree (\\..); \\$Up inside the tree is used"),
+              std::string::npos)
+        << messages;
+    EXPECT_EQ(GetPathInfoCount(), 13u);
 }
 
 TEST_F(PathAliasesTest, RecordsOfAValidFile)

@@ -67,7 +67,7 @@ protected:
 
     // A 1 by 2 level: a diamond of colour 3 above a collector of its colour
     // (complete at once), or above a block (never complete).
-    void WriteLevel(int number, int seconds, bool winnable)
+    void WriteLevel(int number, int seconds, bool winnable, int32_t diamond = 3, int32_t collector = 3)
     {
         LevelData level;
         level.name = "level_" + std::to_string(number);
@@ -75,7 +75,7 @@ protected:
         level.size_y = 2;
         level.time = seconds;
         level.gravitation = 3;
-        level.rows = {{0, 0, 7, 3}, {0, 1, winnable ? 3 : 1, winnable ? 3 : 0}};
+        level.rows = {{0, 0, 7, diamond}, {0, 1, winnable ? 3 : 1, winnable ? collector : 0}};
         ASSERT_TRUE(host::SetCurrentDirectory(host::BackslashPath(this->tree)));
         ASSERT_TRUE(LoadPathInfos("environment.xml"));
         std::string error;
@@ -392,13 +392,26 @@ TEST_F(GameScreenTest, ALevelThatCannotBePlayedSaysSoAndKeepsTheButtons)
     struct Case {
         const char* name;
         const char* caption;
+        int32_t diamond = 3;
+        int32_t collector = 3;
     };
-    for (Case c : {Case{"damaged", "LEVEL 1 IS DAMAGED"}, Case{"missing", "LEVEL 1 IS MISSING"}}) {
+    // Colours outside 1..4 come with a correct check value.
+    const Case cases[] = {
+        {"damaged", "LEVEL 1 IS DAMAGED"},
+        {"missing", "LEVEL 1 IS MISSING"},
+        {"largest diamond colour", "LEVEL 1 IS DAMAGED", INT32_MAX, 3},
+        {"largest collector colour", "LEVEL 1 IS DAMAGED", 3, INT32_MAX},
+        {"diamond colour 0", "LEVEL 1 IS DAMAGED", 0, 3},
+        {"diamond colour 5", "LEVEL 1 IS DAMAGED", 5, 5},
+        {"smallest collector colour", "LEVEL 1 IS DAMAGED", 3, INT32_MIN},
+    };
+    for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
-        WriteLevel(1, 30, true);
-        if (std::string(c.name) == "missing") {
+        WriteLevel(1, 30, true, c.diamond, c.collector);
+        const std::string name = c.name;
+        if (name == "missing") {
             fs::remove(LevelPath(1));
-        } else {
+        } else if (name == "damaged") {
             std::ifstream in(LevelPath(1), std::ios::binary);
             std::ostringstream text;
             text << in.rdbuf();
@@ -413,6 +426,7 @@ TEST_F(GameScreenTest, ALevelThatCannotBePlayedSaysSoAndKeepsTheButtons)
         bool buttons = false;
         std::string caption;
         bool bar_shown = true;
+        testing::internal::CaptureStderr();
         EXPECT_EQ(Play(1, 300, [&](int frame, GameScreen* screen) {
                       if (screen == nullptr || frame != 290) {
                           return;
@@ -425,6 +439,12 @@ TEST_F(GameScreenTest, ALevelThatCannotBePlayedSaysSoAndKeepsTheButtons)
                       bar_shown = Visible(screen->GetLoadingBar());
                   }),
                   0);
+        std::string messages = testing::internal::GetCapturedStderr();
+        EXPECT_NE(messages.find("level_1 cannot be played"), std::string::npos) << messages;
+        if (c.diamond != 3 || c.collector != 3) {
+            std::string colour = std::to_string(c.diamond != 3 ? c.diamond : c.collector);
+            EXPECT_NE(messages.find("has the colour " + colour), std::string::npos) << messages;
+        }
         EXPECT_FALSE(loading) << "the loading stops";
         EXPECT_FALSE(running);
         EXPECT_TRUE(buttons) << "the player can retry, load another level or leave";

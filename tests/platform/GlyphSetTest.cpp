@@ -1,4 +1,5 @@
 #include "host/Paths.h"
+#include "host/Surface.h"
 #include "platform/GlyphSet.h"
 #include "platform/GraphicsFixture.h"
 #include "platform/PictureFixtures.h"
@@ -95,6 +96,35 @@ TEST_F(Glyphs, TextsWithoutGlyphsDrawNothing)
     EXPECT_FALSE(Render("A\tB"));
     EXPECT_FALSE(Render(std::string("A") + static_cast<char>(0xE9)));
     EXPECT_TRUE(Render("C")) << "an inkless glyph is one blank column";
+}
+
+// A text wider than any picture can be is drawn up to the last character
+// that fits, not dropped whole; a character without a glyph after the cut
+// no longer matters.
+TEST_F(Glyphs, ATextWiderThanAnyPictureIsCutAtTheLastCharacterThatFits)
+{
+    const int fit = host::kMaxSurfaceSide / 6; // 'A' is 6 wide
+    struct Row {
+        const char* name;
+        std::string text;
+        int width;
+    };
+    const Row rows[] = {
+        {"exactly as wide as the widest picture", std::string(fit, 'A') + std::string(host::kMaxSurfaceSide % 6 / 2, 'B'),
+         host::kMaxSurfaceSide},
+        {"one character more", std::string(fit, 'A') + "A", fit * 6},
+        {"3000 characters", std::string(3000, 'A'), fit * 6},
+        {"no glyph after the cut", std::string(3000, 'A') + "\t", fit * 6},
+    };
+    for (const Row& row : rows) {
+        SCOPED_TRACE(row.name);
+        auto canvas = Render(row.text);
+        ASSERT_TRUE(canvas);
+        EXPECT_EQ(canvas->GetWidth(), row.width);
+        EXPECT_EQ(canvas->GetPixel(4, 0), 0xFFFFFFu) << "the first letter is drawn";
+        EXPECT_EQ(canvas->GetPixel((fit - 1) * 6 + 4, 0), 0xFFFFFFu) << "so is the last that fits";
+    }
+    EXPECT_FALSE(Render(std::string(10, 'A') + "\t")) << "a missing glyph inside the picture still fails";
 }
 
 TEST_F(Glyphs, CharIndexAtX)

@@ -306,7 +306,7 @@ std::string FirstRecord()
 } // namespace
 
 // A name with a byte outside the font's range (the store reads the file
-// into 8-bit text) is shown without harm.
+// into 8-bit text) is shown with that character replaced.
 TEST(HighScores, TheTableShowsTheSevenRecordsBestFirstAndTakesNoClicks)
 {
     std::string tree = qmtest::CopyTree("high_scores_screen");
@@ -320,8 +320,47 @@ TEST(HighScores, TheTableShowsTheSevenRecordsBestFirstAndTakesNoClicks)
                 captions = Captions(list);
                 list_enabled = list != nullptr && list->IsEnabled();
             }}});
-    EXPECT_EQ(captions, (std::vector<std::string>{"Ann : 900", "Bo b : 450", "Cleo : 300", "Zo\xEB : 100", " : 0", " : 0", " : 0"}));
+    EXPECT_EQ(captions, (std::vector<std::string>{"Ann : 900", "Bo b : 450", "Cleo : 300", "Zo? : 100", " : 0", " : 0", " : 0"}));
     EXPECT_FALSE(list_enabled);
+}
+
+// Characters the fonts cannot draw are replaced, one "?" each, so every
+// row is drawn and the rows keep their places: none is left out and none
+// closes up on the one above.
+TEST(HighScores, RowsWithCharactersTheFontCannotDrawAreShownWithThemReplaced)
+{
+    std::string tree = qmtest::CopyTree("high_scores_undrawable");
+    std::string shot = qmtest::BinaryDir() + "/snapshots/screens/high_scores_undrawable.png";
+    std::filesystem::create_directories(std::filesystem::path(shot).parent_path());
+    std::ofstream(tree + "/HighScore/high_score.xml")
+        << ScoreFile({{"\xE6\x97\xA5\xE6\x9C\xAC", 900}, {"Tab&#9;Name", 800}, {"Zo\xC3\xAB", 700},
+                      {"Line&#10;Feed", 600}, {"\xF0\x9F\x98\x80 Smile", 500}, {"Ann", 400}});
+    std::vector<std::string> captions;
+    std::vector<int> tops, heights;
+    RunIn(tree, 40,
+          {{5, [] { ScreenManager::SwitchTo("HIGH SCORES"); }},
+           {30, [&] {
+                auto* list = Named<XCustomListView>("MenuList");
+                captions = Captions(list);
+                if (XListItems* items = list != nullptr ? list->GetItems() : nullptr) {
+                    for (items->First(); !items->AtEnd(); items->Next()) {
+                        tops.push_back(items->Current()->GetTop());
+                        heights.push_back(items->Current()->GetHeight());
+                    }
+                }
+            }}},
+          "35 shot " + shot + "\n");
+    EXPECT_EQ(captions, (std::vector<std::string>{"?? : 900", "Tab?Name : 800", "Zo? : 700", "Line?Feed : 600",
+                                                  "? Smile : 500", "Ann : 400", " : 0"}));
+    ASSERT_EQ(tops.size(), 7u);
+    for (size_t i = 0; i < tops.size(); ++i) {
+        SCOPED_TRACE(i);
+        EXPECT_GT(heights[i], 0) << "every row is drawn";
+        if (i > 0) {
+            EXPECT_EQ(tops[i] - tops[i - 1], tops[1] - tops[0]) << "the rows are evenly spaced";
+        }
+    }
+    EXPECT_TRUE(std::filesystem::exists(shot));
 }
 
 TEST(NameForm, TypedKeysReplaceThePromptAndEnterStoresTheNameAndGoesToTheMainMenu)

@@ -398,13 +398,27 @@ TEST(EditorScreen, RefusesUnplainNamesOversizedBoardsAndMissingLevels)
              ASSERT_NE(e, nullptr);
              EditorCreateLevel(e);
              before = files_now();
-             // (The edit keeps at most 32 characters, so no longer name
-             // reaches the handlers.)
-             for (const char* name : {"../evil", "..\\evil", "a/b", "/tmp/evil", "", "a b", "a.b"}) {
-                 e->level_name_edit->SetText(name);
+             struct Refused {
+                 std::string name;
+                 const char* status;
+             };
+             const std::string plain = "Use only letters, digits, _ and -";
+             const std::string longer = "At most 32 characters in a name";
+             const Refused refused[] = {
+                 {"../evil", plain.c_str()}, {"..\\evil", plain.c_str()}, {"a/b", plain.c_str()},
+                 {"/tmp/evil", plain.c_str()}, {"", plain.c_str()}, {"a b", plain.c_str()}, {"a.b", plain.c_str()},
+                 // Typed whole, never cut to a name that may be another level's.
+                 {std::string(33, 'a'), longer.c_str()}, {"level_1" + std::string(40, 'x'), longer.c_str()},
+             };
+             for (const Refused& r : refused) {
+                 SCOPED_TRACE(r.name);
+                 e->level_name_edit->SetText(r.name);
+                 EXPECT_EQ(e->level_name_edit->GetTextOrEmpty(), r.name);
                  EditorSaveLevel(e);
+                 EXPECT_EQ(e->status_label->GetCaption(), r.status);
                  EditorLoadLevel(e);
-                 EXPECT_FALSE(e->IsLoading()) << name;
+                 EXPECT_EQ(e->status_label->GetCaption(), r.status);
+                 EXPECT_FALSE(e->IsLoading());
              }
              EXPECT_NE(GetCellAt(9, 9), nullptr) << "a refused load keeps the board";
              e->level_name_edit->SetText("no_such_level");

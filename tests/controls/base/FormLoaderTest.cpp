@@ -183,6 +183,45 @@ TEST_F(FormLoaderTest, EdgeCasesOfTheFormatAndTheZOrderBase)
     EXPECT_EQ(XControl::GetFound(), nullptr) << "the visit ends at the missing table 4";
 }
 
+// Geometry far beyond any screen is clamped with a line naming the file,
+// and the controls are laid out, clipped and painted at the clamped values.
+TEST_F(FormLoaderTest, GeometryBeyondAnyScreenIsClampedAndSaid)
+{
+    Start(800, 600);
+    testing::internal::CaptureStderr();
+    ASSERT_TRUE(Load("FarForm", -1));
+    Frame(2);
+    std::string said = testing::internal::GetCapturedStderr();
+    EXPECT_NE(said.find("form_FarForm.xml: "), std::string::npos) << said;
+    struct Row {
+        const char* name;
+        int left, top;          // INT32_MIN: not checked
+        const char* message;    // a line of stderr, or null
+    };
+    const Row rows[] = {
+        {"FarLeft", -65535, 10, "Left -2147483648 of FarLeft is outside -65535..65535; -65535 is used"},
+        {"FarDown", 10, 65535, "Top 2147483000 of FarDown is outside -65535..65535; 65535 is used"},
+        {"Tall", 10, 10, "Width 2147483647 of Tall is outside -65535..65535; 65535 is used"},
+        {"Centred", INT32_MIN, INT32_MIN, "Height -2147483648 of Centred is outside -65535..65535; -65535 is used"},
+        {"Bottom", 0, INT32_MIN, "Height 2147483647 of Bottom is outside -65535..65535; 65535 is used"},
+        {"Beyond", 65535, -65535, "Top -2147483647 of Beyond is outside -65535..65535; -65535 is used"},
+        {"Near", 5, 5, nullptr},
+    };
+    for (const Row& row : rows) {
+        SCOPED_TRACE(row.name);
+        XControl* control = Find(row.name);
+        ASSERT_NE(control, nullptr);
+        if (row.left != INT32_MIN) {
+            EXPECT_EQ(control->GetLeft(), row.left);
+        }
+        if (row.top != INT32_MIN) {
+            EXPECT_EQ(control->GetTop(), row.top);
+        }
+        std::string::size_type at = said.find(row.message != nullptr ? row.message : std::string(" of ") + row.name + " ");
+        EXPECT_EQ(at != std::string::npos, row.message != nullptr) << said;
+    }
+}
+
 TEST_F(FormLoaderTest, MissingFormFileIsReportedAndNotRemembered)
 {
     Start(800, 600);
@@ -247,7 +286,7 @@ TEST(FormFixtures, AreWrittenByQmdataBuild)
     std::string qmdata = qmtest::BinaryDir() + "/tools/qmdata/qmdata";
     ASSERT_TRUE(std::filesystem::exists(qmdata)) << qmdata;
     std::string scratch = qmtest::MakeScratchDir("form_fixtures");
-    for (const char* name : {"ScenarioForm", "EdgeForm", "PartsForm"}) {
+    for (const char* name : {"ScenarioForm", "EdgeForm", "PartsForm", "FarForm"}) {
         SCOPED_TRACE(name);
         std::string out = scratch + "/form_" + std::string(name) + ".xml";
         qmtest::ProgramRun run =
