@@ -8,6 +8,7 @@
 // --rest prints each board as it lies once it has come to rest at the
 // start, in the authoring form. --report writes nothing: it prints what each level holds and uses, how
 // open it is and what it repeats, and fails when any level breaks a check.
+// Its summary sets each group beside the figures in SRC_DIR/report_before.txt.
 #include "game/RuleBoard.h"
 #include "tools/authoring/LevelReport.h"
 #include "tools/authoring/LevelSolver.h"
