@@ -9,8 +9,8 @@
 #   bash tools/measure-idle.sh [BUILD_DIR]      (default build/normal)
 #
 # QM_IDLE_SECONDS (default 20) is the quiet span, QM_SETTLE_SECONDS
-# (default 5) the wait before each measurement (together under 40 s, the
-# first level's Time, or the level is no longer at rest), QM_RESOLUTION ("800 X 600"
+# (default 5) the wait before each measurement (together under the first
+# level's Time, or the level is no longer at rest), QM_RESOLUTION ("800 X 600"
 # or "1024 X 768") the game's display option, QM_PEER another peer binary
 # (empty: none), QM_SHOT_DIR a folder for a picture of the screen after
 # each measurement (needs ImageMagick's import).
@@ -19,7 +19,8 @@ here="$(cd "$(dirname "$0")/.." && pwd)"
 build="$(cd "${1:-$here/build/normal}" && pwd)" || { echo "no build folder" >&2; exit 1; }
 span="${QM_IDLE_SECONDS:-20}"
 settle="${QM_SETTLE_SECONDS:-5}"
-((span + settle < 40)) || echo "note: the game's level runs out of time within ${span} s; its level figure is not at rest" >&2
+level_time="$(grep -o 'Time="[0-9]*"' "$build/tree/Levels/level_1.xml" 2>/dev/null | grep -o '[0-9][0-9]*')"
+((span + settle < ${level_time:-0})) || echo "note: the game's level runs out of time within ${span} s; its level figure is not at rest" >&2
 resolution="${QM_RESOLUTION:-800 X 600}"
 peer="${QM_PEER-/usr/games/enigma}"
 for tool in Xvfb xdotool; do

@@ -98,6 +98,69 @@ TEST(LevelReport, MechanicsAndOpennessOfTheMoves)
     EXPECT_TRUE(capped.states_capped);
 }
 
+TEST(LevelReport, WhatTheShortestSolutionAsks)
+{
+    // A diamond walks four squares to the edge above its collector.
+    const char* walk = "time 60\ngrid\n#0#0#0#0#0#0#0\n#0d1........#0\n#0#0#0#0#0..#0\n#0#0#0#0#0U1#0\n"
+                       "#0#0#0#0#0#0#0\nmoves\n1,1 R\n2,1 R\n3,1 R\n4,1 R\n";
+    const char* spheres = "time 60\ngrid\n" A_GRID "moves\n4,1 L\n1,1 R\n2,1 R\n3,1 R\n4,1 R\n";
+    // The diamond's fall after the first move makes the second no plain step.
+    const char* shelf = "time 60\ngrid\n#0#0#0#0#0#0\n#0d1..#0#0#0\n#0#0......#0\n#0#0#0#0U1#0\n#0#0#0#0#0#0\n"
+                        "moves\n1,1 R\n2,2 R\n3,2 R\n";
+    // The way to the collector starts away from it.
+    const char* detour = "time 60\ngrid\n#0#0#0#0#0#0\n#0..d1#0#0#0\n#0..#0#0#0#0\n#0........#0\n"
+                         "#0#0#0#0U1#0\n#0#0#0#0#0#0\nmoves\n2,1 L\n1,3 R\n2,3 R\n3,3 R\n";
+    struct Case {
+        const char* what;
+        const char* text;
+        int32_t number;
+        int32_t pieces;
+        const char* directions;
+        int32_t plain;
+        int32_t run;
+        bool greedy;
+        std::vector<std::string> problems;
+    };
+    const Case cases[] = {
+        {"a walk may open the set", walk, 1, 1, "R", 3, 3, true, {}},
+        {"a walk later on", walk, 2, 1, "R", 3, 3, true,
+         {"a greedy player completes it", "the shortest solution moves one piece one way only"}},
+        {"a walk where planning starts", walk, 11, 1, "R", 3, 3, true,
+         {"a greedy player completes it", "the shortest solution moves one piece one way only",
+          "3 of the shortest solution's 4 moves are plain steps"}},
+        {"spheres cleared first", spheres, 10, 2, "R", 3, 3, false, {}},
+        {"spheres cleared first, then a walk too long to plan", spheres, 11, 2, "R", 3, 3, false,
+         {"3 of the shortest solution's 5 moves are plain steps"}},
+        {"a fall breaks the steps", shelf, 1, 1, "R", 1, 1, true, {}},
+        {"a detour the greedy player never takes", detour, 2, 1, "LR", 2, 2, false, {}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        Authored a = Parse(c.text);
+        LevelReport report = ReportLevel(a.level, a.moves, ReportLimits{});
+        CheckQuestion(report, c.number);
+        EXPECT_EQ(report.pieces_moved, c.pieces);
+        EXPECT_EQ(report.directions, c.directions);
+        EXPECT_EQ(report.plain_steps, c.plain);
+        EXPECT_EQ(report.longest_plain_run, c.run);
+        EXPECT_EQ(report.greedy_completes, c.greedy);
+        EXPECT_EQ(report.problems.size(), c.problems.size());
+        for (const std::string& problem : c.problems)
+            EXPECT_TRUE(HasProblem(report, problem)) << problem;
+    }
+
+    // Five plain steps in a row are too long a run even among many moves.
+    LevelReport long_run;
+    long_run.shortest = 16;
+    long_run.pieces_moved = 3;
+    long_run.directions = "LR";
+    long_run.plain_steps = 5;
+    long_run.longest_plain_run = 5;
+    CheckQuestion(long_run, 41);
+    ASSERT_EQ(long_run.problems.size(), 1u);
+    EXPECT_EQ(long_run.problems[0], "a run of 5 plain steps");
+}
+
 TEST(LevelReport, RepeatsAndNearCopiesAcrossTheSet)
 {
     const char* base = "time 60\ngrid\n" A_GRID;
@@ -133,22 +196,28 @@ TEST(LevelReport, RepeatsAndNearCopiesAcrossTheSet)
     }
 }
 
-TEST(LevelReport, TimeGivesRoomButStaysAChallengeAtTheEnd)
+TEST(LevelReport, TimeGivesRoomButIsNoIdleAtTheStartAndAChallengeAtTheEnd)
 {
     struct Case {
         int32_t time;
         int64_t replay_frames;
         int32_t moves;
-        bool last_group;
+        TimeGroup group;
         const char* problem;
     };
+    constexpr TimeGroup kFirst = TimeGroup::First, kMiddle = TimeGroup::Middle, kLast = TimeGroup::Last;
     const Case cases[] = {
-        {60, 500, 5, false, ""}, // 10 s replay: at least 40 s
-        {30, 500, 5, false, "Time 30 s leaves no room"},
-        {40, 50, 10, false, "Time 40 s leaves no room"}, // a quick replay of many moves
-        {300, 500, 5, false, ""},
-        {300, 500, 5, true, "Time 300 s is no challenge"}, // at most 70 s
-        {60, 500, 5, true, ""},
+        {60, 500, 5, kMiddle, ""}, // 10 s replay: at least 40 s
+        {30, 500, 5, kMiddle, "Time 30 s leaves no room"},
+        {40, 50, 10, kMiddle, "Time 40 s leaves no room"}, // a quick replay of many moves
+        {300, 500, 5, kMiddle, ""},
+        {300, 500, 5, kLast, "Time 300 s is no challenge"}, // at most 70 s
+        {60, 500, 5, kLast, ""},
+        {40, 25, 1, kFirst, "Time 40 s leaves the player idle"}, // one move: at most 29 s
+        {25, 25, 1, kFirst, ""},
+        {45, 500, 5, kFirst, ""}, // 40 s room, 5 s to round
+        {50, 500, 5, kFirst, "Time 50 s leaves the player idle"},
+        {65, 750, 5, kFirst, ""}, // a long replay: 60 s room
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.time);
@@ -156,7 +225,7 @@ TEST(LevelReport, TimeGivesRoomButStaysAChallengeAtTheEnd)
         report.time = c.time;
         report.replay_frames = c.replay_frames;
         report.moves = c.moves;
-        CheckTime(report, c.last_group);
+        CheckTime(report, c.group);
         if (std::string(c.problem).empty())
             EXPECT_TRUE(report.problems.empty());
         else

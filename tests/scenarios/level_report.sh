@@ -2,7 +2,10 @@
 # The authored levels pass the level tool's checks: each is completed by
 # its recorded moves, repeats no other level (equal, mirrored, flipped,
 # shifted or recoloured), holds no piece that does not matter, has nothing
-# happen before the first move and gives a fair Time. The runnable tree
+# happen before the first move and gives a fair Time; from the second on
+# the greedy player (diamonds dragged only toward their collectors) fails
+# and the shortest solution moves more than one piece or goes more than
+# one way, and later ones are no walks of plain steps. The runnable tree
 # ships the level files without their texts and solutions.
 set -euo pipefail
 report="$(mktemp)"
@@ -25,4 +28,4 @@ fi
 for n in $(seq 1 50); do
   [ -s "$QM_TREE_DIR/Levels/level_$n.xml" ] || { echo "the tree lacks level_$n.xml" >&2; exit 1; }
 done
-tail -12 "$report"
+tail -18 "$report"

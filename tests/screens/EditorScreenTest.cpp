@@ -288,14 +288,15 @@ TEST(EditorScreen, LoadThenSaveWritesTheLevelAsItWas)
     std::string shown_time[2];
     qmtest::FrameSteps steps = {{10, [] { ScreenManager::SwitchTo("EDITOR"); }}};
     for (int i = 0; i < 2; ++i) {
-        int start = 12 + 100 * i;
+        // The load goes square by square: room for level 10 to finish.
+        int start = 12 + 150 * i;
         steps.emplace(start, [&, i] {
                              EditorScreen* e = Editor();
                              ASSERT_NE(e, nullptr);
                              e->level_name_edit->SetText(names[i]);
                              EditorLoadLevel(e);
                          });
-        steps.emplace(start + 90, [&, i] {
+        steps.emplace(start + 140, [&, i] {
                              EditorScreen* e = Editor();
                              ASSERT_NE(e, nullptr);
                              EXPECT_FALSE(e->IsLoading()) << names[i];
@@ -303,7 +304,7 @@ TEST(EditorScreen, LoadThenSaveWritesTheLevelAsItWas)
                              EditorSaveLevel(e);
                          });
     }
-    qmtest::ScreenRun run(230, steps);
+    qmtest::ScreenRun run(330, steps);
     EXPECT_EQ(qmtest::RunInTree(tree, run), 0);
     // The edit shows the Time the file holds.
     for (int i = 0; i < 2; ++i) {

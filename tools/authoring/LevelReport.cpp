@@ -101,6 +101,54 @@ private:
     const RuleBoard& board;
 };
 
+// Notes whether anything but the moved piece's own slide happens.
+class StepWatcher : public RuleObserver {
+public:
+    void OnSound(const std::string&) override { this->other = true; }
+    void OnAnimation(int32_t, const std::string&) override { this->other = true; }
+    void OnMoveBegun(int32_t) override { ++this->begun; }
+    void OnTeleported(int32_t, int32_t, int32_t) override { this->other = true; }
+
+    bool Quiet() const { return !this->other && this->begun == 1; }
+
+    int32_t begun = 0;
+    bool other = false;
+};
+
+// The pieces, directions and plain steps of a solution, played from the
+// level's start.
+void MeasureSolution(const LevelData& level, const std::vector<LevelMove>& moves, LevelReport& report)
+{
+    RuleBoard board;
+    BuildRuleBoard(level, board);
+    if (!board.RunUntilQuiet(kSettleFrames))
+        return;
+    std::set<int32_t> pieces;
+    std::set<char> directions;
+    int32_t last_cell = -1, last_direction = DirNone, run = 0;
+    bool last_quiet = false;
+    for (const LevelMove& move : moves) {
+        int32_t cell = board.CellIndexAt(move.x, move.y);
+        pieces.insert(cell);
+        directions.insert(MoveText(move).back());
+        bool plain = last_quiet && cell == last_cell && move.direction == last_direction;
+        report.plain_steps += plain ? 1 : 0;
+        run = plain ? run + 1 : 0;
+        report.longest_plain_run = std::max(report.longest_plain_run, run);
+        StepWatcher watcher;
+        board.SetObserver(&watcher);
+        bool played = board.FrameWithMove(move.x, move.y, move.direction) && board.RunUntilQuiet(kSettleFrames);
+        board.SetObserver(nullptr);
+        if (!played)
+            return;
+        last_cell = cell;
+        last_direction = move.direction;
+        last_quiet = watcher.Quiet();
+    }
+    report.pieces_moved = static_cast<int32_t>(pieces.size());
+    report.directions.assign(directions.begin(), directions.end());
+}
+
 // Plays the moves on a board that has come to rest; false at the first
 // move that does not start or a board that never rests.
 bool PlayMoves(RuleBoard& board, const std::vector<LevelMove>& moves)
@@ -269,6 +317,12 @@ LevelReport ReportLevel(const LevelData& level, const std::vector<LevelMove>& mo
     report.shortest = explored.shortest ? static_cast<int32_t>(explored.shortest->size()) : -1;
     report.rest_states = explored.rest_states;
     report.states_capped = explored.capped;
+    if (explored.shortest)
+        MeasureSolution(level, *explored.shortest, report);
+    RuleBoard greedy;
+    BuildRuleBoard(level, greedy);
+    report.greedy_completes =
+        ExploreLevel(greedy, SolverLimits{limits.max_moves, limits.max_states}, true, IsGreedyMove).shortest.has_value();
 
     // An untouched piece matters when the moves fail without it, or when
     // the shortest solution changes without it (it blocks a shorter way).
@@ -345,7 +399,7 @@ void CompareLevels(const std::vector<LevelData>& levels, std::vector<LevelReport
     }
 }
 
-void CheckTime(LevelReport& report, bool last_group)
+void CheckTime(LevelReport& report, TimeGroup group)
 {
     double replay = static_cast<double>(report.replay_frames) * RuleBoard::kFrameMs / 1000.0;
     double room = std::max(kRoomFactor * replay, static_cast<double>(kThinkBase + kThinkPerMove * report.moves));
@@ -354,6 +408,24 @@ void CheckTime(LevelReport& report, bool last_group)
                               std::to_string(report.moves) + " moves)";
     if (report.time < room)
         report.problems.push_back("Time " + std::to_string(report.time) + " s leaves no room to think" + replay_text);
-    if (last_group && report.time > challenge)
+    double idle = std::max(room, static_cast<double>(kFirstBase + kFirstPerMove * report.moves)) + kFirstSlack;
+    if (group == TimeGroup::First && report.time > idle)
+        report.problems.push_back("Time " + std::to_string(report.time) + " s leaves the player idle" + replay_text);
+    if (group == TimeGroup::Last && report.time > challenge)
         report.problems.push_back("Time " + std::to_string(report.time) + " s is no challenge" + replay_text);
+}
+
+void CheckQuestion(LevelReport& report, int32_t number)
+{
+    if (number >= kQuestionFrom && report.greedy_completes)
+        report.problems.push_back("a greedy player completes it (diamonds dragged only toward their collectors)");
+    if (number >= kQuestionFrom && report.pieces_moved == 1 && report.directions.size() == 1)
+        report.problems.push_back("the shortest solution moves one piece one way only");
+    if (number < kPlanningFrom || report.shortest <= 0)
+        return;
+    if (report.plain_steps * kPlainShareDivisor > report.shortest)
+        report.problems.push_back(std::to_string(report.plain_steps) + " of the shortest solution's " +
+                                  std::to_string(report.shortest) + " moves are plain steps");
+    if (report.longest_plain_run > kMaxPlainRun)
+        report.problems.push_back("a run of " + std::to_string(report.longest_plain_run) + " plain steps");
 }

@@ -43,6 +43,16 @@ struct LevelReport {
     int32_t shortest = -1; // -1: none within the limits
     int32_t rest_states = 0;
     bool states_capped = false;
+    // Of the shortest solution found: the pieces it moves, the directions
+    // it uses ("L", "LR", ...), its plain steps (a move of the piece the
+    // move before moved, the same way, with nothing else happening in
+    // between) and their longest run.
+    int32_t pieces_moved = 0;
+    std::string directions;
+    int32_t plain_steps = 0;
+    int32_t longest_plain_run = 0;
+    // A player who only drags diamonds toward their collectors completes it.
+    bool greedy_completes = false;
     std::vector<ReportPiece> untouched; // never moved or used by the moves
     std::vector<ReportPiece> idle; // untouched and not needed either
     std::vector<std::string> start_events; // before the first move
@@ -64,14 +74,31 @@ void CompareLevels(const std::vector<LevelData>& levels, std::vector<LevelReport
 
 // The time rule: room to think everywhere (at least kRoomFactor times the
 // replay, and kThinkBase seconds plus kThinkPerMove a move, a person's
-// pace), and still a challenge in the last group (at most the replay plus
-// kChallengeBase seconds and kChallengePerMove a move). Adds a problem
-// when broken.
+// pace), not idle in the first group (at most kFirstBase seconds plus
+// kFirstPerMove a move, or the room if that is more, and kFirstSlack for
+// rounding), and still a challenge in the last group (at most the replay
+// plus kChallengeBase seconds and kChallengePerMove a move). Adds a
+// problem when broken.
 constexpr int32_t kRoomFactor = 4;
 constexpr int32_t kThinkBase = 20;
 constexpr int32_t kThinkPerMove = 3;
 constexpr int32_t kChallengeBase = 30;
 constexpr int32_t kChallengePerMove = 6;
-void CheckTime(LevelReport& report, bool last_group);
+constexpr int32_t kFirstBase = 20;
+constexpr int32_t kFirstPerMove = 4;
+constexpr int32_t kFirstSlack = 5;
+enum class TimeGroup { First, Middle, Last };
+void CheckTime(LevelReport& report, TimeGroup group);
+
+// Whether the level asks a question: from kQuestionFrom on the greedy
+// player must fail and the shortest solution must move more than one
+// piece or go more than one way; from kPlanningFrom on at most one move in
+// kPlainShareDivisor is a plain step and no run of them is longer than
+// kMaxPlainRun. Adds a problem for each broken rule.
+constexpr int32_t kQuestionFrom = 2;
+constexpr int32_t kPlanningFrom = 11;
+constexpr int32_t kPlainShareDivisor = 3;
+constexpr int32_t kMaxPlainRun = 3;
+void CheckQuestion(LevelReport& report, int32_t number);
 
 std::string PieceText(const ReportPiece& piece);

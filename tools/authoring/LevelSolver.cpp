@@ -39,7 +39,25 @@ std::vector<LevelMove> MovesOf(const std::vector<MoveRecord>& records, int32_t r
 
 } // namespace
 
-LevelExploration ExploreLevel(const RuleBoard& start, const SolverLimits& limits, bool stop_at_first)
+bool IsGreedyMove(const RuleBoard& board, const LevelMove& move)
+{
+    const RuleCell* piece = board.CellAt(move.x, move.y);
+    if (piece == nullptr || piece->kind != Diamond)
+        return false;
+    for (int32_t y = 0; y < board.GetSizeY(); ++y)
+        for (int32_t x = 0; x < board.GetSizeX(); ++x) {
+            const RuleCell* c = board.CellAt(x, y);
+            if (c == nullptr || c->kind != Collector || c->param != piece->param)
+                continue;
+            if ((move.direction == DirLeft && x < move.x) || (move.direction == DirRight && x > move.x) ||
+                (move.direction == DirDown && x == move.x && y > move.y))
+                return true;
+        }
+    return false;
+}
+
+LevelExploration ExploreLevel(const RuleBoard& start, const SolverLimits& limits, bool stop_at_first,
+                              const MoveFilter& filter)
 {
     LevelExploration result;
     Node first{start, -1, 0};
@@ -65,7 +83,8 @@ LevelExploration ExploreLevel(const RuleBoard& start, const SolverLimits& limits
         }
         for (auto [x, y] : node.board.PlayerPieces())
             for (int32_t direction : {DirLeft, DirRight, DirDown}) {
-                if (!MayStart(node.board, x, y, direction))
+                if (!MayStart(node.board, x, y, direction) ||
+                    (filter && !filter(node.board, LevelMove{x, y, direction})))
                     continue;
                 Node next{node.board, -1, node.depth + 1};
                 if (!next.board.FrameWithMove(x, y, direction) || !next.board.RunUntilQuiet(kSettleFrames))

@@ -7,6 +7,7 @@
 #include "game/RuleBoard.h"
 #include "tools/authoring/LevelText.h"
 
+#include <functional>
 #include <optional>
 #include <vector>
 
@@ -31,6 +32,14 @@ struct LevelExploration {
     bool restless = false;
 };
 
+// Which moves a player would try on a board at rest; empty: every move.
+using MoveFilter = std::function<bool(const RuleBoard&, const LevelMove&)>;
+
 // The same search; with stop_at_first false it goes on past the first
 // solution to count every resting state within the limits.
-LevelExploration ExploreLevel(const RuleBoard& start, const SolverLimits& limits, bool stop_at_first);
+LevelExploration ExploreLevel(const RuleBoard& start, const SolverLimits& limits, bool stop_at_first,
+                              const MoveFilter& filter = {});
+
+// The greedy player's move: a diamond dragged toward a collector of its
+// colour (sideways toward its column, or down in it), nothing else.
+bool IsGreedyMove(const RuleBoard& board, const LevelMove& move);

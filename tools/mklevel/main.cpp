@@ -8,6 +8,7 @@
 // --rest prints each board as it lies once it has come to rest at the
 // start, in the authoring form. --report writes nothing: it prints what each level holds and uses, how
 // open it is and what it repeats, and fails when any level breaks a check.
+// Its summary sets each group beside the figures in SRC_DIR/report_before.txt.
 #include "game/RuleBoard.h"
 #include "tools/authoring/LevelReport.h"
 #include "tools/authoring/LevelSolver.h"
@@ -16,6 +17,7 @@
 #include "host/Paths.h"
 
 #include <algorithm>
+#include <cmath>
 #include <cstdio>
 #include <fstream>
 #include <map>
@@ -24,6 +26,7 @@
 
 namespace {
 
+constexpr int32_t kSecondGroupStart = 11;
 constexpr int32_t kLastGroupStart = 41;
 
 #ifndef QM_REPORT_STATES
@@ -89,6 +92,10 @@ void PrintReport(const LevelReport& r)
                 static_cast<double>(r.replay_frames) * RuleBoard::kFrameMs / 1000.0,
                 r.states_capped ? "at least " : "", r.rest_states, r.states_capped ? " (search capped)" : "");
     std::printf("  pieces: %s\n", pieces.empty() ? "-" : pieces.c_str());
+    if (r.shortest > 0)
+        std::printf("  shortest solution: %d pieces moved, directions %s, %d plain steps (longest run %d)\n",
+                    r.pieces_moved, r.directions.c_str(), r.plain_steps, r.longest_plain_run);
+    std::printf("  greedy player: %s\n", r.greedy_completes ? "completes it" : "fails");
     std::printf("  mechanics: %s\n", Joined(r.mechanics).c_str());
     std::printf("  untouched: %s\n", Joined(untouched).c_str());
     std::printf("  before the first move: %s\n", Joined(r.start_events).c_str());
@@ -99,7 +106,41 @@ void PrintReport(const LevelReport& r)
         std::printf("  FAILS: %s\n", problem.c_str());
 }
 
-void PrintSummary(const std::vector<LevelReport>& reports, int32_t max_states)
+// A group's mean plain-step share (percent) and its one-direction levels.
+struct GroupShape {
+    int32_t plain_percent = 0;
+    int32_t one_direction = 0;
+};
+
+GroupShape ShapeOf(const std::vector<LevelReport>& reports, size_t first, size_t end)
+{
+    double share = 0;
+    GroupShape shape;
+    for (size_t i = first; i < end; ++i) {
+        const LevelReport& r = reports[i];
+        share += r.shortest > 0 ? static_cast<double>(r.plain_steps) / r.shortest : 0.0;
+        shape.one_direction += r.directions.size() == 1 ? 1 : 0;
+    }
+    shape.plain_percent = static_cast<int32_t>(std::lround(100.0 * share / static_cast<double>(end - first)));
+    return shape;
+}
+
+// The groups' shapes recorded earlier, "FIRST-LAST PERCENT COUNT" a line.
+std::map<std::string, GroupShape> ReadBaseline(const std::string& path)
+{
+    std::map<std::string, GroupShape> groups;
+    std::string text;
+    if (!ReadText(path, text))
+        return groups;
+    std::istringstream in(text);
+    std::string range;
+    GroupShape shape;
+    while (in >> range >> shape.plain_percent >> shape.one_direction)
+        groups[range] = shape;
+    return groups;
+}
+
+void PrintSummary(const std::vector<LevelReport>& reports, int32_t max_states, const std::string& baseline)
 {
     std::map<std::string, int> first_use;
     std::map<std::string, int> gravitations;
@@ -135,6 +176,18 @@ void PrintSummary(const std::vector<LevelReport>& reports, int32_t max_states)
         std::printf("    %zu-%zu: %.1f moves, %s%.0f states\n", group * 10 + 1, group * 10 + count, shortest / count,
                     bound ? "at least " : "", states / count);
     }
+    std::map<std::string, GroupShape> before = ReadBaseline(baseline);
+    std::printf("  per group (shortest solutions: mean plain-step share, one-direction levels; before -> now):\n");
+    for (size_t first = 0; first < reports.size(); first += 10) {
+        size_t end = std::min(reports.size(), first + 10);
+        std::string range = std::to_string(first + 1) + "-" + std::to_string(end);
+        GroupShape now = ShapeOf(reports, first, end);
+        auto found = before.find(range);
+        std::string was = found == before.end() ? "?" : std::to_string(found->second.plain_percent) + "%";
+        std::string was_count = found == before.end() ? "?" : std::to_string(found->second.one_direction);
+        std::printf("    %s: plain steps %s -> %d%%, one direction %s -> %d\n", range.c_str(), was.c_str(),
+                    now.plain_percent, was_count.c_str(), now.one_direction);
+    }
 }
 
 int Report(const std::string& source, int32_t max_states)
@@ -149,7 +202,11 @@ int Report(const std::string& source, int32_t max_states)
         good = good && a.read;
         levels.push_back(a.level);
         reports.push_back(ReportLevel(a.level, a.moves, limits));
-        CheckTime(reports.back(), static_cast<int>(levels.size()) >= kLastGroupStart);
+        int number = static_cast<int>(levels.size());
+        CheckTime(reports.back(), number >= kLastGroupStart ? TimeGroup::Last
+                                  : number < kSecondGroupStart ? TimeGroup::First
+                                                               : TimeGroup::Middle);
+        CheckQuestion(reports.back(), static_cast<int32_t>(levels.size()));
     }
     CompareLevels(levels, reports);
     bool failing = !good;
@@ -157,7 +214,7 @@ int Report(const std::string& source, int32_t max_states)
         PrintReport(report);
         failing = failing || !report.problems.empty();
     }
-    PrintSummary(reports, max_states);
+    PrintSummary(reports, max_states, source + "/report_before.txt");
     return failing ? 1 : 0;
 }
 
