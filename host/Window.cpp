@@ -80,9 +80,19 @@ std::string StartVideo()
         // complain on their way out.
         SDL_SetHint(SDL_HINT_VIDEODRIVER, "kmsdrm");
     }
+    const char* x_display = std::getenv("DISPLAY");
+    const bool x_only = x_display != nullptr && std::getenv("WAYLAND_DISPLAY") == nullptr &&
+                        SDL_GetHint(SDL_HINT_VIDEODRIVER) == nullptr && std::getenv("SDL_VIDEODRIVER") == nullptr;
+    if (x_only) {
+        // Only an X session: the other drivers would complain, or fall
+        // back to one that shows nothing.
+        SDL_SetHint(SDL_HINT_VIDEODRIVER, "x11");
+    }
     if (SDL_InitSubSystem(SDL_INIT_VIDEO) != 0) {
         if (no_session)
             return "no usable display (neither DISPLAY nor WAYLAND_DISPLAY is set)";
+        if (x_only)
+            return "no usable display (cannot open the X display \"" + std::string(x_display) + "\")";
         const char* error = SDL_GetError();
         return std::string("no usable display (") + (error[0] != '\0' ? error : "no video device") + ")";
     }
