@@ -2,6 +2,7 @@
 
 #include "host/Events.h"
 #include "host/Paths.h"
+#include "host/XConnection.h"
 
 #include <SDL.h>
 
@@ -102,6 +103,7 @@ std::string StartVideo()
         return "no usable display (only the unseen \"" + std::string(driver) +
                "\" video driver; set SDL_VIDEODRIVER to use it)";
     }
+    WatchXConnection();
     return "";
 }
 
