@@ -17,6 +17,7 @@
 #include "core/XDataTable.h"
 #include "core/XMLText.h"
 #include "core/XPathResolver.h"
+#include "host/Paths.h"
 
 #include <iostream>
 
@@ -68,6 +69,7 @@ bool FormLoader::Run(const std::string& x_name)
 {
     form_factory::Install();
     std::string path = FormPath(x_name);
+    this->form_path = path;
     LogPath(path);
     if (!this->database.Open(path)) {
         std::cerr << "quellmark: form file " << path << " does not open\n";
@@ -95,6 +97,8 @@ void FormLoader::LoadRecord(XDataRecord* x_record, int x_table_id)
     this->ReadFields(x_record, fields);
     XControl* control_parent = this->FindParent(fields);
     bool form_record = fields.type == "xct_form";
+    if (!form_record && !this->Admit(x_record, fields, control_parent))
+        return;
     if (form_record)
         this->ReadFormRecord(fields);
     if (control_parent != nullptr)
@@ -122,6 +126,37 @@ void FormLoader::LoadRecord(XDataRecord* x_record, int x_table_id)
     if (frame != nullptr)
         frame->Paint();
     this->Finish(control, fields);
+}
+
+// False for a record beyond the caps, or owned by one left out.
+bool FormLoader::Admit(XDataRecord* x_record, const Record& x_fields, const XControl* x_parent)
+{
+    std::string name = Text(x_record, "Name");
+    if (!x_fields.owner.empty() && this->left_out.count(x_fields.owner) != 0) {
+        this->left_out.insert(name);
+        return false;
+    }
+    int depth = 1;
+    for (const XControl* up = x_parent; up != nullptr && up != this->form && up != this->parent &&
+                                        up->GetType() != xct_form && depth <= max_nesting;
+         up = up->GetOwner())
+        ++depth;
+    const bool too_deep = depth > max_nesting;
+    const bool too_many = this->controls_made >= max_controls;
+    if (!too_deep && !too_many) {
+        ++this->controls_made;
+        return true;
+    }
+    this->left_out.insert(name);
+    bool& said = too_many ? this->said_too_many : this->said_too_deep;
+    if (!said) {
+        said = true;
+        std::cerr << "quellmark: form file " << host::NativePath(this->form_path)
+                  << (too_many ? " makes more than " + std::to_string(max_controls) + " controls"
+                               : " nests controls deeper than " + std::to_string(max_nesting) + " levels")
+                  << "; the rest are left out\n";
+    }
+    return false;
 }
 
 // In design mode a sizing frame takes the control's place, z-order and
