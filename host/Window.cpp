@@ -2,6 +2,7 @@
 
 #include "host/Events.h"
 #include "host/Paths.h"
+#include "host/Picture.h"
 #include "host/XConnection.h"
 
 #include <SDL.h>
@@ -271,7 +272,10 @@ bool Window::SetIcon(const std::string& system_path)
 {
     if (!this->window)
         return false;
-    OwnedSurface icon(SDL_LoadBMP(NativePath(system_path).c_str()));
+    std::string bytes;
+    if (!ReadPictureForDecoding(system_path, &bytes))
+        return false;
+    OwnedSurface icon(SDL_LoadBMP_RW(SDL_RWFromConstMem(bytes.data(), static_cast<int>(bytes.size())), 1));
     if (!icon)
         return false;
     // Black is the transparent colour of the data tree's pictures.
