@@ -9,6 +9,7 @@
 #include "core/XException.h"
 #include "core/XPathResolver.h"
 #include "game/HighScoreTable.h"
+#include "host/FolderLock.h"
 #include "host/MessageBox.h"
 #include "host/Paths.h"
 #include "host/Window.h"
@@ -33,6 +34,9 @@ bool first_start = true;
 std::string start_failure;
 std::string intro_path;
 std::string desktop_path;
+// Held by the running game for the whole process: two games on one tree
+// would each save over what the other saved.
+host::FolderLock tree_lock;
 
 template <class T>
 void DeleteSingleton(T*& pointer)
@@ -244,6 +248,10 @@ bool Create()
         std::string reason;
         if (!CheckDisplay(reason)) {
             return Fail(reason.empty() ? "the display does not meet the program's requirements" : reason);
+        }
+        if (tree_lock.Take(host::CurrentDirectory()) == host::FolderLock::Result::HeldElsewhere) {
+            return Fail("another game is running on the data tree " + host::NativePath(host::CurrentDirectory()) +
+                        "; only one at a time can use it");
         }
         first_start = false;
     }

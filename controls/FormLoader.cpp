@@ -117,6 +117,8 @@ void FormLoader::LoadRecord(XDataRecord* x_record, int x_table_id)
     this->ReadFields(x_record, fields);
     XControl* control_parent = this->FindParent(fields);
     bool form_record = fields.type == "xct_form";
+    if (!form_record && !this->Admit(x_record, fields, control_parent))
+        return;
     if (form_record)
         this->ReadFormRecord(fields);
     if (control_parent != nullptr)
@@ -144,6 +146,37 @@ void FormLoader::LoadRecord(XDataRecord* x_record, int x_table_id)
     if (frame != nullptr)
         frame->Paint();
     this->Finish(control, fields);
+}
+
+// False for a record beyond the caps, or owned by one left out.
+bool FormLoader::Admit(XDataRecord* x_record, const Record& x_fields, const XControl* x_parent)
+{
+    std::string name = Text(x_record, "Name");
+    if (!x_fields.owner.empty() && this->left_out.count(x_fields.owner) != 0) {
+        this->left_out.insert(name);
+        return false;
+    }
+    int depth = 1;
+    for (const XControl* up = x_parent; up != nullptr && up != this->form && up != this->parent &&
+                                        up->GetType() != xct_form && depth <= max_nesting;
+         up = up->GetOwner())
+        ++depth;
+    const bool too_deep = depth > max_nesting;
+    const bool too_many = this->controls_made >= max_controls;
+    if (!too_deep && !too_many) {
+        ++this->controls_made;
+        return true;
+    }
+    this->left_out.insert(name);
+    bool& said = too_many ? this->said_too_many : this->said_too_deep;
+    if (!said) {
+        said = true;
+        std::cerr << "quellmark: form file " << host::NativePath(this->path)
+                  << (too_many ? " makes more than " + std::to_string(max_controls) + " controls"
+                               : " nests controls deeper than " + std::to_string(max_nesting) + " levels")
+                  << "; the rest are left out\n";
+    }
+    return false;
 }
 
 // In design mode a sizing frame takes the control's place, z-order and

@@ -10,6 +10,7 @@
 #include "core/XDatabase.h"
 
 #include <string>
+#include <unordered_set>
 #include <vector>
 
 class XControl;
@@ -27,6 +28,11 @@ public:
     // The form files (paths in the host's form) that did not open since
     // the last call, in the order tried; the list starts again empty.
     static std::vector<std::string> TakeFailedForms();
+
+    // A form file may make this many controls, nested this deep below the
+    // form; records beyond either are left out, with a word on stderr.
+    static constexpr int max_controls = 512;
+    static constexpr int max_nesting = 32;
 
 private:
     // The loader's own fields of one record.
@@ -51,6 +57,7 @@ private:
     void ApplyProperties(XControl* x_control, XDataRecord* x_record, const Record& x_fields, bool x_form_record);
     void Finish(XControl* x_control, const Record& x_fields);
     void End();
+    bool Admit(XDataRecord* x_record, const Record& x_fields, const XControl* x_parent);
 
     XControl* parent;          // not owned
     int z_order_argument;
@@ -65,4 +72,8 @@ private:
     bool form_record_read = false;
     std::string form_state;    // kept from record to record
     std::vector<XControl*> containers; // not owned; in load order
+    int controls_made = 0;
+    std::unordered_set<std::string> left_out; // names of the records left out
+    bool said_too_many = false;
+    bool said_too_deep = false;
 };

@@ -147,7 +147,8 @@ bool ReadFileBytesUpTo(const std::string& system_path, uint64_t limit, std::stri
 {
     out.clear();
     too_large = false;
-    FileDescriptor file(::open(NativePath(system_path).c_str(), O_RDONLY | O_CLOEXEC));
+    // Not blocking: opening a FIFO for reading would wait for a writer.
+    FileDescriptor file(::open(NativePath(system_path).c_str(), O_RDONLY | O_CLOEXEC | O_NONBLOCK));
     if (file.Get() < 0)
         return false;
     struct stat st {};

@@ -1,5 +1,6 @@
 #include "host/Picture.h"
 
+#include "host/FileBytes.h"
 #include "host/Paths.h"
 
 #include <SDL.h>
@@ -105,8 +106,7 @@ std::unique_ptr<Surface> DecodePicture(const void* data, std::size_t size)
     // is checked before the decoder allocates anything.
     if (header.format == PictureFormat::Unknown)
         return nullptr;
-    if (header.width < 1 || header.height < 1 || header.width > kMaxSurfaceSide ||
-        header.height > kMaxSurfaceSide)
+    if (!IsShowablePictureSize(header.width, header.height))
         return nullptr;
     SDL_RWops* rw = SDL_RWFromConstMem(data, static_cast<int>(size));
     if (rw == nullptr)
@@ -114,44 +114,48 @@ std::unique_ptr<Surface> DecodePicture(const void* data, std::size_t size)
     OwnedSdlSurface decoded(IMG_Load_RW(rw, 1));
     if (!decoded)
         return nullptr;
-    if (decoded->w < 1 || decoded->h < 1 || decoded->w > kMaxSurfaceSide ||
-        decoded->h > kMaxSurfaceSide)
+    if (!IsShowablePictureSize(decoded->w, decoded->h))
         return nullptr;
     // Alpha is dropped: every picture is opaque in the host format.
     SDL_Surface* converted = SDL_ConvertSurfaceFormat(decoded.get(), SDL_PIXELFORMAT_RGB888, 0);
     return Surface::Adopt(converted);
 }
 
+bool IsShowablePictureSize(std::int64_t width, std::int64_t height)
+{
+    return width >= 1 && height >= 1 && width <= kMaxSurfaceSide && height <= kMaxSurfaceSide &&
+           width * height <= kMaxPicturePixels;
+}
+
 bool ReadWholeFile(const std::string& system_path, std::string* out, std::size_t max_bytes)
 {
-    std::FILE* f = std::fopen(NativePath(system_path).c_str(), "rb");
-    if (f == nullptr)
-        return false;
     std::string data;
-    char buffer[65536];
-    bool ok = true;
-    for (;;) {
-        const std::size_t n = std::fread(buffer, 1, sizeof buffer, f);
-        if (n == 0)
-            break;
-        if (data.size() + n > max_bytes) {
-            ok = false;
-            break;
-        }
-        data.append(buffer, n);
+    bool too_large = false;
+    if (!ReadFileBytesUpTo(system_path, max_bytes, data, too_large))
+        return false;
+    *out = std::move(data);
+    return true;
+}
+
+bool ReadPictureForDecoding(const std::string& system_path, std::string* out)
+{
+    std::string bytes;
+    if (!ReadWholeFile(system_path, &bytes))
+        return false;
+    const PictureHeader header = SniffPicture(reinterpret_cast<const unsigned char*>(bytes.data()), bytes.size());
+    if (header.format != PictureFormat::Unknown && !IsShowablePictureSize(header.width, header.height)) {
+        std::fprintf(stderr, "quellmark: the picture %s is %d x %d, larger than the game can show; it is left out\n",
+                     NativePath(system_path).c_str(), header.width, header.height);
+        return false;
     }
-    if (std::ferror(f))
-        ok = false;
-    std::fclose(f);
-    if (ok)
-        *out = std::move(data);
-    return ok;
+    *out = std::move(bytes);
+    return true;
 }
 
 std::unique_ptr<Surface> LoadPictureFile(const std::string& system_path)
 {
     std::string bytes;
-    if (!ReadWholeFile(system_path, &bytes))
+    if (!ReadPictureForDecoding(system_path, &bytes))
         return nullptr;
     return DecodePicture(bytes.data(), bytes.size());
 }

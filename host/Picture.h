@@ -7,6 +7,7 @@
 #include "host/Surface.h"
 
 #include <cstddef>
+#include <cstdint>
 #include <memory>
 #include <string>
 
@@ -30,8 +31,21 @@ std::unique_ptr<Surface> DecodePicture(const void* data, std::size_t size);
 // Reads and decodes a file given as a system path ("\" separators).
 std::unique_ptr<Surface> LoadPictureFile(const std::string& system_path);
 
-// Reads a whole file; false when it cannot be read or exceeds max_bytes.
+// The most pixels a picture may have: several times the largest screen
+// the game shows (1024 x 768), and more than any picture it ships.
+constexpr std::int64_t kMaxPicturePixels = 2048 * 2048;
+
+// True when a picture of this size is decoded at all.
+bool IsShowablePictureSize(std::int64_t width, std::int64_t height);
+
+// Reads a whole regular file (anything else, a FIFO or a device, is not
+// opened for reading); false when it cannot be read or exceeds max_bytes.
 bool ReadWholeFile(const std::string& system_path, std::string* out,
                    std::size_t max_bytes = 256u << 20);
+
+// Reads a picture file for decoding: as ReadWholeFile, and false for a
+// picture whose header gives a size that is not showable, said on stderr
+// with the file's path.
+bool ReadPictureForDecoding(const std::string& system_path, std::string* out);
 
 } // namespace host

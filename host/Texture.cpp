@@ -187,8 +187,7 @@ std::unique_ptr<Surface> DecodeTexturePicture(const void* data, std::size_t size
     const PictureHeader header = SniffPicture(static_cast<const unsigned char*>(data), size);
     if (header.format == PictureFormat::Unknown)
         return nullptr;
-    if (header.width < 1 || header.height < 1 || header.width > kMaxSurfaceSide ||
-        header.height > kMaxSurfaceSide)
+    if (!IsShowablePictureSize(header.width, header.height))
         return nullptr;
     switch (header.format) {
     case PictureFormat::Png:
@@ -206,7 +205,7 @@ std::unique_ptr<Surface> DecodeTexturePicture(const void* data, std::size_t size
 std::unique_ptr<Surface> LoadTexturePictureFile(const std::string& system_path)
 {
     std::string bytes;
-    if (!ReadWholeFile(system_path, &bytes))
+    if (!ReadPictureForDecoding(system_path, &bytes))
         return nullptr;
     return DecodeTexturePicture(bytes.data(), bytes.size());
 }

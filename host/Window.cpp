@@ -2,6 +2,8 @@
 
 #include "host/Events.h"
 #include "host/Paths.h"
+#include "host/Picture.h"
+#include "host/XConnection.h"
 
 #include <SDL.h>
 
@@ -80,9 +82,19 @@ std::string StartVideo()
         // complain on their way out.
         SDL_SetHint(SDL_HINT_VIDEODRIVER, "kmsdrm");
     }
+    const char* x_display = std::getenv("DISPLAY");
+    const bool x_only = x_display != nullptr && std::getenv("WAYLAND_DISPLAY") == nullptr &&
+                        SDL_GetHint(SDL_HINT_VIDEODRIVER) == nullptr && std::getenv("SDL_VIDEODRIVER") == nullptr;
+    if (x_only) {
+        // Only an X session: the other drivers would complain, or fall
+        // back to one that shows nothing.
+        SDL_SetHint(SDL_HINT_VIDEODRIVER, "x11");
+    }
     if (SDL_InitSubSystem(SDL_INIT_VIDEO) != 0) {
         if (no_session)
             return "no usable display (neither DISPLAY nor WAYLAND_DISPLAY is set)";
+        if (x_only)
+            return "no usable display (cannot open the X display \"" + std::string(x_display) + "\")";
         const char* error = SDL_GetError();
         return std::string("no usable display (") + (error[0] != '\0' ? error : "no video device") + ")";
     }
@@ -92,6 +104,7 @@ std::string StartVideo()
         return "no usable display (only the unseen \"" + std::string(driver) +
                "\" video driver; set SDL_VIDEODRIVER to use it)";
     }
+    WatchXConnection();
     return "";
 }
 
@@ -259,7 +272,10 @@ bool Window::SetIcon(const std::string& system_path)
 {
     if (!this->window)
         return false;
-    OwnedSurface icon(SDL_LoadBMP(NativePath(system_path).c_str()));
+    std::string bytes;
+    if (!ReadPictureForDecoding(system_path, &bytes))
+        return false;
+    OwnedSurface icon(SDL_LoadBMP_RW(SDL_RWFromConstMem(bytes.data(), static_cast<int>(bytes.size())), 1));
     if (!icon)
         return false;
     // Black is the transparent colour of the data tree's pictures.

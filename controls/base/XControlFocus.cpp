@@ -10,6 +10,8 @@
 #include "platform/XTimerManager.h"
 
 #include <functional>
+#include <unordered_map>
+#include <vector>
 
 namespace {
 
@@ -34,10 +36,39 @@ void VisitFromRoot(const std::function<bool(XControl*)>& visit)
         VisitTree(root, visit);
 }
 
-bool IsTabCandidate(XControl* control)
+// The owner form of the controls met in one walk: each owner chain is
+// climbed once, however deep the tree.
+class OwnerForms {
+public:
+    XControl* Of(const XControl* control)
+    {
+        // `known` maps a control to the first form at or above it.
+        XControl* form = nullptr;
+        std::vector<XControl*> climbed;
+        for (XControl* up = control->GetOwner(); up != nullptr; up = up->GetOwner()) {
+            if (up->GetType() == xct_form) {
+                form = up;
+                break;
+            }
+            if (auto it = this->known.find(up); it != this->known.end()) {
+                form = it->second;
+                break;
+            }
+            climbed.push_back(up);
+        }
+        for (XControl* up : climbed)
+            this->known.emplace(up, form);
+        return form;
+    }
+
+private:
+    std::unordered_map<const XControl*, XControl*> known;
+};
+
+bool IsTabCandidate(XControl* control, OwnerForms& forms)
 {
-    return control->GetOwnerForm() == ControlLinks::ActiveForm() && control->GetTabOrder() >= 0 &&
-           control->IsTabStop() && control->IsVisible() && control->IsEnabled();
+    return control->GetTabOrder() >= 0 && control->IsTabStop() && control->IsVisible() && control->IsEnabled() &&
+           forms.Of(control) == ControlLinks::ActiveForm();
 }
 
 } // namespace
@@ -118,8 +149,9 @@ XControl* XControl::HitTest(int x, int y)
 void XControl::FindFirstTabStop()
 {
     tab_candidate = nullptr;
-    VisitFromRoot([](XControl* control) {
-        if (IsTabCandidate(control) &&
+    OwnerForms forms;
+    VisitFromRoot([&](XControl* control) {
+        if (IsTabCandidate(control, forms) &&
             (tab_candidate == nullptr || control->tab_order < tab_candidate->tab_order))
             tab_candidate = control;
         return true;
@@ -129,8 +161,9 @@ void XControl::FindFirstTabStop()
 void XControl::FindNextTabStop(int t)
 {
     XControl* best = nullptr;
+    OwnerForms forms;
     VisitFromRoot([&](XControl* control) {
-        if (IsTabCandidate(control) && control->tab_order > t &&
+        if (IsTabCandidate(control, forms) && control->tab_order > t &&
             (best == nullptr || control->tab_order < best->tab_order))
             best = control;
         return true;
@@ -142,8 +175,9 @@ void XControl::FindNextTabStop(int t)
 void XControl::FindLastTabOrder()
 {
     int last = -1;
+    OwnerForms forms;
     VisitFromRoot([&](XControl* control) {
-        if (IsTabCandidate(control) && control->tab_order > 0 && control->tab_order > last)
+        if (IsTabCandidate(control, forms) && control->tab_order > 0 && control->tab_order > last)
             last = control->tab_order;
         return true;
     });

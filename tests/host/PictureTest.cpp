@@ -6,6 +6,9 @@
 
 #include <gtest/gtest.h>
 
+#include <sys/stat.h>
+#include <unistd.h>
+
 namespace {
 
 std::unique_ptr<host::Surface> Checker(int w, int h)
@@ -118,6 +121,56 @@ TEST(Picture, OversizedAndMalformedPicturesAreRefused)
         EXPECT_FALSE(host::DecodeTexturePicture(c.data(), c.size()));
     }
     EXPECT_EQ(host::SniffPicture(reinterpret_cast<const unsigned char*>(wide.data()), wide.size()).width, 9000);
+}
+
+// A picture file is decoded only up to the pixels the game can show: tall
+// font strips and a picture of several screens load; a larger one, however
+// small its file, is refused before it is unpacked, and named.
+TEST(Picture, PicturesBeyondWhatTheGameCanShowAreRefusedByName)
+{
+    struct Case {
+        int width, height;
+        bool loads;
+    };
+    const Case cases[] = {
+        {72, 6840, true}, {2048, 2048, true}, {4096, 1100, false}, {1100, 4096, false}, {2049, 2048, false},
+    };
+    const std::string dir = qmtest::MakeScratchDir("big");
+    for (const Case& c : cases) {
+        const std::string name = std::to_string(c.width) + "x" + std::to_string(c.height);
+        SCOPED_TRACE(name);
+        const std::string path = dir + "/" + name + ".png";
+        ASSERT_TRUE(qmtest::WritePng(path, *host::Surface::Create(c.width, c.height)));
+        for (auto load : {&host::LoadPictureFile, &host::LoadTexturePictureFile}) {
+            testing::internal::CaptureStderr();
+            auto picture = load(host::BackslashPath(path));
+            const std::string said = testing::internal::GetCapturedStderr();
+            EXPECT_EQ(picture != nullptr, c.loads);
+            if (c.loads)
+                EXPECT_EQ(said, "");
+            else
+                EXPECT_EQ(said, "quellmark: the picture " + path + " is " + std::to_string(c.width) + " x " +
+                                    std::to_string(c.height) + ", larger than the game can show; it is left out\n");
+        }
+    }
+}
+
+// What is no regular file is not read: a FIFO would hold start-up until
+// something wrote to it.
+TEST(Picture, OnlyRegularFilesAreRead)
+{
+    const std::string dir = qmtest::MakeScratchDir("fifo");
+    ASSERT_EQ(mkfifo((dir + "/fifo.bmp").c_str(), 0600), 0);
+    // A hang guard: the loads return at once.
+    alarm(60);
+    for (const std::string& path : {dir + "/fifo.bmp", dir, std::string("/dev/null")}) {
+        SCOPED_TRACE(path);
+        EXPECT_FALSE(host::LoadPictureFile(host::BackslashPath(path)));
+        EXPECT_FALSE(host::LoadTexturePictureFile(host::BackslashPath(path)));
+        std::string bytes;
+        EXPECT_FALSE(host::ReadWholeFile(host::BackslashPath(path), &bytes));
+    }
+    alarm(0);
 }
 
 } // namespace

@@ -62,11 +62,17 @@ mv "$WORK/full_2_wm.png" "$WORK/full_screen_menu.png" && keep "$WORK/full_screen
 inside "$WORK/win" "$WORK/window" 2
 [ "$(geometry "$WORK/win")" = "800x600+240+212" ] || fail "window is $(geometry "$WORK/win")"
 
-# No display at all: one line on stderr and a failed start.
-( cd "$WORK/window" && env -u DISPLAY -u WAYLAND_DISPLAY -u SDL_VIDEODRIVER "$QM_BINARY_DIR/quellmark" ) \
-  >"$WORK/nodisplay.out" 2>"$WORK/nodisplay.err"
-status=$?
-[ "$status" -ne 0 ] || fail "without a display the game exited with 0"
-[ "$(wc -l <"$WORK/nodisplay.err")" -eq 1 ] || fail "without a display: $(cat "$WORK/nodisplay.err")"
-grep -q "^quellmark: no usable display" "$WORK/nodisplay.err" || fail "without a display: $(cat "$WORK/nodisplay.err")"
+# No display at all, or an X display that cannot be opened: one line on
+# stderr that says which, and a failed start.
+while IFS='|' read -r tag display expected; do
+  ( cd "$WORK/window" && env -u DISPLAY -u WAYLAND_DISPLAY -u SDL_VIDEODRIVER ${display:+DISPLAY=$display} \
+      "$QM_BINARY_DIR/quellmark" ) >"$WORK/$tag.out" 2>"$WORK/$tag.err"
+  status=$?
+  [ "$status" -ne 0 ] || fail "$tag: the game exited with 0"
+  [ "$(wc -l <"$WORK/$tag.err")" -eq 1 ] || fail "$tag: $(cat "$WORK/$tag.err")"
+  grep -qF "$expected" "$WORK/$tag.err" || fail "$tag: $(cat "$WORK/$tag.err")"
+done <<'CASES'
+nodisplay||quellmark: no usable display (neither DISPLAY nor WAYLAND_DISPLAY is set)
+deadx|:199|quellmark: no usable display (cannot open the X display ":199")
+CASES
 echo "ok"

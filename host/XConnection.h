@@ -1,0 +1,12 @@
+#pragma once
+
+namespace host {
+
+// When the X video driver is in use, a lost connection to the X server
+// (the server ended, the client killed) ends the process at once with one
+// line on stderr, instead of Xlib's exit, whose clean-up waits on the dead
+// connection for good. Saves are never under way while X is called, so
+// nothing is left half written.
+void WatchXConnection();
+
+} // namespace host

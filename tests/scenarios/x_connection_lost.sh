@@ -1,0 +1,62 @@
+# The game on a virtual X server whose connection goes away under it (the
+# client killed as xdotool windowkill and xkill do, the server ended), bare
+# and under openbox: the game ends within moments with one line on stderr,
+# leaves no process behind and no file half written.
+source "$(dirname "$0")/runner.bash"
+for tool in Xvfb xdotool xkill openbox; do
+  command -v "$tool" >/dev/null || fail "$tool is missing (tools/setup.sh installs it)"
+done
+GAME="$QM_BINARY_DIR/quellmark"
+
+# The files the game may write, with their sums, and any temporaries.
+written() {
+  (cd "$1" && find Options HighScore -type f | sort | xargs md5sum)
+}
+
+while read -r tag wm how; do
+  dir="$WORK/$tag"
+  mkdir -p "$dir"
+  copy_tree "$dir/tree"
+  before="$(written "$dir/tree")"
+  start_display "$dir" "${wm#-}" || fail "$tag: no X server"
+  env -u WAYLAND_DISPLAY -u SDL_VIDEODRIVER SDL_AUDIODRIVER=dummy "$GAME" "$dir/tree" >"$dir/out" 2>"$dir/err" &
+  pid=$!
+  window=""
+  for _ in $(seq 300); do
+    window=$(xdotool search --onlyvisible --name "Quellmark" 2>/dev/null | head -1)
+    [ -n "$window" ] && break
+    sleep 0.1
+  done
+  [ -n "$window" ] || { kill -9 "$pid"; fail "$tag: no window: $(cat "$dir/err")"; }
+  sleep 1
+  case "$how" in
+    windowkill) xdotool windowkill "$window" ;;
+    xkill) xkill -id "$window" >/dev/null ;;
+    server) kill "${display_pids[0]}" ;;
+  esac
+  # A hang guard, not a measure: the game is gone long before this.
+  for _ in $(seq 200); do
+    kill -0 "$pid" 2>/dev/null || break
+    sleep 0.1
+  done
+  if kill -0 "$pid" 2>/dev/null; then
+    kill -9 "$pid"
+    fail "$tag: the game still runs after the X connection went: $(cat "$dir/err")"
+  fi
+  wait "$pid"
+  status=$?
+  stop_display
+  [ "$status" -ne 0 ] && [ "$status" -lt 128 ] || fail "$tag: exit status $status"
+  [ "$(wc -l <"$dir/err")" -eq 1 ] || fail "$tag: stderr: $(cat "$dir/err")"
+  grep -q '^quellmark: the connection to the X display ":[0-9]*" was lost$' "$dir/err" ||
+    fail "$tag: stderr: $(cat "$dir/err")"
+  [ "$(written "$dir/tree")" = "$before" ] || fail "$tag: the saved files changed"
+  ! find "$dir/tree" -name '*.new-*' | grep -q . || fail "$tag: a temporary was left"
+done <<'CASES'
+bare_windowkill - windowkill
+bare_xkill - xkill
+bare_server - server
+wm_windowkill wm windowkill
+wm_server wm server
+CASES
+echo "ok"
