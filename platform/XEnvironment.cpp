@@ -23,9 +23,19 @@ const char* const kSignature =
     "string x_window_class, string x_title, int x_left, int x_top, int x_width, int x_height, bool "
     "x_window_mode):XObject(x_type_info)";
 
+// Read from the options only after they changed: the main loop asks for
+// it every frame.
 ScreenSize OptionScreenSize()
 {
-    return UsableScreenSize(OptionsStore::GetOption("Main\\Options\\Display\\Resolution"));
+    static ScreenSize size;
+    static unsigned read_at = 0;
+    static bool read = false;
+    if (!read || read_at != OptionsStore::Revision()) {
+        size = UsableScreenSize(OptionsStore::GetOption("Main\\Options\\Display\\Resolution"));
+        read_at = OptionsStore::Revision();
+        read = true;
+    }
+    return size;
 }
 
 // The environment's frame for kind 3: prepared by painting what changed,
