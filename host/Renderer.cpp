@@ -11,10 +11,26 @@ namespace {
 
 // SDL reports a lost or reset display through its event queue; the watch
 // marks the renderer lost as the event arrives, whoever drains the queue.
+// A window that was shown, exposed, resized or restored wants its whole
+// picture drawn again.
 int WatchResets(void* data, SDL_Event* event)
 {
-    if (event->type == SDL_RENDER_TARGETS_RESET || event->type == SDL_RENDER_DEVICE_RESET)
-        static_cast<Renderer*>(data)->MarkLost();
+    auto* renderer = static_cast<Renderer*>(data);
+    if (event->type == SDL_RENDER_TARGETS_RESET || event->type == SDL_RENDER_DEVICE_RESET) {
+        renderer->MarkLost();
+    } else if (event->type == SDL_WINDOWEVENT && renderer->WindowId() != 0 &&
+               event->window.windowID == renderer->WindowId()) {
+        switch (event->window.event) {
+        case SDL_WINDOWEVENT_SHOWN:
+        case SDL_WINDOWEVENT_EXPOSED:
+        case SDL_WINDOWEVENT_RESIZED:
+        case SDL_WINDOWEVENT_SIZE_CHANGED:
+        case SDL_WINDOWEVENT_RESTORED:
+            renderer->MarkRefresh();
+            break;
+        default: break;
+        }
+    }
     return 1;
 }
 
@@ -92,7 +108,13 @@ bool Renderer::Recover()
     if (!Make())
         return false;
     this->lost = false;
+    this->refresh = true;
     return true;
+}
+
+unsigned Renderer::WindowId() const
+{
+    return this->window != nullptr ? SDL_GetWindowID(static_cast<SDL_Window*>(this->window)) : 0;
 }
 
 bool Renderer::IsAccelerated() const
@@ -154,6 +176,7 @@ bool Renderer::Present()
     if (r == nullptr || this->lost)
         return false;
     SDL_RenderPresent(r);
+    this->refresh = false;
     return true;
 }
 

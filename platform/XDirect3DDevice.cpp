@@ -219,14 +219,30 @@ bool XDirect3DDevice::DrawFrame()
         if ((!record.visible && !record.back_buffer) || layer == nullptr || layer->Quad().GetTexture() == nullptr)
             continue;
         Direct3DTexture* texture = layer->Quad().GetTexture();
-        if (record.back_buffer)
-            texture->MarkChanged(); // the desktop painted into it
         host::Texture* video = texture->Video(*target);
         drawn = video != nullptr && layer->Quad().Vertices().Draw(*target, *video) && drawn;
     }
     if (keep_drawn_frames)
         this->drawn_frame = target->ReadFrame();
     return drawn;
+}
+
+bool XDirect3DDevice::TakeFrameChanges()
+{
+    std::vector<host::Rect> drawn;
+    const bool written = Pictures().TakeBackBufferDamage(drawn);
+    host::Renderer* target = GetRenderer();
+    bool changed = written || (target != nullptr && target->NeedsRefresh());
+    for (const auto& [id, record] : Pictures().Pictures()) {
+        auto* layer = static_cast<XDirect3DSpriteLayer*>(record.attachment.get());
+        Direct3DTexture* texture = layer != nullptr ? layer->Quad().GetTexture() : nullptr;
+        if (!record.back_buffer || texture == nullptr)
+            continue;
+        if (written)
+            texture->MarkChanged(drawn);
+        changed = changed || target == nullptr || !texture->IsCurrentOn(*target);
+    }
+    return changed;
 }
 
 void XDirect3DDevice::KeepDrawnFrames(bool keep)
@@ -237,7 +253,10 @@ void XDirect3DDevice::KeepDrawnFrames(bool keep)
 bool XDirect3DDevice::Flip()
 {
     host::Renderer* target = ReadyRenderer();
-    if (target == nullptr || !target->Clear(0))
+    if (target == nullptr)
+        return false;
+    TakeFrameChanges();
+    if (!target->Clear(0))
         return false;
     const bool drawn = DrawFrame();
     return target->Present() && drawn;

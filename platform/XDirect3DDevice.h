@@ -55,6 +55,11 @@ public:
 
     // Every visible picture with a texture, in id order, as its quad.
     bool DrawFrame();
+    // Hands what was drawn into the back buffer since the last call to its
+    // texture; true when the frame must be drawn and presented again (the
+    // back buffer was drawn into, the window wants its picture again, or
+    // the renderer lacks the texture).
+    bool TakeFrameChanges();
     // Keeps a copy of every frame drawn, read back from the renderer (for
     // snapshots of what the renderer drew); the last one, or null.
     static void KeepDrawnFrames(bool keep);

@@ -44,6 +44,11 @@ class EnvironmentFrame : public Direct3DResource {
 public:
     explicit EnvironmentFrame(std::function<void()> x_prepare) : prepare(std::move(x_prepare)) {}
     void Prepare() override { this->prepare(); }
+    bool HasChanges() override
+    {
+        auto* device = dynamic_cast<XDirect3DDevice*>(XObject::GetGraphicDevice());
+        return device == nullptr || device->TakeFrameChanges();
+    }
     void Draw() override
     {
         if (auto* device = dynamic_cast<XDirect3DDevice*>(XObject::GetGraphicDevice()))

@@ -82,6 +82,56 @@ TEST_F(Device, HeadlessPresentShowsTheBackBuffer)
     }
 }
 
+// Kind 3 draws a frame only after something was drawn into the back
+// buffer, and uploads only where it was drawn. A pixel set behind the
+// store's back stays off the screen until a full upload.
+TEST_F(Device, KindThreeShowsOnlyWhatWasDrawn)
+{
+    std::filesystem::create_directories(TreeRoot() + "/Options");
+    {
+        XOptions options;
+        options.Open(host::BackslashPath(TreeRoot()) + "\\Options\\config3d.xml");
+        options.Set("Video\\RenderDevice", "2", false);
+        ASSERT_TRUE(options.Save());
+    }
+    XGraphicDevice::SetConfiguredKind(3);
+    XDirect3DDevice device;
+    ASSERT_TRUE(device.Init(nullptr, true));
+    ASSERT_EQ(device.SetWindowedMode(nullptr, 64, 48, 0, 0), 0);
+    XCanvas desktop;
+    ASSERT_TRUE(desktop.AttachBackBuffer(1));
+    XCanvas block;
+    block.Create(10, 10, false);
+    XDirect3DDevice::Pictures().Find(block.GetPictureId())->surface->Fill(0x00FF00);
+    device.GetBackBuffer()->Fill(0x400000);
+    ASSERT_TRUE(device.Flip());
+    auto screen_at = [&](int x, int y) {
+        host::Color c = 0;
+        device.GetPresentedFrame()->ReadPixel(x, y, &c);
+        return c;
+    };
+    EXPECT_EQ(screen_at(40, 40), 0x400000u) << "the first frame goes whole";
+    EXPECT_FALSE(device.TakeFrameChanges()) << "nothing drawn since";
+
+    device.GetBackBuffer()->WritePixel(40, 40, 0x0000FF);
+    EXPECT_FALSE(device.TakeFrameChanges()) << "a write the store did not see";
+    // Drawn as the desktop composes: under a limit to what changed.
+    ASSERT_TRUE(XDirect3DDevice::Pictures().LimitPictureWrites(desktop.GetPictureId(), {host::Rect{5, 6, 10, 10}}));
+    ASSERT_TRUE(desktop.Draw(&block, 5, 6));
+    XDirect3DDevice::Pictures().LimitPictureWrites(desktop.GetPictureId(), {});
+    EXPECT_TRUE(device.TakeFrameChanges());
+    ASSERT_TRUE(device.Flip());
+    EXPECT_EQ(screen_at(5, 6), 0x00FF00u) << "the drawn rectangle";
+    EXPECT_EQ(screen_at(40, 40), 0x400000u) << "only the drawn rectangle was uploaded";
+    EXPECT_FALSE(device.TakeFrameChanges());
+
+    device.NotifyDisplayReset();
+    EXPECT_TRUE(device.TakeFrameChanges()) << "a new renderer lacks the texture";
+    ASSERT_TRUE(device.Flip());
+    EXPECT_EQ(screen_at(40, 40), 0x0000FFu) << "uploaded whole again";
+    EXPECT_FALSE(device.TakeFrameChanges());
+}
+
 TEST_F(Device, PresentsIntoTheHostWindow)
 {
     host::Window& window = host::Window::Get();
