@@ -1,5 +1,6 @@
 #include "host/Renderer.h"
 
+#include "host/FramePresenter.h"
 #include "host/Texture.h"
 #include "host/Window.h"
 
@@ -11,26 +12,14 @@ namespace {
 
 // SDL reports a lost or reset display through its event queue; the watch
 // marks the renderer lost as the event arrives, whoever drains the queue.
-// A window that was shown, exposed, resized or restored wants its whole
-// picture drawn again.
+// The window's own events ask for its whole picture again.
 int WatchResets(void* data, SDL_Event* event)
 {
     auto* renderer = static_cast<Renderer*>(data);
-    if (event->type == SDL_RENDER_TARGETS_RESET || event->type == SDL_RENDER_DEVICE_RESET) {
+    if (event->type == SDL_RENDER_TARGETS_RESET || event->type == SDL_RENDER_DEVICE_RESET)
         renderer->MarkLost();
-    } else if (event->type == SDL_WINDOWEVENT && renderer->WindowId() != 0 &&
-               event->window.windowID == renderer->WindowId()) {
-        switch (event->window.event) {
-        case SDL_WINDOWEVENT_SHOWN:
-        case SDL_WINDOWEVENT_EXPOSED:
-        case SDL_WINDOWEVENT_RESIZED:
-        case SDL_WINDOWEVENT_SIZE_CHANGED:
-        case SDL_WINDOWEVENT_RESTORED:
-            renderer->MarkRefresh();
-            break;
-        default: break;
-        }
-    }
+    else if (AsksForWholePicture(event, renderer->Window()))
+        renderer->MarkRefresh();
     return 1;
 }
 
@@ -110,11 +99,6 @@ bool Renderer::Recover()
     this->lost = false;
     this->refresh = true;
     return true;
-}
-
-unsigned Renderer::WindowId() const
-{
-    return this->window != nullptr ? SDL_GetWindowID(static_cast<SDL_Window*>(this->window)) : 0;
 }
 
 bool Renderer::IsAccelerated() const

@@ -65,8 +65,8 @@ public:
     // changed; cleared by Present().
     bool NeedsRefresh() const { return this->refresh; }
     void MarkRefresh() { this->refresh = true; }
-    // The SDL id of the window drawn into; 0 off screen.
-    unsigned WindowId() const;
+    // The window drawn into; null off screen.
+    WindowHandle Window() const { return this->window; }
     // Whether the renderer drawing into the window is hardware-accelerated.
     bool IsAccelerated() const;
 

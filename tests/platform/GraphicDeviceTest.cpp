@@ -27,6 +27,16 @@ protected:
     }
 };
 
+// Kind 3's settings with the software renderer.
+bool WriteSoftwareSettings(const std::string& root)
+{
+    std::filesystem::create_directories(root + "/Options");
+    XOptions options;
+    options.Open(host::BackslashPath(root) + "\\Options\\config3d.xml");
+    options.Set("Video\\RenderDevice", "2", false);
+    return options.Save();
+}
+
 TEST_F(Device, TheFactoryMakesTheConfiguredKindForTheFirstObject)
 {
     XGraphicDevice::InstallFactory();
@@ -47,13 +57,7 @@ TEST_F(Device, TheFactoryMakesTheConfiguredKindForTheFirstObject)
 // the off-screen target, in a window-less (headless) run.
 TEST_F(Device, HeadlessPresentShowsTheBackBuffer)
 {
-    std::filesystem::create_directories(TreeRoot() + "/Options");
-    {
-        XOptions options;
-        options.Open(host::BackslashPath(TreeRoot()) + "\\Options\\config3d.xml");
-        options.Set("Video\\RenderDevice", "2", false);
-        ASSERT_TRUE(options.Save());
-    }
+    ASSERT_TRUE(WriteSoftwareSettings(TreeRoot()));
     for (int32_t k : {1, 2, 3}) {
         SCOPED_TRACE(k);
         XGraphicDevice::SetConfiguredKind(k);
@@ -87,13 +91,7 @@ TEST_F(Device, HeadlessPresentShowsTheBackBuffer)
 // store's back stays off the screen until a full upload.
 TEST_F(Device, KindThreeShowsOnlyWhatWasDrawn)
 {
-    std::filesystem::create_directories(TreeRoot() + "/Options");
-    {
-        XOptions options;
-        options.Open(host::BackslashPath(TreeRoot()) + "\\Options\\config3d.xml");
-        options.Set("Video\\RenderDevice", "2", false);
-        ASSERT_TRUE(options.Save());
-    }
+    ASSERT_TRUE(WriteSoftwareSettings(TreeRoot()));
     XGraphicDevice::SetConfiguredKind(3);
     XDirect3DDevice device;
     ASSERT_TRUE(device.Init(nullptr, true));
