@@ -70,7 +70,7 @@ bool Direct3DTexture::IsCurrentOn(const host::Renderer& renderer) const
 {
     return this->level0 != nullptr && this->video && this->video_renderer == &renderer &&
            this->video_generation == renderer.Generation() && this->video->Width() == this->level0->Width() &&
-           this->video->Height() == this->level0->Height() && !this->changed && this->changed_rects.empty();
+           this->video->Height() == this->level0->Height();
 }
 
 host::Texture* Direct3DTexture::Video(host::Renderer& renderer)

@@ -31,7 +31,8 @@ public:
     void MarkChanged() { this->changed = true; }
     // Only these rectangles of level 0 changed.
     void MarkChanged(const std::vector<host::Rect>& rects);
-    // Whether the renderer holds this texture as it is now.
+    // Whether the renderer holds a copy of this texture (made on it, of its
+    // size); changes marked since are uploaded on the next use.
     bool IsCurrentOn(const host::Renderer& renderer) const;
     // The renderer's copy, uploaded when needed; null when it cannot be made.
     host::Texture* Video(host::Renderer& renderer);

@@ -231,18 +231,34 @@ bool XDirect3DDevice::TakeFrameChanges()
 {
     std::vector<host::Rect> drawn;
     const bool written = Pictures().TakeBackBufferDamage(drawn);
+    host::Surface* back = GetBackBuffer();
     host::Renderer* target = GetRenderer();
-    bool changed = written || (target != nullptr && target->NeedsRefresh());
+    Direct3DTexture* texture = nullptr;
     for (const auto& [id, record] : Pictures().Pictures()) {
         auto* layer = static_cast<XDirect3DSpriteLayer*>(record.attachment.get());
-        Direct3DTexture* texture = layer != nullptr ? layer->Quad().GetTexture() : nullptr;
-        if (!record.back_buffer || texture == nullptr)
-            continue;
-        if (written)
-            texture->MarkChanged(drawn);
-        changed = changed || target == nullptr || !texture->IsCurrentOn(*target);
+        if (record.back_buffer && layer != nullptr && layer->Quad().GetTexture() != nullptr)
+            texture = layer->Quad().GetTexture();
     }
-    return changed;
+    if (back == nullptr || texture == nullptr || target == nullptr)
+        return true;
+    const host::Rect whole{0, 0, back->Width(), back->Height()};
+    if (!this->uploaded || this->uploaded->Width() != whole.w || this->uploaded->Height() != whole.h ||
+        !texture->IsCurrentOn(*target)) {
+        // The texture goes up whole; the copy starts again from it.
+        this->uploaded = host::FramePresenter::Offscreen(whole.w, whole.h);
+        if (this->uploaded)
+            this->uploaded->Present(*back, {whole});
+        texture->MarkChanged();
+        return true;
+    }
+    std::vector<host::Rect> changed;
+    if (written) {
+        // Drawn but unchanged pixels (a repaint of the same picture) stay.
+        changed = this->uploaded->ChangedRects(*back, drawn);
+        this->uploaded->Present(*back, changed);
+        texture->MarkChanged(changed);
+    }
+    return !changed.empty() || target->NeedsRefresh();
 }
 
 void XDirect3DDevice::KeepDrawnFrames(bool keep)

@@ -123,6 +123,11 @@ TEST_F(Device, KindThreeShowsOnlyWhatWasDrawn)
     EXPECT_EQ(screen_at(40, 40), 0x400000u) << "only the drawn rectangle was uploaded";
     EXPECT_FALSE(device.TakeFrameChanges());
 
+    ASSERT_TRUE(XDirect3DDevice::Pictures().LimitPictureWrites(desktop.GetPictureId(), {host::Rect{5, 6, 10, 10}}));
+    ASSERT_TRUE(desktop.Draw(&block, 5, 6));
+    XDirect3DDevice::Pictures().LimitPictureWrites(desktop.GetPictureId(), {});
+    EXPECT_FALSE(device.TakeFrameChanges()) << "drawn again, but no pixel changed";
+
     device.NotifyDisplayReset();
     EXPECT_TRUE(device.TakeFrameChanges()) << "a new renderer lacks the texture";
     ASSERT_TRUE(device.Flip());
