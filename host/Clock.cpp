@@ -7,25 +7,17 @@
 
 namespace host {
 
-RealClock::RealClock()
-{
-    this->timer_ready = SDL_InitSubSystem(SDL_INIT_TIMER) == 0;
-}
-
-RealClock::~RealClock()
-{
-    if (this->timer_ready)
-        SDL_QuitSubSystem(SDL_INIT_TIMER);
-}
+RealClock::RealClock() : start(std::chrono::steady_clock::now()) {}
 
 std::uint32_t RealClock::Ticks()
 {
-    return SDL_GetTicks();
+    const auto since = std::chrono::steady_clock::now() - this->start;
+    return static_cast<std::uint32_t>(std::chrono::duration_cast<std::chrono::milliseconds>(since).count());
 }
 
 void RealClock::Sleep(std::uint32_t ms)
 {
-    SDL_Delay(ms);
+    std::this_thread::sleep_for(std::chrono::milliseconds(ms));
 }
 
 std::uint32_t Clock::NextTick(std::uint32_t tick)
@@ -40,7 +32,10 @@ std::uint32_t RealClock::NextTick(std::uint32_t tick)
 {
     std::uint32_t now = Ticks();
     while (now == tick) {
-        std::this_thread::sleep_for(std::chrono::microseconds(200));
+        // One sleep to the start of the next millisecond of this clock.
+        const auto since = std::chrono::steady_clock::now() - this->start;
+        const auto next = std::chrono::duration_cast<std::chrono::milliseconds>(since) + std::chrono::milliseconds(1);
+        std::this_thread::sleep_until(this->start + next);
         now = Ticks();
     }
     return now;

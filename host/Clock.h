@@ -3,6 +3,7 @@
 // tests and headless runs and moves only when it is read or slept on.
 #pragma once
 
+#include <chrono>
 #include <cstdint>
 #include <memory>
 #include <vector>
@@ -24,15 +25,15 @@ public:
 class RealClock final : public Clock {
 public:
     RealClock();
-    ~RealClock() override;
+    // Milliseconds of the monotonic clock since this clock was made.
     std::uint32_t Ticks() override;
     void Sleep(std::uint32_t ms) override;
     std::uint64_t PerformanceCounter() override;
-    // Naps through the rest of the millisecond instead of spinning.
+    // Sleeps once, through the rest of the millisecond, instead of spinning.
     std::uint32_t NextTick(std::uint32_t tick) override;
 
 private:
-    bool timer_ready = false;
+    std::chrono::steady_clock::time_point start;
 };
 
 // Advances by `step_per_read` ms on every tick read (so a loop that waits

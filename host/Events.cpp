@@ -130,15 +130,28 @@ void Translate(const SDL_Event& e)
     }
 }
 
+// One pump of the system's events into SDL's queue, then all of that
+// queue; polling event by event would pump again for every event.
+void DrainSdlEvents()
+{
+    if (!EnsureEvents())
+        return;
+    SDL_PumpEvents();
+    SDL_Event events[32];
+    for (;;) {
+        const int count = SDL_PeepEvents(events, 32, SDL_GETEVENT, SDL_FIRSTEVENT, SDL_LASTEVENT);
+        for (int i = 0; i < count; ++i)
+            Translate(events[i]);
+        if (count < 32)
+            break;
+    }
+}
+
 } // namespace
 
 void EventQueue::Pump()
 {
-    if (EnsureEvents()) {
-        SDL_Event e;
-        while (SDL_PollEvent(&e) != 0)
-            Translate(e);
-    }
+    DrainSdlEvents();
     if (Window::Get().StepDrag())
         Post(Message{MessageKind::MoveEnded});
 }

@@ -78,19 +78,25 @@ void FramePresenter::Notice(const void* sdl_event)
         this->lost = true;
         return;
     }
-    if (event->type != SDL_WINDOWEVENT || this->window == nullptr ||
-        event->window.windowID != SDL_GetWindowID(static_cast<SDL_Window*>(this->window)))
-        return;
+    if (AsksForWholePicture(sdl_event, this->window))
+        this->refresh = true;
+}
+
+bool AsksForWholePicture(const void* sdl_event, WindowHandle window)
+{
+    const auto* event = static_cast<const SDL_Event*>(sdl_event);
+    if (event->type != SDL_WINDOWEVENT || window == nullptr ||
+        event->window.windowID != SDL_GetWindowID(static_cast<SDL_Window*>(window)))
+        return false;
     switch (event->window.event) {
     case SDL_WINDOWEVENT_SHOWN:
     case SDL_WINDOWEVENT_EXPOSED:
     case SDL_WINDOWEVENT_RESIZED:
     case SDL_WINDOWEVENT_SIZE_CHANGED:
     case SDL_WINDOWEVENT_RESTORED:
-        this->refresh = true;
-        break;
+        return true;
     default:
-        break;
+        return false;
     }
 }
 

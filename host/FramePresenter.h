@@ -65,4 +65,8 @@ private:
     bool lost = false;
 };
 
+// Whether an SDL event tells that the window was shown, exposed, resized
+// or restored, and so wants its whole picture again.
+bool AsksForWholePicture(const void* sdl_event, WindowHandle window);
+
 } // namespace host

@@ -1,5 +1,6 @@
 #include "host/Renderer.h"
 
+#include "host/FramePresenter.h"
 #include "host/Texture.h"
 #include "host/Window.h"
 
@@ -11,10 +12,14 @@ namespace {
 
 // SDL reports a lost or reset display through its event queue; the watch
 // marks the renderer lost as the event arrives, whoever drains the queue.
+// The window's own events ask for its whole picture again.
 int WatchResets(void* data, SDL_Event* event)
 {
+    auto* renderer = static_cast<Renderer*>(data);
     if (event->type == SDL_RENDER_TARGETS_RESET || event->type == SDL_RENDER_DEVICE_RESET)
-        static_cast<Renderer*>(data)->MarkLost();
+        renderer->MarkLost();
+    else if (AsksForWholePicture(event, renderer->Window()))
+        renderer->MarkRefresh();
     return 1;
 }
 
@@ -92,6 +97,7 @@ bool Renderer::Recover()
     if (!Make())
         return false;
     this->lost = false;
+    this->refresh = true;
     return true;
 }
 
@@ -154,6 +160,7 @@ bool Renderer::Present()
     if (r == nullptr || this->lost)
         return false;
     SDL_RenderPresent(r);
+    this->refresh = false;
     return true;
 }
 

@@ -60,6 +60,13 @@ public:
     bool Recover();
     // Grows with every Recover: textures made at an older generation are gone.
     unsigned Generation() const { return this->generation; }
+    // Whether the window wants its whole picture drawn again (shown,
+    // exposed, resized, restored, or a new renderer) although nothing in it
+    // changed; cleared by Present().
+    bool NeedsRefresh() const { return this->refresh; }
+    void MarkRefresh() { this->refresh = true; }
+    // The window drawn into; null off screen.
+    WindowHandle Window() const { return this->window; }
     // Whether the renderer drawing into the window is hardware-accelerated.
     bool IsAccelerated() const;
 
@@ -81,6 +88,7 @@ private:
     int width = 0;
     int height = 0;
     bool lost = false;
+    bool refresh = true;
     unsigned generation = 0;
     Preference preference = Preference::Any;
 };

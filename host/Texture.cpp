@@ -6,6 +6,7 @@
 #include <SDL.h>
 #include <png.h>
 
+#include <algorithm>
 #include <csetjmp>
 #include <cstdio>
 #include <cstring>
@@ -64,6 +65,26 @@ bool Texture::Upload(const Surface& surface, const Color* key)
     }
     SDL_UnlockTexture(t);
     SDL_SetTextureBlendMode(t, key != nullptr ? SDL_BLENDMODE_BLEND : SDL_BLENDMODE_NONE);
+    return true;
+}
+
+bool Texture::UploadRects(const Surface& surface, const std::vector<Rect>& rects)
+{
+    auto* t = static_cast<SDL_Texture*>(this->native);
+    if (t == nullptr || this->kind != Kind::Opaque || surface.Width() != this->width ||
+        surface.Height() != this->height)
+        return false;
+    for (const Rect& r : rects) {
+        const int left = std::max(r.x, 0);
+        const int top = std::max(r.y, 0);
+        const int right = std::min(r.x + r.w, this->width);
+        const int bottom = std::min(r.y + r.h, this->height);
+        if (right <= left || bottom <= top)
+            continue;
+        const SDL_Rect area{left, top, right - left, bottom - top};
+        if (SDL_UpdateTexture(t, &area, surface.Row(top) + left, surface.Pitch() * 4) != 0)
+            return false;
+    }
     return true;
 }
 

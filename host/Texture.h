@@ -7,6 +7,7 @@
 
 #include <memory>
 #include <string>
+#include <vector>
 
 namespace host {
 
@@ -29,6 +30,9 @@ public:
     // Copies a surface of the texture's size into it; with a key (keyed
     // textures only), pixels of that colour become see-through.
     bool Upload(const Surface& surface, const Color* key = nullptr);
+    // Copies only those rectangles of a surface of the texture's size (an
+    // opaque texture; each is clipped to the texture).
+    bool UploadRects(const Surface& surface, const std::vector<Rect>& rects);
 
     void* NativeHandle() const { return this->native; }
 

@@ -4,6 +4,8 @@
 
 namespace {
 
+constexpr std::size_t kMostChangedRects = 96;
+
 std::vector<Direct3DTexture*>& LiveTextures()
 {
     static std::vector<Direct3DTexture*> live;
@@ -34,6 +36,7 @@ void Direct3DTexture::DropVideo()
     this->video.reset();
     this->video_renderer = nullptr;
     this->changed = true;
+    this->changed_rects.clear();
 }
 
 void Direct3DTexture::DropAllVideo()
@@ -49,6 +52,25 @@ void Direct3DTexture::Lend(host::Surface* lent_level0)
     this->own.reset();
     this->level0 = lent_level0;
     DropVideo();
+}
+
+void Direct3DTexture::MarkChanged(const std::vector<host::Rect>& rects)
+{
+    if (this->changed)
+        return;
+    this->changed_rects.insert(this->changed_rects.end(), rects.begin(), rects.end());
+    // Many small uploads cost more than one whole one.
+    if (this->changed_rects.size() > kMostChangedRects) {
+        this->changed = true;
+        this->changed_rects.clear();
+    }
+}
+
+bool Direct3DTexture::IsCurrentOn(const host::Renderer& renderer) const
+{
+    return this->level0 != nullptr && this->video && this->video_renderer == &renderer &&
+           this->video_generation == renderer.Generation() && this->video->Width() == this->level0->Width() &&
+           this->video->Height() == this->level0->Height();
 }
 
 host::Texture* Direct3DTexture::Video(host::Renderer& renderer)
@@ -72,6 +94,11 @@ host::Texture* Direct3DTexture::Video(host::Renderer& renderer)
         if (!this->video->Upload(*this->level0))
             return nullptr;
         this->changed = false;
+        this->changed_rects.clear();
+    } else if (!this->changed_rects.empty()) {
+        if (!this->video->UploadRects(*this->level0, this->changed_rects))
+            return nullptr;
+        this->changed_rects.clear();
     }
     return this->video.get();
 }
@@ -249,6 +276,11 @@ bool Direct3DResourceManager::Render(host::Renderer* renderer)
         return false;
     for (auto& [key, object] : this->objects)
         object->Prepare();
+    bool changed = false;
+    for (auto& [key, object] : this->objects)
+        changed = object->HasChanges() || changed;
+    if (!changed)
+        return true;
     // Opaque black, as the device's own present clears: the bars beside a
     // scaled full-screen picture stay black.
     if (!renderer->Clear(0))

@@ -29,6 +29,11 @@ public:
     host::Surface* Level0() const { return this->level0; }
     void Lend(host::Surface* lent_level0);
     void MarkChanged() { this->changed = true; }
+    // Only these rectangles of level 0 changed.
+    void MarkChanged(const std::vector<host::Rect>& rects);
+    // Whether the renderer holds a copy of this texture (made on it, of its
+    // size); changes marked since are uploaded on the next use.
+    bool IsCurrentOn(const host::Renderer& renderer) const;
     // The renderer's copy, uploaded when needed; null when it cannot be made.
     host::Texture* Video(host::Renderer& renderer);
     // Lets go of the renderer's copy; the level-0 picture stays.
@@ -42,7 +47,8 @@ private:
     std::unique_ptr<host::Texture> video;
     const host::Renderer* video_renderer = nullptr;
     unsigned video_generation = 0;
-    bool changed = true;
+    bool changed = true; // all of it
+    std::vector<host::Rect> changed_rects;
 };
 
 // A handle onto one process-wide map from resource name to resource with
@@ -188,6 +194,8 @@ class Direct3DResource {
 public:
     virtual ~Direct3DResource() = default;
     virtual void Prepare() = 0;
+    // Whether the prepared object has anything new to show.
+    virtual bool HasChanges() { return true; }
     virtual void Draw() = 0;
 };
 
@@ -201,8 +209,9 @@ public:
     // A key for Unregister; objects are walked in key order.
     int32_t Register(Direct3DResource* resource);
     void Unregister(int32_t key);
-    // Prepares every object, clears the screen, draws every object and
-    // presents; false when the renderer is missing or lost.
+    // Prepares every object; when one has changes, clears the screen,
+    // draws every object and presents. False when the renderer is missing
+    // or lost.
     bool Render(host::Renderer* renderer);
 
 private:

@@ -35,17 +35,20 @@ void CompleteFromDefaults(XOptions& options, const std::string& defaults_path)
 
 XOptions* OptionsStore::options = nullptr;
 std::string OptionsStore::path;
+unsigned OptionsStore::revision = 0;
 
 OptionsStore::OptionsStore()
 {
     delete OptionsStore::options;
     OptionsStore::options = new XOptions();
+    ++OptionsStore::revision;
 }
 
 OptionsStore::~OptionsStore()
 {
     delete OptionsStore::options;
     OptionsStore::options = nullptr;
+    ++OptionsStore::revision;
 }
 
 bool OptionsStore::Load(std::string x_path)
@@ -54,6 +57,7 @@ bool OptionsStore::Load(std::string x_path)
         return false;
     }
     OptionsStore::path = x_path;
+    ++OptionsStore::revision;
     bool opened = OptionsStore::options->Open(x_path);
     if (OptionsStore::options->IsDamagedFileKept()) {
         // Each copy kept aside is told once; a file that could not be moved
@@ -95,6 +99,7 @@ void OptionsStore::SetOption(std::string key, std::string value)
 {
     if (OptionsStore::options != nullptr) {
         OptionsStore::options->Set(key, value, false);
+        ++OptionsStore::revision;
     }
 }
 

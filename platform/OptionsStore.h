@@ -35,8 +35,12 @@ public:
     // The key's value; empty when missing or without a table.
     static std::string GetOption(std::string key);
     static bool Exists();
+    // Grows whenever a value may have changed (a new or deleted table, a
+    // load, a set), so readers can keep what they derive from the options.
+    static unsigned Revision() { return revision; }
 
 private:
     static XOptions* options; // owned by the live holder
     static std::string path;  // of the last Load, for the failure report
+    static unsigned revision;
 };

@@ -219,14 +219,46 @@ bool XDirect3DDevice::DrawFrame()
         if ((!record.visible && !record.back_buffer) || layer == nullptr || layer->Quad().GetTexture() == nullptr)
             continue;
         Direct3DTexture* texture = layer->Quad().GetTexture();
-        if (record.back_buffer)
-            texture->MarkChanged(); // the desktop painted into it
         host::Texture* video = texture->Video(*target);
         drawn = video != nullptr && layer->Quad().Vertices().Draw(*target, *video) && drawn;
     }
     if (keep_drawn_frames)
         this->drawn_frame = target->ReadFrame();
     return drawn;
+}
+
+bool XDirect3DDevice::TakeFrameChanges()
+{
+    std::vector<host::Rect> drawn;
+    const bool written = Pictures().TakeBackBufferDamage(drawn);
+    host::Surface* back = GetBackBuffer();
+    host::Renderer* target = GetRenderer();
+    Direct3DTexture* texture = nullptr;
+    for (const auto& [id, record] : Pictures().Pictures()) {
+        auto* layer = static_cast<XDirect3DSpriteLayer*>(record.attachment.get());
+        if (record.back_buffer && layer != nullptr && layer->Quad().GetTexture() != nullptr)
+            texture = layer->Quad().GetTexture();
+    }
+    if (back == nullptr || texture == nullptr || target == nullptr)
+        return true;
+    const host::Rect whole{0, 0, back->Width(), back->Height()};
+    if (!this->uploaded || this->uploaded->Width() != whole.w || this->uploaded->Height() != whole.h ||
+        !texture->IsCurrentOn(*target)) {
+        // The texture goes up whole; the copy starts again from it.
+        this->uploaded = host::FramePresenter::Offscreen(whole.w, whole.h);
+        if (this->uploaded)
+            this->uploaded->Present(*back, {whole});
+        texture->MarkChanged();
+        return true;
+    }
+    std::vector<host::Rect> changed;
+    if (written) {
+        // Drawn but unchanged pixels (a repaint of the same picture) stay.
+        changed = this->uploaded->ChangedRects(*back, drawn);
+        this->uploaded->Present(*back, changed);
+        texture->MarkChanged(changed);
+    }
+    return !changed.empty() || target->NeedsRefresh();
 }
 
 void XDirect3DDevice::KeepDrawnFrames(bool keep)
@@ -237,7 +269,10 @@ void XDirect3DDevice::KeepDrawnFrames(bool keep)
 bool XDirect3DDevice::Flip()
 {
     host::Renderer* target = ReadyRenderer();
-    if (target == nullptr || !target->Clear(0))
+    if (target == nullptr)
+        return false;
+    TakeFrameChanges();
+    if (!target->Clear(0))
         return false;
     const bool drawn = DrawFrame();
     return target->Present() && drawn;

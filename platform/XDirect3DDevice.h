@@ -55,6 +55,11 @@ public:
 
     // Every visible picture with a texture, in id order, as its quad.
     bool DrawFrame();
+    // Hands what changed in the back buffer since the last call (looked for
+    // where it was drawn into) to its texture; true when the frame must be
+    // drawn and presented again: pixels changed, the window wants its
+    // picture again, or the renderer lacks the texture.
+    bool TakeFrameChanges();
     // Keeps a copy of every frame drawn, read back from the renderer (for
     // snapshots of what the renderer drew); the last one, or null.
     static void KeepDrawnFrames(bool keep);
@@ -76,5 +81,7 @@ private:
     std::unique_ptr<Direct3DSettings> settings;
     Direct3DRenderStates states;
     std::unique_ptr<host::Surface> drawn_frame;
+    // The back buffer as last handed to its texture.
+    std::unique_ptr<host::FramePresenter> uploaded;
     inline static bool keep_drawn_frames = false;
 };

@@ -23,9 +23,19 @@ const char* const kSignature =
     "string x_window_class, string x_title, int x_left, int x_top, int x_width, int x_height, bool "
     "x_window_mode):XObject(x_type_info)";
 
+// Read from the options only after they changed: the main loop asks for
+// it every frame.
 ScreenSize OptionScreenSize()
 {
-    return UsableScreenSize(OptionsStore::GetOption("Main\\Options\\Display\\Resolution"));
+    static ScreenSize size;
+    static unsigned read_at = 0;
+    static bool read = false;
+    if (!read || read_at != OptionsStore::Revision()) {
+        size = UsableScreenSize(OptionsStore::GetOption("Main\\Options\\Display\\Resolution"));
+        read_at = OptionsStore::Revision();
+        read = true;
+    }
+    return size;
 }
 
 // The environment's frame for kind 3: prepared by painting what changed,
@@ -34,6 +44,11 @@ class EnvironmentFrame : public Direct3DResource {
 public:
     explicit EnvironmentFrame(std::function<void()> x_prepare) : prepare(std::move(x_prepare)) {}
     void Prepare() override { this->prepare(); }
+    bool HasChanges() override
+    {
+        auto* device = dynamic_cast<XDirect3DDevice*>(XObject::GetGraphicDevice());
+        return device == nullptr || device->TakeFrameChanges();
+    }
     void Draw() override
     {
         if (auto* device = dynamic_cast<XDirect3DDevice*>(XObject::GetGraphicDevice()))

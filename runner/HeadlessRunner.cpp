@@ -127,7 +127,8 @@ bool HeadlessRunner::Prepare(std::string& error)
     }
     host::SetAudio(std::move(audio));
     XGraphicDevice::SetConfiguredKind(this->options.device);
-    XDirect3DDevice::KeepDrawnFrames(this->options.device == 3);
+    // Reading a frame back from the renderer costs; only snapshots need it.
+    XDirect3DDevice::KeepDrawnFrames(this->options.device == 3 && !this->options.shots.empty());
     return true;
 }
 

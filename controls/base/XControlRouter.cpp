@@ -278,14 +278,15 @@ bool XControl::RouteKeys(XControl* k0)
     bool seen = false;
     bool released = false;
     {
-        auto held = std::make_unique<XKeyboardState>(hovered_control);
-        bool any = false;
+        // Made only when a key is down: most frames have none.
+        std::unique_ptr<XKeyboardState> held;
         for (int code = 0; code < 256; ++code)
             if (XDirectInputKeyboard::IsKeyDown(code)) {
+                if (!held)
+                    held = std::make_unique<XKeyboardState>(hovered_control);
                 held->SetKeyState(code, 0);
-                any = true;
             }
-        if (any) {
+        if (held) {
             seen = true;
             if (k0 != nullptr && IsLive(k0))
                 BindRecord(k0, ev_key_down, std::move(held), last_key_record);
@@ -301,14 +302,14 @@ bool XControl::RouteKeys(XControl* k0)
         }
     }
     if (keyboard_control != nullptr) {
-        auto up = std::make_unique<XKeyboardState>(hovered_control);
-        bool any = false;
+        std::unique_ptr<XKeyboardState> up;
         for (int code = 0; code < 256; ++code)
             if (XDirectInputKeyboard::IsKeyClicked(code)) {
+                if (!up)
+                    up = std::make_unique<XKeyboardState>(hovered_control);
                 up->SetKeyState(code, 1);
-                any = true;
             }
-        if (any) {
+        if (up) {
             seen = true;
             released = true;
             // Read before the record goes to the control's table.

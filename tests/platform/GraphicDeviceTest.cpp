@@ -27,6 +27,16 @@ protected:
     }
 };
 
+// Kind 3's settings with the software renderer.
+bool WriteSoftwareSettings(const std::string& root)
+{
+    std::filesystem::create_directories(root + "/Options");
+    XOptions options;
+    options.Open(host::BackslashPath(root) + "\\Options\\config3d.xml");
+    options.Set("Video\\RenderDevice", "2", false);
+    return options.Save();
+}
+
 TEST_F(Device, TheFactoryMakesTheConfiguredKindForTheFirstObject)
 {
     XGraphicDevice::InstallFactory();
@@ -47,13 +57,7 @@ TEST_F(Device, TheFactoryMakesTheConfiguredKindForTheFirstObject)
 // the off-screen target, in a window-less (headless) run.
 TEST_F(Device, HeadlessPresentShowsTheBackBuffer)
 {
-    std::filesystem::create_directories(TreeRoot() + "/Options");
-    {
-        XOptions options;
-        options.Open(host::BackslashPath(TreeRoot()) + "\\Options\\config3d.xml");
-        options.Set("Video\\RenderDevice", "2", false);
-        ASSERT_TRUE(options.Save());
-    }
+    ASSERT_TRUE(WriteSoftwareSettings(TreeRoot()));
     for (int32_t k : {1, 2, 3}) {
         SCOPED_TRACE(k);
         XGraphicDevice::SetConfiguredKind(k);
@@ -80,6 +84,55 @@ TEST_F(Device, HeadlessPresentShowsTheBackBuffer)
         frame->ReadPixel(4, 6, &c);
         EXPECT_EQ(c, 0x400000u);
     }
+}
+
+// Kind 3 draws a frame only after something was drawn into the back
+// buffer, and uploads only where it was drawn. A pixel set behind the
+// store's back stays off the screen until a full upload.
+TEST_F(Device, KindThreeShowsOnlyWhatWasDrawn)
+{
+    ASSERT_TRUE(WriteSoftwareSettings(TreeRoot()));
+    XGraphicDevice::SetConfiguredKind(3);
+    XDirect3DDevice device;
+    ASSERT_TRUE(device.Init(nullptr, true));
+    ASSERT_EQ(device.SetWindowedMode(nullptr, 64, 48, 0, 0), 0);
+    XCanvas desktop;
+    ASSERT_TRUE(desktop.AttachBackBuffer(1));
+    XCanvas block;
+    block.Create(10, 10, false);
+    XDirect3DDevice::Pictures().Find(block.GetPictureId())->surface->Fill(0x00FF00);
+    device.GetBackBuffer()->Fill(0x400000);
+    ASSERT_TRUE(device.Flip());
+    auto screen_at = [&](int x, int y) {
+        host::Color c = 0;
+        device.GetPresentedFrame()->ReadPixel(x, y, &c);
+        return c;
+    };
+    EXPECT_EQ(screen_at(40, 40), 0x400000u) << "the first frame goes whole";
+    EXPECT_FALSE(device.TakeFrameChanges()) << "nothing drawn since";
+
+    device.GetBackBuffer()->WritePixel(40, 40, 0x0000FF);
+    EXPECT_FALSE(device.TakeFrameChanges()) << "a write the store did not see";
+    // Drawn as the desktop composes: under a limit to what changed.
+    ASSERT_TRUE(XDirect3DDevice::Pictures().LimitPictureWrites(desktop.GetPictureId(), {host::Rect{5, 6, 10, 10}}));
+    ASSERT_TRUE(desktop.Draw(&block, 5, 6));
+    XDirect3DDevice::Pictures().LimitPictureWrites(desktop.GetPictureId(), {});
+    EXPECT_TRUE(device.TakeFrameChanges());
+    ASSERT_TRUE(device.Flip());
+    EXPECT_EQ(screen_at(5, 6), 0x00FF00u) << "the drawn rectangle";
+    EXPECT_EQ(screen_at(40, 40), 0x400000u) << "only the drawn rectangle was uploaded";
+    EXPECT_FALSE(device.TakeFrameChanges());
+
+    ASSERT_TRUE(XDirect3DDevice::Pictures().LimitPictureWrites(desktop.GetPictureId(), {host::Rect{5, 6, 10, 10}}));
+    ASSERT_TRUE(desktop.Draw(&block, 5, 6));
+    XDirect3DDevice::Pictures().LimitPictureWrites(desktop.GetPictureId(), {});
+    EXPECT_FALSE(device.TakeFrameChanges()) << "drawn again, but no pixel changed";
+
+    device.NotifyDisplayReset();
+    EXPECT_TRUE(device.TakeFrameChanges()) << "a new renderer lacks the texture";
+    ASSERT_TRUE(device.Flip());
+    EXPECT_EQ(screen_at(40, 40), 0x0000FFu) << "uploaded whole again";
+    EXPECT_FALSE(device.TakeFrameChanges());
 }
 
 TEST_F(Device, PresentsIntoTheHostWindow)

@@ -10,6 +10,7 @@
 #include "host/Paths.h"
 #include "host/Xslt.h"
 #include "platform/PlayerNotices.h"
+#include "platform/XEnvironment.h"
 
 #include <filesystem>
 #include <fstream>
@@ -229,4 +230,30 @@ TEST_F(InTree, AFileThatDidNotReadWholeIsNeverWrittenOver)
             EXPECT_FALSE(HasNotice()) << label;
         }
     }
+}
+
+// The environment keeps the screen size between changes of the options; it
+// must follow every way the resolution can change.
+TEST_F(InTree, TheScreenSizeFollowsEveryChangeOfTheResolution)
+{
+    const std::string file = this->tree + "\\Options\\options.xml";
+    const std::string key = "Main\\Options\\Display\\Resolution";
+    auto size = [] { return std::make_pair(XEnvironment::GetScreenWidth(), XEnvironment::GetScreenHeight()); };
+    using Size = std::pair<int, int>;
+    {
+        OptionsStore holder;
+        ASSERT_TRUE(OptionsStore::Load(file));
+        EXPECT_EQ(size(), Size(800, 600)) << "loaded";
+        OptionsStore::SetOption(key, "1024 X 768");
+        EXPECT_EQ(size(), Size(1024, 768)) << "set";
+        ASSERT_TRUE(OptionsStore::Save());
+        OptionsStore::SetOption(key, "800 X 600");
+        EXPECT_EQ(size(), Size(800, 600)) << "set back";
+        ASSERT_TRUE(OptionsStore::Load(file));
+        EXPECT_EQ(size(), Size(1024, 768)) << "loaded again";
+    }
+    EXPECT_EQ(size(), Size(800, 600)) << "no options: the small screen";
+    OptionsStore holder;
+    ASSERT_TRUE(OptionsStore::Load(file));
+    EXPECT_EQ(size(), Size(1024, 768)) << "a new table";
 }
