@@ -266,8 +266,8 @@ void XCustomListView::OnEnter() {
     if (!IsCursorShown()) {
         this->items->SelectRemembered();
     } else if (this->first_enter) {
-        this->items->First();
-        this->items->SetSelectedItem(this->items->Current());
+        // An item chosen before the list was first entered stays chosen.
+        this->items->SelectRemembered();
         this->first_enter = false;
     } else {
         this->items->SelectRemembered();

@@ -104,6 +104,8 @@ private:
     // Retry is never offered with one try left.
     void HideRetry();
     void CloseBox(ConfirmationDialog* box);
+    // After a box: the layout's form is active again and the board has the keys.
+    void ReturnFromBox();
     void StopSecondTick();
     void StopLoadingTick();
 

@@ -252,11 +252,23 @@ void GameScreen::CloseBox(ConfirmationDialog* box)
         box_form->SetVisibilityEvents(false);
     }
     XTimerManager::SetPaused(false);
-    XForm::SetActiveForm(this->form);
+    this->ReturnFromBox();
     box->Hide();
     if (box_form != nullptr) {
         box_form->SetVisibilityEvents(true);
     }
+}
+
+// Activating the form focuses its first tab stop, which is not the board:
+// the board takes the keys back, and what lies under the pointer is looked
+// up again now that the box is gone.
+void GameScreen::ReturnFromBox()
+{
+    XForm::SetActiveForm(this->form);
+    if (this->board != nullptr) {
+        XControl::SelectKeyboardControl(this->board);
+    }
+    XControl::SetHitTestPending(true);
 }
 
 void GameScreen::OnConfirmationClosed(void* context)
@@ -268,7 +280,7 @@ void GameScreen::OnConfirmationClosed(void* context)
     ConfirmationDialog* box = screen->confirmation_box;
     if (!box->IsShown()) {
         XTimerManager::SetPaused(false);
-        XForm::SetActiveForm(screen->form);
+        screen->ReturnFromBox();
     }
     if (box->GetResult() != ConfirmationDialog::result_yes) {
         return;
@@ -309,7 +321,7 @@ void GameScreen::OnPauseClosed(void* context)
     ConfirmationDialog* box = screen->pause_box;
     if (!box->IsShown()) {
         XTimerManager::SetPaused(false);
-        XForm::SetActiveForm(screen->form);
+        screen->ReturnFromBox();
     }
     if (box->GetText() == kPauseText && box->GetResult() == ConfirmationDialog::result_ok) {
         screen->CloseBox(box);

@@ -125,6 +125,9 @@ LoadGameScreen::LoadGameScreen(XControl* parent) : LoadForm(parent)
         this->list_offset = (screen_height - 320 - list->GetHeight()) / 2;
         list->SetLeft((screen_width - list->GetWidth()) / 2);
         list->SetTop(list->GetTop() + this->list_offset + 70);
+        // The clip was taken where the list stood when it grew to its
+        // items; without a new one the numbers beyond it are never hit.
+        XControl::ClipToParent(list->GetOwner(), list);
     }
     if (this->form != nullptr && this->MenuList != nullptr) {
         MakeAutoSaveCheck(autosave);

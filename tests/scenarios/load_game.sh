@@ -2,7 +2,10 @@
 # stored in a copy of the tree: a locked level (13) is refused with a
 # notice that Ok closes, the AutoSave choice is written on BACK, and the
 # highest level itself starts; without a stored code level 1 starts.
-# Snapshots at 800 by 600 and 1024 by 768 are kept.
+# Snapshots at 800 by 600 and 1024 by 768 are kept. Every number is picked
+# by the mouse at both resolutions, the far right ones included: of
+# " Novice " number 2 (level 12) starts, numbers 3 to 10 are refused, so a
+# number that the click did not reach would start level 12.
 source "$(dirname "$0")/runner.bash"
 CODE_12="Y1XRTKLBUTC54HTI6VXXKQNH79C3EG4Y"
 
@@ -45,4 +48,33 @@ copy_tree "$WORK/tfresh"
 run --root "$WORK/tfresh" --frames 230 --input "$WORK/input.txt" --trace "$WORK/trace.txt"
 [ "$STATUS" -eq 0 ] || fail "fresh: exit status $STATUS: $(cat "$WORK/err")"
 screens_after 200 | grep -qx "NEW GAME\|MAIN" || fail "fresh: level 1 was refused: $(screens_after 0 | tr '\n' '/')"
+
+# resolution, the chooser's place on the main menu, the first number's
+# centre, the step between numbers, PLAY
+cases=(
+  "800 X 600|400 162|95 318|65|689 531"
+  "1024 X 768|512 246|207 407|65|912 706"
+)
+for case in "${cases[@]}"; do
+  IFS='|' read -r resolution menu first step play <<<"$case"
+  read -r x0 y0 <<<"$first"
+  tag="${resolution// X /x}"
+  copy_tree "$WORK/n$tag" "Main\\Options\\Display\\Resolution" "$resolution"
+  add_option "$WORK/n$tag/Options/options.xml" "Main\\Load\\Code" "$CODE_12"
+  for number in 2 3 7 8 9 10; do
+    rm -rf "$WORK/n$tag/Cache" && mkdir "$WORK/n$tag/Cache"
+    { click 60 $menu; click 200 $((x0 + (number - 1) * step)) "$y0"; click 210 $play; } >"$WORK/input.txt"
+    run --root "$WORK/n$tag" --frames 240 --input "$WORK/input.txt" --trace "$WORK/trace.txt" \
+      --shot "208:$WORK/load_game_number_${tag}.png"
+    [ "$STATUS" -eq 0 ] || fail "$tag number $number: exit status $STATUS: $(cat "$WORK/err")"
+    grep -q "^21[0-9] OKButton 12$" "$WORK/trace.txt" || fail "$tag number $number: PLAY was not clicked"
+    started=no
+    screens_after 210 | grep -qx "NEW GAME" && started=yes
+    expected=no
+    [ "$number" -eq 2 ] && expected=yes
+    [ "$started" = "$expected" ] || fail "$tag: number $number clicked: level started $started, expected $expected"
+  done
+  # The last one: number 10 pushed.
+  keep "$WORK/load_game_number_${tag}.png"
+done
 echo "ok"
