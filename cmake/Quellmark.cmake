@@ -54,7 +54,8 @@ endfunction()
 
 # Copies data/ into the build's tree and runs every generator. A rebuild
 # never overwrites a player's options or scores; the query cache is
-# emptied whenever the tree is regenerated.
+# emptied whenever the tree is regenerated. What the build made is
+# recorded in tree.manifest for the suite.
 function(qm_assemble_tree)
   file(GLOB_RECURSE data_files CONFIGURE_DEPENDS
        "${PROJECT_SOURCE_DIR}/data/*")
@@ -72,8 +73,11 @@ function(qm_assemble_tree)
     COMMAND ${CMAKE_COMMAND} -DSRC=${PROJECT_SOURCE_DIR}/data -DDST=${QM_TREE_DIR}
             -P "${PROJECT_SOURCE_DIR}/cmake/CopyTree.cmake"
     ${commands}
+    COMMAND ${CMAKE_COMMAND} -DTREE=${QM_TREE_DIR} -DMANIFEST=${QM_TREE_DIR}.manifest
+            -P "${PROJECT_SOURCE_DIR}/cmake/TreeManifest.cmake"
     COMMAND ${CMAKE_COMMAND} -E touch "${stamp}"
     DEPENDS ${data_files} ${deps} "${PROJECT_SOURCE_DIR}/cmake/CopyTree.cmake"
+            "${PROJECT_SOURCE_DIR}/cmake/TreeManifest.cmake"
     COMMENT "Assembling the data tree in ${QM_TREE_DIR}"
     VERBATIM)
   add_custom_target(tree ALL DEPENDS "${stamp}")

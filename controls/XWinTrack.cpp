@@ -55,11 +55,12 @@ XWinTrack::XWinTrack(XControl* x_owner, int x_z_order, int x_left, int x_top, in
     this->overlay->SetTransparent(true);
     this->overlay->SetEventHandler(1, new EventHandler(&XWinTrack::OnOverlayMouseDown, this), nullptr);
     this->overlay->SetEventHandler(3, new EventHandler(&XWinTrack::OnOverlayMouseUp, this), nullptr);
-    this->dots[3]->SetEventHandler(1, new EventHandler(&XWinTrack::OnWidthDotMouseDown, this), nullptr);
+    // The sizing dots' mouse-down repeats every frame while the button is held.
+    this->dots[3]->SetEventHandler(1, new EventHandler(&XWinTrack::OnWidthDotMouseDown, this, 0, 1), nullptr);
     this->dots[3]->SetEventHandler(3, new EventHandler(&XWinTrack::OnWidthDotMouseUp, this), nullptr);
-    this->dots[4]->SetEventHandler(1, new EventHandler(&XWinTrack::OnCornerDotMouseDown, this), nullptr);
+    this->dots[4]->SetEventHandler(1, new EventHandler(&XWinTrack::OnCornerDotMouseDown, this, 0, 1), nullptr);
     this->dots[4]->SetEventHandler(3, new EventHandler(&XWinTrack::OnCornerDotMouseUp, this), nullptr);
-    this->dots[5]->SetEventHandler(1, new EventHandler(&XWinTrack::OnHeightDotMouseDown, this), nullptr);
+    this->dots[5]->SetEventHandler(1, new EventHandler(&XWinTrack::OnHeightDotMouseDown, this, 0, 1), nullptr);
     this->dots[5]->SetEventHandler(3, new EventHandler(&XWinTrack::OnHeightDotMouseUp, this), nullptr);
     this->created = true;
     Paint();

@@ -66,4 +66,13 @@ bool DirectoryExists(const std::string& system_path)
     return ::stat(NativePath(system_path).c_str(), &st) == 0 && S_ISDIR(st.st_mode);
 }
 
+std::string ChooseDataTree(const std::string& given, const std::string& built)
+{
+    if (!given.empty())
+        return given;
+    if (FileExists("environment.xml"))
+        return NativePath(CurrentDirectory());
+    return built;
+}
+
 } // namespace host

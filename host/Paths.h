@@ -28,4 +28,9 @@ bool SetCurrentDirectory(const std::string& system_path);
 bool FileExists(const std::string& system_path);
 bool DirectoryExists(const std::string& system_path);
 
+// The data tree a program run from a shell works in (native paths): the
+// one given, else the current folder when it holds environment.xml, else
+// the built one.
+std::string ChooseDataTree(const std::string& given, const std::string& built);
+
 } // namespace host

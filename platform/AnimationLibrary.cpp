@@ -283,8 +283,11 @@ void AnimationLibrary::OnTimer()
     if (ended == 0)
         return;
     for (CanvasOwner* control : walk) {
+        // A control the walk deleted is no longer attached: ask that first.
+        if (!IsAttached(control))
+            continue;
         XCanvas* canvas = CanvasOf(control);
-        if (canvas == nullptr || !canvas->IsAnimationEnded() || !IsAttached(control))
+        if (canvas == nullptr || !canvas->IsAnimationEnded())
             continue;
         Detach(control);
         canvas->SetAnimationEnded(false);

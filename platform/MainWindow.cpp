@@ -140,6 +140,13 @@ bool OpenMainWindow(int left, int top, int width, int height)
     return window.Exists();
 }
 
+void PostMainWindowClose()
+{
+    host::Message close;
+    close.kind = host::MessageKind::Close;
+    host::EventQueue::Post(close);
+}
+
 void MainWindowProc(const host::Message& message)
 {
     MainWindowClient& client = Client();

@@ -60,6 +60,10 @@ bool OpenMainWindow(int left, int top, int width, int height);
 // Handles one message taken from the host event queue.
 void MainWindowProc(const host::Message& message);
 
+// Queues the window's close message, as the system's close button does:
+// the procedure shuts down after the current event's dispatch returns.
+void PostMainWindowClose();
+
 // Without an environment false; otherwise renders (not forced) and, for
 // device kinds 1 and 2, presents; the result of the last call.
 bool RepaintDesktop();

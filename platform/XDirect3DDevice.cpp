@@ -169,8 +169,11 @@ long XDirect3DDevice::MakeDevice(host::WindowHandle x_window, int32_t width, int
         if (type != kAcceleratedDevice || x_window == nullptr)
             return kPointerFail;
         // No accelerated renderer on this display: the software one draws
-        // the same pictures.
-        std::fprintf(stderr, "quellmark: no accelerated renderer; device 3 draws in software\n");
+        // the same pictures. Said once, not at every restart.
+        static bool told = false;
+        if (!told)
+            std::fprintf(stderr, "quellmark: no accelerated renderer; device 3 draws in software\n");
+        told = true;
         this->settings->render_device = kSoftwareDevice;
         if (SetUpScreen(x_window, width, height, x_windowed) < 0)
             return kPointerFail;

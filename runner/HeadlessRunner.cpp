@@ -23,6 +23,7 @@
 #include "screens/ScreenManager.h"
 
 #include <algorithm>
+#include <csignal>
 #include <cstring>
 #include <memory>
 #include <vector>
@@ -130,6 +131,15 @@ bool HeadlessRunner::Prepare(std::string& error)
     // Reading a frame back from the renderer costs; only snapshots need it.
     XDirect3DDevice::KeepDrawnFrames(this->options.device == 3 && !this->options.shots.empty());
     return true;
+}
+
+namespace {
+volatile std::sig_atomic_t stop_signal = 0;
+} // namespace
+
+void HeadlessRunner::RequestStop(int signal)
+{
+    stop_signal = signal;
 }
 
 int HeadlessRunner::Run()
@@ -273,7 +283,10 @@ void HeadlessRunner::FrameEnded(int frame, double work_ms)
             std::fflush(this->trace);
         }
     }
-    if (frame == this->options.frames) {
+    if (stop_signal != 0) {
+        host::EventQueue::PostQuit(128 + stop_signal);
+        stop_signal = 0;
+    } else if (frame == this->options.frames) {
         host::EventQueue::PostQuit(0);
     }
 }

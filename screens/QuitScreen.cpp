@@ -1,6 +1,6 @@
 #include "screens/QuitScreen.h"
 
-#include "host/Events.h"
+#include "platform/MainWindow.h"
 #include "screens/ScreenManager.h"
 #include "controls/XCustomListView.h"
 #include "controls/XGraphButton.h"
@@ -38,8 +38,6 @@ void QuitMenuItemClick(void* context)
     } else if (caption == "YES") {
         // Queued, not sent: the window procedure shuts down (and posts the
         // quit message) only after this event's dispatch has returned.
-        host::Message close;
-        close.kind = host::MessageKind::Close;
-        host::EventQueue::Post(close);
+        PostMainWindowClose();
     }
 }

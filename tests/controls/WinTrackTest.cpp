@@ -49,6 +49,13 @@ TEST_F(WinTrackTest, DotsSitOnTheEdgesAndShowOnlyWhenSelected) {
     ScreenSnapshot("win_track_selected");
 }
 
+TEST_F(WinTrackTest, OnlyTheSizingDotsRepeatTheirMouseDown) {
+    XWinTrack* track = Make(100, 100);
+    EXPECT_FALSE(track->GetOverlay()->GetEventTable().FirstHandlerRepeats(1));
+    for (int i = 0; i < 8; ++i)
+        EXPECT_EQ(track->GetDot(i)->GetEventTable().FirstHandlerRepeats(1), i >= 3 && i <= 5) << i;
+}
+
 TEST_F(WinTrackTest, OverlayMovesAndTheRightDotResizesTheControl) {
     XPanel* panel = nullptr;
     XWinTrack* track = Make(100, 100, &panel);

@@ -179,9 +179,11 @@ TEST(XOptions, CharactersBeyondOneByteInAFileReadBackAsWrittenAfterSaves)
 
 TEST(XOptions, ShippedOptionsFileHasEveryKey)
 {
+    // A copy: a damaged file is put aside, and the checkout is not the store's.
     StoreTree tree("options-shipped");
+    WriteBytes(tree.NativeFile("defaults.xml"), ReadBytes(qmtest::SourceDir() + "/data/Options/defaults.xml"));
     XOptions options;
-    ASSERT_TRUE(options.Open(host::BackslashPath(qmtest::SourceDir()) + "\\data\\Options\\defaults.xml"));
+    ASSERT_TRUE(options.Open(tree.File("defaults.xml")));
     struct Key { const char* name; const char* value; };
     const Key keys[] = {
         {"Main\\Options\\Audio\\Sound", "true"},       {"Main\\Options\\Audio\\Music", "true"},

@@ -10,6 +10,7 @@
 #include "controls/XLabel.h"
 #include "controls/XProgressBar.h"
 #include "core/PathAliases.h"
+#include "game/CellPosition.h"
 #include "game/DiamondIndicator.h"
 #include "game/GameBoard.h"
 #include "game/GameRules.h"
@@ -62,8 +63,14 @@ protected:
     {
         this->tree = qmtest::CopyTree("game_screen");
         this->before = host::CurrentDirectory();
+        this->draw_order_base = GetDrawOrderBase();
     }
-    void TearDown() override { host::SetCurrentDirectory(this->before); }
+    // The play screen sets the board's draw-order base for the program.
+    void TearDown() override
+    {
+        SetDrawOrderBase(this->draw_order_base);
+        host::SetCurrentDirectory(this->before);
+    }
 
     // A 1 by 2 level: a diamond of colour 3 above a collector of its colour
     // (complete at once), or above a block (never complete).
@@ -118,6 +125,7 @@ protected:
 
     std::string tree;
     std::string before;
+    int32_t draw_order_base = 0;
 };
 
 bool Visible(XControl* control)

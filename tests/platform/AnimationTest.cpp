@@ -164,6 +164,34 @@ TEST_F(Animation, ADestroyedControlIsDetached)
     this->cell = new XControl(this->root.get(), 1, 0, 0, 8, 8);
 }
 
+// Deleted by the repaint hook while the tick walks the attached controls.
+XControl* deleted_by_repaint = nullptr;
+
+TEST_F(Animation, AControlDeletedDuringTheTickIsNotTouchedWhenAOneShotEnds)
+{
+    const std::string once = Folder("ends", {1, 2, 3, 4});
+    const std::string loop = Folder("loops", {5, 6});
+    AnimationLibrary::Add(once, 1, 4);
+    AnimationLibrary::Add(loop, 1, 2);
+    AnimationLibrary::SetLoop(loop, true, 0);
+    auto* other = new XControl(this->root.get(), 2, 8, 0, 8, 8);
+    other->GetCanvas()->SetAnimationName(loop);
+    AnimationLibrary::SetPlaying(loop, true);
+    AnimationLibrary::Attach(other);
+    Start(once);
+    Play(once, 6);
+    ASSERT_TRUE(AnimationLibrary::IsAttached(this->cell));
+    deleted_by_repaint = other;
+    AnimationLibrary::SetBoardRepaintHook([](bool) {
+        delete deleted_by_repaint;
+        deleted_by_repaint = nullptr;
+    });
+    XTimerManager::Tick(AnimationLibrary::kFrameStep);
+    AnimationLibrary::SetBoardRepaintHook(nullptr);
+    EXPECT_EQ(deleted_by_repaint, nullptr);
+    EXPECT_FALSE(AnimationLibrary::IsAttached(this->cell)) << "the one-shot ended in that tick";
+}
+
 TEST_F(Animation, PreloadingNumberedVariants)
 {
     const std::string base = Folder("sphere", {});

@@ -1,6 +1,6 @@
-# Every device kind draws what kind 2 draws: the main menu and level 1's
-# play screen at both sizes, compared pixel by pixel (kind 3's snapshot is
-# what its renderer drew from the sprites). A kind-3 run followed by a
+# Every device kind starts, exits cleanly and draws what kind 2 draws: the
+# main menu and level 1's play screen at both sizes, compared pixel by
+# pixel (kind 3's snapshot is what its renderer drew from the sprites). A kind-3 run followed by a
 # kind-2 run on the same tree draws the menu of a kind-2 run alone.
 source "$(dirname "$0")/runner.bash"
 PNGDIFF="${QM_BINARY_DIR}/tools/pngdiff/pngdiff"

@@ -1,7 +1,8 @@
 # DISPLAY SETUP: Apply with another row restarts the program in the same
 # process at the new size and opens DISPLAY SETUP again; OK with a row
 # restarts and opens OPTIONS; OK on the stored row, and Cancel, restart
-# nothing. The window mode option is never written.
+# nothing. The window mode option is never written. Device 3 without an
+# accelerated renderer says it draws in software once, not at each restart.
 source "$(dirname "$0")/runner.bash"
 source "$(dirname "$0")/setup_screens.bash"
 copy_tree "$WORK/tree" "Main\\Options\\Display\\Resolution" "800 X 600" "Main\\Options\\Display\\Screen" "false"
@@ -50,4 +51,18 @@ run --root "$WORK/tree" --frames 270 --input "$WORK/input.txt" --trace "$WORK/tr
 awk '$2 == "screen" && $1 > 190 && $1 < 230' "$WORK/trace.txt" | grep -q . && fail "OK on the stored row left the screen"
 grep " screen " "$WORK/trace.txt" | tail -1 | grep -q "^23[5-9] screen OPTIONS$" || fail "Cancel did not open OPTIONS"
 [ "$(option_value "$opts" 'Main\Options\Display\Resolution')" = "800 X 600" ] || fail "Cancel stored the row"
+
+copy_tree "$WORK/tree3" "Main\\Options\\Display\\Resolution" "800 X 600"
+{
+  open_setup 216
+  click 180 400 232
+  click 190 310 568
+  click 310 512 203
+  click 320 724 736
+} >"$WORK/input.txt"
+run --root "$WORK/tree3" --device 3 --frames 440 --input "$WORK/input.txt" --trace "$WORK/trace.txt"
+[ "$STATUS" -eq 0 ] || fail "device 3: exit status $STATUS: $(cat "$WORK/err")"
+[ "$(grep -c " screen OPTIONS$" "$WORK/trace.txt")" -ge 1 ] || fail "device 3: no restart into OPTIONS"
+told=$(grep -c "device 3 draws in software" "$WORK/err")
+[ "$told" -le 1 ] || fail "device 3: the software fallback was told $told times"
 echo "ok"

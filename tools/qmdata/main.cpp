@@ -6,8 +6,9 @@
 //   qmdata check [--root DIR]                  every data file of the tree
 //                                              reads back as written
 //
-// DIR is the data tree whose style sheets and cache folder the store uses
-// (the built tree by default).
+// DIR is the data tree whose style sheets and cache folder the store uses:
+// by default the current folder when it holds environment.xml, else the
+// built tree.
 #include "FormFileRules.h"
 #include "Json.h"
 
@@ -44,7 +45,7 @@ namespace {
 
 struct Arguments {
     std::string command;
-    std::string root = QMDATA_TREE_DIR;
+    std::string root;
     bool use_cache = false;
     std::vector<std::string> files; // absolute, native
 };
@@ -290,6 +291,10 @@ int main(int argc, char** argv)
     Arguments args;
     if (!ParseArguments(argc, argv, args))
         return Usage();
+    std::string given = args.root;
+    args.root = host::ChooseDataTree(given, QMDATA_TREE_DIR);
+    if (given.empty() && args.root != host::NativePath(host::CurrentDirectory()))
+        std::cerr << "qmdata: using the data tree " << args.root << "\n";
     if (!EnterTree(args.root))
         return Fail("no data tree with environment.xml at " + args.root);
     if (args.command == "dump")

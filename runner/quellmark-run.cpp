@@ -1,12 +1,16 @@
 // The game headless, for tests and demos: the same start-up, main loop and
 // shutdown with a virtual 20 ms frame clock, scripted input, snapshots, an
-// audio log and frame statistics. Its exit status is the program's, 1 when
-// the data tree cannot be entered, 2 on a bad command line.
+// audio log and frame statistics. It runs in the tree given by --root,
+// else in the current folder when that is a data tree, else in the built
+// tree. Its exit status is the program's, 1 when the data tree cannot be
+// entered, 2 on a bad command line, 128 + the signal when SIGINT or
+// SIGTERM ended it.
 #include "app/Install.h"
 #include "host/Paths.h"
 #include "runner/HeadlessRunner.h"
 #include "runner/RunnerOptions.h"
 
+#include <csignal>
 #include <cstdio>
 #include <cstdlib>
 #include <string>
@@ -31,6 +35,13 @@ std::string BuiltTree()
 
 int main(int argc, char** argv)
 {
+    // Installed before SDL starts, which then leaves them in place: a
+    // signal ends the run instead of asking the game to close.
+    struct sigaction stop {};
+    stop.sa_handler = HeadlessRunner::RequestStop;
+    sigemptyset(&stop.sa_mask);
+    sigaction(SIGINT, &stop, nullptr);
+    sigaction(SIGTERM, &stop, nullptr);
     RunnerOptions options;
     std::string error;
     if (!ParseRunnerOptions(std::vector<std::string>(argv + 1, argv + argc), options, error)) {
@@ -54,7 +65,10 @@ int main(int argc, char** argv)
         setenv("SDL_VIDEODRIVER", "dummy", 1);
         setenv("SDL_AUDIODRIVER", "dummy", 1);
     }
-    std::string root = options.root.empty() ? BuiltTree() : options.root;
+    std::string root = host::ChooseDataTree(options.root, BuiltTree());
+    if (options.root.empty() && root != host::NativePath(host::CurrentDirectory())) {
+        std::fprintf(stderr, "quellmark-run: using the data tree %s\n", root.c_str());
+    }
     if (!host::SetCurrentDirectory(host::BackslashPath(root))) {
         std::fprintf(stderr, "quellmark-run: cannot enter the data tree %s\n", root.c_str());
         return 1;
