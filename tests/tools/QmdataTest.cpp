@@ -82,11 +82,19 @@ TEST(Qmdata, DumpThroughTheCacheOfTheGivenTree)
     ToolRun run = Qmdata({"dump", "--root", tree, "--cache", tree + "/Forms/form_CATALOG.xml"});
     EXPECT_EQ(run.out, kCatalogJson);
     std::string entry = Slurp(tree + "/Cache/form_CATALOG_get_table_names.tmp");
+    // The key lines name the data file, the sheet and its include.
     EXPECT_EQ(entry.substr(0, 7), "source ");
-    EXPECT_EQ(entry.substr(entry.find('\n') + 1), "Colors;Tools");
-    // Served from the cache while the data file is as it was.
-    fs::rename(tree + "/XXMLDatabase", tree + "/Sheets");
-    EXPECT_EQ(Qmdata({"dump", "--root", tree, "--cache", tree + "/Forms/form_CATALOG.xml"}).out, kCatalogJson);
+    EXPECT_NE(entry.find("\nsheet "), std::string::npos) << entry;
+    EXPECT_NE(entry.find("/get_table_names.xsl\n"), std::string::npos) << entry;
+    EXPECT_NE(entry.find("/escape.xsl\n"), std::string::npos) << entry;
+    EXPECT_EQ(entry.substr(entry.rfind('\n') + 1), "Colors;Tools");
+    // Served from the cache while the files are as they were: the data
+    // file's bytes may change as long as its size and time stay.
+    std::string form = tree + "/Forms/form_CATALOG.xml";
+    auto time = fs::last_write_time(form);
+    Spit(form, std::string(fs::file_size(form), '#'));
+    fs::last_write_time(form, time);
+    EXPECT_EQ(Qmdata({"dump", "--root", tree, "--cache", form}).out, kCatalogJson);
 }
 
 TEST(Qmdata, BuildWritesThroughTheStoresWriter)
