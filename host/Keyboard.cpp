@@ -4,6 +4,8 @@
 
 #include <SDL.h>
 
+#include <cstring>
+
 namespace host {
 namespace {
 
@@ -32,6 +34,10 @@ bool SdlKeyboard::Read(KeyStates& keys)
     if (sdl_keys == nullptr)
         return false;
     keys.fill(0);
+    // Most frames no key is held: one compare instead of the walk.
+    static const Uint8 none[SDL_NUM_SCANCODES] = {};
+    if (count <= SDL_NUM_SCANCODES && std::memcmp(sdl_keys, none, static_cast<std::size_t>(count)) == 0)
+        return true;
     for (int s = 0; s < count; ++s) {
         if (sdl_keys[s] == 0)
             continue;

@@ -1,5 +1,7 @@
 #include "platform/XDirectInputKeyboard.h"
 
+#include <algorithm>
+
 #include "host/Keyboard.h"
 
 #include <array>
@@ -131,6 +133,18 @@ bool XDirectInputKeyboard::IsKeyClicked(int32_t scan_code)
     if (scan_code < 0 || scan_code >= host::kScanCodeCount)
         return false;
     return State().keys[static_cast<std::size_t>(scan_code)].released;
+}
+
+bool XDirectInputKeyboard::IsAnyKeyDown()
+{
+    const auto& keys = State().keys;
+    return std::any_of(keys.begin(), keys.end(), [](const KeyEntry& key) { return key.down; });
+}
+
+bool XDirectInputKeyboard::IsAnyKeyClicked()
+{
+    const auto& keys = State().keys;
+    return std::any_of(keys.begin(), keys.end(), [](const KeyEntry& key) { return key.released; });
 }
 
 void XDirectInputKeyboard::ClearKeys()

@@ -47,6 +47,9 @@ public:
     static bool IsKeyDown(int32_t scan_code);
     // Released since the poll before (true for one poll per release).
     static bool IsKeyClicked(int32_t scan_code);
+    // Whether any key is down, or was released, in the table.
+    static bool IsAnyKeyDown();
+    static bool IsAnyKeyClicked();
     static void ClearKeys();
     // Toggled on and the lock key not held at this moment.
     static bool IsNumLockOn();

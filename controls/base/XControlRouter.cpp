@@ -280,12 +280,12 @@ bool XControl::RouteKeys(XControl* k0)
     {
         // Made only when a key is down: most frames have none.
         std::unique_ptr<XKeyboardState> held;
-        for (int code = 0; code < 256; ++code)
-            if (XDirectInputKeyboard::IsKeyDown(code)) {
-                if (!held)
-                    held = std::make_unique<XKeyboardState>(hovered_control);
-                held->SetKeyState(code, 0);
-            }
+        if (XDirectInputKeyboard::IsAnyKeyDown()) {
+            held = std::make_unique<XKeyboardState>(hovered_control);
+            for (int code = 0; code < 256; ++code)
+                if (XDirectInputKeyboard::IsKeyDown(code))
+                    held->SetKeyState(code, 0);
+        }
         if (held) {
             seen = true;
             if (k0 != nullptr && IsLive(k0))
@@ -303,12 +303,12 @@ bool XControl::RouteKeys(XControl* k0)
     }
     if (keyboard_control != nullptr) {
         std::unique_ptr<XKeyboardState> up;
-        for (int code = 0; code < 256; ++code)
-            if (XDirectInputKeyboard::IsKeyClicked(code)) {
-                if (!up)
-                    up = std::make_unique<XKeyboardState>(hovered_control);
-                up->SetKeyState(code, 1);
-            }
+        if (XDirectInputKeyboard::IsAnyKeyClicked()) {
+            up = std::make_unique<XKeyboardState>(hovered_control);
+            for (int code = 0; code < 256; ++code)
+                if (XDirectInputKeyboard::IsKeyClicked(code))
+                    up->SetKeyState(code, 1);
+        }
         if (up) {
             seen = true;
             released = true;

@@ -29,19 +29,23 @@ protected:
 TEST_F(KeyboardDevice, HeldOverPollsThenReleasedForExactlyOnePoll)
 {
     const int a = 0x1E;
+    // The key's flags, and the whole table's, which has no other key.
+    auto expect = [&](bool down, bool clicked) {
+        EXPECT_EQ(XDirectInputKeyboard::IsKeyDown(a), down);
+        EXPECT_EQ(XDirectInputKeyboard::IsKeyClicked(a), clicked);
+        EXPECT_EQ(XDirectInputKeyboard::IsAnyKeyDown(), down);
+        EXPECT_EQ(XDirectInputKeyboard::IsAnyKeyClicked(), clicked);
+    };
     this->keys->Press(a);
     for (int poll = 0; poll < 3; ++poll) {
         EXPECT_EQ(this->keyboard.Poll(), 0);
-        EXPECT_TRUE(XDirectInputKeyboard::IsKeyDown(a));
-        EXPECT_FALSE(XDirectInputKeyboard::IsKeyClicked(a));
+        expect(true, false);
     }
     this->keys->Release(a);
     this->keyboard.Poll();
-    EXPECT_FALSE(XDirectInputKeyboard::IsKeyDown(a));
-    EXPECT_TRUE(XDirectInputKeyboard::IsKeyClicked(a));
+    expect(false, true);
     this->keyboard.Poll();
-    EXPECT_FALSE(XDirectInputKeyboard::IsKeyDown(a));
-    EXPECT_FALSE(XDirectInputKeyboard::IsKeyClicked(a));
+    expect(false, false);
 
     // Pressed again in the very next poll: the release stays seen.
     this->keys->Press(a);
@@ -50,13 +54,12 @@ TEST_F(KeyboardDevice, HeldOverPollsThenReleasedForExactlyOnePoll)
     this->keyboard.Poll();
     this->keys->Press(a);
     this->keyboard.Poll();
-    EXPECT_TRUE(XDirectInputKeyboard::IsKeyDown(a));
-    EXPECT_TRUE(XDirectInputKeyboard::IsKeyClicked(a));
+    expect(true, true);
 
     for (int code : {-1, 256})
         EXPECT_FALSE(XDirectInputKeyboard::IsKeyDown(code) || XDirectInputKeyboard::IsKeyClicked(code));
     XDirectInputKeyboard::ClearKeys();
-    EXPECT_FALSE(XDirectInputKeyboard::IsKeyDown(a));
+    expect(false, false);
 }
 
 TEST_F(KeyboardDevice, WithoutTheFocusThePollFailsAndTheTableStays)
