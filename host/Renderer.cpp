@@ -6,8 +6,6 @@
 
 #include <SDL.h>
 
-#include <memory>
-
 namespace host {
 
 namespace {
@@ -185,17 +183,13 @@ bool Renderer::PresentFrame(const Surface& frame)
 
 bool Renderer::HasAcceleratedDriver()
 {
-    // A driver may list itself as accelerated and still fail on this
-    // display: only a renderer that is made counts.
-    if (SDL_WasInit(SDL_INIT_VIDEO) == 0)
-        return false;
-    std::unique_ptr<SDL_Window, void (*)(SDL_Window*)> probe(
-        SDL_CreateWindow("", 0, 0, 1, 1, SDL_WINDOW_HIDDEN), SDL_DestroyWindow);
-    if (!probe)
-        return false;
-    std::unique_ptr<SDL_Renderer, void (*)(SDL_Renderer*)> made(
-        SDL_CreateRenderer(probe.get(), -1, SDL_RENDERER_ACCELERATED), SDL_DestroyRenderer);
-    return made != nullptr;
+    const int n = SDL_GetNumRenderDrivers();
+    for (int i = 0; i < n; ++i) {
+        SDL_RendererInfo info;
+        if (SDL_GetRenderDriverInfo(i, &info) == 0 && (info.flags & SDL_RENDERER_ACCELERATED) != 0)
+            return true;
+    }
+    return false;
 }
 
 int Renderer::DesktopBitsPerPixel()

@@ -72,7 +72,7 @@ public:
 
     void* NativeHandle() const { return this->native; }
 
-    // Whether a hardware-accelerated renderer can be made on this display.
+    // Whether the video driver offers a hardware-accelerated renderer.
     static bool HasAcceleratedDriver();
     // Bits per pixel of the desktop mode of display 0; 0 when unknown.
     static int DesktopBitsPerPixel();

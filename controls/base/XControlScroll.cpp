@@ -122,7 +122,11 @@ bool XControl::ClipToParent(XControl* x_owner, XControl* child)
     int common_w = std::min(child->left + child->width, ox + ow) - std::max(child->left, ox);
     int common_h = std::min(child->top + child->height, oy + oh) - std::max(child->top, oy);
     bool overlap = common_w > 0 && common_h > 0;
-    if (!overlap) {
+    if (child->created == 0) {
+        // Under construction: the control stays hidden until it is shown;
+        // only whether it lies in its owner is kept.
+        child->clip_shown = overlap ? 1 : 0;
+    } else if (!overlap) {
         child->SetVisible(false);
         if (!IsLive(child))
             return false;

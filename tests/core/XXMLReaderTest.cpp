@@ -356,6 +356,25 @@ TEST(XXMLReader, FailedQueriesAreNotCached)
     EXPECT_FALSE(fs::exists(CacheFile(other, "form_X", "get_table_datasets")));
 }
 
+TEST(XXMLReader, RunXSLGivesTheSheetsOutputOrNothing)
+{
+    StoreTree tree("reader-runxsl");
+    const std::string good = tree.File("Forms\\form_X.xml");
+    const std::string broken = tree.File("Forms\\form_B.xml");
+    WriteBytes(host::NativePath(good), CatalogBytes());
+    WriteBytes(host::NativePath(broken), "<Root><Database Name=\"x\">");
+    const std::string sheet = tree.File("XXMLDatabase\\Default\\get_table_names.xsl");
+    struct Case { const char* name; std::string data, sheet, output; };
+    const Case cases[] = {
+        {"both there", good, sheet, "Colors;Tools"},
+        {"no such sheet", good, tree.File("XXMLDatabase\\Default\\none.xsl"), ""},
+        {"data not well-formed", broken, sheet, ""},
+        {"no such data file", tree.File("Forms\\none.xml"), sheet, ""},
+    };
+    for (const Case& c : cases)
+        EXPECT_EQ(RunXSL(c.data, c.sheet), c.output) << c.name;
+}
+
 TEST(XXMLReader, DirectModeOutcomes)
 {
     StoreTree tree("reader-direct");

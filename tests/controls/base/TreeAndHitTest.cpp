@@ -77,6 +77,26 @@ TEST_F(TreeAndHit, ClippedAndScrolledChildren)
     EXPECT_EQ(XControl::HitTest(180, 110), box);
 }
 
+// Whether it lies in its owner or not, a new control stays hidden until it
+// is shown.
+TEST_F(TreeAndHit, ANewControlIsHiddenUntilShown)
+{
+    XControl* box = this->Shown(this->root, 10, 100, 100, 100, 100);
+    struct Case {
+        const char* name;
+        int x, y, w, h;
+    } cases[] = {{"inside", 10, 10, 50, 50}, {"across the edge", 80, 80, 50, 50}, {"outside", 300, 0, 20, 20},
+                 {"no size", 10, 10, 0, 0}};
+    for (const Case& c : cases) {
+        XControl* control = this->Make<XControl>(box, 20, c.x, c.y, c.w, c.h);
+        EXPECT_FALSE(control->IsVisible()) << c.name;
+    }
+    XControl* inside = this->Make<XControl>(box, 20, 10, 10, 50, 50);
+    EXPECT_EQ(XControl::HitTest(120, 120), box);
+    inside->SetVisible(true);
+    EXPECT_EQ(XControl::HitTest(120, 120), inside);
+}
+
 TEST_F(TreeAndHit, FindObjectSearchesPreOrder)
 {
     XControl* left = this->Make<XControl>(this->root, 1, 0, 0, 10, 10);
