@@ -250,7 +250,7 @@ run_memory() {
 # Form files of thousands of controls, a FIFO in place of a picture, a
 # picture of 8192 x 8192 in every texture slot.
 run_hostile() {
-  local cases=0 stalled=0 crashes=0 named=0
+  local cases=0 stalled=0 crashes=0 named=0 sanitizer=0
   python3 - "$WORK" <<'PY'
 import sys, zlib, struct
 d = sys.argv[1]
@@ -286,14 +286,15 @@ PY
     local start=$SECONDS outcome
     /usr/bin/time -f "%M" -o "$WORK/rss" timeout 120 "$RUN" --root "$t" --frames 100 --input "$WORK/newgame.txt" >/dev/null 2>"$WORK/h.err"
     local status=$?
-    if [ "$status" -eq 124 ]; then stalled=$((stalled + 1)); outcome="STALLED"
+    if grep -q "AddressSanitizer\|runtime error\|LeakSanitizer" "$WORK/h.err"; then sanitizer=$((sanitizer + 1)); outcome="SANITIZER"
+    elif [ "$status" -eq 124 ]; then stalled=$((stalled + 1)); outcome="STALLED"
     elif [ "$status" -ge 128 ]; then crashes=$((crashes + 1)); outcome="CRASH $status"
     else outcome="status $status"
     fi
     grep -q "Forms/form_MainForm.xml\|Textures/\|Fill/" "$WORK/h.err" && named=$((named + 1))
     echo "hostile $what: $outcome in $((SECONDS - start)) s, max RSS $(tail -n 1 "$WORK/rss") kB: $(sort -u "$WORK/h.err" | head -n 2 | tr '\n' ' ')"
   done
-  echo "hostile: $cases files: $stalled stalled, $crashes crashes; $named named the file"
+  echo "hostile: $cases files: $stalled stalled, $crashes crashes, $sanitizer sanitizer reports; $named named the file"
 }
 
 case "$part" in
