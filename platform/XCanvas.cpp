@@ -42,6 +42,7 @@ XCanvas::XCanvas()
 
 XCanvas::~XCanvas()
 {
+    this->DeleteTextures();
     FreeSurface();
     --instance_count;
     // The table's cells go; the device pictures stay (the device deletes
@@ -374,7 +375,24 @@ void XCanvas::SetTexture(Edge edge, std::string path)
     if (path == this->texture_names[edge])
         return;
     this->texture_names[edge] = path;
-    LoadTexturePicture(&this->textures[edge], path);
+    LoadTexturePicture(&this->textures[edge], &this->texture_keys[edge], path);
+}
+
+// The texture canvases this canvas set leave the list with it; those that
+// ReleaseAll deleted already are no longer in it.
+void XCanvas::DeleteTextures()
+{
+    for (int edge = 0; edge < EdgeCount; ++edge) {
+        if (texture_list) {
+            if (auto it = texture_list->find(this->texture_keys[edge]); it != texture_list->end()) {
+                XCanvas* texture = it->second;
+                texture_list->erase(it);
+                delete texture;
+            }
+        }
+        this->textures[edge] = nullptr;
+        this->texture_keys[edge] = -1;
+    }
 }
 
 void XCanvas::SetTextureUpLeft(std::string path) { SetTexture(UpLeft, std::move(path)); }
@@ -386,14 +404,16 @@ void XCanvas::SetTextureDownLeft(std::string path) { SetTexture(DownLeft, std::m
 void XCanvas::SetTextureDown(std::string path) { SetTexture(Down, std::move(path)); }
 void XCanvas::SetTextureDownRight(std::string path) { SetTexture(DownRight, std::move(path)); }
 
-bool XCanvas::LoadTexturePicture(XCanvas** slot, const std::string& path)
+bool XCanvas::LoadTexturePicture(XCanvas** slot, int32_t* key, const std::string& path)
 {
     if (*slot != nullptr) {
         (*slot)->SetColorKey(0);
     } else {
         auto* canvas = new XCanvas();
-        if (texture_list)
+        if (texture_list) {
             (*texture_list)[texture_counter] = canvas;
+            *key = texture_counter;
+        }
         ++texture_counter;
         *slot = canvas;
     }

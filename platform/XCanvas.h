@@ -3,7 +3,7 @@
 // came from, the animation playing on it). Every operation goes to the
 // picture store of the configured device kind. Pictures loaded from files
 // are shared process-wide by path with use counts; texture canvases live in
-// a class-wide list until ReleaseAll.
+// a class-wide list until the canvas that set them goes, or ReleaseAll.
 #pragma once
 
 #include "core/XEntity.h"
@@ -125,11 +125,13 @@ private:
 
     bool FreeSurface();
     void SetTexture(Edge edge, std::string path);
-    static bool LoadTexturePicture(XCanvas** slot, const std::string& path);
+    static bool LoadTexturePicture(XCanvas** slot, int32_t* key, const std::string& path);
     void Unload();
+    void DeleteTextures();
 
     std::string texture_names[EdgeCount];
     XCanvas* textures[EdgeCount] = {}; // not owned: the texture list's
+    int32_t texture_keys[EdgeCount] = {-1, -1, -1, -1, -1, -1, -1, -1}; // in the texture list
     std::string animation_name;
     int32_t frame_index = 0;
     CanvasOwner* owner = nullptr; // not owned

@@ -1,7 +1,7 @@
 #!/usr/bin/env bash
 # Damaged files, random input and kills during saves, on copies of a built
 # tree: prints one line per case and the totals.
-#   tools/robustness-campaign.sh BUILD_DIR [damage|random|kills|links|all] [SCALE]
+#   tools/robustness-campaign.sh BUILD_DIR [damage|random|kills|trees|display|memory|hostile|links|all] [SCALE]
 # SCALE multiplies the random frames and the kills (default 1).
 set -uo pipefail
 build="$(cd "${1:?build folder}" && pwd)"
@@ -166,10 +166,170 @@ run_links() {
   echo "links: $cases saves over a linked options.xml: $kept kept the link and saved, $lost lost, $crashes crashes"
 }
 
+# ---- One game per tree, lost X connections, no display, memory over
+# ---- screen visits, hostile files that stall.
+
+# Plain runs of the real program take the tree's saved files; their sums.
+saved_sums() { (cd "$1" && find Options HighScore -type f 2>/dev/null | sort | xargs -r md5sum); }
+
+run_trees() {
+  local trials=$((3 * scale)) refused=0 started=0 lost=0 bad=0
+  for i in $(seq 1 "$trials"); do
+    local t="$WORK/lock"
+    fresh_tree "$t"
+    "$RUN" --root "$t" --real-time --frames 100000 --trace "$WORK/lock.trace" >/dev/null 2>"$WORK/lock.err" &
+    local first=$!
+    for _ in $(seq 300); do grep -q " screen MAIN$" "$WORK/lock.trace" 2>/dev/null && break; sleep 0.1; done
+    local before; before="$(saved_sums "$t")"
+    "$RUN" --root "$t" --frames 60 >/dev/null 2>"$WORK/second.err"
+    local status=$?
+    if [ "$status" -ne 0 ] && [ "$(wc -l <"$WORK/second.err")" -eq 1 ] && grep -q "another game is running" "$WORK/second.err"; then
+      refused=$((refused + 1))
+    elif [ "$status" -eq 0 ]; then
+      started=$((started + 1)); echo "trees $i: a second game started on the same tree"
+    else
+      bad=$((bad + 1)); echo "trees $i: status $status: $(cat "$WORK/second.err")"
+    fi
+    [ "$(saved_sums "$t")" = "$before" ] || { lost=$((lost + 1)); echo "trees $i: the saved files changed"; }
+    kill "$first" 2>/dev/null; wait "$first" 2>/dev/null
+  done
+  echo "trees: $trials second starts on a tree in use: $refused refused in one line, $started started, $bad other; $lost with saved files changed"
+}
+
+# The game's X connection killed (client killed, server ended), bare and
+# under openbox; and starts without a working display.
+run_display() {
+  source "$(dirname "${BASH_SOURCE[0]}")/virtual-display.bash"
+  local game="$build/quellmark" cases=0 prompt=0 hung=0 lines=0 lost=0
+  for wm in "" wm; do
+    for how in windowkill xkill server; do
+      local t="$WORK/x"
+      fresh_tree "$t"
+      local before; before="$(saved_sums "$t")"
+      start_display "$WORK" "$wm" || { echo "display: no X server"; return; }
+      env -u WAYLAND_DISPLAY -u SDL_VIDEODRIVER SDL_AUDIODRIVER=dummy "$game" "$t" >/dev/null 2>"$WORK/x.err" &
+      local pid=$! window=""
+      for _ in $(seq 300); do
+        window=$(xdotool search --onlyvisible --name "Quellmark" 2>/dev/null | head -1)
+        [ -n "$window" ] && break
+        sleep 0.1
+      done
+      sleep 1
+      case "$how" in
+        windowkill) xdotool windowkill "$window" ;;
+        xkill) xkill -id "$window" >/dev/null 2>&1 ;;
+        server) kill "${display_pids[0]}" ;;
+      esac
+      cases=$((cases + 1))
+      for _ in $(seq 100); do kill -0 "$pid" 2>/dev/null || break; sleep 0.1; done
+      local outcome
+      if kill -0 "$pid" 2>/dev/null; then
+        hung=$((hung + 1)); outcome="still running after 10 s"; kill -9 "$pid"
+      else
+        prompt=$((prompt + 1)); outcome="ended"
+      fi
+      wait "$pid" 2>/dev/null
+      stop_display
+      if [ "$(wc -l <"$WORK/x.err")" -eq 1 ]; then lines=$((lines + 1)); fi
+      [ "$(saved_sums "$t")" = "$before" ] || { lost=$((lost + 1)); outcome="$outcome, saved files changed"; }
+      echo "display ${wm:-bare} $how: $outcome: $(head -n 3 "$WORK/x.err" | tr '\n' ' ')"
+    done
+  done
+  echo "display: $cases lost X connections: $prompt ended within 10 s, $hung hung; $lines said so in one line; $lost with saved files changed"
+  local told=0
+  for display in ":199" ""; do
+    local t="$WORK/nd"
+    fresh_tree "$t"
+    (cd "$t" && env -u DISPLAY -u WAYLAND_DISPLAY -u SDL_VIDEODRIVER ${display:+DISPLAY=$display} "$game") >/dev/null 2>"$WORK/nd.err"
+    local status=$?
+    if [ "$status" -ne 0 ] && [ "$(wc -l <"$WORK/nd.err")" -eq 1 ]; then told=$((told + 1)); fi
+    echo "display none (${display:-unset}): status $status: $(head -n 3 "$WORK/nd.err" | tr '\n' ' ')"
+  done
+  echo "display: 2 starts without a working display: $told failed with one line"
+}
+
+# Resident memory after rounds of OPTIONS, AUDIO SETUP, Apply, OK, BACK.
+run_memory() {
+  local rounds
+  click() { printf '%d move %d %d\n%d press left\n%d release left\n' "$1" "$2" "$3" $(($1 + 2)) $(($1 + 4)); }
+  local results=()
+  for rounds in 50 $((400 * scale)); do
+    local f=60
+    for _ in $(seq "$rounds"); do
+      click $f 400 191; click $((f + 70)) 400 158; click $((f + 160)) 310 568; click $((f + 200)) 500 568
+      click $((f + 330)) 690 560
+      f=$((f + 400))
+    done >"$WORK/rounds.txt"
+    fresh_tree "$WORK/m"
+    /usr/bin/time -f "%M" -o "$WORK/rss" "$RUN" --root "$WORK/m" --frames $((rounds * 400 + 100)) --input "$WORK/rounds.txt" \
+      --trace "$WORK/m.trace" >/dev/null 2>"$WORK/m.err"
+    local status=$? visits
+    visits=$(grep -c " screen AUDIO SETUP$" "$WORK/m.trace")
+    results+=("$rounds:$(cat "$WORK/rss")")
+    echo "memory $rounds rounds: status $status, $visits AUDIO SETUP visits, max RSS $(cat "$WORK/rss") kB"
+  done
+  local a="${results[0]#*:}" b="${results[1]#*:}" n="${results[1]%%:*}"
+  echo "memory: max RSS $a kB after 50 rounds, $b kB after $n: $(( (b - a) * 1000 / (n - 50) )) bytes a round"
+}
+
+# Form files of thousands of controls, a FIFO in place of a picture, a
+# picture of 8192 x 8192 in every texture slot.
+run_hostile() {
+  local cases=0 stalled=0 crashes=0 named=0 sanitizer=0
+  python3 - "$WORK" <<'PY'
+import sys, zlib, struct
+d = sys.argv[1]
+def form(n, chain, path):
+    rows = []
+    for i in range(n):
+        owner = f"P{i-1}" if chain and i else "XDesktop"
+        rows.append(f'<Record Type="xct_panel" Name="P{i}" Owner="{owner}" Left="1" Top="1" Width="40" Height="40" ZOrder="{i+1}" Visible="true" />')
+    open(path, "w").write('<?xml version="1.0" ?><Root><Database Name="MainForm"><Table Name="A_Panels" ID="1">'
+        '<Structure Name="S"><Field Name="Type" Type="xdtEnum"/><Field Name="Name" Type="xdtString"/>'
+        '<Field Name="Owner" Type="xdtString"/><Field Name="Left" Type="xdtInteger"/><Field Name="Top" Type="xdtInteger"/>'
+        '<Field Name="Width" Type="xdtInteger"/><Field Name="Height" Type="xdtInteger"/><Field Name="ZOrder" Type="xdtInteger"/>'
+        '<Field Name="Visible" Type="xdtBoolean"/></Structure>\n' + "\n".join(rows) + '\n</Table></Database></Root>\n')
+form(5000, True, f"{d}/chain.xml")
+form(5000, False, f"{d}/flat.xml")
+side = 8192
+raw = (b"\0" + b"\x30\x50\x70" * side) * side
+def chunk(kind, data):
+    return struct.pack(">I", len(data)) + kind + data + struct.pack(">I", zlib.crc32(kind + data) & 0xffffffff)
+png = b"\x89PNG\r\n\x1a\n" + chunk(b"IHDR", struct.pack(">IIBBBBB", side, side, 8, 2, 0, 0, 0)) \
+    + chunk(b"IDAT", zlib.compress(raw, 9)) + chunk(b"IEND", b"")
+open(f"{d}/huge.png", "wb").write(png)
+PY
+  for what in chain flat fifo huge; do
+    local t="$WORK/h"
+    fresh_tree "$t"
+    case "$what" in
+      chain|flat) cp "$WORK/$what.xml" "$t/Forms/form_MainForm.xml" ;;
+      fifo) rm -f "$t/Textures/panel.bmp" && mkfifo "$t/Textures/panel.bmp" ;;
+      huge) find "$t/Textures" "$t/Fill" -type f -name '*.bmp' -exec cp "$WORK/huge.png" {} \; ;;
+    esac
+    cases=$((cases + 1))
+    local start=$SECONDS outcome
+    /usr/bin/time -f "%M" -o "$WORK/rss" timeout 120 "$RUN" --root "$t" --frames 100 --input "$WORK/newgame.txt" >/dev/null 2>"$WORK/h.err"
+    local status=$?
+    if grep -q "AddressSanitizer\|runtime error\|LeakSanitizer" "$WORK/h.err"; then sanitizer=$((sanitizer + 1)); outcome="SANITIZER"
+    elif [ "$status" -eq 124 ]; then stalled=$((stalled + 1)); outcome="STALLED"
+    elif [ "$status" -ge 128 ]; then crashes=$((crashes + 1)); outcome="CRASH $status"
+    else outcome="status $status"
+    fi
+    grep -q "Forms/form_MainForm.xml\|Textures/\|Fill/" "$WORK/h.err" && named=$((named + 1))
+    echo "hostile $what: $outcome in $((SECONDS - start)) s, max RSS $(tail -n 1 "$WORK/rss") kB: $(sort -u "$WORK/h.err" | head -n 2 | tr '\n' ' ')"
+  done
+  echo "hostile: $cases files: $stalled stalled, $crashes crashes, $sanitizer sanitizer reports; $named named the file"
+}
+
 case "$part" in
   damage) run_damage ;;
   random) run_random ;;
   kills) run_kills ;;
   links) run_links ;;
-  all) run_damage; run_random; run_kills; run_links ;;
+  trees) run_trees ;;
+  display) run_display ;;
+  memory) run_memory ;;
+  hostile) run_hostile ;;
+  all) run_damage; run_random; run_kills; run_trees; run_display; run_memory; run_hostile; run_links ;;
 esac
