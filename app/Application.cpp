@@ -63,6 +63,12 @@ public:
             on ? desktop->EnableUpdate() : desktop->DisableUpdate();
         }
     }
+    void SetButtonPoint(int screen_x, int screen_y) override
+    {
+        host::Point at = host::Window::Get().ScreenToPicture({screen_x, screen_y}, XEnvironment::GetScreenWidth(),
+                                                            XEnvironment::GetScreenHeight());
+        XControl::SetButtonPoint(at.x, at.y);
+    }
     void SetLeftButtonDown(bool value) override { XControl::SetLeftButtonDown(value); }
     void SetLeftButtonUp(bool value) override { XControl::SetLeftButtonUp(value); }
     void SetRightButtonDown(bool value) override { XControl::SetRightButtonDown(value); }
