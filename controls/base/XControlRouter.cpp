@@ -62,8 +62,9 @@ void XControl::RouteInput(int x, int y)
                 cursor->SetVisible(true);
             cursor_shown = 1;
         }
-        // A press goes to the control under the press point; the cursor
-        // has moved on since when the pointer was quick.
+        // A press goes to the control where the button went down: a quick
+        // pointer has taken the cursor on since. The cursor's own control
+        // is looked up on the next frame.
         bool at_press = pressed && button_point_set != 0 && (button_x != x || button_y != y);
         if (captured == 0) {
             if (GetRootControl() == nullptr)
