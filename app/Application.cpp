@@ -67,6 +67,16 @@ public:
             on ? desktop->EnableUpdate() : desktop->DisableUpdate();
         }
     }
+    // Over a scaled picture the renderer may already have scaled the
+    // message's position; there the press keeps the cursor's.
+    void SetButtonPoint(int screen_x, int screen_y) override
+    {
+        host::Window& window = host::Window::Get();
+        if (window.ShowsPictureScaled(XEnvironment::GetScreenWidth(), XEnvironment::GetScreenHeight())) {
+            return;
+        }
+        XControl::SetButtonPoint(screen_x - window.Left(), screen_y - window.Top());
+    }
     void SetLeftButtonDown(bool value) override { XControl::SetLeftButtonDown(value); }
     void SetLeftButtonUp(bool value) override { XControl::SetLeftButtonUp(value); }
     void SetRightButtonDown(bool value) override { XControl::SetRightButtonDown(value); }

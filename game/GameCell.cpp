@@ -1,6 +1,7 @@
 #include "game/GameCell.h"
 
 #include "controls/base/ControlLinks.h"
+#include "controls/base/MouseEvents.h"
 #include "core/XPathResolver.h"
 #include "game/GameBoard.h"
 #include "game/GameRules.h"
@@ -584,10 +585,25 @@ void GameCell::SetSelected(bool x_selected)
     Invalidate();
 }
 
+// Where the router placed the press or release in hand: the pointer at
+// its message, which a quick drag has left by the time it is routed.
+void GameCell::ButtonPoint(int kind, int& x, int& y) const
+{
+    x = XControl::GetCursorX();
+    y = XControl::GetCursorY();
+    if (auto* event = dynamic_cast<XMouseEvent*>(GetEventHandler(kind))) {
+        x = event->GetX();
+        y = event->GetY();
+    }
+}
+
 void GameCell::OnMouseDown()
 {
     if (GetBoardMode() == kBoardModePlay) {
-        BeginDrag(XControl::GetCursorX(), XControl::GetCursorY());
+        int x = 0;
+        int y = 0;
+        ButtonPoint(ev_mouse_down, x, y);
+        BeginDrag(x, y);
     }
     XGraphButton::OnMouseDown();
 }
@@ -609,7 +625,10 @@ void GameCell::OnMouseUp()
     }
     int dx = 0;
     int dy = 0;
-    EndDrag(XControl::GetCursorX(), XControl::GetCursorY(), dx, dy);
+    int x = 0;
+    int y = 0;
+    ButtonPoint(ev_mouse_up, x, y);
+    EndDrag(x, y, dx, dy);
     if (!IsPlayerMovable(GetKind()))
         return;
     SetState(2);

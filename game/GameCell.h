@@ -117,6 +117,7 @@ private:
     void ShowPicture(int32_t kind, int32_t param);
     void ShowAnimation(const std::string& x_name, int32_t kind);
     void PlaceAt(int x_left, int x_top, int x_z_order, bool sliding);
+    void ButtonPoint(int kind, int& x, int& y) const;
 
     GameBoard* board = nullptr; // the owner
     int32_t index = -1;

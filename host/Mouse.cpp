@@ -4,6 +4,8 @@
 #include "host/Window.h"
 
 #include <SDL.h>
+#include <SDL_syswm.h>
+#include <dlfcn.h>
 
 #include <cstring>
 #include <optional>
@@ -40,19 +42,58 @@ bool UsesWindowState()
     return !HasScreenWidePointer() || (mine != nullptr && SDL_GetMouseFocus() == mine);
 }
 
+// The X server's own pointer position, for when SDL's may be old. SDL
+// learns the position only from events: a pointer that left while the
+// window held the capture (the release comes when it is outside, and SDL
+// keeps the window's focus) and then jumps back in (absolute motion)
+// leaves SDL's position outside, with no event to correct it until the
+// pointer moves again. The X library is the one SDL has loaded; without
+// it, or on another driver, there is no answer.
+std::optional<Point> AskXServer()
+{
+    using QueryPointer = int (*)(Display*, ::Window, ::Window*, ::Window*, int*, int*, int*, int*, unsigned*);
+    static QueryPointer query = []() -> QueryPointer {
+        void* library = dlopen("libX11.so.6", RTLD_LAZY | RTLD_NOLOAD);
+        return library != nullptr ? reinterpret_cast<QueryPointer>(dlsym(library, "XQueryPointer")) : nullptr;
+    }();
+    SDL_Window* mine = Window::Get().SdlHandle();
+    if (query == nullptr || mine == nullptr)
+        return std::nullopt;
+    SDL_SysWMinfo info;
+    SDL_VERSION(&info.version);
+    if (SDL_GetWindowWMInfo(mine, &info) != SDL_TRUE || info.subsystem != SDL_SYSWM_X11)
+        return std::nullopt;
+    ::Window root = 0;
+    ::Window child = 0;
+    Point p;
+    int window_x = 0;
+    int window_y = 0;
+    unsigned mask = 0;
+    if (query(info.info.x11.display, info.info.x11.window, &root, &child, &p.x, &p.y, &window_x, &window_y,
+              &mask) == 0)
+        return std::nullopt;
+    return p;
+}
+
 } // namespace
 
 Point SdlPointer::Position()
 {
     Point p;
+    Window& window = Window::Get();
     if (!UsesWindowState()) {
         SDL_GetGlobalMouseState(&p.x, &p.y);
-        return p;
+    } else {
+        SDL_GetMouseState(&p.x, &p.y);
+        p.x += window.Left();
+        p.y += window.Top();
     }
-    SDL_GetMouseState(&p.x, &p.y);
-    Window& window = Window::Get();
-    p.x += window.Left();
-    p.y += window.Top();
+    // Over the window SDL's position is current; away from it SDL may not
+    // have seen the pointer come back.
+    if (!window.ContainsScreenPoint(p)) {
+        if (std::optional<Point> asked = AskXServer())
+            return *asked;
+    }
     return p;
 }
 

@@ -181,16 +181,20 @@ void MainWindowProc(const host::Message& message)
         MouseMove(message);
         break;
     case MessageKind::LeftDown:
+        client.SetButtonPoint(message.screen_x, message.screen_y);
         LeftDown();
         break;
     case MessageKind::LeftUp:
+        client.SetButtonPoint(message.screen_x, message.screen_y);
         client.SetLeftButtonUp(true);
         client.SetMouseCaptured(false);
         break;
     case MessageKind::RightDown:
+        client.SetButtonPoint(message.screen_x, message.screen_y);
         client.SetRightButtonDown(true);
         break;
     case MessageKind::RightUp:
+        client.SetButtonPoint(message.screen_x, message.screen_y);
         client.SetRightButtonUp(true);
         break;
     case MessageKind::MoveEnded:

@@ -35,7 +35,9 @@ public:
     virtual int32_t GetDeviceType() { return 2; }
     // The desktop's update switch; nothing without a desktop.
     virtual void SetDesktopUpdate(bool) {}
-    // The router's button and captured flags.
+    // The router's button and captured flags, and the screen position of
+    // the button message that sets them.
+    virtual void SetButtonPoint(int /*screen_x*/, int /*screen_y*/) {}
     virtual void SetLeftButtonDown(bool) {}
     virtual void SetLeftButtonUp(bool) {}
     virtual void SetRightButtonDown(bool) {}

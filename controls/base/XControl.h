@@ -415,6 +415,9 @@ public:
     static void SetLeftButtonUp(bool value) { left_up = value ? 1 : 0; }
     static void SetRightButtonDown(bool value);
     static void SetRightButtonUp(bool value) { right_up = value ? 1 : 0; }
+    // Where the pointer was at the button message being handled: the next
+    // press or release is placed there, not at the cursor of a later frame.
+    static void SetButtonPoint(int x, int y);
     static bool IsLeftButtonHeld() { return left_held != 0; }
     // Stays 1 while a drag is registered.
     static void SetMouseCaptured(bool value);
@@ -659,6 +662,9 @@ private:
     inline static std::uint8_t right_held = 0;
     inline static std::uint8_t right_up = 0;
     inline static std::uint8_t held_last_frame = 0;
+    inline static std::uint8_t button_point_set = 0;
+    inline static int button_x = 0;
+    inline static int button_y = 0;
     inline static std::uint8_t captured = 0;
     inline static std::uint8_t tracking_active = 0;
     inline static std::uint8_t cursor_shown = 1;

@@ -302,6 +302,13 @@ void XControl::SetRightButtonDown(bool value)
         right_held = 1;
 }
 
+void XControl::SetButtonPoint(int x, int y)
+{
+    button_point_set = 1;
+    button_x = x;
+    button_y = y;
+}
+
 void XControl::SetMouseCaptured(bool value)
 {
     captured = tracking_active != 0 ? 1 : (value ? 1 : 0);
@@ -351,6 +358,7 @@ void XControl::ResetInputState()
     pressed_control = remembered_control = nullptr;
     repaint_remembered = 0;
     left_down = left_held = left_up = right_down = right_held = right_up = held_last_frame = 0;
+    button_point_set = 0;
     captured = tracking_active != 0 ? 1 : 0;
     XDirectInputKeyboard::ClearKeys();
     if (hint_control != nullptr && ControlLinks::Get().hint_hide)

@@ -62,12 +62,16 @@ void XControl::RouteInput(int x, int y)
                 cursor->SetVisible(true);
             cursor_shown = 1;
         }
+        // A press goes to the control where the button went down: a quick
+        // pointer has taken the cursor on since. The cursor's own control
+        // is looked up on the next frame.
+        bool at_press = pressed && button_point_set != 0 && (button_x != x || button_y != y);
         if (captured == 0) {
             if (GetRootControl() == nullptr)
                 return;
-            hovered_control = HitTest(x, y);
+            hovered_control = at_press ? HitTest(button_x, button_y) : HitTest(x, y);
         }
-        hit_test_pending = 0;
+        hit_test_pending = at_press ? 1 : 0;
     }
     DispatchInput(x, y);
     route_last_x = x;
@@ -201,8 +205,12 @@ void XControl::RouteEnabled(XControl* h, int x, int y)
 
     bool press = left_down != 0 || right_down != 0;
     bool repeat = !press && left_held != 0 && h->events.FirstHandlerRepeats(ev_mouse_down);
+    // Presses and releases carry their own message's position.
+    const int bx = button_point_set != 0 ? button_x : x;
+    const int by = button_point_set != 0 ? button_y : y;
     if (press || repeat) {
-        BindRecord(h, ev_mouse_down, std::make_unique<XMouseEvent>(h, x, y), last_button_record);
+        BindRecord(h, ev_mouse_down, std::make_unique<XMouseEvent>(h, press ? bx : x, press ? by : y),
+                   last_button_record);
         if (repeat)
             SetCursorAnimation(cursor_pushed);
         h->SetPushed(true);
@@ -215,8 +223,10 @@ void XControl::RouteEnabled(XControl* h, int x, int y)
         }
         if (Stopped() || !IsLive(h))
             return;
-        if (press)
+        if (press) {
             left_down = right_down = 0;
+            button_point_set = 0;
+        }
     }
 
     if (left_up != 0 || right_up != 0) {
@@ -230,7 +240,7 @@ void XControl::RouteEnabled(XControl* h, int x, int y)
         if (XControl* p = pressed_control) {
             ControlLinks::SetTitleDragging(false);
             UnregisterMouseTrackingOf(p);
-            BindRecord(p, ev_mouse_up, std::make_unique<XMouseEvent>(p, x, y), last_button_record);
+            BindRecord(p, ev_mouse_up, std::make_unique<XMouseEvent>(p, bx, by), last_button_record);
             SetCursorAnimation(cursor_active);
             p->SetMouseReleased(true);
             p->OnMouseUp();
@@ -247,6 +257,7 @@ void XControl::RouteEnabled(XControl* h, int x, int y)
             repaint_remembered = 1;
         }
         left_up = right_up = 0;
+        button_point_set = 0;
     }
     held_last_frame = left_held;
 }
@@ -269,6 +280,7 @@ void XControl::RouteDisabled(XControl* h)
     }
     left_down = left_up = right_down = right_up = 0;
     left_held = right_held = 0;
+    button_point_set = 0;
     if (h->type_code == xct_hint)
         h->OnMouseEnter();
 }
