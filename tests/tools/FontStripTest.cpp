@@ -64,6 +64,28 @@ TEST(ToolsFontStrips, TheNamedFontsExistAndMeasureSensibly)
     }
 }
 
+// The time placeholder "-:--" must not read as a cross: a dash stands
+// well clear of the colon before it, while the colon keeps no further from
+// the digit before it, so "0:38" stays one time.
+TEST(ToolsFontStrips, ADashStandsClearOfTheColonBeforeIt)
+{
+    for (const std::string& file : treetest::ListTree("Fonts")) {
+        SCOPED_TRACE(file);
+        int s = SizeFromName(file);
+        host::PixelImage strip = treetest::ReadTreePicture(file);
+        auto first_ink = [&](char c) {
+            int g = c - 32;
+            for (int x = 0; x < s; ++x)
+                for (int y = 0; y < s; ++y)
+                    if (strip.At(x, g * s + y) != 0)
+                        return x;
+            return s;
+        };
+        EXPECT_GT(first_ink('-'), s / 5);
+        EXPECT_LE(first_ink(':'), first_ink('-'));
+    }
+}
+
 // A contact sheet of every strip, drawn as the reader draws, to look at.
 TEST(ToolsFontStrips, ContactSheet)
 {

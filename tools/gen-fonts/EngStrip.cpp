@@ -41,11 +41,15 @@ Extent Measure(FontFace& face, std::vector<GlyphImage>& glyphs)
 int LeadFor(int cell) { return std::max(1, cell / 20); }
 
 // A colon between dashes ("-:--") reads as a plus when they stand as close
-// as letters do: both start further in, so either side keeps more room.
+// as letters do. Only the space before a glyph can be set, so a dash keeps
+// well clear of the colon before it; the colon itself stays close to a
+// digit, and "0:38" reads as one time.
 int ExtraLeadFor(int glyph, int cell)
 {
     char32_t c = char32_t(kFirstGlyph + glyph);
-    return c == U':' || c == U'-' ? std::max(1, cell / 12) : 0;
+    if (c == U'-')
+        return std::max(2, cell / 5);
+    return c == U':' ? std::max(1, cell / 7) : 0;
 }
 
 } // namespace
