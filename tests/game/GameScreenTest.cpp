@@ -83,6 +83,10 @@ protected:
         level.time = seconds;
         level.gravitation = 3;
         level.rows = {{0, 0, 7, 3}, {0, 1, winnable ? 3 : 1, winnable ? 3 : 0}};
+        SaveLevel(number, level);
+    }
+    void SaveLevel(int number, LevelData& level)
+    {
         ASSERT_TRUE(host::SetCurrentDirectory(host::BackslashPath(this->tree)));
         ASSERT_TRUE(LoadPathInfos("environment.xml"));
         std::string error;
@@ -284,12 +288,7 @@ TEST_F(GameScreenTest, TheRulesAndTheIndicatorAgreeOnTheDeliveredColours)
     level.time = 40;
     level.gravitation = 3;
     level.rows = {{0, 0, 7, 1}, {0, 1, 0, 0}, {0, 2, 3, 1}, {1, 0, 7, 2}, {1, 1, 1, 0}, {1, 2, 3, 2}};
-    ASSERT_TRUE(host::SetCurrentDirectory(host::BackslashPath(this->tree)));
-    ASSERT_TRUE(LoadPathInfos("environment.xml"));
-    std::string error;
-    ASSERT_TRUE(SaveLevelFileAt(host::BackslashPath(LevelPath(1).string()), level, error)) << error;
-    ReleasePathInfos();
-    host::SetCurrentDirectory(this->before);
+    SaveLevel(1, level);
 
     int played = 0;
     int delivered_frames = 0;
