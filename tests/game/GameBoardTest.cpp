@@ -414,6 +414,25 @@ TEST_F(BoardTest, SlidesTakeEachFramesLengthFromTheTimerManager)
     EXPECT_EQ(this->board->CellAt(1, 0), sphere);
 }
 
+TEST_F(BoardTest, TheHoveredCellFollowsAFinishedMoveInTheSameFrame)
+{
+    Build({"a.", "##"});
+    GameCell* sphere = this->board->CellAt(0, 0);
+    const CellPosition square(0, 0);
+    MoveTo(this->board->GetAbsLeft() + static_cast<int>(square.ScreenX()) + 20,
+           this->board->GetAbsTop() + static_cast<int>(square.ScreenY()) + 28);
+    ASSERT_EQ(XControl::GetHoverControl(), sphere);
+    sphere->SetState(2);
+    ASSERT_TRUE(sphere->MoveStep(DirRight));
+    int frames = 0;
+    while (!sphere->IsReady()) {
+        Play();
+        ASSERT_LT(++frames, 50);
+    }
+    // The pointer rests on the square the sphere left.
+    EXPECT_EQ(XControl::GetHoverControl(), this->board->CellAt(0, 0));
+}
+
 TEST_F(BoardTest, SoundsAndVanishGoThroughTheRegistryAndTheLibrary)
 {
     XPathResolver resolver;
