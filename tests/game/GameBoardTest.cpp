@@ -433,6 +433,21 @@ TEST_F(BoardTest, TheHoveredCellFollowsAFinishedMoveInTheSameFrame)
     EXPECT_EQ(XControl::GetHoverControl(), this->board->CellAt(0, 0));
 }
 
+TEST_F(BoardTest, TheGameStepLooksUnderThePointerAgainWhenAHitTestIsPending)
+{
+    // The pointer rests where the board is about to be built.
+    XControl::SetMouseInWindow(true);
+    const CellPosition square(1, 0);
+    MoveTo(50 + static_cast<int>(square.ScreenX()) + 20, 40 + static_cast<int>(square.ScreenY()) + 28);
+    Build({"a.b", "###"});
+    ASSERT_TRUE(XControl::IsCursorShown());
+    XControl::SetHitTestPending(true);
+    GameStep();
+    EXPECT_EQ(XControl::GetHoverControl(), this->board->CellAt(1, 0));
+    EXPECT_TRUE(this->board->CellAt(1, 0)->IsSelected());
+    EXPECT_FALSE(this->board->CellAt(0, 0)->IsSelected());
+}
+
 TEST_F(BoardTest, SoundsAndVanishGoThroughTheRegistryAndTheLibrary)
 {
     XPathResolver resolver;
