@@ -98,7 +98,9 @@ public:
             GameCell::HighlightSquare(GetCursorSquareX(), GetCursorSquareY());
             at_cursor->SetSelected(true);
         }
+        // The pointer's cell is found again now, not a frame later.
         XControl::SetHitTestPending(true);
+        XControl::RouteInput(XControl::GetCursorX(), XControl::GetCursorY());
     }
 
     void OnTeleported(int32_t cell, int32_t x, int32_t y) override
@@ -342,6 +344,8 @@ void GameBoard::SyncCells()
 
 void GameBoard::GameStep()
 {
+    if (XControl::IsHitTestPending())
+        XControl::RouteInput(XControl::GetCursorX(), XControl::GetCursorY());
     StartRuleTimer();
     this->rules.GameStep(GetBoardSizeX(), GetBoardSizeY());
     SyncCells();

@@ -120,7 +120,7 @@ void ControlsTest::Frame(int x_count) {
                 XControl::SetMouseCaptured(false);
             }
         }
-        XTimerManager::Tick(20);
+        XTimerManager::Tick(this->frame_ms);
     }
 }
 

@@ -34,8 +34,8 @@ protected:
         this->made.push_back(x_control);
         return x_control;
     }
-    // One frame: keyboard poll, router at the pointer, 20 ms of timers,
-    // then the paint pass.
+    // One frame: keyboard poll, router at the pointer, paint pass, then
+    // frame_ms of timers.
     void Frame(int x_count = 1);
     void MoveTo(int x_x, int x_y);
     void Press();
@@ -68,6 +68,8 @@ protected:
 
     int cursor_x = 0;
     int cursor_y = 0;
+    // The milliseconds each frame gives the timer manager.
+    std::uint32_t frame_ms = 20;
 
 private:
     XControl* desktop = nullptr;

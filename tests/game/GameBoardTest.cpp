@@ -388,6 +388,66 @@ TEST_F(BoardTest, PausedTimersHoldTheSlidesWhileTheGameStepRuns)
     EXPECT_TRUE(sphere->IsReady());
 }
 
+TEST_F(BoardTest, SlidesTakeEachFramesLengthFromTheTimerManager)
+{
+    Build({"a.", "##"});
+    GameCell* sphere = this->board->CellAt(0, 0);
+    sphere->SetState(2);
+    ASSERT_TRUE(sphere->MoveStep(DirRight));
+    struct Step {
+        std::uint32_t frame_ms;
+        int frames_left; // after the frame
+    };
+    // 5 pixels a frame at 40 ms, 8 in one frame of 100 ms, 4 at 20 ms.
+    const Step steps[] = {{40, 36}, {40, 31}, {40, 26}, {100, 18}, {20, 14}, {40, 9}, {20, 5}, {20, 1}, {20, 0}};
+    for (const Step& step : steps) {
+        this->frame_ms = step.frame_ms;
+        Play();
+        EXPECT_EQ(sphere->GetFramesLeft(), step.frames_left) << step.frame_ms;
+        EXPECT_EQ(sphere->GetLeft(), 41 - step.frames_left) << step.frame_ms;
+        EXPECT_FALSE(sphere->IsReady());
+    }
+    this->frame_ms = 40;
+    Play();
+    EXPECT_TRUE(sphere->IsReady());
+    EXPECT_EQ(sphere->GetLeft(), 41);
+    EXPECT_EQ(this->board->CellAt(1, 0), sphere);
+}
+
+TEST_F(BoardTest, TheHoveredCellFollowsAFinishedMoveInTheSameFrame)
+{
+    Build({"a.", "##"});
+    GameCell* sphere = this->board->CellAt(0, 0);
+    const CellPosition square(0, 0);
+    MoveTo(this->board->GetAbsLeft() + static_cast<int>(square.ScreenX()) + 20,
+           this->board->GetAbsTop() + static_cast<int>(square.ScreenY()) + 28);
+    ASSERT_EQ(XControl::GetHoverControl(), sphere);
+    sphere->SetState(2);
+    ASSERT_TRUE(sphere->MoveStep(DirRight));
+    int frames = 0;
+    while (!sphere->IsReady()) {
+        Play();
+        ASSERT_LT(++frames, 50);
+    }
+    // The pointer rests on the square the sphere left.
+    EXPECT_EQ(XControl::GetHoverControl(), this->board->CellAt(0, 0));
+}
+
+TEST_F(BoardTest, TheGameStepLooksUnderThePointerAgainWhenAHitTestIsPending)
+{
+    // The pointer rests where the board is about to be built.
+    XControl::SetMouseInWindow(true);
+    const CellPosition square(1, 0);
+    MoveTo(50 + static_cast<int>(square.ScreenX()) + 20, 40 + static_cast<int>(square.ScreenY()) + 28);
+    Build({"a.b", "###"});
+    ASSERT_TRUE(XControl::IsCursorShown());
+    XControl::SetHitTestPending(true);
+    GameStep();
+    EXPECT_EQ(XControl::GetHoverControl(), this->board->CellAt(1, 0));
+    EXPECT_TRUE(this->board->CellAt(1, 0)->IsSelected());
+    EXPECT_FALSE(this->board->CellAt(0, 0)->IsSelected());
+}
+
 TEST_F(BoardTest, SoundsAndVanishGoThroughTheRegistryAndTheLibrary)
 {
     XPathResolver resolver;

@@ -83,6 +83,10 @@ protected:
         level.time = seconds;
         level.gravitation = 3;
         level.rows = {{0, 0, 7, diamond}, {0, 1, winnable ? 3 : 1, winnable ? collector : 0}};
+        SaveLevel(number, level);
+    }
+    void SaveLevel(int number, LevelData& level)
+    {
         ASSERT_TRUE(host::SetCurrentDirectory(host::BackslashPath(this->tree)));
         ASSERT_TRUE(LoadPathInfos("environment.xml"));
         std::string error;
@@ -270,6 +274,41 @@ TEST_F(GameScreenTest, ACompletedLevelAddsTheSecondsLeftStoresTheCodeAndLoadsThe
     LevelCodeTable codes;
     EXPECT_NE(ReadOptions().find("Value=\"" + codes.CodeOf(6) + "\""), std::string::npos)
         << "AutoSave stores the code of the level reached";
+}
+
+// The rules keep their own record of the delivered colours beside the
+// indicator's check boxes, which decide the level's end: the two agree.
+TEST_F(GameScreenTest, TheRulesAndTheIndicatorAgreeOnTheDeliveredColours)
+{
+    // Colour 1 falls onto its collector; colour 2 rests on a block.
+    LevelData level;
+    level.name = "level_1";
+    level.size_x = 2;
+    level.size_y = 3;
+    level.time = 40;
+    level.gravitation = 3;
+    level.rows = {{0, 0, 7, 1}, {0, 1, 0, 0}, {0, 2, 3, 1}, {1, 0, 7, 2}, {1, 1, 1, 0}, {1, 2, 3, 2}};
+    SaveLevel(1, level);
+
+    int played = 0;
+    int delivered_frames = 0;
+    EXPECT_EQ(Play(1, 400, [&](int frame, GameScreen* screen) {
+                  DiamondIndicator* indicator = screen != nullptr ? screen->GetDiamondIndicator() : nullptr;
+                  if (indicator == nullptr || screen->GetBoard() == nullptr || !IsRoundRunning()) {
+                      return;
+                  }
+                  const RuleBoard& rules = screen->GetBoard()->GetRules();
+                  for (int32_t colour = 1; colour <= 4; ++colour) {
+                      EXPECT_EQ(rules.IsDelivered(colour), indicator->IsDelivered(colour))
+                          << "colour " << colour << " at frame " << frame;
+                  }
+                  EXPECT_EQ(rules.AllDelivered(), indicator->AllDelivered()) << "at frame " << frame;
+                  ++played;
+                  delivered_frames += indicator->IsDelivered(1);
+              }),
+              0);
+    EXPECT_GT(played, 0) << "play never started";
+    EXPECT_GT(delivered_frames, 0) << "colour 1 was never delivered";
 }
 
 TEST_F(GameScreenTest, Level49LeadsToLevel50AndCompletingItEndsTheGame)

@@ -148,6 +148,64 @@ TEST(Movement, ColumnOfStonesStartsInOneFrame)
     EXPECT_EQ(f.At(0, 3).param, 3);
 }
 
+// Frames of `elapsed` ms with the timer manager's step count for them.
+TEST(Movement, SlidesKeepTheirSpeedAtLongerFrames)
+{
+    struct Row {
+        int32_t elapsed, step_count;
+        int move_frames; // until the moved sphere is ready on its square
+        int fall_frames; // until a stone has fallen three squares
+    };
+    const Row rows[] = {
+        {20, 2, 12, 14 + 11 + 9 + 1}, // 4 px a tick; a fall 3, 4, 5
+        {40, 3, 10, 11 + 9 + 7 + 1},  // 5 px; 4, 5, 6
+        {60, 4, 8, 9 + 7 + 6 + 1},    // 6 px; 5, 6, 7
+        {100, 6, 7, 6 + 6 + 5 + 1},   // 8 px; 7, 8, 9
+        // Shorter than the slide period: the timer fires every other frame.
+        {5, 2, 24, 2 * (14 + 11 + 9 + 1)},
+    };
+    for (const Row& row : rows) {
+        const std::string name = std::to_string(row.elapsed) + " ms";
+        Fixture move({"o1.."});
+        move.board.GameStep();
+        ASSERT_TRUE(move.board.PlayerMove(0, 0, DirRight)) << name;
+        move.board.TimerStep(row.elapsed, row.step_count);
+        int frames = 1;
+        while (!move.At(1, 0).ready) {
+            move.board.GameStep();
+            move.board.TimerStep(row.elapsed, row.step_count);
+            ASSERT_LT(++frames, 100) << name;
+        }
+        EXPECT_EQ(frames, row.move_frames) << name;
+        EXPECT_EQ(move.KindAt(1, 0), Sphere) << name;
+
+        Fixture fall({"s1", "..", "..", ".."});
+        frames = 0;
+        while (fall.KindAt(0, 3) != Stone || !fall.At(0, 3).ready) {
+            fall.board.GameStep();
+            fall.board.TimerStep(row.elapsed, row.step_count);
+            ASSERT_LT(++frames, 200) << name;
+        }
+        EXPECT_EQ(frames, row.fall_frames) << name;
+    }
+}
+
+TEST(Movement, OneSlowFrameAdvancesTheSlideByItsStepCount)
+{
+    Fixture f({"o1.."});
+    ASSERT_TRUE(f.board.FrameWithMove(0, 0, DirRight));
+    f.board.Frame();
+    EXPECT_EQ(f.At(1, 0).frames_left, 41 - 2 * 4);
+    // 100 ms: one tick of the slide, however long the frame, but 8 pixels.
+    f.board.GameStep();
+    f.board.TimerStep(100, 6);
+    EXPECT_EQ(f.At(1, 0).frames_left, 41 - 2 * 4 - 8);
+    f.board.Frame();
+    EXPECT_EQ(f.At(1, 0).frames_left, 41 - 3 * 4 - 8);
+    EXPECT_TRUE(f.board.RunUntilQuiet(100));
+    EXPECT_EQ(f.KindAt(1, 0), Sphere);
+}
+
 TEST(Movement, PushesAndRefusals)
 {
     struct Row {

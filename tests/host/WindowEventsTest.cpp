@@ -170,6 +170,45 @@ TEST_F(HostWindow, IconFromTheDataTreeAndFullScreenOnRequest)
     EXPECT_TRUE(window.SetFullscreen(false, 800, 600));
 }
 
+// A picture shown in a window of another size is scaled to fit, aspect
+// kept, centred; the pointer maps back onto the picture's pixels.
+TEST_F(HostWindow, PointerMapsOntoTheScaledPicture)
+{
+    struct Case {
+        const char* name;
+        int window_w, window_h, picture_w, picture_h;
+        host::Point screen; // from the window's corner
+        host::Point picture;
+    };
+    const Case cases[] = {
+        {"same size", 800, 600, 800, 600, {5, 7}, {5, 7}},
+        {"twice the size", 1600, 1200, 800, 600, {3, 5}, {1, 2}},
+        {"bars above and below: first pixel", 1280, 1024, 800, 600, {0, 32}, {0, 0}},
+        {"bars above and below: last pixel", 1280, 1024, 800, 600, {1279, 991}, {799, 599}},
+        {"bars above and below: in the top bar", 1280, 1024, 800, 600, {640, 10}, {400, -14}},
+        {"bars left and right: first pixel", 1920, 1080, 1024, 768, {240, 0}, {0, 0}},
+        {"bars left and right: in the left bar", 1920, 1080, 1024, 768, {239, 0}, {-1, 0}},
+        {"bars left and right: last pixel", 1920, 1080, 1024, 768, {1679, 1079}, {1023, 767}},
+    };
+    host::Window& window = host::Window::Get();
+    for (const Case& c : cases) {
+        window.Resize(c.window_w, c.window_h);
+        ASSERT_EQ(window.Width(), c.window_w) << c.name;
+        ASSERT_EQ(window.Height(), c.window_h) << c.name;
+        const host::Point screen{window.Left() + c.screen.x, window.Top() + c.screen.y};
+        EXPECT_EQ(window.ScreenToPicture(screen, c.picture_w, c.picture_h), c.picture) << c.name;
+        EXPECT_EQ(window.ShowsPictureScaled(c.picture_w, c.picture_h), c.window_w != c.picture_w) << c.name;
+        // The way there and back finds the same pixel.
+        for (const host::Point p : {host::Point{0, 0}, host::Point{c.picture_w / 2, c.picture_h / 3},
+                                    host::Point{c.picture_w - 1, c.picture_h - 1}}) {
+            EXPECT_EQ(window.ScreenToPicture(window.PictureToScreen(p, c.picture_w, c.picture_h), c.picture_w,
+                                             c.picture_h),
+                      p)
+                << c.name << " at " << p.x << "," << p.y;
+        }
+    }
+}
+
 TEST_F(HostWindow, CaptureKeepsItsFlagWhereTheDriverHasNone)
 {
     host::Window& window = host::Window::Get();

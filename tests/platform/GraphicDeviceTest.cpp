@@ -3,6 +3,7 @@
 #include "core/XOptions.h"
 #include "host/Paths.h"
 #include "host/Window.h"
+#include "platform/Direct3DSprites.h"
 #include "platform/GraphicsFixture.h"
 #include "platform/PictureFixtures.h"
 #include "platform/XCanvas.h"
@@ -237,6 +238,79 @@ TEST_F(Device, KindThreeLeavesADamagedSettingsFileWhereItIsAndNamesIt)
     XDirect3DDevice mended;
     ASSERT_TRUE(mended.Init(nullptr, true));
     EXPECT_EQ(mended.GetSettings()->render_device, 2);
+}
+
+TEST_F(Device, KindThreePicturesOfOneFileShareTheirSurface)
+{
+    PictureStore& store = *XGraphicDevice::PicturesOfKind(3);
+    auto image = host::Surface::Create(4, 4);
+    image->Fill(0x0000FF);
+    const std::string path = Scratch("d3d") + "\\shared.bmp";
+    ASSERT_TRUE(qmtest::WriteBmp(host::NativePath(path), *image));
+    const int32_t first = store.LoadPicture(path);
+    const int32_t second = store.LoadPicture(path);
+    ASSERT_GT(first, 0);
+    ASSERT_GT(second, first);
+    host::Surface* shared = store.Find(first)->surface;
+    ASSERT_NE(shared, nullptr);
+    EXPECT_EQ(store.Find(second)->surface, shared);
+    const std::string name = static_cast<XDirect3DSpriteLayer*>(store.Find(second)->attachment.get())->Quad().GetName();
+    EXPECT_EQ(Direct3DSurfaceRegistry::UseCount(name), 2);
+    ASSERT_TRUE(store.DeletePicture(first, true));
+    EXPECT_EQ(Direct3DSurfaceRegistry::UseCount(name), 1);
+    EXPECT_EQ(store.Find(second)->surface, shared);
+    host::Color c = 0;
+    ASSERT_TRUE(store.Find(second)->surface->ReadPixel(3, 3, &c));
+    EXPECT_EQ(c, 0x0000FFu);
+    ASSERT_TRUE(store.DeletePicture(second, true));
+    EXPECT_EQ(Direct3DSurfaceRegistry::UseCount(name), 0);
+}
+
+TEST_F(Device, KindThreeDrawsOnlyShownPicturesWithATexture)
+{
+    {
+        XOptions options;
+        options.Open(host::BackslashPath(TreeRoot()) + "\\Options\\config3d.xml");
+        options.Set("Video\\RenderDevice", "1", false);
+        ASSERT_TRUE(options.Save());
+    }
+    XDirect3DDevice device;
+    ASSERT_TRUE(device.Init(nullptr, true));
+    ASSERT_EQ(device.SetWindowedMode(nullptr, 32, 32, 0, 0), 0);
+    XDirect3DDevice::KeepDrawnFrames(true);
+    PictureStore& store = XDirect3DDevice::Pictures();
+    struct Case {
+        const char* name;
+        bool shown;
+        bool textured;
+        bool drawn;
+    };
+    const Case cases[] = {
+        {"shown, with a texture", true, true, true},
+        {"hidden, with a texture", false, true, false},
+        {"shown, without a texture", true, false, false},
+    };
+    for (const Case& c : cases) {
+        const int32_t id = store.CreatePicture(8, 8);
+        ASSERT_GT(id, 0) << c.name;
+        store.Find(id)->surface->Fill(0x0000FF);
+        // Only the back buffer gets a texture from the store: lend one.
+        auto lent = host::Surface::Create(8, 8);
+        lent->Fill(0x0000FF);
+        if (c.textured) {
+            auto* layer = static_cast<XDirect3DSpriteLayer*>(store.Find(id)->attachment.get());
+            ASSERT_TRUE(layer->Quad().Lend("#drawn", lent.get())) << c.name;
+        }
+        store.SetPictureVisible(id, c.shown);
+        ASSERT_TRUE(device.Flip()) << c.name;
+        const host::Surface* frame = device.GetDrawnFrame();
+        ASSERT_NE(frame, nullptr) << c.name;
+        host::Color pixel = 0;
+        ASSERT_TRUE(frame->ReadPixel(4, 4, &pixel)) << c.name;
+        EXPECT_EQ(pixel == 0x0000FFu, c.drawn) << c.name << ": " << std::hex << pixel;
+        ASSERT_TRUE(store.DeletePicture(id, true)) << c.name;
+    }
+    XDirect3DDevice::KeepDrawnFrames(false);
 }
 
 TEST_F(Device, DisplayChecksGiveTheirTextsOnlyOnFailure)

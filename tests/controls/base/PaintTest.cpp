@@ -28,6 +28,23 @@ protected:
         XControl::SetPaintPass(false);
         return control->GetCanvas();
     }
+    // The drawn cursor with its three animations from the tree, linked as
+    // the framework's cursor.
+    MouseCursor* MakeCursor(const std::string& folder)
+    {
+        for (const char* name : kCursorNames)
+            EXPECT_TRUE(AnimationLibrary::Add(folder + name, 1, 16));
+        XControl::SetNormalCursor(folder + kCursorNames[0], 1);
+        XControl::SetActiveCursor(folder + kCursorNames[1], 1);
+        XControl::SetPushedCursor(folder + kCursorNames[2], 1);
+        auto* cursor = this->Make<MouseCursor>(this->root, MouseCursor::cursor_z_order, 0, 0, 0, 0);
+        cursor->SetRedrawParent(false);
+        static MouseCursor* the_cursor = nullptr;
+        the_cursor = cursor;
+        ControlLinks::Get().get_mouse_cursor = [] { return static_cast<XControl*>(the_cursor); };
+        return cursor;
+    }
+    static constexpr const char* kCursorNames[3] = {"\\Unactive", "\\Active", "\\Pushed"};
 };
 
 constexpr int white = 16777215;
@@ -155,17 +172,8 @@ TEST_F(Paint, ChildrenComposeClippedAndByZOrder)
 TEST_F(Paint, TheDrawnCursorSwitchesBetweenItsAnimations)
 {
     const std::string folder = XPathResolver().ResolvePath("$CurrentDir\\$Cursors");
-    const char* names[3] = {"\\Unactive", "\\Active", "\\Pushed"};
-    for (const char* name : names)
-        ASSERT_TRUE(AnimationLibrary::Add(folder + name, 1, 16));
-    XControl::SetNormalCursor(folder + names[0], 1);
-    XControl::SetActiveCursor(folder + names[1], 1);
-    XControl::SetPushedCursor(folder + names[2], 1);
-    auto* cursor = this->Make<MouseCursor>(this->root, MouseCursor::cursor_z_order, 0, 0, 0, 0);
-    cursor->SetRedrawParent(false);
-    static MouseCursor* the_cursor = nullptr;
-    the_cursor = cursor;
-    ControlLinks::Get().get_mouse_cursor = [] { return static_cast<XControl*>(the_cursor); };
+    const char* const* names = kCursorNames;
+    MouseCursor* cursor = MakeCursor(folder);
     EXPECT_EQ(cursor->GetMode(), 0);
     EXPECT_GT(cursor->GetWidth(), 0);
 
@@ -200,6 +208,31 @@ TEST_F(Paint, TheDrawnCursorSwitchesBetweenItsAnimations)
     EXPECT_EQ(cursor->GetCurrentName(), folder + names[1]);
     (void)button;
     ControlLinks::Get().get_mouse_cursor = nullptr;
+}
+
+
+TEST_F(Paint, TheDrawnCursorHidesWhileThePointerIsOutsideTheWindow)
+{
+    MouseCursor* cursor = MakeCursor(XPathResolver().ResolvePath("$CurrentDir\\$Cursors"));
+    auto* button = this->Make<TestButton>(this->root, 5, 300, 300, 80, 40);
+    this->MoveTo(100, 100);
+    this->Frame();
+    ASSERT_TRUE(cursor->IsVisible());
+    XControl::SetMouseInWindow(false);
+    EXPECT_FALSE(cursor->IsVisible());
+    EXPECT_FALSE(XControl::IsCursorShown());
+    // Motion read while outside shows nothing.
+    this->MoveTo(320, 320);
+    this->Frame();
+    EXPECT_FALSE(cursor->IsVisible());
+    // Back in: shown again, over what lies under the pointer now.
+    XControl::SetMouseInWindow(true);
+    EXPECT_TRUE(cursor->IsVisible());
+    EXPECT_TRUE(XControl::IsCursorShown());
+    this->MoveTo(330, 310);
+    this->Frame();
+    EXPECT_TRUE(cursor->IsVisible());
+    EXPECT_EQ(XControl::GetHoverControl(), button);
 }
 
 } // namespace
