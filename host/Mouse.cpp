@@ -5,7 +5,7 @@
 
 #include <SDL.h>
 #include <SDL_syswm.h>
-#include <dlfcn.h>
+#include <X11/Xlib.h>
 
 #include <cstring>
 #include <optional>
@@ -47,17 +47,11 @@ bool UsesWindowState()
 // window held the capture (the release comes when it is outside, and SDL
 // keeps the window's focus) and then jumps back in (absolute motion)
 // leaves SDL's position outside, with no event to correct it until the
-// pointer moves again. The X library is the one SDL has loaded; without
-// it, or on another driver, there is no answer.
+// pointer moves again. On another driver there is no answer.
 std::optional<Point> AskXServer()
 {
-    using QueryPointer = int (*)(Display*, ::Window, ::Window*, ::Window*, int*, int*, int*, int*, unsigned*);
-    static QueryPointer query = []() -> QueryPointer {
-        void* library = dlopen("libX11.so.6", RTLD_LAZY | RTLD_NOLOAD);
-        return library != nullptr ? reinterpret_cast<QueryPointer>(dlsym(library, "XQueryPointer")) : nullptr;
-    }();
     SDL_Window* mine = Window::Get().SdlHandle();
-    if (query == nullptr || mine == nullptr)
+    if (mine == nullptr)
         return std::nullopt;
     SDL_SysWMinfo info;
     SDL_VERSION(&info.version);
@@ -69,8 +63,8 @@ std::optional<Point> AskXServer()
     int window_x = 0;
     int window_y = 0;
     unsigned mask = 0;
-    if (query(info.info.x11.display, info.info.x11.window, &root, &child, &p.x, &p.y, &window_x, &window_y,
-              &mask) == 0)
+    if (XQueryPointer(info.info.x11.display, info.info.x11.window, &root, &child, &p.x, &p.y, &window_x,
+                      &window_y, &mask) == 0)
         return std::nullopt;
     return p;
 }

@@ -55,6 +55,22 @@ key_name() {
   esac
 }
 
+# Starts the runner in a window on DIR/tree; once its main menu shows,
+# sets run_pid and the window's place wx, wy (the caller's locals).
+start_window() {
+  local tag="$1" dir="$2" window
+  SDL_VIDEODRIVER=x11 "$RUN" --root "$dir/tree" --window --real-time --frames 1000000 \
+    --trace "$dir/trace.txt" --audio-log "$dir/audio.txt" >"$dir/out" 2>"$dir/err" &
+  run_pid=$!
+  pids+=($run_pid)
+  wait_for "$dir/trace.txt" " screen MAIN$" 30 || fail "$tag: no main menu: $(cat "$dir/err")"
+  window=$(xdotool search --sync --onlyvisible --name "Quellmark" | head -1)
+  [ -n "$window" ] || fail "$tag: no window"
+  sleep 1
+  eval "$(xdotool getwindowgeometry --shell "$window")"
+  wx=$X wy=$Y
+}
+
 # play TAG LEVEL MODE: level LEVEL as level 1 of a fresh copy, in a window
 # on this X server, by the runner's script made with real events: a frame
 # of the script is 30 ms (the runner's are 20), counted from the glide onto
@@ -66,17 +82,8 @@ play() {
   cp "$SOURCES/level_$level.txt" "$dir/src/level_1.txt"
   "$MKLEVEL" "$dir/src" "$dir/tree/Levels" >/dev/null || fail "$tag: mklevel"
   "$REPLAY" "$SOURCES/level_$level.txt" "$mode" >"$dir/input.txt" || fail "$tag: qmreplay"
-  SDL_VIDEODRIVER=x11 "$RUN" --root "$dir/tree" --window --real-time --frames 1000000 \
-    --trace "$dir/trace.txt" --audio-log "$dir/audio.txt" >"$dir/out" 2>"$dir/err" &
-  local run_pid=$!
-  pids+=($run_pid)
-  wait_for "$dir/trace.txt" " screen MAIN$" 30 || fail "$tag: no main menu: $(cat "$dir/err")"
-  local window
-  window=$(xdotool search --sync --onlyvisible --name "Quellmark" | head -1)
-  [ -n "$window" ] || fail "$tag: no window"
-  sleep 1
-  eval "$(xdotool getwindowgeometry --shell "$window")"
-  local wx=$X wy=$Y
+  local run_pid wx wy
+  start_window "$tag" "$dir"
   # The drawn cursor follows the pointer over the plain background.
   glide $((wx + 150)) $((wy + 450))
   sleep 0.5
@@ -144,17 +151,8 @@ jumps() {
   "$REPLAY" "$dir/src/level_1.txt" mouse >"$dir/replay.txt" || fail "$tag: qmreplay"
   local ready x y
   read -r ready _ x y <<<"$(awk '/press left/ && NR > 3 { print prev; exit } { prev = $0 }' "$dir/replay.txt")"
-  SDL_VIDEODRIVER=x11 "$RUN" --root "$dir/tree" --window --real-time --frames 1000000 \
-    --trace "$dir/trace.txt" --audio-log "$dir/audio.txt" >"$dir/out" 2>"$dir/err" &
-  local run_pid=$!
-  pids+=($run_pid)
-  wait_for "$dir/trace.txt" " screen MAIN$" 30 || fail "$tag: no main menu: $(cat "$dir/err")"
-  local window
-  window=$(xdotool search --sync --onlyvisible --name "Quellmark" | head -1)
-  [ -n "$window" ] || fail "$tag: no window"
-  sleep 1
-  eval "$(xdotool getwindowgeometry --shell "$window")"
-  local wx=$X wy=$Y
+  local run_pid wx wy
+  start_window "$tag" "$dir"
   ((wx > 10 && wy > 10)) || fail "$tag: the window covers the screen's corner"
   glide $((wx + NEW_GAME[0])) $((wy + NEW_GAME[1]))
   sleep 0.5
