@@ -39,7 +39,7 @@ level_time="$(grep -o 'Time="[0-9]*"' "$build/tree/Levels/level_1.xml" 2>/dev/nu
 ((span + settle + syscall_span < ${level_time:-0})) || echo "note: the game's level runs out of time within ${span} s; its level figure is not at rest" >&2
 resolution="${QM_RESOLUTION:-800 X 600}"
 peer="${QM_PEER-/usr/games/enigma}"
-for tool in Xvfb xdotool; do
+for tool in Xvfb xdpyinfo xdotool; do
   command -v "$tool" >/dev/null || { echo "$tool is missing (tools/setup.sh installs it)" >&2; exit 1; }
 done
 [ -x "$build/quellmark" ] || { echo "no $build/quellmark: build first" >&2; exit 1; }

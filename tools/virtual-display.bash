@@ -3,8 +3,9 @@
 # (through tests/scenarios/runner.bash) and tools/measure-idle.sh.
 #
 #   start_display DIR [wm]  starts it and exports DISPLAY; DIR keeps the
-#                           server's display-number file. Says why and
-#                           returns 1 when the server does not come up.
+#                           server's display-number file and its log.
+#                           Waits until the server takes a client; says
+#                           why and returns 1 when none does.
 #   stop_display            ends the window manager and the server; does
 #                           nothing when none runs.
 #   display_pids            their process ids.
@@ -12,9 +13,21 @@
 display_pids=()
 
 start_display() {
-  local dir="$1" wm="${2:-}"
+  local dir="$1" wm="${2:-}" try
+  # A server that came up but takes no client (seen once under heavy
+  # load) is ended and another one started.
+  for try in 1 2 3; do
+    start_display_once "$dir" "$wm" && return 0
+    stop_display
+  done
+  echo "no virtual X server took a client after 3 starts (log: $dir/xvfb.log)" >&2
+  return 1
+}
+
+start_display_once() {
+  local dir="$1" wm="$2"
   rm -f "$dir/display"
-  Xvfb -displayfd 3 -screen 0 1280x1024x24 -nolisten tcp 3>"$dir/display" >/dev/null 2>&1 &
+  Xvfb -displayfd 3 -screen 0 1280x1024x24 -nolisten tcp 3>"$dir/display" >>"$dir/xvfb.log" 2>&1 &
   display_pids=($!)
   for _ in $(seq 100); do
     [ -s "$dir/display" ] && break
@@ -22,10 +35,17 @@ start_display() {
   done
   if [ ! -s "$dir/display" ]; then
     echo "Xvfb did not start" >&2
-    stop_display
     return 1
   fi
   export DISPLAY=":$(cat "$dir/display")"
+  for _ in $(seq 100); do
+    xdpyinfo >/dev/null 2>&1 && break
+    sleep 0.1
+  done
+  if ! xdpyinfo >/dev/null 2>&1; then
+    echo "Xvfb on $DISPLAY takes no client" >&2
+    return 1
+  fi
   if [ "$wm" = wm ]; then
     openbox >/dev/null 2>&1 &
     display_pids+=($!)

@@ -4,7 +4,7 @@
 # with the option false the window has the game's size. Without any
 # display the game says so in one line and fails.
 source "$(dirname "$0")/runner.bash"
-for tool in Xvfb xdotool openbox import; do
+for tool in Xvfb xdpyinfo xdotool openbox import; do
   command -v "$tool" >/dev/null || fail "$tool is missing (tools/setup.sh installs it)"
 done
 copy_tree "$WORK/full" "Main\\Options\\Display\\Screen" "true"

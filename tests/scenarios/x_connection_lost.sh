@@ -3,7 +3,7 @@
 # and under openbox: the game ends within moments with one line on stderr,
 # leaves no process behind and no file half written.
 source "$(dirname "$0")/runner.bash"
-for tool in Xvfb xdotool xkill openbox; do
+for tool in Xvfb xdpyinfo xdotool xkill openbox; do
   command -v "$tool" >/dev/null || fail "$tool is missing (tools/setup.sh installs it)"
 done
 GAME="$QM_BINARY_DIR/quellmark"

@@ -9,7 +9,7 @@
 # remote desktops and tablets give) is followed at once, and a quick flick
 # of a piece moves it the way the pointer went.
 source "$(dirname "$0")/runner.bash"
-for tool in Xvfb xdotool xwd openbox python3; do
+for tool in Xvfb xdpyinfo xdotool xwd openbox python3; do
   command -v "$tool" >/dev/null || fail "$tool is missing (tools/setup.sh installs it)"
 done
 MKLEVEL="${QM_BINARY_DIR}/tools/mklevel/mklevel"
