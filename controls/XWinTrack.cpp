@@ -101,6 +101,11 @@ void XWinTrack::PlaceDot(int x_index) {
 }
 
 void XWinTrack::UpdateLayout() {
+    // The control's align and anchors act on its frame: the frame follows
+    // a resize of its owner, and the control follows the frame.
+    if (XControl* control = this->tracked_control)
+        control->ApplyAlignAndAnchors();
+    ResizeKeeper keep;
     XControl::UpdateLayout();
     if (XControl* control = this->tracked_control) {
         control->MarkChanged(false);

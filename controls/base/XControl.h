@@ -325,6 +325,25 @@ public:
     void SetAnchorTop(bool flag);
     void SetAnchorRight(bool flag);
     void SetAnchorBottom(bool flag);
+    // SetAlign with the control's align, then the four anchor setters with
+    // its flags: what the layout does first for every control but a frame.
+    void ApplyAlignAndAnchors();
+    // Keeps the resize in progress (the resized control and both deltas)
+    // for its scope: a sizing frame's fitting of its control and its
+    // repaint are its own, so the frames laid out after it still follow
+    // their owner's resize.
+    class ResizeKeeper {
+    public:
+        ResizeKeeper();
+        ~ResizeKeeper();
+        ResizeKeeper(const ResizeKeeper&) = delete;
+        ResizeKeeper& operator=(const ResizeKeeper&) = delete;
+
+    private:
+        XControl* control;
+        int width;
+        int height;
+    };
     static void FitChildrenToOwner(XControl* container);
     static void DispatchDrag(int dx, int dy);
     static XControl* GetResizedControl() { return resized_control; }
@@ -509,6 +528,10 @@ private:
     void FinishBackground();
     bool ResizeIsOver(const XControl* target) const;
     XControl* AlignTarget();
+    enum class AnchorEdge { left, top, right, bottom };
+    void ApplyAnchor(AnchorEdge edge, bool flag);
+    void PlaceEdge(AnchorEdge edge, int v);
+    static std::uint8_t XControl::*AnchorField(AnchorEdge edge);
     void OrphanChildren();
     void ForgetClassWidePointers();
     void RecomputeWholeClip();

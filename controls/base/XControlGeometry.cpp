@@ -195,13 +195,8 @@ void XControl::PlaceSurface()
 
 void XControl::UpdateLayout()
 {
-    if (this->type_code != xct_wintrack) {
-        this->SetAlign(this->align);
-        this->SetAnchorLeft(this->anchor_left != 0);
-        this->SetAnchorTop(this->anchor_top != 0);
-        this->SetAnchorRight(this->anchor_right != 0);
-        this->SetAnchorBottom(this->anchor_bottom != 0);
-    }
+    if (this->type_code != xct_wintrack)
+        this->ApplyAlignAndAnchors();
     int t = this->type_code;
     if (t == xct_panel || t == xct_form || t == xct_groupbox || t == xct_radiogroup) {
         std::map<int, XControl*> children;
@@ -213,6 +208,15 @@ void XControl::UpdateLayout()
             return;
     }
     this->Dispatch(ev_layout);
+}
+
+void XControl::ApplyAlignAndAnchors()
+{
+    this->SetAlign(this->align);
+    this->SetAnchorLeft(this->anchor_left != 0);
+    this->SetAnchorTop(this->anchor_top != 0);
+    this->SetAnchorRight(this->anchor_right != 0);
+    this->SetAnchorBottom(this->anchor_bottom != 0);
 }
 
 XControl* XControl::AlignTarget()
@@ -299,40 +303,105 @@ bool XControl::ResizeIsOver(const XControl* target) const
     return false;
 }
 
+// The anchors: left and top react to the owner's resize when off (the
+// target moves by the delta), right and bottom when on (it grows by it).
+void XControl::ApplyAnchor(AnchorEdge edge, bool flag)
+{
+    const bool horizontal = edge == AnchorEdge::left || edge == AnchorEdge::right;
+    const bool sizes = edge == AnchorEdge::right || edge == AnchorEdge::bottom;
+    std::uint8_t XControl::*field = AnchorField(edge);
+    this->*field = flag ? 1 : 0;
+    if (flag != sizes)
+        return;
+    XControl* target = this->AlignTarget();
+    if (this->ResizeIsOver(target)) {
+        int now = sizes ? (horizontal ? target->width : target->height) : (horizontal ? target->left : target->top);
+        SizeUnlock unlock(target);
+        target->PlaceEdge(edge, now + (horizontal ? width_delta : height_delta));
+    }
+    if (target == this || target->type_code != xct_wintrack)
+        return;
+    // A framed control stays at the frame's corner with the frame's size,
+    // and the frame keeps the control's flag. The frame has followed the
+    // resize already: its flag is stored without a second move.
+    XControl* tracked = ControlLinks::TrackedControl(target);
+    if (tracked == nullptr)
+        return;
+    ResizeKeeper keep;
+    tracked->MarkChanged(false);
+    {
+        SizeUnlock unlock(tracked);
+        tracked->PlaceEdge(edge, sizes ? (horizontal ? target->width : target->height) : 0);
+    }
+    tracked->Update();
+    target->Paint();
+    target->*field = tracked->*field;
+}
+
+// Left, top, width or height := v, by the edge an anchor acts on.
+void XControl::PlaceEdge(AnchorEdge edge, int v)
+{
+    switch (edge) {
+    case AnchorEdge::left:
+        this->SetLeft(v);
+        break;
+    case AnchorEdge::top:
+        this->SetTop(v);
+        break;
+    case AnchorEdge::right:
+        this->SetWidth(v);
+        break;
+    case AnchorEdge::bottom:
+        this->SetHeight(v);
+        break;
+    }
+}
+
+std::uint8_t XControl::*XControl::AnchorField(AnchorEdge edge)
+{
+    switch (edge) {
+    case AnchorEdge::left:
+        return &XControl::anchor_left;
+    case AnchorEdge::top:
+        return &XControl::anchor_top;
+    case AnchorEdge::right:
+        return &XControl::anchor_right;
+    case AnchorEdge::bottom:
+        break;
+    }
+    return &XControl::anchor_bottom;
+}
+
 void XControl::SetAnchorLeft(bool flag)
 {
-    this->anchor_left = flag ? 1 : 0;
-    XControl* target = this->AlignTarget();
-    if (!flag && this->ResizeIsOver(target))
-        target->SetLeft(target->left + width_delta);
+    this->ApplyAnchor(AnchorEdge::left, flag);
 }
 
 void XControl::SetAnchorTop(bool flag)
 {
-    this->anchor_top = flag ? 1 : 0;
-    XControl* target = this->AlignTarget();
-    if (!flag && this->ResizeIsOver(target))
-        target->SetTop(target->top + height_delta);
+    this->ApplyAnchor(AnchorEdge::top, flag);
 }
 
 void XControl::SetAnchorRight(bool flag)
 {
-    this->anchor_right = flag ? 1 : 0;
-    XControl* target = this->AlignTarget();
-    if (flag && this->ResizeIsOver(target)) {
-        SizeUnlock unlock(target);
-        target->SetWidth(target->width + width_delta);
-    }
+    this->ApplyAnchor(AnchorEdge::right, flag);
 }
 
 void XControl::SetAnchorBottom(bool flag)
 {
-    this->anchor_bottom = flag ? 1 : 0;
-    XControl* target = this->AlignTarget();
-    if (flag && this->ResizeIsOver(target)) {
-        SizeUnlock unlock(target);
-        target->SetHeight(target->height + height_delta);
-    }
+    this->ApplyAnchor(AnchorEdge::bottom, flag);
+}
+
+XControl::ResizeKeeper::ResizeKeeper()
+    : control(resized_control), width(width_delta), height(height_delta)
+{
+}
+
+XControl::ResizeKeeper::~ResizeKeeper()
+{
+    resized_control = IsLive(this->control) ? this->control : nullptr;
+    width_delta = this->width;
+    height_delta = this->height;
 }
 
 void XControl::FitChildrenToOwner(XControl* container)

@@ -109,6 +109,26 @@ void Drag(FormStage& x_stage, int x_from_x, int x_from_y, int x_to_x, int x_to_y
     x_stage.Frame(2);
 }
 
+// The row's control stands at (0, 0) in a sizing frame that has the row's
+// owner, place, size and z-order, and has the frame's size.
+void ExpectFramed(FormStage& x_stage, const Placed& x_row)
+{
+    SCOPED_TRACE(x_row.name);
+    XControl* control = x_stage.Find(x_row.name);
+    ASSERT_NE(control, nullptr);
+    auto* frame = dynamic_cast<XWinTrack*>(control->GetOwner());
+    ASSERT_NE(frame, nullptr);
+    EXPECT_EQ(frame->GetTrackedControl(), control);
+    ExpectAt(frame, x_row);
+    EXPECT_EQ(control->GetZOrder(), x_row.z_order);
+    EXPECT_EQ(control->GetLeft(), 0);
+    EXPECT_EQ(control->GetTop(), 0);
+    EXPECT_EQ(control->GetWidth(), x_row.width);
+    EXPECT_EQ(control->GetHeight(), x_row.height);
+    EXPECT_EQ(control->GetAbsLeft(), frame->GetAbsLeft());
+    EXPECT_EQ(control->GetAbsTop(), frame->GetAbsTop());
+}
+
 TEST_F(FormLoaderTest, DesignModeFramesEveryControlAndTheFramesMoveAndSizeThem)
 {
     Start(1024, 768);
@@ -119,20 +139,8 @@ TEST_F(FormLoaderTest, DesignModeFramesEveryControlAndTheFramesMoveAndSizeThem)
         {"NoButton", "XDesktop", 575, 505, 185, 53, 11},  {"MenuList", "XDesktop", 40, 125, 220, 120, 12},
         {"BoxLabel", "Box", 10, 10, 160, 24, 14},
     };
-    for (const Placed& row : frames) {
-        SCOPED_TRACE(row.name);
-        XControl* control = Find(row.name);
-        ASSERT_NE(control, nullptr);
-        auto* frame = dynamic_cast<XWinTrack*>(control->GetOwner());
-        ASSERT_NE(frame, nullptr);
-        EXPECT_EQ(frame->GetTrackedControl(), control);
-        ExpectAt(frame, row);
-        EXPECT_EQ(control->GetZOrder(), row.z_order);
-        EXPECT_EQ(control->GetLeft(), 0);
-        EXPECT_EQ(control->GetTop(), 0);
-        EXPECT_EQ(control->GetWidth(), row.width);
-        EXPECT_EQ(control->GetHeight(), row.height);
-    }
+    for (const Placed& row : frames)
+        ExpectFramed(*this, row);
     EXPECT_EQ(Desktop()->GetControlCount(), 18) << "nine controls and their frames";
     Frame(2);
 
@@ -160,6 +168,52 @@ TEST_F(FormLoaderTest, DesignModeFramesEveryControlAndTheFramesMoveAndSizeThem)
     // Clearing the screen takes the frames with their controls.
     Desktop()->ClearControls();
     EXPECT_EQ(XWinTrack::GetSelected(), nullptr);
+}
+
+// In design mode a control's anchors act on its frame: when the holder's
+// frame is sized by its corner dot, the frames inside follow the holder
+// and each control keeps the corner and the size of its frame.
+TEST_F(FormLoaderTest, DesignModeFramesFollowTheirControlsAnchorsWhenTheOwnerIsSized)
+{
+    Start(800, 600);
+    ASSERT_TRUE(Load("AnchorForm", -1, true));
+    XControl* holder = Find("Holder");
+    auto* holder_frame = static_cast<XWinTrack*>(holder->GetOwner());
+    Frame(2);
+    // A click on the holder's frame selects it and shows its dots.
+    MoveTo(380, 305);
+    Frame();
+    Press();
+    Frame();
+    Release();
+    Frame(2);
+    ASSERT_EQ(XWinTrack::GetSelected(), holder_frame);
+    int corner_x = holder_frame->GetAbsLeft() + holder_frame->GetDot(4)->GetLeft() + 4;
+    int corner_y = holder_frame->GetAbsTop() + holder_frame->GetDot(4)->GetTop() + 4;
+    Drag(*this, corner_x, corner_y, corner_x + 40, corner_y + 30);
+    ASSERT_EQ(holder->GetWidth(), 340);
+    ASSERT_EQ(holder->GetHeight(), 230);
+    // The frames in the holder after the holder grew by 40 x 30.
+    const Placed frames[] = {
+        {"Mover", "Holder", 240, 20, 60, 40, 2},   // anchor left off: moves right
+        {"Faller", "Holder", 20, 180, 60, 30, 3},  // anchor top off: moves down
+        {"Stayer", "Holder", 150, 100, 40, 40, 4}, // the default anchors
+        {"Grower", "Holder", 20, 20, 140, 90, 5},  // anchors right and bottom on: grows
+    };
+    for (const Placed& row : frames) {
+        ExpectFramed(*this, row);
+        SCOPED_TRACE(row.name);
+        XControl* control = Find(row.name);
+        XControl* frame = control->GetOwner();
+        // The frame keeps its control's flags.
+        EXPECT_EQ(frame->GetAnchorLeft(), control->GetAnchorLeft());
+        EXPECT_EQ(frame->GetAnchorTop(), control->GetAnchorTop());
+        EXPECT_EQ(frame->GetAnchorRight(), control->GetAnchorRight());
+        EXPECT_EQ(frame->GetAnchorBottom(), control->GetAnchorBottom());
+    }
+    Frame(2);
+    Snapshot("design_mode_anchors");
+    Desktop()->ClearControls();
 }
 
 TEST_F(FormLoaderTest, EdgeCasesOfTheFormatAndTheZOrderBase)
@@ -286,7 +340,7 @@ TEST(FormFixtures, AreWrittenByQmdataBuild)
     std::string qmdata = qmtest::BinaryDir() + "/tools/qmdata/qmdata";
     ASSERT_TRUE(std::filesystem::exists(qmdata)) << qmdata;
     std::string scratch = qmtest::MakeScratchDir("form_fixtures");
-    for (const char* name : {"ScenarioForm", "EdgeForm", "PartsForm", "FarForm"}) {
+    for (const char* name : {"ScenarioForm", "EdgeForm", "PartsForm", "FarForm", "AnchorForm"}) {
         SCOPED_TRACE(name);
         std::string out = scratch + "/form_" + std::string(name) + ".xml";
         qmtest::ProgramRun run =
