@@ -59,8 +59,10 @@ bool XXSLQuery::Run(const std::string& sheet_text, std::string& output)
     output.clear();
     std::string sheet_path = SheetPath(sheet_text);
     LogPath(sheet_path);
-    if (!this->use_cache)
-        return Transform(sheet_path, output);
+    if (!this->use_cache) {
+        output = RunXSL(this->data_path, sheet_path, this->session);
+        return this->session.Ran();
+    }
     std::string cache_path = CacheFilePath(this->data_path, sheet_text);
     LogPath(cache_path.substr(0, cache_path.size() - 4));
     std::string key = EntryKey(this->data_path, sheet_text);
@@ -73,7 +75,8 @@ bool XXSLQuery::Run(const std::string& sheet_text, std::string& output)
             return true;
         }
     }
-    if (!Transform(sheet_path, output))
+    output = RunXSL(this->data_path, sheet_path, this->session);
+    if (!this->session.Ran())
         return false;
     // Written whole or not at all, so a torn entry is never served. One
     // that cannot be written only costs the next open a transformation.
@@ -82,32 +85,32 @@ bool XXSLQuery::Run(const std::string& sheet_text, std::string& output)
     return true;
 }
 
-bool XXSLQuery::Transform(const std::string& sheet_path, std::string& output)
-{
-    const host::XsltSheet* sheet = host::XsltSheet::Get(sheet_path);
-    if (sheet == nullptr)
-        return false;
-    if (!this->parse_tried) {
-        this->parse_tried = true;
-        this->document = std::make_unique<host::XmlDocument>();
-        this->document->LoadFile(this->data_path);
-    }
-    return sheet->Apply(*this->document, output);
-}
+XXSLSession::XXSLSession() = default;
+XXSLSession::~XXSLSession() = default;
 
-bool XXSLQuery::DocumentFailed() const
+bool XXSLSession::DocumentFailed() const
 {
-    return this->parse_tried && (!this->document || !this->document->IsLoaded());
+    return this->document && !this->document->IsLoaded();
 }
 
 std::string RunXSL(const std::string& data_path, const std::string& sheet_path)
 {
+    XXSLSession session;
+    return RunXSL(data_path, sheet_path, session);
+}
+
+std::string RunXSL(const std::string& data_path, const std::string& sheet_path, XXSLSession& session)
+{
+    session.ran = false;
     const host::XsltSheet* sheet = host::XsltSheet::Get(sheet_path);
     if (sheet == nullptr)
         return {};
-    host::XmlDocument document;
+    if (!session.document || session.document_path != data_path) {
+        session.document_path = data_path;
+        session.document = std::make_unique<host::XmlDocument>();
+        session.document->LoadFile(data_path);
+    }
     std::string output;
-    if (!document.LoadFile(data_path) || !sheet->Apply(document, output))
-        return {};
+    session.ran = session.document->IsLoaded() && sheet->Apply(*session.document, output);
     return output;
 }

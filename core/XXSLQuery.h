@@ -1,6 +1,6 @@
-// The style-sheet queries of one open of a data file. The data file is
-// parsed at most once, on the first query that is not answered by the
-// cache, and dropped with the query object.
+// The style-sheet queries of one open of a data file, each run by RunXSL.
+// The data file is parsed at most once, on the first query that is not
+// answered by the cache, and dropped with the query object.
 //
 // In cache mode each output is kept in the cache folder as
 // <data title>_<sheet title>.tmp, after lines naming the data file and
@@ -19,6 +19,42 @@ namespace host {
 class XmlDocument;
 }
 
+class XXSLSession;
+
+// Transforms the data file with the sheet (both full paths) and returns the
+// output; the empty text when anything fails. A sheet that cannot be read
+// or compiled fails before the data file is read.
+std::string RunXSL(const std::string& data_path, const std::string& sheet_path);
+// The same within a session, which keeps the parsed data file for the
+// session's next call and tells how the call went.
+std::string RunXSL(const std::string& data_path, const std::string& sheet_path, XXSLSession& session);
+
+// The RunXSL calls of one open of a data file: the first call that gets
+// past its sheet parses the data file, and later calls on the same path
+// take that document over instead of reading the file again. It also
+// tells what the text alone cannot: whether the last call transformed,
+// and whether the data file was read and did not load.
+class XXSLSession {
+public:
+    XXSLSession();
+    ~XXSLSession();
+    XXSLSession(const XXSLSession&) = delete;
+    XXSLSession& operator=(const XXSLSession&) = delete;
+
+    // True when the last call's transformation gave its output (which may
+    // be empty).
+    bool Ran() const { return this->ran; }
+    // True once a call parsed the data file and it did not load.
+    bool DocumentFailed() const;
+
+private:
+    friend std::string RunXSL(const std::string& data_path, const std::string& sheet_path, XXSLSession& session);
+
+    std::string document_path;
+    std::unique_ptr<host::XmlDocument> document; // null until a call parses
+    bool ran = false;
+};
+
 class XXSLQuery {
 public:
     XXSLQuery(std::string x_data_path, bool x_use_cache);
@@ -33,7 +69,7 @@ public:
     bool Run(const std::string& sheet_text, std::string& output);
 
     // True once a query parsed the data file and it did not load.
-    bool DocumentFailed() const;
+    bool DocumentFailed() const { return this->session.DocumentFailed(); }
 
     // The cache file of a query: resolved $Cache folder, "\", the data
     // title, "_", the sheet title, ".tmp".
@@ -50,14 +86,7 @@ public:
     static std::string SheetPath(const std::string& sheet_text);
 
 private:
-    bool Transform(const std::string& sheet_path, std::string& output);
-
     std::string data_path;
     bool use_cache;
-    bool parse_tried = false;
-    std::unique_ptr<host::XmlDocument> document; // parsed on the first transformation
+    XXSLSession session; // the data file parsed once for all five queries
 };
-
-// Transforms the data file with the sheet (both full paths) and returns the
-// output; the empty text when anything fails.
-std::string RunXSL(const std::string& data_path, const std::string& sheet_path);

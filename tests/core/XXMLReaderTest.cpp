@@ -361,18 +361,51 @@ TEST(XXMLReader, RunXSLGivesTheSheetsOutputOrNothing)
     StoreTree tree("reader-runxsl");
     const std::string good = tree.File("Forms\\form_X.xml");
     const std::string broken = tree.File("Forms\\form_B.xml");
+    const std::string empty = tree.File("Forms\\form_E.xml");
     WriteBytes(host::NativePath(good), CatalogBytes());
     WriteBytes(host::NativePath(broken), "<Root><Database Name=\"x\">");
+    WriteBytes(host::NativePath(empty), Database(""));
     const std::string sheet = tree.File("XXMLDatabase\\Default\\get_table_names.xsl");
-    struct Case { const char* name; std::string data, sheet, output; };
+    // What a session tells beyond the text: whether the sheet transformed,
+    // and whether the data file was read and did not load.
+    struct Case { const char* name; std::string data, sheet, output; bool ran, document_failed; };
     const Case cases[] = {
-        {"both there", good, sheet, "Colors;Tools"},
-        {"no such sheet", good, tree.File("XXMLDatabase\\Default\\none.xsl"), ""},
-        {"data not well-formed", broken, sheet, ""},
-        {"no such data file", tree.File("Forms\\none.xml"), sheet, ""},
+        {"both there", good, sheet, "Colors;Tools", true, false},
+        {"an empty output", empty, sheet, "", true, false},
+        {"no such sheet", good, tree.File("XXMLDatabase\\Default\\none.xsl"), "", false, false},
+        {"data not well-formed", broken, sheet, "", false, true},
+        {"no such data file", tree.File("Forms\\none.xml"), sheet, "", false, true},
     };
-    for (const Case& c : cases)
-        EXPECT_EQ(RunXSL(c.data, c.sheet), c.output) << c.name;
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        EXPECT_EQ(RunXSL(c.data, c.sheet), c.output);
+        XXSLSession session;
+        EXPECT_EQ(RunXSL(c.data, c.sheet, session), c.output);
+        EXPECT_EQ(session.Ran(), c.ran);
+        EXPECT_EQ(session.DocumentFailed(), c.document_failed);
+    }
+}
+
+// Within a session the data file is read once: later calls on its path
+// take over the document the first one parsed, and another path is read.
+TEST(XXMLReader, RunXSLReadsTheDataFileOncePerSession)
+{
+    StoreTree tree("reader-runxsl-session");
+    const std::string form = tree.File("Forms\\form_X.xml");
+    const std::string other = tree.File("Forms\\form_Y.xml");
+    const std::string names = tree.File("XXMLDatabase\\Default\\get_table_names.xsl");
+    const std::string ids = tree.File("XXMLDatabase\\Default\\get_table_ids.xsl");
+    WriteBytes(host::NativePath(form), CatalogBytes());
+    WriteBytes(host::NativePath(other), Database("<Table Name=\"Solo\" ID=\"9\"/>"));
+    XXSLSession session;
+    EXPECT_EQ(RunXSL(form, names, session), "Colors;Tools");
+    fs::remove(host::NativePath(form));
+    EXPECT_EQ(RunXSL(form, ids, session), "2;1");
+    EXPECT_TRUE(session.Ran());
+    EXPECT_EQ(RunXSL(form, ids), "") << "without the session the file is read again";
+    EXPECT_EQ(RunXSL(other, names, session), "Solo");
+    EXPECT_EQ(RunXSL(form, names, session), "") << "the session holds one data file";
+    EXPECT_TRUE(session.DocumentFailed());
 }
 
 TEST(XXMLReader, DirectModeOutcomes)
