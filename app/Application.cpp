@@ -118,11 +118,15 @@ bool Fail(const std::string& reason)
 // The first start's display checks; false with the reason to report.
 bool CheckDisplay(std::string& reason)
 {
+    // The renderer is tried before the display is opened here.
+    const bool direct_draw = XEnvironment::GetDeviceType() == 2;
+    std::string warning;
+    const bool accelerated = !direct_draw || XDirectDrawDevice::CheckHardwareAcceleration(&warning) >= 0;
     if (!host::Window::DisplayProblem().empty()) {
         reason = host::Window::DisplayProblem();
         return false;
     }
-    if (XEnvironment::GetDeviceType() != 2) {
+    if (!direct_draw) {
         return true;
     }
     std::string message;
@@ -130,8 +134,8 @@ bool CheckDisplay(std::string& reason)
         reason = message;
         return false;
     }
-    if (XDirectDrawDevice::CheckHardwareAcceleration(&message) < 0) {
-        host::ShowMessageBox(host::MessageIcon::Warning, kFrameworkBanner, message);
+    if (!accelerated) {
+        host::ShowMessageBox(host::MessageIcon::Warning, kFrameworkBanner, warning);
     }
     return true;
 }

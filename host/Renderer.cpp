@@ -3,8 +3,19 @@
 #include "host/FramePresenter.h"
 #include "host/Texture.h"
 #include "host/Window.h"
+#include "host/XConnection.h"
 
 #include <SDL.h>
+
+#include <cerrno>
+#include <csignal>
+#include <cstdio>
+#include <cstdlib>
+#include <cstring>
+#include <fcntl.h>
+#include <poll.h>
+#include <sys/wait.h>
+#include <unistd.h>
 
 namespace host {
 
@@ -190,6 +201,99 @@ bool Renderer::HasAcceleratedDriver()
             return true;
     }
     return false;
+}
+
+namespace {
+
+bool ShowsNothing(const char* driver)
+{
+    return std::strcmp(driver, "dummy") == 0 || std::strcmp(driver, "offscreen") == 0;
+}
+
+// How long a graphics library may take over its start before the try
+// counts as failed.
+constexpr int kTrialMilliseconds = 10000;
+
+// In the child: opens the display as the game would and tries.
+char TrialInChild()
+{
+    if (!Window::DisplayProblem().empty())
+        return 'N';
+    QuitOnXError();
+    bool made = false;
+    bool accelerated = false;
+    if (SDL_Window* window = SDL_CreateWindow("", 0, 0, 1, 1, SDL_WINDOW_HIDDEN)) {
+        if (SDL_Renderer* renderer = SDL_CreateRenderer(window, -1, SDL_RENDERER_ACCELERATED)) {
+            SDL_RendererInfo info;
+            made = SDL_GetRendererInfo(renderer, &info) == 0;
+            accelerated = made && (info.flags & SDL_RENDERER_ACCELERATED) != 0;
+        }
+    }
+    switch (JudgeAcceleration(SDL_GetCurrentVideoDriver(), made, accelerated)) {
+    case Acceleration::Present: return 'P';
+    case Acceleration::Missing: return 'M';
+    case Acceleration::NotChecked: break;
+    }
+    return 'N';
+}
+
+} // namespace
+
+Acceleration JudgeAcceleration(const char* video_driver, bool renderer_made, bool accelerated)
+{
+    if (video_driver == nullptr || ShowsNothing(video_driver))
+        return Acceleration::NotChecked;
+    return renderer_made && accelerated ? Acceleration::Present : Acceleration::Missing;
+}
+
+Acceleration Renderer::TryAccelerated()
+{
+    const char* wanted = SDL_GetHint(SDL_HINT_VIDEODRIVER);
+    if (wanted == nullptr)
+        wanted = std::getenv("SDL_VIDEODRIVER");
+    if ((wanted != nullptr && ShowsNothing(wanted)) || SDL_WasInit(SDL_INIT_VIDEO) != 0)
+        return Acceleration::NotChecked;
+    int ends[2];
+    if (pipe2(ends, O_CLOEXEC) != 0)
+        return Acceleration::NotChecked;
+    std::fflush(nullptr);
+    const pid_t child = fork();
+    if (child < 0) {
+        close(ends[0]);
+        close(ends[1]);
+        return Acceleration::NotChecked;
+    }
+    if (child == 0) {
+        // The graphics libraries' complaints are not the game's: the
+        // verdict is told by the parent.
+        close(ends[0]);
+        const int null = open("/dev/null", O_WRONLY);
+        if (null >= 0) {
+            dup2(null, STDOUT_FILENO);
+            dup2(null, STDERR_FILENO);
+        }
+        const char verdict = TrialInChild();
+        [[maybe_unused]] const ssize_t written = write(ends[1], &verdict, 1);
+        _exit(0);
+    }
+    close(ends[1]);
+    char verdict = 0;
+    pollfd end{ends[0], POLLIN, 0};
+    int ready = 0;
+    do {
+        ready = poll(&end, 1, kTrialMilliseconds);
+    } while (ready < 0 && errno == EINTR);
+    if (ready > 0 && read(ends[0], &verdict, 1) != 1)
+        verdict = 0;
+    close(ends[0]);
+    // No verdict: the try broke (an X error, a crash) or hung.
+    if (verdict == 0)
+        kill(child, SIGKILL);
+    while (waitpid(child, nullptr, 0) < 0 && errno == EINTR) {
+    }
+    if (verdict == 'P')
+        return Acceleration::Present;
+    return verdict == 'N' ? Acceleration::NotChecked : Acceleration::Missing;
 }
 
 int Renderer::DesktopBitsPerPixel()

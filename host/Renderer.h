@@ -15,6 +15,14 @@ class Texture;
 // The host window's native handle, opaque outside host/ (null: none).
 using WindowHandle = void*;
 
+// What a try at an accelerated renderer gave.
+enum class Acceleration { Present, Missing, NotChecked };
+// The verdict on a try on the video driver: the drivers that show nothing
+// (dummy, offscreen) have no display hardware to judge; elsewhere only a
+// renderer made and reported accelerated counts (SDL reports its GL
+// renderers so, also on a software GL such as llvmpipe).
+Acceleration JudgeAcceleration(const char* video_driver, bool renderer_made, bool accelerated);
+
 class Renderer {
 public:
     // Which renderer a window gets: any (an accelerated one where offered),
@@ -72,7 +80,13 @@ public:
 
     void* NativeHandle() const { return this->native; }
 
-    // Whether the video driver offers a hardware-accelerated renderer.
+    // Tries to make an accelerated renderer for the display, in a child
+    // process, so that this one loads no graphics library for it and
+    // survives one that fails badly. Only before this process opens the
+    // display (the child would share its connection), and not on the
+    // drivers that show nothing: NotChecked then.
+    static Acceleration TryAccelerated();
+    // Whether the video driver lists a renderer that says it is accelerated.
     static bool HasAcceleratedDriver();
     // Bits per pixel of the desktop mode of display 0; 0 when unknown.
     static int DesktopBitsPerPixel();

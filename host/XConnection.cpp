@@ -20,12 +20,29 @@ int ConnectionLost(Display* display)
     _exit(1);
 }
 
+int ProtocolError(Display*, XErrorEvent*)
+{
+    _exit(2);
+}
+
+bool UsesX()
+{
+    const char* driver = SDL_GetCurrentVideoDriver();
+    return driver != nullptr && std::strcmp(driver, "x11") == 0;
+}
+
 } // namespace
+
+void QuitOnXError()
+{
+    if (UsesX()) {
+        XSetErrorHandler(&ProtocolError);
+    }
+}
 
 void WatchXConnection()
 {
-    const char* driver = SDL_GetCurrentVideoDriver();
-    if (driver != nullptr && std::strcmp(driver, "x11") == 0) {
+    if (UsesX()) {
         XSetIOErrorHandler(&ConnectionLost);
     }
 }

@@ -9,4 +9,9 @@ namespace host {
 // nothing is left half written.
 void WatchXConnection();
 
+// Under the X video driver, an X protocol error ends the process at once
+// and silently, instead of Xlib's exit with its clean-up: for a child
+// process that only tries something on the display.
+void QuitOnXError();
+
 } // namespace host

@@ -6,6 +6,8 @@ namespace {
 
 constexpr long kFail = -2147467259L; // the generic failure status
 
+XDirectDrawDevice::AccelerationProbe acceleration_probe = &host::Renderer::TryAccelerated;
+
 std::unique_ptr<host::Surface> Decode(const std::string& path)
 {
     return host::LoadPictureFile(path);
@@ -74,9 +76,14 @@ long XDirectDrawDevice::CheckSystemRequirements(std::string* message)
     return status;
 }
 
+void XDirectDrawDevice::SetAccelerationProbe(AccelerationProbe probe)
+{
+    acceleration_probe = probe != nullptr ? probe : &host::Renderer::TryAccelerated;
+}
+
 long XDirectDrawDevice::CheckHardwareAcceleration(std::string* message)
 {
-    if (host::Renderer::HasAcceleratedDriver())
+    if (acceleration_probe() != host::Acceleration::Missing)
         return 0;
     *message = "No hardware accelerated DirectDraw devices.\nView support hardware/software acceleration "
                "into DirectX settings.";

@@ -4,6 +4,7 @@
 // start-up display checks.
 #pragma once
 
+#include "host/Renderer.h"
 #include "platform/XGraphicDevice.h"
 
 #include <string>
@@ -28,7 +29,13 @@ public:
     static uint32_t GetDXVersion();
     // 0, or a negative status with the message to show in *message.
     static long CheckSystemRequirements(std::string* message);
-    // 0 when an accelerated renderer exists, else the warning and a failure.
+    // The try at an accelerated renderer the check below asks; null puts
+    // back the real one.
+    using AccelerationProbe = host::Acceleration (*)();
+    static void SetAccelerationProbe(AccelerationProbe probe);
+    // A failure with the warning in *message only when the try showed the
+    // display has no accelerated renderer; 0 when it has one or could not
+    // be tried. Tries before the display is opened (see TryAccelerated).
     static long CheckHardwareAcceleration(std::string* message);
     // Screen pixel-format code: 5 (32-bit RGB) once a mode is set, else -1.
     int32_t GetPixelFormatCode() const { return this->pixel_format; }

@@ -25,6 +25,7 @@ struct KeyboardState {
     bool buffered = true;
     int32_t buffer_size = 16;
     bool windows_key = true;
+    std::uint64_t polls = 0;
     std::array<KeyEntry, host::kScanCodeCount> keys{};
 };
 
@@ -101,6 +102,7 @@ long XDirectInputKeyboard::Poll()
 {
     // The buffered mode is never selected; every poll reads the whole table.
     KeyboardState& state = State();
+    ++state.polls;
     if (!state.device)
         return 0;
     host::KeyStates bytes{};
@@ -119,6 +121,11 @@ long XDirectInputKeyboard::Poll()
         }
     }
     return 0;
+}
+
+std::uint64_t XDirectInputKeyboard::PollCount()
+{
+    return State().polls;
 }
 
 bool XDirectInputKeyboard::IsKeyDown(int32_t scan_code)

@@ -42,6 +42,9 @@ public:
     // Reads the keys: 0 on success (also without a device), negative when
     // the keys could not be read; the table then keeps its values.
     virtual long Poll();
+    // Grows by one with every poll, so a reader can tell a table it has
+    // already acted on from a new one.
+    static std::uint64_t PollCount();
 
     // False outside 0..255.
     static bool IsKeyDown(int32_t scan_code);

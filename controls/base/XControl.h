@@ -708,6 +708,7 @@ private:
     inline static bool route_started = false;
     inline static int route_last_x = 0;
     inline static int route_last_y = 0;
+    inline static std::uint64_t keys_routed_poll = 0; // the keyboard poll whose keys went out
     inline static bool dispatch_started = false;
     inline static int dispatch_last_x = 0;
     inline static int dispatch_last_y = 0;

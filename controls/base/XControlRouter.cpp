@@ -287,6 +287,12 @@ void XControl::RouteDisabled(XControl* h)
 
 bool XControl::RouteKeys(XControl* k0)
 {
+    // The router may run again in the same frame (a piece's move ends in
+    // the timers' step): the keys of one poll go out once.
+    const std::uint64_t poll = XDirectInputKeyboard::PollCount();
+    if (poll == keys_routed_poll)
+        return true;
+    keys_routed_poll = poll;
     bool seen = false;
     bool released = false;
     {

@@ -103,6 +103,7 @@ void ControlsTest::Frame(int x_count) {
         this->keyboard_device->Poll();
         XControl::SetCursorX(this->cursor_x);
         XControl::SetCursorY(this->cursor_y);
+        GameStepOfFrame();
         XControl::RouteInput(this->cursor_x, this->cursor_y);
         XControl::SetRendering(true);
         XControl::SetPaintPass(true);
@@ -164,6 +165,10 @@ void ControlsTest::KeysUp(const std::vector<int>& x_codes) {
         keyboard->Release(code);
     Frame();
     Frame();
+}
+
+void ControlsTest::SetKeyHeld(int x_code, bool x_held) {
+    x_held ? keyboard->Press(x_code) : keyboard->Release(x_code);
 }
 
 void ControlsTest::SetNumLock(bool x_on) {

@@ -34,9 +34,11 @@ protected:
         this->made.push_back(x_control);
         return x_control;
     }
-    // One frame: keyboard poll, router at the pointer, paint pass, then
-    // frame_ms of timers.
+    // One frame: keyboard poll, the game's step, router at the pointer,
+    // paint pass, then frame_ms of timers.
     void Frame(int x_count = 1);
+    // What the main loop runs between the polls and the routing.
+    virtual void GameStepOfFrame() {}
     void MoveTo(int x_x, int x_y);
     void Press();
     void Release();
@@ -46,6 +48,8 @@ protected:
     void KeyUp(int x_code);
     // Releases held keys in one frame.
     void KeysUp(const std::vector<int>& x_codes);
+    // Holds or lets go of a key for the next poll, without a frame.
+    static void SetKeyHeld(int x_code, bool x_held);
     void SetNumLock(bool x_on);
     // A solid picture with a border of x_edge, written into the tree copy;
     // returns its resolved path.

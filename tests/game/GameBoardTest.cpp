@@ -4,6 +4,8 @@
 // framework's are paused, and the level files load square by square.
 #include "controls/ControlsHarness.h"
 
+#include "controls/XPanel.h"
+
 #include "controls/base/XControl.h"
 #include "core/XPathResolver.h"
 #include "game/CellPosition.h"
@@ -171,15 +173,13 @@ protected:
         SetRoundRunning(true);
         return this->board;
     }
-    // Main-loop frames: the game step, then input, paint and timers.
-    void Play(int count = 1)
+    void GameStepOfFrame() override
     {
-        for (int i = 0; i < count; ++i) {
-            if (IsRoundRunning())
-                GameStep();
-            Frame();
-        }
+        if (IsRoundRunning())
+            GameStep();
     }
+    // Main-loop frames: polls, the game step, then input, paint and timers.
+    void Play(int count = 1) { Frame(count); }
     char KindAt(int32_t x, int32_t y) const
     {
         GameCell* cell = this->board->CellAt(x, y);
@@ -446,6 +446,82 @@ TEST_F(BoardTest, TheGameStepLooksUnderThePointerAgainWhenAHitTestIsPending)
     EXPECT_EQ(XControl::GetHoverControl(), this->board->CellAt(1, 0));
     EXPECT_TRUE(this->board->CellAt(1, 0)->IsSelected());
     EXPECT_FALSE(this->board->CellAt(0, 0)->IsSelected());
+}
+
+// A key listener beside the board that counts what it is handed.
+class KeyProbe : public XPanel {
+public:
+    explicit KeyProbe(XControl* x_owner) : XPanel(x_owner, 1, 0, 0, 1, 1, false) {}
+    void OnKeyDown() override { ++this->downs; }
+    void OnKeyUp() override { ++this->ups; }
+    int downs = 0;
+    int ups = 0;
+};
+
+TEST_F(BoardTest, AKeyReachesTheBoardOncePerPollAlsoInTheFrameAMoveEnds)
+{
+    // The end of a move looks under the pointer again at once, inside the
+    // timers' step: the keys of that frame's poll were handed out already.
+    auto* probe = Own(new KeyProbe(Desktop()));
+    for (std::uint32_t ms : {20u, 40u}) {
+        SCOPED_TRACE(std::to_string(ms) + " ms frames");
+        this->frame_ms = ms;
+        bool met_the_end = false;
+        for (int frames = 1; frames <= 14; ++frames) {
+            CursorSquare().SetX(0);
+            CursorSquare().SetY(0);
+            Build({"a...", "####"});
+            XControl::RegisterKeyListener("probe", probe);
+            GameCell* sphere = this->board->CellAt(0, 0);
+            sphere->SetState(2);
+            ASSERT_TRUE(sphere->MoveStep(DirRight));
+            // Right is held for some frames of the slide, then let go.
+            probe->downs = probe->ups = 0;
+            SetKeyHeld(kRight, true);
+            Play(frames);
+            EXPECT_EQ(probe->downs, frames) << "held for " << frames << " frames";
+            const bool moving = !sphere->IsReady();
+            SetKeyHeld(kRight, false);
+            Play();
+            met_the_end = met_the_end || (moving && sphere->IsReady());
+            Play(14);
+            EXPECT_EQ(probe->ups, 1) << "let go after " << frames << " frames";
+            EXPECT_EQ(GetCursorSquareX(), 1u) << "let go after " << frames << " frames";
+            DeleteBoard();
+        }
+        EXPECT_TRUE(met_the_end) << "no row let go of the key in the frame the move ended";
+    }
+}
+
+TEST_F(BoardTest, ArrowsLetGoInConsecutiveFramesEachMoveTheCursorOnce)
+{
+    // Per frame the keys held (upper case) and let go (lower case).
+    struct Case {
+        const char* name;
+        std::vector<std::string> frames;
+        uint32_t x, y;
+    };
+    const Case cases[] = {
+        {"one tap", {"R", "r", "", ""}, 1, 0},
+        {"two arrows let go one frame apart", {"RD", "", "r", "d", "", ""}, 1, 1},
+        {"three arrows let go one frame apart", {"RDL", "", "r", "d", "l", "", ""}, 0, 1},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        CursorSquare().SetX(0);
+        CursorSquare().SetY(0);
+        Build({"#...", "#...", "#...", "####"});
+        for (const std::string& frame : c.frames) {
+            for (char key : frame) {
+                const int code = key == 'R' || key == 'r' ? kRight : key == 'D' || key == 'd' ? kDown : kLeft;
+                SetKeyHeld(code, key >= 'A' && key <= 'Z');
+            }
+            Play();
+        }
+        EXPECT_EQ(GetCursorSquareX(), c.x);
+        EXPECT_EQ(GetCursorSquareY(), c.y);
+        DeleteBoard();
+    }
 }
 
 TEST_F(BoardTest, SoundsAndVanishGoThroughTheRegistryAndTheLibrary)

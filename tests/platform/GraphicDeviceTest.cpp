@@ -8,6 +8,7 @@
 #include "platform/PictureFixtures.h"
 #include "platform/XCanvas.h"
 #include "platform/XDirect3DDevice.h"
+#include "host/Renderer.h"
 #include "platform/XDirectDrawDevice.h"
 #include "platform/XGdiDevice.h"
 
@@ -320,9 +321,49 @@ TEST_F(Device, DisplayChecksGiveTheirTextsOnlyOnFailure)
     // The dummy video driver's desktop has 24 bits per pixel.
     EXPECT_EQ(status, 0) << message;
     EXPECT_TRUE(message.empty());
-    if (XDirectDrawDevice::CheckHardwareAcceleration(&message) != 0) {
-        EXPECT_EQ(message.rfind("No hardware accelerated DirectDraw devices.", 0), 0u);
+    // Headless there is no display hardware to try a renderer on.
+    EXPECT_EQ(host::Renderer::TryAccelerated(), host::Acceleration::NotChecked);
+    EXPECT_EQ(XDirectDrawDevice::CheckHardwareAcceleration(&message), 0);
+    EXPECT_TRUE(message.empty());
+}
+
+// What one try at an accelerated renderer gave, as the child reports it.
+host::Acceleration trial_result = host::Acceleration::NotChecked;
+
+TEST_F(Device, TheAccelerationWarningFollowsWhatTheTryAtARendererShowed)
+{
+    struct Case {
+        const char* driver; // null: no video driver started
+        bool made;
+        bool accelerated;
+        bool warned;
+    };
+    const Case cases[] = {
+        {"x11", true, true, false},    // a GPU, or Mesa's llvmpipe: SDL says accelerated
+        {"x11", true, false, true},    // only the software renderer
+        {"x11", false, false, true},   // no renderer could be made
+        {"wayland", true, true, false},
+        {"wayland", false, false, true},
+        {"kmsdrm", false, false, true},
+        {"dummy", false, false, false}, // nothing shown: no display hardware to judge
+        {"offscreen", true, true, false},
+        {"offscreen", false, false, false},
+        {nullptr, false, false, false},
+    };
+    XDirectDrawDevice::SetAccelerationProbe([] { return trial_result; });
+    for (const Case& c : cases) {
+        const std::string name = std::string(c.driver != nullptr ? c.driver : "no driver") +
+                                 (c.made ? " made" : " none") + (c.accelerated ? " accelerated" : "");
+        trial_result = host::JudgeAcceleration(c.driver, c.made, c.accelerated);
+        std::string message;
+        const long status = XDirectDrawDevice::CheckHardwareAcceleration(&message);
+        EXPECT_EQ(status < 0, c.warned) << name;
+        EXPECT_EQ(message, c.warned ? "No hardware accelerated DirectDraw devices.\nView support "
+                                      "hardware/software acceleration into DirectX settings."
+                                    : "")
+            << name;
     }
+    XDirectDrawDevice::SetAccelerationProbe(nullptr);
 }
 
 } // namespace
