@@ -3,6 +3,7 @@
 #include <SDL.h>
 #include <X11/Xlib.h>
 
+#include <csignal>
 #include <cstdio>
 #include <cstring>
 #include <unistd.h>
@@ -27,6 +28,9 @@ void WatchXConnection()
     const char* driver = SDL_GetCurrentVideoDriver();
     if (driver != nullptr && std::strcmp(driver, "x11") == 0) {
         XSetIOErrorHandler(&ConnectionLost);
+        // A write to a connection the server has closed would end the
+        // process by SIGPIPE, silently and before the handler is reached.
+        std::signal(SIGPIPE, SIG_IGN);
     }
 }
 
