@@ -94,6 +94,8 @@ void TranslateButton(const SDL_MouseButtonEvent& e, bool down)
 {
     if (!IsOurs(e.windowID))
         return;
+    if (down)
+        CurrentPointer().AddPresses(ButtonsFromSdlState(SDL_BUTTON(e.button)));
     MessageKind kind;
     if (e.button == SDL_BUTTON_LEFT)
         kind = down ? MessageKind::LeftDown : MessageKind::LeftUp;

@@ -19,6 +19,13 @@ int Pointer::TakeWheel()
     return steps;
 }
 
+unsigned Pointer::TakePresses()
+{
+    unsigned pressed = this->presses;
+    this->presses = 0;
+    return pressed;
+}
+
 namespace {
 
 // Drivers that know only window-relative pointer positions.
@@ -176,7 +183,7 @@ bool PollMouseMotion(MouseMotion& out)
     }
     state.base = now;
     out.dz = pointer.TakeWheel();
-    out.buttons = pointer.Buttons();
+    out.buttons = pointer.Buttons() | pointer.TakePresses();
     return true;
 }
 

@@ -40,9 +40,15 @@ public:
     // Wheel steps collected by the event queue until the next motion poll.
     void AddWheel(int steps) { this->wheel += steps; }
     int TakeWheel();
+    // Buttons pressed since the last motion poll, collected by the event
+    // queue: a press released again before that poll (a quick click in a
+    // slow frame) still counts as held for it.
+    void AddPresses(unsigned buttons) { this->presses |= buttons; }
+    unsigned TakePresses();
 
 private:
     int wheel = 0;
+    unsigned presses = 0;
 };
 
 // SDL's pointer. Where the video driver has no screen-wide pointer (the
@@ -84,7 +90,8 @@ void SetPointer(std::unique_ptr<Pointer> pointer);
 inline constexpr int kPixelsPerCount = 2;
 
 // Motion of one poll: pointer movement in counts (an odd pixel is carried
-// to the next poll), wheel steps, and the held buttons.
+// to the next poll), wheel steps, and the held buttons, with those pressed
+// since the last poll.
 struct MouseMotion {
     int dx = 0;
     int dy = 0;

@@ -3,6 +3,7 @@
 #include <SDL.h>
 #include <X11/Xlib.h>
 
+#include <csignal>
 #include <cstdio>
 #include <cstring>
 #include <unistd.h>
@@ -44,6 +45,9 @@ void WatchXConnection()
 {
     if (UsesX()) {
         XSetIOErrorHandler(&ConnectionLost);
+        // A write to a connection the server has closed would end the
+        // process by SIGPIPE, silently and before the handler is reached.
+        std::signal(SIGPIPE, SIG_IGN);
     }
 }
 

@@ -5,7 +5,8 @@
 #   start_display DIR [wm]  starts it and exports DISPLAY; DIR keeps the
 #                           server's display-number file and its log.
 #                           Waits until the server takes a client; says
-#                           why and returns 1 when none does.
+#                           why and returns 1 when none does; with wm,
+#                           also waits until openbox manages the screen.
 #   stop_display            ends the window manager and the server; does
 #                           nothing when none runs.
 #   display_pids            their process ids.
@@ -49,7 +50,14 @@ start_display_once() {
   if [ "$wm" = wm ]; then
     openbox >/dev/null 2>&1 &
     display_pids+=($!)
-    sleep 1
+    # A window mapped, or made full screen, before the window manager has
+    # taken the screen may never be managed: wait until it has.
+    for _ in $(seq 300); do
+      xprop -root _NET_SUPPORTING_WM_CHECK 2>/dev/null | grep -q "window id" && return 0
+      sleep 0.1
+    done
+    echo "openbox did not take the screen on $DISPLAY" >&2
+    return 1
   fi
 }
 

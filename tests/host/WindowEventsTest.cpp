@@ -161,6 +161,29 @@ TEST_F(HostWindow, SdlPointerWarpDoesNotComeBackAsMotion)
     EXPECT_EQ(motion.dy, 0);
 }
 
+// A click whose press and release both come in before one poll (a slow
+// frame) is held for that poll and released at the next.
+TEST_F(HostWindow, AClickWithinOneFrameIsHeldForThatFrame)
+{
+    host::SetPointer(nullptr);
+    struct Case {
+        int sdl_button;
+        unsigned bit;
+    };
+    for (Case c : {Case{1, host::kButtonLeft}, Case{3, host::kButtonRight}, Case{2, host::kButtonMiddle}}) {
+        host::MouseMotion motion;
+        ASSERT_TRUE(host::inject::MouseButton(c.sdl_button, true, 5, 6));
+        ASSERT_TRUE(host::inject::MouseButton(c.sdl_button, false, 5, 6));
+        host::EventQueue::Pump();
+        ASSERT_TRUE(host::PollMouseMotion(motion));
+        EXPECT_EQ(motion.buttons, c.bit) << "button " << c.sdl_button;
+        host::EventQueue::Pump();
+        ASSERT_TRUE(host::PollMouseMotion(motion));
+        EXPECT_EQ(motion.buttons, 0u) << "button " << c.sdl_button;
+    }
+    host::EventQueue::Clear();
+}
+
 TEST_F(HostWindow, IconFromTheDataTreeAndFullScreenOnRequest)
 {
     host::Window& window = host::Window::Get();

@@ -11,16 +11,15 @@ copy_tree "$WORK/full" "Main\\Options\\Display\\Screen" "true"
 copy_tree "$WORK/window" "Main\\Options\\Display\\Screen" "false"
 
 # On a fresh X server (under openbox with WM "wm"): starts the runner on
-# a tree with real drivers, reads the window's geometry and, with CLICK
-# "click", clicks NEW GAME: at (400, 133) of the 800 by 600 picture, shown
-# 1.6 times as large 32 rows down.
-inside() { # OUT TREE KIND [WM [CLICK]]
-  local out="$1" tree="$2" kind="$3" wm="${4:-}" click="${5:-}"
+# a tree with real drivers, reads the window's geometry once it is WANT
+# (or after a hang guard) and, with CLICK "click", clicks NEW GAME: at
+# (400, 133) of the 800 by 600 picture, shown 1.6 times as large 32 rows
+# down. A run that clicks lasts until the click has opened its screen.
+inside() { # OUT TREE KIND WANT [WM [CLICK]]
+  local out="$1" tree="$2" kind="$3" want="$4" wm="${5:-}" click="${6:-}"
   start_display "$WORK" "$wm" || fail "$out: no X server"
-  # A slow start-up is made up by frames that follow each other at once:
-  # a run that clicks has frames to spare after that catch-up.
   local frames=400
-  [ -n "$click" ] && frames=1000
+  [ -n "$click" ] && frames=1000000
   env -u SDL_VIDEODRIVER SDL_AUDIODRIVER=dummy "$RUN" --root "$tree" --device "$kind" --window --real-time \
     --frames "$frames" --trace "$out.trace" >"$out.out" 2>"$out.err" &
   local pid=$!
@@ -29,20 +28,30 @@ inside() { # OUT TREE KIND [WM [CLICK]]
     grep -q " screen MAIN$" "$out.trace" 2>/dev/null && break
     sleep 0.1
   done
-  sleep 1
-  xdotool search --name "Tarvine" getwindowgeometry --shell >"$out.geometry"
+  # The window manager and the server take their time to size the window.
+  for _ in $(seq 100); do
+    xdotool search --name "Tarvine" getwindowgeometry --shell >"$out.geometry" 2>/dev/null &&
+      [ "$(geometry "$out")" = "$want" ] && break
+    sleep 0.1
+  done
   if [ -n "$click" ]; then
     import -window root "$out.png"
-    # The button is held as a hand holds it: the game reads the buttons
-    # once a frame, and a press and release both within one frame are no
-    # click to it.
+    # The button is held as a hand holds it.
     xdotool mousemove 640 245; sleep 0.2; xdotool mousemove 641 246; sleep 0.2
     xdotool mousedown 1; sleep 0.15; xdotool mouseup 1
+    # A hang guard, not a measure.
+    for _ in $(seq 300); do
+      grep -q " screen NEW GAME$" "$out.trace" && break
+      sleep 0.1
+    done
+    kill -TERM "$pid"
   fi
   wait "$pid"
-  local status=$?
+  local status=$? expected=0
+  # SIGTERM ends a run after its frame with 128 + 15.
+  [ -n "$click" ] && expected=143
   stop_display
-  [ "$status" = 0 ] || fail "$out: exit status $status: $(cat "$out.err")"
+  [ "$status" = "$expected" ] || fail "$out: exit status $status: $(cat "$out.err")"
 }
 geometry() { # OUT: "WIDTHxHEIGHT+X+Y"
   ( source "$1.geometry"; echo "${WIDTH}x${HEIGHT}+${X}+${Y}" )
@@ -51,7 +60,7 @@ geometry() { # OUT: "WIDTHxHEIGHT+X+Y"
 for kind in 2 3; do
   for wm in bare wm; do
     out="$WORK/full_${kind}_${wm}"
-    inside "$out" "$WORK/full" "$kind" "$wm" click
+    inside "$out" "$WORK/full" "$kind" 1280x1024+0+0 "$wm" click
     [ "$(geometry "$out")" = "1280x1024+0+0" ] || fail "$out: full screen window is $(geometry "$out")"
     grep -q " screen NEW GAME$" "$out.trace" || { keep "$out.png"; fail "$out: the click did not open NEW GAME"; }
   done
@@ -59,7 +68,7 @@ done
 keep "$WORK/full_3_bare.png"
 mv "$WORK/full_2_wm.png" "$WORK/full_screen_menu.png" && keep "$WORK/full_screen_menu.png"
 
-inside "$WORK/win" "$WORK/window" 2
+inside "$WORK/win" "$WORK/window" 2 800x600+240+212
 [ "$(geometry "$WORK/win")" = "800x600+240+212" ] || fail "window is $(geometry "$WORK/win")"
 
 # No display at all, or an X display that cannot be opened: one line on

@@ -1,9 +1,10 @@
 # The game on a virtual X server whose connection goes away under it (the
-# client killed as xdotool windowkill and xkill do, the server ended), bare
-# and under openbox: the game ends within moments with one line on stderr,
-# leaves no process behind and no file half written.
+# client killed as xdotool windowkill and xkill do, also while the game is
+# writing to it, the server ended), bare and under openbox: the game ends
+# within moments with one line on stderr, leaves no process behind and no
+# file half written.
 source "$(dirname "$0")/runner.bash"
-for tool in Xvfb xdpyinfo xdotool xkill openbox; do
+for tool in Xvfb xdpyinfo xdotool xkill openbox gdb; do
   command -v "$tool" >/dev/null || fail "$tool is missing (tools/setup.sh installs it)"
 done
 GAME="$QM_BINARY_DIR/quellmark"
@@ -32,6 +33,13 @@ while read -r tag wm how; do
   case "$how" in
     windowkill) xdotool windowkill "$window" ;;
     xkill) xkill -id "$window" >/dev/null ;;
+    # Held by the debugger as it enters a write to the server, the game is
+    # cut off, then let go into that write.
+    writing)
+      timeout 120 gdb -p "$pid" -batch -nx -iex "set auto-solib-add off" \
+        -ex "catch syscall writev sendmsg" -ex continue \
+        -ex "shell xkill -id $window >/dev/null" -ex "delete" -ex detach >"$dir/gdb.log" 2>&1 ||
+        fail "$tag: gdb: $(cat "$dir/gdb.log")" ;;
     server) kill "${display_pids[0]}" ;;
   esac
   # A hang guard, not a measure: the game is gone long before this.
@@ -55,6 +63,7 @@ while read -r tag wm how; do
 done <<'CASES'
 bare_windowkill - windowkill
 bare_xkill - xkill
+bare_writing - writing
 bare_server - server
 wm_windowkill wm windowkill
 wm_server wm server
