@@ -237,7 +237,7 @@ std::vector<Removal> Removals(const LevelData& level, const std::vector<ReportPi
         removals.push_back({"the bubbles and fires", of_kinds({Bubble, Fire})});
     int32_t sphere_colours = 0, diamond_colours = 0;
     for (const auto& [key, count] : coloured) {
-        auto [kind, colour] = key;
+        int32_t kind = key.first, colour = key.second;
         sphere_colours += kind == Sphere ? 1 : 0;
         diamond_colours += kind == Diamond ? 1 : 0;
         std::string number = std::to_string(colour);
@@ -431,7 +431,7 @@ LevelReport ReportLevel(const LevelData& level, const std::vector<LevelMove>& mo
 
     // A piece or group whose removal leaves the shortest solution as long
     // teaches nothing the level needs.
-    if (report.completed && report.shortest > 0) {
+    if (limits.lessons && report.completed && report.shortest > 0) {
         for (const Removal& removal : Removals(level, report.idle, true))
             if (ShortestLength(Without(level, removal.takes, removal.collectors_to_walls), limits) == report.shortest)
                 report.unneeded_pieces.push_back(removal.what);

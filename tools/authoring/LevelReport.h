@@ -19,6 +19,8 @@ struct ReportLimits {
     // play is still part of how open a level is.
     int32_t max_moves = 1000;
     int32_t max_states = 6000;
+    // Take each piece and group away and search again (the lesson check).
+    bool lessons = true;
 };
 
 struct ReportPiece {

@@ -29,6 +29,9 @@ namespace {
 #ifndef QM_REPORT_STATES
 #define QM_REPORT_STATES 6000
 #endif
+#ifndef QM_REPORT_LESSONS
+#define QM_REPORT_LESSONS 1
+#endif
 
 bool ReadText(const std::string& path, std::string& text)
 {
@@ -194,6 +197,7 @@ int Report(const std::string& source, int32_t max_states)
     std::vector<Authored> authored = ReadLevels(source);
     ReportLimits limits;
     limits.max_states = max_states;
+    limits.lessons = QM_REPORT_LESSONS != 0;
     bool good = true;
     std::vector<LevelData> levels;
     std::vector<LevelReport> reports;
