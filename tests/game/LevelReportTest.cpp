@@ -161,6 +161,50 @@ TEST(LevelReport, WhatTheShortestSolutionAsks)
     EXPECT_EQ(long_run.problems[0], "a run of 5 plain steps");
 }
 
+TEST(LevelReport, EachLessonIsNeeded)
+{
+    // The stone on the diamond burns whichever way the diamond leaves:
+    // without it the way home is as long.
+    const char* burns_anyway = "time 35\ngrid\n#4#4#4#4#4#4#4#4#4\n#4#4#4#4s2#4#4#4#4\n#4#4#4#4d4....#4#4\n"
+                               "#4#4#4#4ff#4..#4#4\n#4#4#4#4#4......#4\n#4#4#4#4#4U4#4#4#4\n#4#4#4#4#4#4#4#4#4\n"
+                               "moves\n4,2 R\n5,2 R\n6,4 L\n";
+    // The sphere under the stone steps aside so the stone burns, and its
+    // partner then follows it down: without the stone one move less.
+    const char* burning_opens = "time 40\ngrid\n#4#4#4#4#4#4#4#4\n#4#4#4o1....#4#4\n#4#4#4#4#4s2#4#4\n"
+                                "#4#4....d4o1..#4\n#4#4#4..#4ffU4#4\n#4#4#4#4#4#4#4#4\nmoves\n"
+                                "3,1 R\n4,1 R\n5,3 R\n4,3 R\n5,3 R\n";
+    // The second colour drops onto its collector once the first leaves.
+    const char* colour_for_free = "time 40\ngrid\n#0#0#0#0#0#0\n#0....d2..#0\n#0....d1#0#0\n#0U1#0U2#0#0\n"
+                                  "#0#0#0#0#0#0\nmoves\n3,2 L\n2,2 L\n";
+    struct Case {
+        const char* what;
+        const char* text;
+        int32_t number;
+        std::vector<std::string> problems;
+        std::vector<std::string> not_problems;
+    };
+    const Case cases[] = {
+        {"a teaching level's stone that plays no part", burns_anyway, 5,
+         {"not needed: without Stone 2 at 4,1 the shortest solution is still 3 moves"}, {}},
+        {"later only whole groups count", burns_anyway, 15, {"not needed: without every Stone"},
+         {"not needed: without Stone 2"}},
+        {"a stone that must burn", burning_opens, 5, {}, {"not needed"}},
+        {"a colour delivered by the other's move, its collector left as a wall", colour_for_free, 15,
+         {"not needed: without the diamonds and collectors 2"}, {"not needed: without the diamonds and collectors 1"}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        Authored a = Parse(c.text);
+        LevelReport report = ReportLevel(a.level, a.moves, ReportLimits{});
+        ASSERT_TRUE(report.completed);
+        CheckQuestion(report, c.number);
+        for (const std::string& problem : c.problems)
+            EXPECT_TRUE(HasProblem(report, problem)) << problem;
+        for (const std::string& problem : c.not_problems)
+            EXPECT_FALSE(HasProblem(report, problem)) << problem;
+    }
+}
+
 TEST(LevelReport, RepeatsAndNearCopiesAcrossTheSet)
 {
     const char* base = "time 60\ngrid\n" A_GRID;
@@ -202,32 +246,41 @@ TEST(LevelReport, TimeGivesRoomButIsNoIdleAtTheStartAndAChallengeAtTheEnd)
         int32_t time;
         int64_t replay_frames;
         int32_t moves;
-        TimeGroup group;
+        int32_t number; // the level's place in the set
         const char* problem;
     };
-    constexpr TimeGroup kFirst = TimeGroup::First, kMiddle = TimeGroup::Middle, kLast = TimeGroup::Last;
     const Case cases[] = {
-        {60, 500, 5, kMiddle, ""}, // 10 s replay: at least 40 s
-        {30, 500, 5, kMiddle, "Time 30 s leaves no room"},
-        {40, 50, 10, kMiddle, "Time 40 s leaves no room"}, // a quick replay of many moves
-        {300, 500, 5, kMiddle, ""},
-        {300, 500, 5, kLast, "Time 300 s is no challenge"}, // at most 70 s
-        {60, 500, 5, kLast, ""},
-        {40, 25, 1, kFirst, "Time 40 s leaves the player idle"}, // one move: at most 29 s
-        {25, 25, 1, kFirst, ""},
-        {45, 500, 5, kFirst, ""}, // 40 s room, 5 s to round
-        {50, 500, 5, kFirst, "Time 50 s leaves the player idle"},
-        {65, 750, 5, kFirst, ""}, // a long replay: 60 s room
+        {60, 500, 5, 15, ""}, // 10 s replay: at least 40 s
+        {30, 500, 5, 15, "Time 30 s leaves no room"},
+        {40, 50, 10, 15, "Time 40 s leaves no room"}, // a quick replay of many moves
+        {300, 500, 5, 15, "Time 300 s leaves the player idle"},
+        {300, 500, 5, 45, "Time 300 s is no challenge"}, // at most 70 s
+        {50, 500, 5, 45, ""},
+        {40, 25, 1, 1, "Time 40 s leaves the player idle"}, // one move: at most 29 s
+        {25, 25, 1, 1, ""},
+        {45, 500, 5, 1, ""}, // 40 s room, 5 s to round
+        {50, 500, 5, 1, "Time 50 s leaves the player idle"},
+        {65, 750, 5, 1, ""}, // a long replay: 60 s room
+        // Ten moves after the first group: 11, 10, 9.5 and 9 s a move, 5 s to round.
+        {115, 500, 10, 11, ""},
+        {116, 500, 10, 20, "Time 116 s leaves the player idle"},
+        {105, 500, 10, 21, ""},
+        {106, 500, 10, 30, "Time 106 s leaves the player idle"},
+        {100, 500, 10, 31, ""},
+        {101, 500, 10, 40, "Time 101 s leaves the player idle"},
+        {95, 500, 10, 41, ""},
+        {96, 500, 10, 50, "Time 96 s leaves the player idle"},
+        {85, 1000, 2, 25, ""}, // a long replay of few moves: 80 s room lifts the limit
     };
     for (const Case& c : cases) {
-        SCOPED_TRACE(c.time);
+        SCOPED_TRACE(std::to_string(c.time) + " s at level " + std::to_string(c.number));
         LevelReport report;
         report.time = c.time;
         report.replay_frames = c.replay_frames;
         report.moves = c.moves;
-        CheckTime(report, c.group);
+        CheckTime(report, c.number);
         if (std::string(c.problem).empty())
-            EXPECT_TRUE(report.problems.empty());
+            EXPECT_TRUE(report.problems.empty()) << report.problems.front();
         else
             EXPECT_TRUE(HasProblem(report, c.problem));
     }

@@ -5,7 +5,9 @@
 # happen before the first move and gives a fair Time; from the second on
 # the greedy player (diamonds dragged only toward their collectors) fails
 # and the shortest solution moves more than one piece or goes more than
-# one way, and later ones are no walks of plain steps. The runnable tree
+# one way, and later ones are no walks of plain steps. Every level needs
+# each group of its pieces (the shortest solution is longer or gone
+# without it), and the first ten each single piece. The runnable tree
 # ships the level files without their texts and solutions.
 set -euo pipefail
 report="$(mktemp)"

@@ -6,6 +6,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <functional>
 #include <set>
 
 namespace {
@@ -193,6 +194,92 @@ std::string RawToken(const LevelRow& row)
     }
 }
 
+// What the lesson check takes away: one piece, or a group of them.
+struct Removal {
+    std::string what;
+    std::function<bool(const LevelRow&)> takes;
+    // A colour taken away leaves walls where its collectors stood, so the
+    // rest of the level keeps its floors.
+    bool collectors_to_walls = false;
+};
+
+std::vector<Removal> Removals(const LevelData& level, const std::vector<ReportPiece>& idle, bool each_piece)
+{
+    // One piece of a kind is its kind's group, taken away already.
+    int32_t group_from = each_piece ? 2 : 1;
+    std::vector<Removal> removals;
+    std::map<int32_t, int32_t> kinds;               // kind -> count
+    std::map<std::pair<int32_t, int32_t>, int32_t> coloured; // kind, colour -> count
+    for (const LevelRow& row : level.rows) {
+        int32_t kind = KindOfTypeId(row.type_id);
+        if (!IsPiece(kind))
+            continue;
+        ++kinds[kind];
+        if (kind == Sphere || kind == Diamond || kind == Collector || kind == TeleportSource)
+            ++coloured[{kind, row.id}];
+        bool untouched_idle = std::any_of(idle.begin(), idle.end(),
+                                          [&](const ReportPiece& p) { return p.x == row.x && p.y == row.y; });
+        if (untouched_idle || !each_piece)
+            continue;
+        int32_t x = row.x, y = row.y;
+        removals.push_back({PieceText(ReportPiece{x, y, kind, row.id}),
+                            [x, y](const LevelRow& r) { return r.x == x && r.y == y; }});
+    }
+    auto of_kinds = [](std::set<int32_t> taken) {
+        return [taken](const LevelRow& r) { return taken.count(KindOfTypeId(r.type_id)) != 0; };
+    };
+    for (int32_t kind : {Stone, Fire, Bubble})
+        if (kinds[kind] >= group_from)
+            removals.push_back({"every " + KindName(kind), of_kinds({kind})});
+    if (kinds[Stone] > 0 && kinds[Fire] > 0)
+        removals.push_back({"the stones and fires", of_kinds({Stone, Fire})});
+    if (kinds[Bubble] > 0 && kinds[Fire] > 0)
+        removals.push_back({"the bubbles and fires", of_kinds({Bubble, Fire})});
+    int32_t sphere_colours = 0, diamond_colours = 0;
+    for (const auto& [key, count] : coloured) {
+        int32_t kind = key.first, colour = key.second;
+        sphere_colours += kind == Sphere ? 1 : 0;
+        diamond_colours += kind == Diamond ? 1 : 0;
+        std::string number = std::to_string(colour);
+        if (kind == Sphere && count >= group_from)
+            removals.push_back({"the spheres " + number, [colour](const LevelRow& r) {
+                                    return KindOfTypeId(r.type_id) == Sphere && r.id == colour;
+                                }});
+        if (kind == TeleportSource)
+            removals.push_back({"the teleport pair " + number, [colour](const LevelRow& r) {
+                                    int32_t k = KindOfTypeId(r.type_id);
+                                    return (k == TeleportSource || k == TeleportDestination) && r.id == colour;
+                                }});
+    }
+    if (sphere_colours > 1)
+        removals.push_back({"every Sphere", of_kinds({Sphere})});
+    if (diamond_colours > 1)
+        for (const auto& [key, count] : coloured)
+            if (key.first == Diamond) {
+                int32_t colour = key.second;
+                removals.push_back({"the diamonds and collectors " + std::to_string(colour),
+                                    [colour](const LevelRow& r) {
+                                        int32_t k = KindOfTypeId(r.type_id);
+                                        return (k == Diamond || k == Collector) && r.id == colour;
+                                    },
+                                    true});
+            }
+    return removals;
+}
+
+LevelData Without(const LevelData& level, const std::function<bool(const LevelRow&)>& takes,
+                  bool collectors_to_walls = false)
+{
+    LevelData without = level;
+    for (LevelRow& row : without.rows)
+        if (takes(row)) {
+            bool wall = collectors_to_walls && KindOfTypeId(row.type_id) == Collector;
+            row.type_id = wall ? TypeIdOfKind(Block) : 0;
+            row.id = 0;
+        }
+    return without;
+}
+
 Shape CroppedShape(const LevelData& level)
 {
     std::vector<std::string> grid(static_cast<size_t>(level.size_x * level.size_y), ".");
@@ -333,17 +420,24 @@ LevelReport ReportLevel(const LevelData& level, const std::vector<LevelMove>& mo
         report.untouched.push_back(piece);
         if (!report.completed)
             continue;
-        LevelData without = level;
-        for (LevelRow& row : without.rows)
-            if (row.x == piece.x && row.y == piece.y) {
-                row.type_id = 0;
-                row.id = 0;
-            }
+        LevelData without =
+            Without(level, [&piece](const LevelRow& r) { return r.x == piece.x && r.y == piece.y; });
         RuleBoard other;
         BuildRuleBoard(without, other);
         bool still = other.RunUntilQuiet(kSettleFrames) && PlayMoves(other, moves);
         if (still && report.shortest >= 0 && ShortestLength(without, limits) == report.shortest)
             report.idle.push_back(piece);
+    }
+
+    // A piece or group whose removal leaves the shortest solution as long
+    // teaches nothing the level needs.
+    if (limits.lessons && report.completed && report.shortest > 0) {
+        for (const Removal& removal : Removals(level, report.idle, true))
+            if (ShortestLength(Without(level, removal.takes, removal.collectors_to_walls), limits) == report.shortest)
+                report.unneeded_pieces.push_back(removal.what);
+        for (const Removal& removal : Removals(level, report.idle, false))
+            if (ShortestLength(Without(level, removal.takes, removal.collectors_to_walls), limits) == report.shortest)
+                report.unneeded_groups.push_back(removal.what);
     }
 
     if (!report.completed)
@@ -399,8 +493,9 @@ void CompareLevels(const std::vector<LevelData>& levels, std::vector<LevelReport
     }
 }
 
-void CheckTime(LevelReport& report, TimeGroup group)
+void CheckTime(LevelReport& report, int32_t number)
 {
+    int32_t group = std::clamp((number - 1) / kGroupSize, 0, kGroups - 1);
     double replay = static_cast<double>(report.replay_frames) * RuleBoard::kFrameMs / 1000.0;
     double room = std::max(kRoomFactor * replay, static_cast<double>(kThinkBase + kThinkPerMove * report.moves));
     double challenge = replay + kChallengeBase + kChallengePerMove * report.moves;
@@ -408,15 +503,24 @@ void CheckTime(LevelReport& report, TimeGroup group)
                               std::to_string(report.moves) + " moves)";
     if (report.time < room)
         report.problems.push_back("Time " + std::to_string(report.time) + " s leaves no room to think" + replay_text);
-    double idle = std::max(room, static_cast<double>(kFirstBase + kFirstPerMove * report.moves)) + kFirstSlack;
-    if (group == TimeGroup::First && report.time > idle)
+    double allowance = group == 0 ? kFirstBase + kFirstPerMove * report.moves
+                                  : kGroupTenthsPerMove[group] * report.moves / 10.0;
+    if (report.time > std::max(room, allowance) + kFirstSlack)
         report.problems.push_back("Time " + std::to_string(report.time) + " s leaves the player idle" + replay_text);
-    if (group == TimeGroup::Last && report.time > challenge)
+    if (group == kGroups - 1 && report.time > challenge)
         report.problems.push_back("Time " + std::to_string(report.time) + " s is no challenge" + replay_text);
 }
 
 void CheckQuestion(LevelReport& report, int32_t number)
 {
+    auto unneeded = [&report](const std::vector<std::string>& taken) {
+        for (const std::string& what : taken)
+            report.problems.push_back("not needed: without " + what + " the shortest solution is still " +
+                                      std::to_string(report.shortest) + " moves");
+    };
+    unneeded(report.unneeded_groups);
+    if (number < kPlanningFrom)
+        unneeded(report.unneeded_pieces);
     if (number >= kQuestionFrom && report.greedy_completes)
         report.problems.push_back("a greedy player completes it (diamonds dragged only toward their collectors)");
     if (number >= kQuestionFrom && report.pieces_moved == 1 && report.directions.size() == 1)

@@ -19,6 +19,8 @@ struct ReportLimits {
     // play is still part of how open a level is.
     int32_t max_moves = 1000;
     int32_t max_states = 6000;
+    // Take each piece and group away and search again (the lesson check).
+    bool lessons = true;
 };
 
 struct ReportPiece {
@@ -55,6 +57,13 @@ struct LevelReport {
     bool greedy_completes = false;
     std::vector<ReportPiece> untouched; // never moved or used by the moves
     std::vector<ReportPiece> idle; // untouched and not needed either
+    // What can be taken away with the shortest solution just as long: single
+    // pieces (untouched ones already in idle left out), and groups (every
+    // piece of a kind, a sphere colour, a teleport pair, the stones with the
+    // fires, the bubbles with the fires, a diamond colour with its
+    // collectors). Their lesson is not needed.
+    std::vector<std::string> unneeded_pieces;
+    std::vector<std::string> unneeded_groups;
     std::vector<std::string> start_events; // before the first move
     std::string repeats; // the level it equals or mirrors, with how
     std::string nearest; // the most alike level of the same size
@@ -76,9 +85,11 @@ void CompareLevels(const std::vector<LevelData>& levels, std::vector<LevelReport
 // replay, and kThinkBase seconds plus kThinkPerMove a move, a person's
 // pace), not idle in the first group (at most kFirstBase seconds plus
 // kFirstPerMove a move, or the room if that is more, and kFirstSlack for
-// rounding), and still a challenge in the last group (at most the replay
-// plus kChallengeBase seconds and kChallengePerMove a move). Adds a
-// problem when broken.
+// rounding), an allowance per move that tightens from group to group after
+// it (at most kGroupSecondsPerMove of the level's group a move, or the
+// room, and kFirstSlack), and still a challenge in the last group (at most
+// the replay plus kChallengeBase seconds and kChallengePerMove a move).
+// Groups are ten levels each, from level 1. Adds a problem when broken.
 constexpr int32_t kRoomFactor = 4;
 constexpr int32_t kThinkBase = 20;
 constexpr int32_t kThinkPerMove = 3;
@@ -87,14 +98,21 @@ constexpr int32_t kChallengePerMove = 6;
 constexpr int32_t kFirstBase = 20;
 constexpr int32_t kFirstPerMove = 4;
 constexpr int32_t kFirstSlack = 5;
-enum class TimeGroup { First, Middle, Last };
-void CheckTime(LevelReport& report, TimeGroup group);
+constexpr int32_t kGroupSize = 10;
+constexpr int32_t kGroups = 5;
+// Tenths of a second a move, per group; the first group has its own rule.
+constexpr int32_t kGroupTenthsPerMove[kGroups] = {0, 110, 100, 95, 90};
+void CheckTime(LevelReport& report, int32_t number);
 
 // Whether the level asks a question: from kQuestionFrom on the greedy
 // player must fail and the shortest solution must move more than one
 // piece or go more than one way; from kPlanningFrom on at most one move in
 // kPlainShareDivisor is a plain step and no run of them is longer than
-// kMaxPlainRun. Adds a problem for each broken rule.
+// kMaxPlainRun. Every level needs each group of pieces it holds (the
+// shortest solution is not as long without it); up to kPlanningFrom it
+// needs each single piece too, since a teaching level shows nothing that
+// plays no part, while a later level may hold a decoy beside the pieces of
+// a kind that are needed. Adds a problem for each broken rule.
 constexpr int32_t kQuestionFrom = 2;
 constexpr int32_t kPlanningFrom = 11;
 constexpr int32_t kPlainShareDivisor = 3;

@@ -26,11 +26,11 @@
 
 namespace {
 
-constexpr int32_t kSecondGroupStart = 11;
-constexpr int32_t kLastGroupStart = 41;
-
 #ifndef QM_REPORT_STATES
 #define QM_REPORT_STATES 6000
+#endif
+#ifndef QM_REPORT_LESSONS
+#define QM_REPORT_LESSONS 1
 #endif
 
 bool ReadText(const std::string& path, std::string& text)
@@ -96,6 +96,8 @@ void PrintReport(const LevelReport& r)
         std::printf("  shortest solution: %d pieces moved, directions %s, %d plain steps (longest run %d)\n",
                     r.pieces_moved, r.directions.c_str(), r.plain_steps, r.longest_plain_run);
     std::printf("  greedy player: %s\n", r.greedy_completes ? "completes it" : "fails");
+    std::printf("  taken away with the shortest solution as long: pieces %s; groups %s\n",
+                Joined(r.unneeded_pieces).c_str(), Joined(r.unneeded_groups).c_str());
     std::printf("  mechanics: %s\n", Joined(r.mechanics).c_str());
     std::printf("  untouched: %s\n", Joined(untouched).c_str());
     std::printf("  before the first move: %s\n", Joined(r.start_events).c_str());
@@ -195,6 +197,7 @@ int Report(const std::string& source, int32_t max_states)
     std::vector<Authored> authored = ReadLevels(source);
     ReportLimits limits;
     limits.max_states = max_states;
+    limits.lessons = QM_REPORT_LESSONS != 0;
     bool good = true;
     std::vector<LevelData> levels;
     std::vector<LevelReport> reports;
@@ -202,11 +205,9 @@ int Report(const std::string& source, int32_t max_states)
         good = good && a.read;
         levels.push_back(a.level);
         reports.push_back(ReportLevel(a.level, a.moves, limits));
-        int number = static_cast<int>(levels.size());
-        CheckTime(reports.back(), number >= kLastGroupStart ? TimeGroup::Last
-                                  : number < kSecondGroupStart ? TimeGroup::First
-                                                               : TimeGroup::Middle);
-        CheckQuestion(reports.back(), static_cast<int32_t>(levels.size()));
+        int32_t number = static_cast<int32_t>(levels.size());
+        CheckTime(reports.back(), number);
+        CheckQuestion(reports.back(), number);
     }
     CompareLevels(levels, reports);
     bool failing = !good;
