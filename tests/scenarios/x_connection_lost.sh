@@ -33,11 +33,11 @@ while read -r tag wm how; do
   case "$how" in
     windowkill) xdotool windowkill "$window" ;;
     xkill) xkill -id "$window" >/dev/null ;;
-    # Held by the debugger as it enters a write to the server, the game is
-    # cut off, then let go into that write.
+    # Held by the debugger as it enters a write to the server (a pointer
+    # move makes it draw), the game is cut off, then let go into that write.
     writing)
-      timeout 120 gdb -p "$pid" -batch -nx -iex "set auto-solib-add off" \
-        -ex "catch syscall writev sendmsg" -ex continue \
+      timeout 120 gdb --readnever -p "$pid" -batch -nx -iex "set auto-solib-add off" \
+        -ex "catch syscall writev sendmsg" -ex "shell xdotool mousemove_relative 5 5" -ex continue \
         -ex "shell xkill -id $window >/dev/null" -ex "delete" -ex detach >"$dir/gdb.log" 2>&1 ||
         fail "$tag: gdb: $(cat "$dir/gdb.log")" ;;
     server) kill "${display_pids[0]}" ;;

@@ -73,8 +73,8 @@ start_window() {
 
 # play TAG LEVEL MODE: level LEVEL as level 1 of a fresh copy, in a window
 # on this X server, by the runner's script made with real events: a frame
-# of the script is 30 ms (the runner's are 20), counted from the glide onto
-# NEW GAME, so a loaded machine has room.
+# of the script is 30 ms (the runner's are 20), so a loaded machine has
+# room.
 play() {
   local tag="$1" level="$2" mode="$3" dir="$WORK/$1"
   mkdir -p "$dir/src"
@@ -90,21 +90,24 @@ play() {
   xwd -root -silent >"$dir/screen.xwd"
   python3 "$HERE/cursor_at_pointer.py" "$dir/screen.xwd" "$dir/tree/Cursors/Default/default.bmp" \
     $((wx + 150)) $((wy + 450)) >"$dir/cursor.txt" || fail "$tag: $(cat "$dir/cursor.txt")"
-  local start now frame verb a b
-  start=$(date +%s%N)
+  # Each step comes its frames' worth after the step before it, however
+  # late that one came: a slow moment never squeezes the steps together.
+  local last last_frame=60 now frame verb a b
+  last=$(date +%s%N)
   while read -r frame verb a b; do
     [ "$frame" = "#" ] && continue
-    local due=$(((frame - 60) * 30))
-    now=$((($(date +%s%N) - start) / 1000000))
+    local due=$(((frame - last_frame) * 30))
+    now=$((($(date +%s%N) - last) / 1000000))
     if ((due > now)); then
       sleep "$(((due - now) / 1000)).$(printf '%03d' $(((due - now) % 1000)))"
     fi
+    last=$(date +%s%N) last_frame=$frame
     case "$verb" in
       move)
         if ((frame == 60)); then
-          # The glide onto NEW GAME takes its time; the script's clock starts after it.
+          # The glide onto NEW GAME takes its time; the next step counts from its end.
           glide $((wx + a)) $((wy + b))
-          start=$(date +%s%N)
+          last=$(date +%s%N)
         else
           xdotool mousemove $((wx + a)) $((wy + b))
         fi ;;
