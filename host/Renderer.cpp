@@ -214,12 +214,27 @@ bool ShowsNothing(const char* driver)
 // counts as failed.
 constexpr int kTrialMilliseconds = 10000;
 
+// The child's ends of its two pipes.
+int verdict_end = -1;
+int release_end = -1;
+
+// Tells the verdict, then keeps the child's display connection until the
+// parent has its own: an X server whose last client leaves resets and
+// turns new ones away.
+void TellAndWait(char verdict)
+{
+    [[maybe_unused]] const ssize_t written = write(verdict_end, &verdict, 1);
+    char none;
+    while (read(release_end, &none, 1) < 0 && errno == EINTR) {
+    }
+}
+
 // In the child: opens the display as the game would and tries.
 char TrialInChild()
 {
     if (!Window::DisplayProblem().empty())
         return 'N';
-    QuitOnXError();
+    QuitOnXError([] { TellAndWait('M'); });
     bool made = false;
     bool accelerated = false;
     if (SDL_Window* window = SDL_CreateWindow("", 0, 0, 1, 1, SDL_WINDOW_HIDDEN)) {
@@ -253,30 +268,41 @@ Acceleration Renderer::TryAccelerated()
         wanted = std::getenv("SDL_VIDEODRIVER");
     if ((wanted != nullptr && ShowsNothing(wanted)) || SDL_WasInit(SDL_INIT_VIDEO) != 0)
         return Acceleration::NotChecked;
+    // ends: the child's verdict; release: closed by the parent once it no
+    // longer needs the child's display connection.
     int ends[2];
+    int release[2];
     if (pipe2(ends, O_CLOEXEC) != 0)
         return Acceleration::NotChecked;
+    if (pipe2(release, O_CLOEXEC) != 0) {
+        close(ends[0]);
+        close(ends[1]);
+        return Acceleration::NotChecked;
+    }
     std::fflush(nullptr);
     const pid_t child = fork();
     if (child < 0) {
-        close(ends[0]);
-        close(ends[1]);
+        for (int end : {ends[0], ends[1], release[0], release[1]})
+            close(end);
         return Acceleration::NotChecked;
     }
     if (child == 0) {
         // The graphics libraries' complaints are not the game's: the
         // verdict is told by the parent.
         close(ends[0]);
+        close(release[1]);
         const int null = open("/dev/null", O_WRONLY);
         if (null >= 0) {
             dup2(null, STDOUT_FILENO);
             dup2(null, STDERR_FILENO);
         }
-        const char verdict = TrialInChild();
-        [[maybe_unused]] const ssize_t written = write(ends[1], &verdict, 1);
+        verdict_end = ends[1];
+        release_end = release[0];
+        TellAndWait(TrialInChild());
         _exit(0);
     }
     close(ends[1]);
+    close(release[0]);
     char verdict = 0;
     pollfd end{ends[0], POLLIN, 0};
     int ready = 0;
@@ -286,7 +312,9 @@ Acceleration Renderer::TryAccelerated()
     if (ready > 0 && read(ends[0], &verdict, 1) != 1)
         verdict = 0;
     close(ends[0]);
-    // No verdict: the try broke (an X error, a crash) or hung.
+    Window::DisplayProblem();
+    close(release[1]);
+    // No verdict: the try broke (a crash) or hung.
     if (verdict == 0)
         kill(child, SIGKILL);
     while (waitpid(child, nullptr, 0) < 0 && errno == EINTR) {

@@ -82,9 +82,11 @@ public:
 
     // Tries to make an accelerated renderer for the display, in a child
     // process, so that this one loads no graphics library for it and
-    // survives one that fails badly. Only before this process opens the
-    // display (the child would share its connection), and not on the
-    // drivers that show nothing: NotChecked then.
+    // survives one that fails badly; opens this process's display
+    // (Window::DisplayProblem) while the child still holds its own. Only
+    // before this process opened the display (the child would share its
+    // connection), and not on the drivers that show nothing: NotChecked
+    // then.
     static Acceleration TryAccelerated();
     // Whether the video driver lists a renderer that says it is accelerated.
     static bool HasAcceleratedDriver();

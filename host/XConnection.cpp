@@ -21,8 +21,12 @@ int ConnectionLost(Display* display)
     _exit(1);
 }
 
+void (*last_words_on_error)() = nullptr;
+
 int ProtocolError(Display*, XErrorEvent*)
 {
+    if (last_words_on_error != nullptr)
+        last_words_on_error();
     _exit(2);
 }
 
@@ -34,8 +38,9 @@ bool UsesX()
 
 } // namespace
 
-void QuitOnXError()
+void QuitOnXError(void (*last_words)())
 {
+    last_words_on_error = last_words;
     if (UsesX()) {
         XSetErrorHandler(&ProtocolError);
     }

@@ -11,8 +11,8 @@ namespace host {
 void WatchXConnection();
 
 // Under the X video driver, an X protocol error ends the process at once
-// and silently, instead of Xlib's exit with its clean-up: for a child
-// process that only tries something on the display.
-void QuitOnXError();
+// and silently, after `last_words`, instead of Xlib's exit with its
+// clean-up: for a child process that only tries something on the display.
+void QuitOnXError(void (*last_words)());
 
 } // namespace host
