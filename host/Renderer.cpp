@@ -3,6 +3,7 @@
 #include "host/FramePresenter.h"
 #include "host/Texture.h"
 #include "host/Window.h"
+#include "host/XConnection.h"
 
 #include <SDL.h>
 
@@ -160,6 +161,7 @@ bool Renderer::Present()
     if (r == nullptr || this->lost)
         return false;
     SDL_RenderPresent(r);
+    XPumpNextFrame();
     this->refresh = false;
     return true;
 }
