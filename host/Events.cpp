@@ -3,6 +3,7 @@
 #include "host/Mouse.h"
 #include "host/PointerButtons.h"
 #include "host/Window.h"
+#include "host/XConnection.h"
 
 #include <SDL.h>
 
@@ -138,15 +139,21 @@ void DrainSdlEvents()
 {
     if (!EnsureEvents())
         return;
-    SDL_PumpEvents();
+    const bool pumped = !XPumpCanWait();
+    if (pumped)
+        SDL_PumpEvents();
     SDL_Event events[32];
+    int taken = 0;
     for (;;) {
         const int count = SDL_PeepEvents(events, 32, SDL_GETEVENT, SDL_FIRSTEVENT, SDL_LASTEVENT);
         for (int i = 0; i < count; ++i)
             Translate(events[i]);
+        taken += count > 0 ? count : 0;
         if (count < 32)
             break;
     }
+    if (pumped)
+        XPumpDone(taken > 0);
 }
 
 } // namespace

@@ -109,10 +109,22 @@ std::vector<Rect> FramePresenter::ChangedRects(const Surface& frame, const std::
     std::vector<char> changed(static_cast<std::size_t>(tiles));
     std::vector<char> looked_at(static_cast<std::size_t>(tiles));
     std::vector<Rect> open; // rectangles that reached the band above
-    for (int top = 0; top < this->height; top += kBandRows) {
+    // Only the bands from the first drawn row to the last are looked at.
+    int drawn_top = this->height;
+    int drawn_bottom = 0;
+    for (const Rect& r : within) {
+        if (r.w >= 1 && r.h >= 1) {
+            drawn_top = std::min(drawn_top, r.y);
+            drawn_bottom = std::max(drawn_bottom, r.y + r.h);
+        }
+    }
+    const int first_band = std::max(0, drawn_top) / kBandRows * kBandRows;
+    for (int top = first_band; top < std::min(this->height, drawn_bottom); top += kBandRows) {
         const int rows = std::min(kBandRows, this->height - top);
         std::fill(changed.begin(), changed.end(), 0);
         std::fill(looked_at.begin(), looked_at.end(), 0);
+        int first_tile = tiles;
+        int last_tile = -1;
         for (const Rect& r : within) {
             if (r.w < 1 || r.h < 1 || r.y >= top + rows || r.y + r.h <= top)
                 continue;
@@ -120,12 +132,14 @@ std::vector<Rect> FramePresenter::ChangedRects(const Surface& frame, const std::
             const int last = std::min(tiles - 1, (r.x + r.w - 1) / kTileColumns);
             for (int t = first; t <= last; ++t)
                 looked_at[t] = 1;
+            first_tile = std::min(first_tile, first);
+            last_tile = std::max(last_tile, last);
         }
         bool any = false;
-        for (int y = top; y < top + rows; ++y) {
+        for (int y = top; y < top + rows && first_tile <= last_tile; ++y) {
             const std::uint32_t* now = frame.Row(y);
             const std::uint32_t* was = this->shown->Row(y);
-            for (int t = 0; t < tiles; ++t) {
+            for (int t = first_tile; t <= last_tile; ++t) {
                 if (changed[t] || !looked_at[t])
                     continue;
                 const int x = t * kTileColumns;

@@ -31,13 +31,20 @@ namespace {
 // Drivers that know only window-relative pointer positions.
 bool HasScreenWidePointer()
 {
+    // Asked every poll; the answer is kept per driver name.
+    static const char* known = nullptr;
+    static bool screen_wide = false;
     const char* driver = SDL_GetCurrentVideoDriver();
     if (driver == nullptr)
         return false;
-    for (const char* local : {"dummy", "offscreen", "wayland"})
-        if (std::strcmp(driver, local) == 0)
-            return false;
-    return true;
+    if (driver != known) {
+        screen_wide = true;
+        for (const char* local : {"dummy", "offscreen", "wayland"})
+            if (std::strcmp(driver, local) == 0)
+                screen_wide = false;
+        known = driver;
+    }
+    return screen_wide;
 }
 
 // SDL's screen-wide position is a cache that synthetic pointer motion

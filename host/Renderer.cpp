@@ -171,6 +171,7 @@ bool Renderer::Present()
     if (r == nullptr || this->lost)
         return false;
     SDL_RenderPresent(r);
+    XPumpNextFrame();
     this->refresh = false;
     return true;
 }

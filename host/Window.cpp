@@ -348,9 +348,10 @@ bool Window::ContainsScreenPoint(Point p) const
 {
     if (!this->window)
         return false;
-    int x = this->Left();
-    int y = this->Top();
-    return p.x >= x && p.y >= y && p.x < x + this->Width() && p.y < y + this->Height();
+    int x = 0, y = 0, w = 0, h = 0;
+    SDL_GetWindowPosition(this->window.get(), &x, &y);
+    SDL_GetWindowSize(this->window.get(), &w, &h);
+    return p.x >= x && p.y >= y && p.x < x + w && p.y < y + h;
 }
 
 bool Window::IsPointerOver() const

@@ -15,4 +15,18 @@ void WatchXConnection();
 // clean-up: for a child process that only tries something on the display.
 void QuitOnXError(void (*last_words)());
 
+// Whether this frame's pump of SDL's events can be left out, sparing its
+// reads of the X connection. Only under the X video driver, when nothing
+// waits on the connection or in Xlib's queue, no request went out since
+// the last pump (a reply read since may have brought events along), no
+// events came for a while and the last pump is recent: the pump also hands
+// on SDL's delayed focus changes and caught signals, and keeps the screen
+// saver off.
+bool XPumpCanWait();
+// Called after each pump of SDL's events; `busy` when events came out.
+void XPumpDone(bool busy);
+// The next frame pumps in any case: for calls that may read the connection
+// without Xlib counting a request (the GL driver's present).
+void XPumpNextFrame();
+
 } // namespace host

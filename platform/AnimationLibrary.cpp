@@ -228,13 +228,15 @@ void AnimationLibrary::OnTimer()
     int32_t ended = 0;
     // A copy of the walk: a repaint may attach or detach controls.
     std::vector<CanvasOwner*> walk;
+    walk.reserve(attachments->size());
     for (const auto& [number, control] : *attachments)
         walk.push_back(control);
+    static const std::string no_name;
     for (CanvasOwner* control : walk) {
         if (!IsAttached(control))
             continue;
         XCanvas* canvas = CanvasOf(control);
-        XAnimation* animation = Find(canvas != nullptr ? canvas->GetAnimationName() : std::string());
+        XAnimation* animation = Find(canvas != nullptr ? canvas->GetAnimationName() : no_name);
         if (animation == nullptr || !animation->playing)
             continue;
         const bool holds = canvas != nullptr && canvas->GetHoldLastFrame() && !animation->loop;

@@ -96,7 +96,7 @@ public:
     void SetOwner(CanvasOwner* x_owner) { this->owner = x_owner; }
     CanvasOwner* GetOwner() const { return this->owner; }
     void SetAnimationName(std::string x_name) { this->animation_name = std::move(x_name); }
-    std::string GetAnimationName() const { return this->animation_name; }
+    const std::string& GetAnimationName() const { return this->animation_name; }
     void SetFrameHeld(bool x_held) { this->frame_held = x_held ? 1 : 0; }
     bool IsFrameHeld() const { return this->frame_held != 0; }
     void SetAnimationEnded(bool x_ended) { this->animation_ended = x_ended ? 1 : 0; }

@@ -1,7 +1,5 @@
 #include "platform/XDirectInputKeyboard.h"
 
-#include <algorithm>
-
 #include "host/Keyboard.h"
 
 #include <array>
@@ -27,6 +25,10 @@ struct KeyboardState {
     bool windows_key = true;
     std::uint64_t polls = 0;
     std::array<KeyEntry, host::kScanCodeCount> keys{};
+    // How many entries are down and how many released, kept by every
+    // change of the table.
+    int held = 0;
+    int released = 0;
 };
 
 KeyboardState& State()
@@ -111,6 +113,12 @@ long XDirectInputKeyboard::Poll()
         state.acquired = true;
         return kReadFailed;
     }
+    // Most frames no key is down, was down or is held: nothing changes.
+    static const host::KeyStates none{};
+    if (state.held == 0 && state.released == 0 && bytes == none)
+        return 0;
+    state.held = 0;
+    state.released = 0;
     for (std::size_t k = 0; k < state.keys.size(); ++k) {
         KeyEntry& key = state.keys[k];
         if (bytes[k] & host::kKeyHeld) {
@@ -119,6 +127,8 @@ long XDirectInputKeyboard::Poll()
             key.released = key.down;
             key.down = false;
         }
+        state.held += key.down;
+        state.released += key.released;
     }
     return 0;
 }
@@ -144,19 +154,20 @@ bool XDirectInputKeyboard::IsKeyClicked(int32_t scan_code)
 
 bool XDirectInputKeyboard::IsAnyKeyDown()
 {
-    const auto& keys = State().keys;
-    return std::any_of(keys.begin(), keys.end(), [](const KeyEntry& key) { return key.down; });
+    return State().held > 0;
 }
 
 bool XDirectInputKeyboard::IsAnyKeyClicked()
 {
-    const auto& keys = State().keys;
-    return std::any_of(keys.begin(), keys.end(), [](const KeyEntry& key) { return key.released; });
+    return State().released > 0;
 }
 
 void XDirectInputKeyboard::ClearKeys()
 {
-    State().keys.fill(KeyEntry{});
+    KeyboardState& state = State();
+    state.keys.fill(KeyEntry{});
+    state.held = 0;
+    state.released = 0;
 }
 
 bool XDirectInputKeyboard::IsNumLockOn()

@@ -27,7 +27,7 @@ MouseCursor::~MouseCursor()
     this->current_name.clear();
 }
 
-void MouseCursor::SetPicture(std::string x_name, int x_mode)
+void MouseCursor::SetPicture(const std::string& x_name, int x_mode)
 {
     if (x_name.empty() || x_name == this->current_name)
         return;

@@ -24,7 +24,7 @@ public:
     // Mode 0 shows a picture file, any other mode plays the named animation
     // (looping, 4000 ms between cycles). A request for what is shown already
     // does nothing, so the router may ask every frame.
-    void SetPicture(std::string x_name, int x_mode);
+    void SetPicture(const std::string& x_name, int x_mode);
     // During the paint pass: the background, then the picture or the
     // current animation frame at 0, 0.
     void DrawPicture();
