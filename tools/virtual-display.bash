@@ -1,5 +1,5 @@
 # A fresh virtual X server for one run (Xvfb, 1280 by 1024 in 24 bits, no
-# TCP), with openbox on it when asked. Sourced by the X scenarios
+# TCP, no reset), with openbox on it when asked. Sourced by the X scenarios
 # (through tests/scenarios/runner.bash) and tools/measure-idle.sh.
 #
 #   start_display DIR [wm]  starts it and exports DISPLAY; DIR keeps the
@@ -15,8 +15,8 @@ display_pids=()
 
 start_display() {
   local dir="$1" wm="${2:-}" try
-  # A server that came up but takes no client (seen once under heavy
-  # load) is ended and another one started.
+  # A server that came up but takes no client is ended and another one
+  # started.
   for try in 1 2 3; do
     start_display_once "$dir" "$wm" && return 0
     stop_display
@@ -28,7 +28,9 @@ start_display() {
 start_display_once() {
   local dir="$1" wm="$2"
   rm -f "$dir/display"
-  Xvfb -displayfd 3 -screen 0 1280x1024x24 -nolisten tcp 3>"$dir/display" >>"$dir/xvfb.log" 2>&1 &
+  # Without -noreset the server resets whenever its last client leaves
+  # (a probe, an xdotool call), and a game connecting just then is refused.
+  Xvfb -displayfd 3 -screen 0 1280x1024x24 -nolisten tcp -noreset 3>"$dir/display" >>"$dir/xvfb.log" 2>&1 &
   display_pids=($!)
   for _ in $(seq 100); do
     [ -s "$dir/display" ] && break
