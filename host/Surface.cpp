@@ -168,10 +168,11 @@ bool Surface::Blit(const Surface& source, int sx, int sy, int w, int h, int dx, 
                 std::memcpy(to, from, static_cast<std::size_t>(part.w) * 4);
                 continue;
             }
+            // Every pixel is stored, the key colour's as the old one, so
+            // the loop vectorises.
             for (int i = 0; i < part.w; ++i) {
                 const std::uint32_t p = from[i] & 0xFFFFFFu;
-                if (p != raw_key)
-                    to[i] = p;
+                to[i] = p != raw_key ? p : to[i];
             }
         }
     });

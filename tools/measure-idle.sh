@@ -58,7 +58,6 @@ cleanup() {
 }
 trap cleanup EXIT
 
-hz="$(getconf CLK_TCK)"
 
 # Asks the program to end; after two seconds it is killed.
 stop_program() {
@@ -72,8 +71,10 @@ stop_program() {
   program=""
 }
 
-# CPU ticks (user + system, all threads) of the process.
-ticks() { sed 's/^.*) //' "/proc/$1/stat" | awk '{print $12 + $13}'; }
+# CPU time in nanoseconds of the process's threads, from the scheduler's
+# own count: the tick-sampled user and system times are too coarse for a
+# program that runs a few microseconds a hundred times a second.
+cpu_ns() { cat /proc/"$1"/task/*/schedstat 2>/dev/null | awk '{ t += $1 } END { printf "%.0f", t }'; }
 peak_mb() { awk '/^VmHWM:/ {printf "%.1f", $2 / 1024}' "/proc/$1/status"; }
 
 # The id of the program's first shown window, after waiting for it.
@@ -108,11 +109,11 @@ measure() {
   sleep "$settle"
   kill -0 "$1" 2>/dev/null || { echo "- - -"; return; }
   local before after cpu
-  before="$(ticks "$1")"
+  before="$(cpu_ns "$1")"
   sleep "$span"
-  after="$(ticks "$1")"
-  cpu="$(awk -v a="$after" -v b="$before" -v hz="$hz" -v s="$span" -v m="$(peak_mb "$1")" \
-    'BEGIN { printf "%.2f %s", (a - b) * 100 / (hz * s), m }')"
+  after="$(cpu_ns "$1")"
+  cpu="$(awk -v a="$after" -v b="$before" -v s="$span" -v m="$(peak_mb "$1")" \
+    'BEGIN { printf "%.2f %s", (a - b) * 100 / (1e9 * s), m }')"
   echo "$cpu $(syscalls "$1")"
 }
 

@@ -78,4 +78,28 @@ TEST(Surface, KeyedBlitLeavesTargetUnderKeyColour)
     EXPECT_FALSE(target->Blit(*target, 0, 0, 1, 1, 1, 0));
 }
 
+// Every width and offset the vector loops split into a body and a tail.
+TEST(Surface, KeyedBlitsAndFillsOfEveryShortWidthTouchOnlyTheirPixels)
+{
+    const host::Color key = 0x00FF00;
+    for (int w = 1; w <= 17; ++w) {
+        for (int dx = 0; dx <= 3; ++dx) {
+            auto source = host::Surface::Create(w, 1);
+            auto target = host::Surface::Create(24, 2);
+            for (int x = 0; x < w; ++x)
+                source->WritePixel(x, 0, x % 3 == 1 ? key : 0x010101u * static_cast<host::Color>(x + 1));
+            target->Fill(0x0000FF);
+            ASSERT_TRUE(target->FillRect(0xFF0000, dx, 1, w, 1));
+            ASSERT_TRUE(target->Blit(*source, 0, 0, w, 1, dx, 0, &key));
+            for (int x = 0; x < 24; ++x) {
+                const bool inside = x >= dx && x < dx + w;
+                const int i = x - dx;
+                const host::Color blitted = !inside || i % 3 == 1 ? 0x0000FFu : 0x010101u * static_cast<host::Color>(i + 1);
+                ASSERT_EQ(At(*target, x, 0), blitted) << "width " << w << " at " << dx << ", x " << x;
+                ASSERT_EQ(At(*target, x, 1), inside ? 0xFF0000u : 0x0000FFu) << "width " << w << " at " << dx << ", x " << x;
+            }
+        }
+    }
+}
+
 } // namespace
