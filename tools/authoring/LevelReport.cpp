@@ -432,11 +432,20 @@ LevelReport ReportLevel(const LevelData& level, const std::vector<LevelMove>& mo
     // A piece or group whose removal leaves the shortest solution as long
     // teaches nothing the level needs.
     if (limits.lessons && report.completed && report.shortest > 0) {
+        // A group in both lists is searched once.
+        std::map<std::string, bool> as_long;
+        auto still_as_long = [&](const Removal& removal) {
+            auto [found, searched_now] = as_long.try_emplace(removal.what, false);
+            if (searched_now)
+                found->second = ShortestLength(Without(level, removal.takes, removal.collectors_to_walls),
+                                               limits) == report.shortest;
+            return found->second;
+        };
         for (const Removal& removal : Removals(level, report.idle, true))
-            if (ShortestLength(Without(level, removal.takes, removal.collectors_to_walls), limits) == report.shortest)
+            if (still_as_long(removal))
                 report.unneeded_pieces.push_back(removal.what);
         for (const Removal& removal : Removals(level, report.idle, false))
-            if (ShortestLength(Without(level, removal.takes, removal.collectors_to_walls), limits) == report.shortest)
+            if (still_as_long(removal))
                 report.unneeded_groups.push_back(removal.what);
     }
 
@@ -505,7 +514,7 @@ void CheckTime(LevelReport& report, int32_t number)
         report.problems.push_back("Time " + std::to_string(report.time) + " s leaves no room to think" + replay_text);
     double allowance = group == 0 ? kFirstBase + kFirstPerMove * report.moves
                                   : kGroupTenthsPerMove[group] * report.moves / 10.0;
-    if (report.time > std::max(room, allowance) + kFirstSlack)
+    if (report.time > std::max(room, allowance) + kIdleSlack)
         report.problems.push_back("Time " + std::to_string(report.time) + " s leaves the player idle" + replay_text);
     if (group == kGroups - 1 && report.time > challenge)
         report.problems.push_back("Time " + std::to_string(report.time) + " s is no challenge" + replay_text);

@@ -84,11 +84,12 @@ void CompareLevels(const std::vector<LevelData>& levels, std::vector<LevelReport
 // The time rule: room to think everywhere (at least kRoomFactor times the
 // replay, and kThinkBase seconds plus kThinkPerMove a move, a person's
 // pace), not idle in the first group (at most kFirstBase seconds plus
-// kFirstPerMove a move, or the room if that is more, and kFirstSlack for
+// kFirstPerMove a move, or the room if that is more, and kIdleSlack for
 // rounding), an allowance per move that tightens from group to group after
-// it (at most kGroupSecondsPerMove of the level's group a move, or the
-// room, and kFirstSlack), and still a challenge in the last group (at most
-// the replay plus kChallengeBase seconds and kChallengePerMove a move).
+// it (at most kGroupTenthsPerMove tenths of a second of the level's group
+// a move, or the room, and kIdleSlack), and still a challenge in the last
+// group (at most the replay plus kChallengeBase seconds and
+// kChallengePerMove a move).
 // Groups are ten levels each, from level 1. Adds a problem when broken.
 constexpr int32_t kRoomFactor = 4;
 constexpr int32_t kThinkBase = 20;
@@ -97,7 +98,7 @@ constexpr int32_t kChallengeBase = 30;
 constexpr int32_t kChallengePerMove = 6;
 constexpr int32_t kFirstBase = 20;
 constexpr int32_t kFirstPerMove = 4;
-constexpr int32_t kFirstSlack = 5;
+constexpr int32_t kIdleSlack = 5;
 constexpr int32_t kGroupSize = 10;
 constexpr int32_t kGroups = 5;
 // Tenths of a second a move, per group; the first group has its own rule.
