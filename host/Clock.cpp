@@ -1,9 +1,10 @@
 #include "host/Clock.h"
 
+#include "host/XConnection.h"
+
 #include <SDL.h>
 
 #include <chrono>
-#include <thread>
 
 namespace host {
 
@@ -17,7 +18,7 @@ std::uint32_t RealClock::Ticks()
 
 void RealClock::Sleep(std::uint32_t ms)
 {
-    std::this_thread::sleep_for(std::chrono::milliseconds(ms));
+    XSleepUntil(std::chrono::steady_clock::now() + std::chrono::milliseconds(ms));
 }
 
 std::uint32_t Clock::NextTick(std::uint32_t tick)
@@ -35,7 +36,7 @@ std::uint32_t RealClock::NextTick(std::uint32_t tick)
         // One sleep to the start of the next millisecond of this clock.
         const auto since = std::chrono::steady_clock::now() - this->start;
         const auto next = std::chrono::duration_cast<std::chrono::milliseconds>(since) + std::chrono::milliseconds(1);
-        std::this_thread::sleep_until(this->start + next);
+        XSleepUntil(this->start + next);
         now = Ticks();
     }
     return now;

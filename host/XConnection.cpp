@@ -6,11 +6,15 @@
 #include <SDL_syswm.h>
 #include <X11/Xlib.h>
 
+#include <cerrno>
 #include <csignal>
 #include <cstdio>
 #include <cstring>
+#include <ctime>
 #include <poll.h>
+#include <thread>
 #include <unistd.h>
+#include <utility>
 
 namespace host {
 
@@ -50,6 +54,8 @@ struct PumpState {
     unsigned long next_request = 0;
     Uint32 last_pump = 0;
     Uint32 last_events = 0;
+    // The last sleep ended with nothing come in on the connection.
+    bool quiet_sleep = false;
 };
 
 PumpState& Pump()
@@ -89,12 +95,15 @@ bool XPumpCanWait()
     Display* display = OurDisplay();
     if (display == nullptr)
         return false;
-    const PumpState& state = Pump();
+    PumpState& state = Pump();
+    const bool quiet = std::exchange(state.quiet_sleep, false);
     const Uint32 now = SDL_GetTicks();
     if (now - state.last_pump >= kPumpAtLeastEvery || now - state.last_events < kPumpEveryFrameAfterEvents)
         return false;
     if (NextRequest(display) != state.next_request || QLength(display) > 0)
         return false;
+    if (quiet)
+        return true;
     pollfd connection{ConnectionNumber(display), POLLIN, 0};
     return poll(&connection, 1, 0) == 0;
 }
@@ -109,6 +118,33 @@ void XPumpDone(bool busy)
     if (busy)
         state.last_events = state.last_pump;
     state.next_request = NextRequest(display);
+}
+
+void XSleepUntil(std::chrono::steady_clock::time_point until)
+{
+    Display* display = OurDisplay();
+    PumpState& state = Pump();
+    state.quiet_sleep = false;
+    if (display == nullptr) {
+        std::this_thread::sleep_until(until);
+        return;
+    }
+    pollfd connection{ConnectionNumber(display), POLLIN, 0};
+    for (;;) {
+        const auto left = until - std::chrono::steady_clock::now();
+        if (left <= std::chrono::steady_clock::duration::zero()) {
+            state.quiet_sleep = true;
+            return;
+        }
+        const auto ns = std::chrono::duration_cast<std::chrono::nanoseconds>(left).count();
+        const timespec timeout{static_cast<time_t>(ns / 1000000000), static_cast<long>(ns % 1000000000)};
+        const int ready = ppoll(&connection, 1, &timeout, nullptr);
+        if (ready > 0 || (ready < 0 && errno != EINTR))
+            break;
+    }
+    // Something came in: the rest of the sleep does not look again, and
+    // the next pump reads it.
+    std::this_thread::sleep_until(until);
 }
 
 void XPumpNextFrame()

@@ -1,5 +1,7 @@
 #pragma once
 
+#include <chrono>
+
 namespace host {
 
 // When the X video driver is in use, a lost connection to the X server
@@ -23,6 +25,10 @@ void QuitOnXError(void (*last_words)());
 // on SDL's delayed focus changes and caught signals, and keeps the screen
 // saver off.
 bool XPumpCanWait();
+// Sleeps until `until`, watching our X connection when there is one: a
+// sleep that ends with nothing come in spares the next pump check its own
+// look at the connection. A plain sleep on other drivers.
+void XSleepUntil(std::chrono::steady_clock::time_point until);
 // Called after each pump of SDL's events; `busy` when events came out.
 void XPumpDone(bool busy);
 // The next frame pumps in any case: for calls that may read the connection

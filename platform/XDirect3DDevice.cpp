@@ -230,18 +230,34 @@ bool XDirect3DDevice::DrawFrame()
     return drawn;
 }
 
+Direct3DTexture* XDirect3DDevice::BackBufferTexture()
+{
+    auto texture_of = [](const PictureRecord& record) -> Direct3DTexture* {
+        auto* layer = static_cast<XDirect3DSpriteLayer*>(record.attachment.get());
+        return record.back_buffer && layer != nullptr ? layer->Quad().GetTexture() : nullptr;
+    };
+    if (const PictureRecord* kept = Pictures().Find(this->back_buffer_picture)) {
+        if (Direct3DTexture* texture = texture_of(*kept))
+            return texture;
+    }
+    // The store keeps one back-buffer picture; the last in id order wins.
+    Direct3DTexture* texture = nullptr;
+    for (const auto& [id, record] : Pictures().Pictures()) {
+        if (Direct3DTexture* found = texture_of(record)) {
+            texture = found;
+            this->back_buffer_picture = id;
+        }
+    }
+    return texture;
+}
+
 bool XDirect3DDevice::TakeFrameChanges()
 {
     std::vector<host::Rect> drawn;
     const bool written = Pictures().TakeBackBufferDamage(drawn);
     host::Surface* back = GetBackBuffer();
     host::Renderer* target = GetRenderer();
-    Direct3DTexture* texture = nullptr;
-    for (const auto& [id, record] : Pictures().Pictures()) {
-        auto* layer = static_cast<XDirect3DSpriteLayer*>(record.attachment.get());
-        if (record.back_buffer && layer != nullptr && layer->Quad().GetTexture() != nullptr)
-            texture = layer->Quad().GetTexture();
-    }
+    Direct3DTexture* texture = BackBufferTexture();
     if (back == nullptr || texture == nullptr || target == nullptr)
         return true;
     const host::Rect whole{0, 0, back->Width(), back->Height()};

@@ -77,11 +77,16 @@ protected:
 
 private:
     long MakeDevice(host::WindowHandle window, int32_t width, int32_t height, bool windowed);
+    // The texture of the back-buffer picture, or null.
+    Direct3DTexture* BackBufferTexture();
 
     std::unique_ptr<Direct3DSettings> settings;
     Direct3DRenderStates states;
     std::unique_ptr<host::Surface> drawn_frame;
     // The back buffer as last handed to its texture.
     std::unique_ptr<host::FramePresenter> uploaded;
+    // The id of the back-buffer picture last found, so a frame need not
+    // walk every picture for it.
+    int32_t back_buffer_picture = 0;
     inline static bool keep_drawn_frames = false;
 };
