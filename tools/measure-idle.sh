@@ -1,18 +1,21 @@
 #!/usr/bin/env bash
 # What the game costs at rest, beside a peer SDL game where one is
-# installed (Enigma, /usr/games/enigma): each program runs alone in a
-# fresh virtual X server (1280x1024, no window manager); once its window
-# shows and it has settled, the script prints its CPU over a quiet span
-# (percent of one core, all threads) and its peak RSS, at the main menu
-# and then at a level at rest. A benchmark for people, not a test.
-# Each program is measured QM_RUNS times (default 3), the game and the peer
-# in turn; the last lines give the mean per state and the game's ratio to
-# the peer.
+# installed (Enigma, /usr/games/enigma): the two run at the same time,
+# each in a fresh virtual X server of its own (1280x1024, no window
+# manager), so both meet the same machine; once their windows show and
+# they have settled, the script prints each one's CPU over the same quiet
+# span (percent of one core, all threads) and its peak RSS, at the main
+# menu and then at a level at rest. A benchmark for people, not a test.
+# The pair is measured QM_RUNS times (default 3); the last lines give the
+# mean per state and the game's ratio to the peer. Beside them, for scale,
+# a process that only sleeps 10 ms at a time ("sleeper", when python3 is
+# there): what about 100 wake-ups a second cost on this machine.
 #
 #   bash tools/measure-idle.sh [--device 3] [BUILD_DIR]   (default build/normal)
 #
 # --device 3 measures instead the headless runner in a window on the real
-# clock at the main menu, device kind 3 beside kind 2 (CPU, peak RSS).
+# clock at the main menu, device kind 3 beside kind 2, both at once (CPU,
+# peak RSS).
 #
 # QM_IDLE_SECONDS (default 20) is the quiet span, QM_SETTLE_SECONDS
 # (default 5) the wait before each measurement (together under the first
@@ -48,27 +51,40 @@ if ((syscall_span > 0)); then
 fi
 
 work="$(mktemp -d)"
-program=""
 source "$here/tools/virtual-display.bash"
+programs=()
+servers=()
 cleanup() {
-  [ -n "$program" ] && kill -KILL "$program" 2>/dev/null
-  stop_display
+  [ "${#programs[@]}" -gt 0 ] && kill -KILL "${programs[@]}" 2>/dev/null
+  stop_all
   wait 2>/dev/null
   rm -rf "$work"
 }
 trap cleanup EXIT
 
+# A server of its own for the next program; its DISPLAY stays exported.
+new_display() {
+  mkdir -p "$work/$1"
+  start_display "$work/$1" || exit 1
+  servers+=("${display_pids[@]}")
+  display_pids=()
+}
 
-# Asks the program to end; after two seconds it is killed.
-stop_program() {
-  kill "$program" 2>/dev/null
+# Asks every program to end (after two seconds they are killed), then
+# ends their servers.
+stop_all() {
+  [ "${#programs[@]}" -gt 0 ] && kill "${programs[@]}" 2>/dev/null
   for _ in $(seq 20); do
-    kill -0 "$program" 2>/dev/null || break
+    local alive=0 p
+    for p in "${programs[@]}"; do kill -0 "$p" 2>/dev/null && alive=1; done
+    ((alive)) || break
     sleep 0.1
   done
-  kill -KILL "$program" 2>/dev/null
-  wait "$program" 2>/dev/null
-  program=""
+  [ "${#programs[@]}" -gt 0 ] && kill -KILL "${programs[@]}" 2>/dev/null
+  [ "${#programs[@]}" -gt 0 ] && wait "${programs[@]}" 2>/dev/null
+  programs=()
+  [ "${#servers[@]}" -gt 0 ] && kill "${servers[@]}" 2>/dev/null && wait "${servers[@]}" 2>/dev/null
+  servers=()
 }
 
 # CPU time in nanoseconds of the process's threads, from the scheduler's
@@ -104,17 +120,44 @@ syscalls() {
     END { if (!found) printf "-" }' "$work/strace" 2>/dev/null || echo -
 }
 
-# Prints "CPU% PEAK_MB SYSCALLS/S" for the quiet span after the settling time.
-measure() {
+# Prints "CPU% PEAK_MB" of each process given, a line each, over one
+# quiet span after the settling time; "- -" for one that has ended.
+measure_all() {
   sleep "$settle"
-  kill -0 "$1" 2>/dev/null || { echo "- - -"; return; }
-  local before after cpu
-  before="$(cpu_ns "$1")"
+  local p i=0 before=()
+  for p in "$@"; do before+=("$(cpu_ns "$p")"); done
   sleep "$span"
-  after="$(cpu_ns "$1")"
-  cpu="$(awk -v a="$after" -v b="$before" -v s="$span" -v m="$(peak_mb "$1")" \
-    'BEGIN { printf "%.2f %s", (a - b) * 100 / (1e9 * s), m }')"
-  echo "$cpu $(syscalls "$1")"
+  for p in "$@"; do
+    if kill -0 "$p" 2>/dev/null; then
+      awk -v a="$(cpu_ns "$p")" -v b="${before[$i]}" -v s="$span" -v m="$(peak_mb "$p")" \
+        'BEGIN { printf "%.2f %s\n", (a - b) * 100 / (1e9 * s), m }'
+    else
+      echo "- -"
+    fi
+    i=$((i + 1))
+  done
+}
+
+# "CPU% PEAK_MB SYSCALLS/S" of each process given, in the variables named
+# after them (name=pid pairs), over the same span.
+measure_into() {
+  local names=() pids=() pair line
+  for pair in "$@"; do
+    names+=("${pair%%=*}")
+    pids+=("${pair#*=}")
+  done
+  local i=0
+  while read -r line; do
+    printf -v "${names[$i]}" '%s' "$line"
+    i=$((i + 1))
+  done < <(measure_all "${pids[@]}")
+  for i in "${!pids[@]}"; do
+    if [ "${!names[$i]}" = "- -" ]; then
+      printf -v "${names[$i]}" '%s' "- - -"
+    else
+      printf -v "${names[$i]}" '%s %s' "${!names[$i]}" "$(syscalls "${pids[$i]}")"
+    fi
+  done
 }
 
 row() { printf "%-14s %11s %11s %11s %11s %11s %11s\n" "$@"; }
@@ -141,75 +184,116 @@ point_at() {
   return 1
 }
 
-# The game: a copy of the built tree (playing writes its options and
-# cache); the level is reached by clicking NEW GAME in the main menu.
-measure_game() {
+# The game in a server of its own, on a copy of the built tree (playing
+# writes its options and cache); sets game, game_display, game_window.
+start_game() {
   rm -rf "$work/tree" && cp -r "$build/tree" "$work/tree"
   rm -rf "$work/tree/Cache" && mkdir "$work/tree/Cache"
   sed -i "s|Name=\"Main\\\\Options\\\\Display\\\\Resolution\" Value=\"[^\"]*\"|Name=\"Main\\\\Options\\\\Display\\\\Resolution\" Value=\"$resolution\"|" \
     "$work/tree/Options/options.xml"
-  local x=400 y=130
-  [ "$resolution" = "1024 X 768" ] && x=512 y=217
-  start_display "$work" || exit 1
+  new_display game
+  game_display="$DISPLAY"
   (cd "$work/tree" && exec "$build/quellmark") >"$work/game.log" 2>&1 &
-  program=$!
-  local window menu level
-  window="$(wait_window "$program")"
-  [ -n "$window" ] || { echo "quellmark showed no window: $(cat "$work/game.log")" >&2; stop_program; stop_display; return; }
-  menu="$(measure "$program")"
-  shot game-menu
-  # The window shown first may have gone since (an intro window).
-  window="$(wait_window "$program")"
-  point_at "$window" "$x" "$y" || echo "quellmark: the pointer did not reach NEW GAME" >&2
-  xdotool click 1
-  level="$(measure "$program")"
-  shot game-level
-  record quellmark $menu $level
-  stop_program
-  stop_display
+  game=$!
+  programs+=("$game")
+  game_window="$(wait_window "$game")"
+  [ -n "$game_window" ] || echo "quellmark showed no window: $(cat "$work/game.log")" >&2
 }
 
-# The peer: its main menu, then its first level (Start Game, then the
-# first level of the chooser).
-measure_peer() {
+# From the game's main menu to its first level: a click on NEW GAME.
+game_to_level() {
+  export DISPLAY="$game_display"
+  local x=400 y=130
+  [ "$resolution" = "1024 X 768" ] && x=512 y=217
+  # The window shown first may have gone since (an intro window).
+  game_window="$(wait_window "$game")"
+  point_at "$game_window" "$x" "$y" || echo "quellmark: the pointer did not reach NEW GAME" >&2
+  xdotool click 1
+}
+
+# The peer in a server of its own; sets peer_pid, peer_display,
+# peer_window.
+start_peer() {
   rm -rf "$work/home" && mkdir -p "$work/home"
-  start_display "$work" || exit 1
+  new_display peer
+  peer_display="$DISPLAY"
   HOME="$work/home" "$peer" -w --nograb >"$work/peer.log" 2>&1 &
-  program=$!
-  local window menu="- - -" level="- - -"
-  window="$(wait_window "$program")"
-  if [ -n "$window" ]; then
-    menu="$(measure "$program")"
-    shot peer-menu
-    xdotool mousemove --window "$window" 320 188 click 1
-    sleep 2
-    xdotool mousemove --window "$window" 90 90 click 1
-    level="$(measure "$program")"
-    shot peer-level
-  else
-    echo "the peer showed no window: $(tail -3 "$work/peer.log")" >&2
+  peer_pid=$!
+  programs+=("$peer_pid")
+  peer_window="$(wait_window "$peer_pid")"
+  [ -n "$peer_window" ] || echo "the peer showed no window: $(tail -3 "$work/peer.log")" >&2
+}
+
+# From the peer's main menu to its first level: Start Game, then the
+# first level of the chooser.
+peer_to_level() {
+  export DISPLAY="$peer_display"
+  xdotool mousemove --window "$peer_window" 320 188 click 1
+  sleep 2
+  xdotool mousemove --window "$peer_window" 90 90 click 1
+}
+
+# Pictures of both screens, when QM_SHOT_DIR is set.
+shots() {
+  [ -n "$game_window" ] && DISPLAY="$game_display" shot "game-$1"
+  [ -n "$peer_window" ] && DISPLAY="$peer_display" shot "peer-$1"
+  return 0
+}
+
+# The game and, when there is one, the peer, both at the main menu and
+# then both at a level at rest, each pair of figures over the same span.
+measure_pair() {
+  game="" peer_pid="" game_window="" peer_window=""
+  start_game
+  if [ -n "$peer" ] && [ -x "$peer" ]; then
+    start_peer
   fi
-  record peer $menu $level
-  stop_program
-  stop_display
+  local sleeper="" sleeper_menu="- - -" sleeper_level="- - -"
+  if command -v python3 >/dev/null; then
+    python3 -c 'import time
+while True: time.sleep(0.01)' &
+    sleeper=$!
+    programs+=("$sleeper")
+  fi
+  local pairs=() game_menu="- - -" peer_menu="- - -" game_level="- - -" peer_level="- - -"
+  [ -n "$game_window" ] && pairs+=("game_menu=$game")
+  [ -n "$peer_window" ] && pairs+=("peer_menu=$peer_pid")
+  [ -n "$sleeper" ] && pairs+=("sleeper_menu=$sleeper")
+  [ "${#pairs[@]}" -gt 0 ] && measure_into "${pairs[@]}"
+  shots menu
+  pairs=()
+  [ -n "$game_window" ] && game_to_level && pairs+=("game_level=$game")
+  [ -n "$peer_window" ] && peer_to_level && pairs+=("peer_level=$peer_pid")
+  [ -n "$sleeper" ] && pairs+=("sleeper_level=$sleeper")
+  [ "${#pairs[@]}" -gt 0 ] && measure_into "${pairs[@]}"
+  shots level
+  record quellmark $game_menu $game_level
+  [ -n "$peer_pid" ] && record peer $peer_menu $peer_level
+  [ -n "$sleeper" ] && record sleeper $sleeper_menu $sleeper_level
+  stop_all
 }
 
 # The headless runner in a window on the real clock, left at the main
-# menu, with the given device kind.
-measure_runner() {
-  rm -rf "$work/tree" && cp -r "$build/tree" "$work/tree"
-  start_display "$work" || exit 1
-  (cd "$work/tree" && exec "$build/quellmark-run" --root "$work/tree" --device "$1" --window --real-time \
-    --frames 1000000) >"$work/runner.log" 2>&1 &
-  program=$!
-  local window menu
-  window="$(wait_window "$program")"
-  [ -n "$window" ] || { echo "quellmark-run showed no window: $(cat "$work/runner.log")" >&2; stop_program; stop_display; return; }
-  menu="$(measure "$program")"
-  shot "runner-device-$1"
-  record "device-$1" $menu - - -
-  stop_program
-  stop_display
+# menu, once with device kind 3 and once with kind 2, both at once.
+measure_runners() {
+  local kind pairs=() pid device_3="- - -" device_2="- - -"
+  for kind in 3 2; do
+    rm -rf "$work/tree-$kind" && cp -r "$build/tree" "$work/tree-$kind"
+    new_display "runner-$kind"
+    (cd "$work/tree-$kind" && exec "$build/quellmark-run" --root "$work/tree-$kind" --device "$kind" --window \
+      --real-time --frames 1000000) >"$work/runner-$kind.log" 2>&1 &
+    pid=$!
+    programs+=("$pid")
+    if [ -n "$(wait_window "$pid")" ]; then
+      pairs+=("device_$kind=$pid")
+    else
+      echo "quellmark-run showed no window: $(cat "$work/runner-$kind.log")" >&2
+    fi
+  done
+  [ "${#pairs[@]}" -gt 0 ] && measure_into "${pairs[@]}"
+  record device-3 $device_3 - - -
+  record device-2 $device_2 - - -
+  stop_all
 }
 
 # Means per program and state, and the ratios asked about.
@@ -223,8 +307,10 @@ summary() {
       print ""
       printf "%-14s %11s %11s %11s %11s %11s %11s\n", "mean", "menu CPU %", "menu RSS MB", "menu calls/s",
         "level CPU %", "level RSS MB", "level calls/s"
-      count = split(device == "" ? "quellmark peer" : "device-3 device-2", names, " ")
+      count = split(device == "" ? "quellmark peer sleeper" : "device-3 device-2", names, " ")
       for (i = 1; i <= count; i++) {
+        if (names[i] == "sleeper" && !n[names[i], 2] && !n[names[i], 5])
+          continue
         line = sprintf("%-14s", names[i])
         for (c = 2; c <= 7; c++) line = line sprintf(" %11s", show(mean(names[i], c), c == 2 || c == 5 ? "%.2f" : "%.1f"))
         print line
@@ -254,13 +340,9 @@ echo "load average before: $(cut -d" " -f1-3 /proc/loadavg)"
 row program "menu CPU %" "menu RSS MB" "menu calls/s" "level CPU %" "level RSS MB" "level calls/s"
 for run in $(seq "$runs"); do
   if [ -n "$device" ]; then
-    measure_runner 3
-    measure_runner 2
-    continue
-  fi
-  measure_game
-  if [ -n "$peer" ] && [ -x "$peer" ]; then
-    measure_peer
+    measure_runners
+  else
+    measure_pair
   fi
 done
 echo "load average after: $(cut -d" " -f1-3 /proc/loadavg)"
