@@ -184,6 +184,20 @@ point_at() {
   return 1
 }
 
+# Runs a program in FOLDER in a server of its own and waits for its
+# window: launch LOG FOLDER PROGRAM [ARG...]; sets launched (its process
+# id), launched_display and launched_window (empty when none showed).
+launch() {
+  local log="$1" folder="$2"
+  shift 2
+  new_display "$(basename "$log" .log)"
+  launched_display="$DISPLAY"
+  (cd "$folder" && exec "$@") >"$log" 2>&1 &
+  launched=$!
+  programs+=("$launched")
+  launched_window="$(wait_window "$launched")"
+}
+
 # The game in a server of its own, on a copy of the built tree (playing
 # writes its options and cache); sets game, game_display, game_window.
 start_game() {
@@ -191,12 +205,8 @@ start_game() {
   rm -rf "$work/tree/Cache" && mkdir "$work/tree/Cache"
   sed -i "s|Name=\"Main\\\\Options\\\\Display\\\\Resolution\" Value=\"[^\"]*\"|Name=\"Main\\\\Options\\\\Display\\\\Resolution\" Value=\"$resolution\"|" \
     "$work/tree/Options/options.xml"
-  new_display game
-  game_display="$DISPLAY"
-  (cd "$work/tree" && exec "$build/quellmark") >"$work/game.log" 2>&1 &
-  game=$!
-  programs+=("$game")
-  game_window="$(wait_window "$game")"
+  launch "$work/game.log" "$work/tree" "$build/quellmark"
+  game=$launched game_display=$launched_display game_window=$launched_window
   [ -n "$game_window" ] || echo "quellmark showed no window: $(cat "$work/game.log")" >&2
 }
 
@@ -215,12 +225,8 @@ game_to_level() {
 # peer_window.
 start_peer() {
   rm -rf "$work/home" && mkdir -p "$work/home"
-  new_display peer
-  peer_display="$DISPLAY"
-  HOME="$work/home" "$peer" -w --nograb >"$work/peer.log" 2>&1 &
-  peer_pid=$!
-  programs+=("$peer_pid")
-  peer_window="$(wait_window "$peer_pid")"
+  HOME="$work/home" launch "$work/peer.log" "$work/home" "$peer" -w --nograb
+  peer_pid=$launched peer_display=$launched_display peer_window=$launched_window
   [ -n "$peer_window" ] || echo "the peer showed no window: $(tail -3 "$work/peer.log")" >&2
 }
 
@@ -276,16 +282,13 @@ while True: time.sleep(0.01)' &
 # The headless runner in a window on the real clock, left at the main
 # menu, once with device kind 3 and once with kind 2, both at once.
 measure_runners() {
-  local kind pairs=() pid device_3="- - -" device_2="- - -"
+  local kind pairs=() device_3="- - -" device_2="- - -"
   for kind in 3 2; do
     rm -rf "$work/tree-$kind" && cp -r "$build/tree" "$work/tree-$kind"
-    new_display "runner-$kind"
-    (cd "$work/tree-$kind" && exec "$build/quellmark-run" --root "$work/tree-$kind" --device "$kind" --window \
-      --real-time --frames 1000000) >"$work/runner-$kind.log" 2>&1 &
-    pid=$!
-    programs+=("$pid")
-    if [ -n "$(wait_window "$pid")" ]; then
-      pairs+=("device_$kind=$pid")
+    launch "$work/runner-$kind.log" "$work/tree-$kind" "$build/quellmark-run" --root "$work/tree-$kind" \
+      --device "$kind" --window --real-time --frames 1000000
+    if [ -n "$launched_window" ]; then
+      pairs+=("device_$kind=$launched")
     else
       echo "quellmark-run showed no window: $(cat "$work/runner-$kind.log")" >&2
     fi
