@@ -4,6 +4,7 @@
 // the hovered control is null and the frame's routing ends at once.
 #include "controls/base/XControl.h"
 
+#include "controls/base/Composition.h"
 #include "controls/base/ControlLinks.h"
 #include "controls/base/EventHandler.h"
 #include "controls/base/MouseCursor.h"
@@ -474,6 +475,7 @@ void XControl::CollectRepaintList(std::multimap<int, XControl*>* list, XControlN
 
 void XControl::MarkAllForRepaint()
 {
+    Composition::ComposeAllWholeNext();
     if (tree == nullptr || tree->GetRoot() == nullptr)
         return;
     std::vector<XControlNode*> nodes{tree->GetRoot()};
