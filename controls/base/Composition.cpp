@@ -121,40 +121,47 @@ bool Composition::FindDamage(const std::vector<Look>& now, const host::Rect& who
                              std::vector<host::Rect>& found) const
 {
     auto same_control = [](const Look& a, const Look& b) { return a.control == b.control && a.slot == b.slot; };
+    // The same canvases in the same order, as mostly: each one's look
+    // before lies at its own index.
+    const bool same_list = now.size() == this->looks.size() &&
+                           std::equal(now.begin(), now.end(), this->looks.begin(), same_control);
     auto find_in = [&](const std::vector<Look>& list, const Look& look) {
         return std::find_if(list.begin(), list.end(), [&](const Look& l) { return same_control(l, look); });
     };
     // Canvases drawn both times must keep their order, or what lies over
     // what may have changed anywhere.
-    std::vector<const Look*> kept_before, kept_now;
-    for (const Look& look : this->looks)
-        if (find_in(now, look) != now.end())
-            kept_before.push_back(&look);
-    for (const Look& look : now)
-        if (find_in(this->looks, look) != this->looks.end())
-            kept_now.push_back(&look);
-    for (std::size_t i = 0; i < kept_now.size(); ++i)
-        if (!same_control(*kept_before[i], *kept_now[i]))
-            return false;
+    if (!same_list) {
+        std::vector<const Look*> kept_before, kept_now;
+        for (const Look& look : this->looks)
+            if (find_in(now, look) != now.end())
+                kept_before.push_back(&look);
+        for (const Look& look : now)
+            if (find_in(this->looks, look) != this->looks.end())
+                kept_now.push_back(&look);
+        for (std::size_t i = 0; i < kept_now.size(); ++i)
+            if (!same_control(*kept_before[i], *kept_now[i]))
+                return false;
+    }
 
     auto add = [&](const host::Rect& r) {
         if (r.w > 0 && r.h > 0)
             found.push_back(r);
     };
-    for (const Look& look : now) {
-        auto before = find_in(this->looks, look);
+    for (std::size_t i = 0; i < now.size(); ++i) {
+        const Look& look = now[i];
+        auto before = same_list ? this->looks.begin() + static_cast<std::ptrdiff_t>(i) : find_in(this->looks, look);
         if (before == this->looks.end()) {
             add(look.place);
             continue;
         }
-        if (before->picture == look.picture && before->version == look.version && SamePlace(before->place, look.place) &&
-            before->origin_x == look.origin_x && before->origin_y == look.origin_y)
+        const bool stays = before->picture == look.picture && SamePlace(before->place, look.place) &&
+                           before->origin_x == look.origin_x && before->origin_y == look.origin_y;
+        if (stays && before->version == look.version)
             continue;
         // A container child that composed only parts of itself since
         // then changed only there.
         const std::vector<host::Rect>* inside = nullptr;
-        if (look.slot == 0 && before->picture == look.picture && SamePlace(before->place, look.place) &&
-            before->origin_x == look.origin_x && before->origin_y == look.origin_y) {
+        if (stays && look.slot == 0) {
             if (const auto* composer = dynamic_cast<const XWinControl*>(look.control))
                 inside = composer->ChangedBetween(before->version, look.version);
         }
@@ -166,9 +173,11 @@ bool Composition::FindDamage(const std::vector<Look>& now, const host::Rect& who
         for (const host::Rect& r : *inside)
             add(host::Intersect(host::Rect{r.x + look.origin_x, r.y + look.origin_y, r.w, r.h}, look.place));
     }
-    for (const Look& look : this->looks)
-        if (find_in(now, look) == now.end())
-            add(look.place);
+    if (!same_list) {
+        for (const Look& look : this->looks)
+            if (find_in(now, look) == now.end())
+                add(look.place);
+    }
     host::MergeOverlapping(found);
     // Much of the owner at once is composed whole.
     long area = 0;

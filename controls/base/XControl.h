@@ -547,6 +547,9 @@ private:
     bool ExchangeFileProperty(XProperty* property, std::string (XControl::*get)() const,
                               void (XControl::*set)(std::string), const std::string& base_dir);
     static void CollectRepaintNode(std::multimap<int, XControl*>* list, XControlNode* node);
+    // The marked controls under the node, children before their owners;
+    // their marks are cleared.
+    static void TakeMarkedChildrenFirst(XControlNode* node, std::vector<XControl*>& order);
     static void DispatchInput(int x, int y);
     static void ScreenChangePass();
     static void UpdateCursorPicture(XControl* h);
