@@ -46,7 +46,7 @@ public:
     // back buffer changed otherwise, or when asked to).
     void Paint() override;
     // The next composition covers the whole desktop.
-    void ComposeWholeNext() { this->compose_whole = true; }
+    void ComposeWholeNext();
 
     void EnableUpdate() { this->update_enabled = 1; }
     void DisableUpdate() { this->update_enabled = 0; }
@@ -65,40 +65,10 @@ public:
     static void InstallEnvironmentLinks();
 
 private:
-    // A picture as the composition drew it: a child (slot 0) or the title
-    // bar or client panel (slots 1, 2) at a place on the desktop.
-    struct Look {
-        const XControl* control = nullptr;
-        int slot = 0;
-        int32_t picture = 0;
-        uint64_t version = 0;
-        host::Rect place;
-    };
-    // What the desktop's own background is painted from.
-    struct Background {
-        std::string textures[9];
-        Colour colour = 0;
-        int width = 0;
-        int height = 0;
-        bool transparent = false;
-        Colour transparent_colour = 0;
-        bool shared_picture = false;
-        bool operator==(const Background&) const = default;
-    };
-
     static WindowLinks DefaultLinks();
-    std::vector<Look> CurrentLooks();
-    Background CurrentBackground() const;
-    // The rectangles that changed between the two compositions; false when
-    // the whole desktop is to be composed.
-    bool FindDamage(const std::vector<Look>& now, std::vector<host::Rect>& damage) const;
 
     std::uint8_t created = 0;
     std::uint8_t update_enabled = 0;
-    bool compose_whole = true;
-    std::vector<Look> looks;   // as last composed
-    Background background;     // as last composed
-    uint64_t composed_version = 0; // of the back buffer, after composing
 
     inline static XDesktop* current = nullptr; // not owned: the environment owns it
     static WindowLinks window_links;

@@ -6,6 +6,7 @@
 #include "controls/XListItems.h"
 #include "controls/XPanel.h"
 #include "controls/XToolBar.h"
+#include "controls/base/Composition.h"
 #include "controls/base/ControlLinks.h"
 #include "controls/base/EventHandler.h"
 #include "controls/base/PropertyText.h"
@@ -313,12 +314,25 @@ bool XForm::ClearChanged()
 void XForm::Paint()
 {
     this->XControl::Invalidate(true);
-    if (this->changed != 0)
+    Composition& record = this->Composer();
+    if (this->changed != 0) {
+        // The form draws nothing while changed: the next composition is whole.
+        record.ComposeWholeNext();
         return;
-    this->DrawParts();
-    this->PaintBevels();
-    this->SetBevelRepaint(true);
-    DrawChildren(this);
+    }
+    auto canvas_of = [](const XControl* x_part) { return x_part != nullptr ? x_part->GetCanvas() : nullptr; };
+    const bool changes =
+        record.Begin(this, {{canvas_of(this->GetTitleBar()), 0, 0},
+                            {canvas_of(this->GetClientPanel()), 0, title_bar_height}});
+    // Unchanged, the desktop draws nothing; a form still sends its paint
+    // event, its canvas taking no writes.
+    if (changes || !this->IsDesktop()) {
+        this->DrawParts();
+        this->PaintBevels();
+        this->SetBevelRepaint(true);
+        DrawChildren(this);
+    }
+    record.End(this);
     if (this->GetRedrawParent() && this->GetOwner() != nullptr)
         this->GetOwner()->Paint();
 }

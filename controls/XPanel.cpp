@@ -2,6 +2,7 @@
 
 #include "controls/ControlSupport.h"
 #include "controls/DefaultFont.h"
+#include "controls/base/Composition.h"
 #include "controls/base/XProperty.h"
 #include "platform/XCanvas.h"
 
@@ -121,8 +122,16 @@ void XPanel::Paint() {
     XControl::Invalidate(true);
     if (this->changed)
         return;
+    // Limited to where the children changed while the kept background
+    // stays; unchanged, the canvas takes no writes.
+    XCanvas* target = GetCanvas();
+    const bool kept = this->paint_cache && target && target->GetWidth() == this->paint_cache->GetWidth() &&
+                      target->GetHeight() == this->paint_cache->GetHeight();
+    Composition& record = Composer();
+    record.Begin(this, {{kept ? this->paint_cache.get() : nullptr, 0, 0}}, kept);
     PaintCachedBackground();
     DrawChildren(this);
+    record.End(this);
     if (GetRedrawParent() && GetOwner())
         GetOwner()->Paint();
 }

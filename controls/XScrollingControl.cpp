@@ -4,6 +4,7 @@
 #include "controls/XGraphButton.h"
 #include "controls/XImage.h"
 #include "controls/XScrollBar.h"
+#include "controls/base/Composition.h"
 #include "controls/base/EventHandler.h"
 #include "controls/base/PropertyText.h"
 #include "controls/base/XProperty.h"
@@ -245,10 +246,14 @@ void XScrollingControl::OnVertScroll(void* x_container) {
 
 void XScrollingControl::Invalidate() {
     XControl::Invalidate(true);
+    // Limited to where the children changed; unchanged, it takes no writes.
+    Composition& record = Composer();
+    record.Begin(this, {});
     PaintBackground();
     SetBevelRepaint(true);
     OnPaint();
     DrawChildren(this);
+    record.End(this);
     if (GetRedrawParent() && GetOwner())
         GetOwner()->Paint();
 }

@@ -265,6 +265,10 @@ public:
     std::string GetTexture() const { return this->texture; }
     Colour GetTransparentColor() const { return this->transparent_colour; }
     bool IsTransparent() const { return this->transparent != 0; }
+    // True when the next background paint follows from the settings alone:
+    // it neither rebuilds the surface, nor takes the texture copy from the
+    // canvas, nor lays the shared picture over it.
+    bool IsBackgroundSettled() const;
     void SetScreenLayer(bool value) { this->screen_layer = value ? 1 : 0; }
     bool IsScreenLayer() const { return this->screen_layer != 0; }
     void SetUseSharedPicture(bool value) { this->use_shared_picture = value ? 1 : 0; }
@@ -501,7 +505,8 @@ public:
     // switched off. True when any control was painted. The caller sets the
     // paint-pass and rendering flags around it.
     static bool PaintMarkedControls();
-    // Marks every control of the tree, so the next render repaints all.
+    // Marks every control of the tree, so the next render repaints and
+    // composes all of it.
     static void MarkAllForRepaint();
 
     // Clone helpers for list views.
@@ -542,6 +547,9 @@ private:
     bool ExchangeFileProperty(XProperty* property, std::string (XControl::*get)() const,
                               void (XControl::*set)(std::string), const std::string& base_dir);
     static void CollectRepaintNode(std::multimap<int, XControl*>* list, XControlNode* node);
+    // The marked controls under the node, children before their owners;
+    // their marks are cleared.
+    static void TakeMarkedChildrenFirst(XControlNode* node, std::vector<XControl*>& order);
     static void DispatchInput(int x, int y);
     static void ScreenChangePass();
     static void UpdateCursorPicture(XControl* h);

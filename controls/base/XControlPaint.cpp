@@ -111,6 +111,12 @@ void XControl::FinishBackground()
         DrawSharedOverlay(this->canvas, shared_picture, this->width, this->height);
 }
 
+bool XControl::IsBackgroundSettled() const
+{
+    const bool takes_copy = !this->texture.empty() && this->texture_cache == nullptr && this->type_code != xct_form;
+    return this->transparency_changed == 0 && !takes_copy && this->use_shared_picture == 0;
+}
+
 void XControl::PaintBackground()
 {
     if (this->canvas == nullptr)

@@ -4,6 +4,7 @@
 // the hovered control is null and the frame's routing ends at once.
 #include "controls/base/XControl.h"
 
+#include "controls/base/Composition.h"
 #include "controls/base/ControlLinks.h"
 #include "controls/base/EventHandler.h"
 #include "controls/base/MouseCursor.h"
@@ -18,7 +19,6 @@
 #include "platform/XTimerManager.h"
 
 #include <memory>
-#include <set>
 #include <vector>
 
 namespace {
@@ -474,6 +474,7 @@ void XControl::CollectRepaintList(std::multimap<int, XControl*>* list, XControlN
 
 void XControl::MarkAllForRepaint()
 {
+    Composition::ComposeAllWholeNext();
     if (tree == nullptr || tree->GetRoot() == nullptr)
         return;
     std::vector<XControlNode*> nodes{tree->GetRoot()};
@@ -488,34 +489,30 @@ void XControl::MarkAllForRepaint()
     }
 }
 
-namespace {
-
-void CollectChildrenFirst(XControlNode* node, const std::set<XControl*>& marked, std::vector<XControl*>& order)
+void XControl::TakeMarkedChildrenFirst(XControlNode* node, std::vector<XControl*>& order)
 {
     for (XControlNode* child : node->ChildNodes())
-        CollectChildrenFirst(child, marked, order);
-    if (XControl* control = node->GetControl(); control != nullptr && marked.count(control) != 0)
+        TakeMarkedChildrenFirst(child, order);
+    if (XControl* control = node->GetControl(); control != nullptr && control->dirty != 0) {
         order.push_back(control);
+        control->dirty = 0;
+    }
 }
-
-} // namespace
 
 bool XControl::PaintMarkedControls()
 {
-    std::multimap<int, XControl*> list;
-    search_from_root = 1;
-    CollectRepaintList(&list, nullptr);
-    if (list.empty())
+    // A walk from the root clears every mark: without a new one there is
+    // nothing to find.
+    if (tree == nullptr || tree->GetRoot() == nullptr || marks_pending == 0)
         return false;
+    marks_pending = 0;
     // Children are painted before their owners: an owner composes its
     // children's canvases as they are when it paints, and a mark made
     // while rendering does not reach it again.
-    std::set<XControl*> marked;
-    for (auto& entry : list)
-        marked.insert(entry.second);
     std::vector<XControl*> order;
-    order.reserve(marked.size());
-    CollectChildrenFirst(tree->GetRoot(), marked, order);
+    TakeMarkedChildrenFirst(tree->GetRoot(), order);
+    if (order.empty())
+        return false;
     // Painting may destroy controls (a paint handler), so each entry is
     // checked before use.
     for (XControl* control : order) {

@@ -1,5 +1,6 @@
 #include "controls/base/XWinControl.h"
 
+#include "controls/base/Composition.h"
 #include "controls/base/PropertyText.h"
 #include "controls/base/XProperty.h"
 #include "platform/XCanvas.h"
@@ -133,4 +134,16 @@ bool XWinControl::ExchangeProperty(XProperty* property)
     }
     XControl::ExchangeProperty(property);
     return true;
+}
+
+Composition& XWinControl::Composer()
+{
+    if (this->composition == nullptr)
+        this->composition = std::make_unique<Composition>();
+    return *this->composition;
+}
+
+const std::vector<host::Rect>* XWinControl::ChangedBetween(std::uint64_t from, std::uint64_t to) const
+{
+    return this->composition != nullptr ? this->composition->ChangedBetween(from, to) : nullptr;
 }

@@ -6,6 +6,14 @@
 
 #include "controls/base/XControl.h"
 
+#include "host/Surface.h"
+
+#include <cstdint>
+#include <memory>
+#include <vector>
+
+class Composition;
+
 enum BevelStyle : int { xbcNone = 0, xbcLowered = 1, xbcRaised = 2, xbcSpace = 3 };
 
 class XWinControl : public XControl {
@@ -50,7 +58,15 @@ public:
     // Dispatches kind 8, then draws the bevels once if requested.
     void PaintBevels();
 
+    // What this control last composed from its children.
+    Composition& Composer();
+    // Where the canvas changed from one version to the other, when its last
+    // composition took it there; null when unknown.
+    const std::vector<host::Rect>* ChangedBetween(std::uint64_t from, std::uint64_t to) const;
+
 private:
+    friend class Composition;
+
     void DrawBevel(int inset, int style, int up, int down);
 
     std::uint8_t created = 0;
@@ -65,4 +81,5 @@ private:
     int inner_down_colour = 8421504;
     std::uint8_t bevel_repaint = 1;
     std::uint8_t bevels_shown = 1;
+    std::unique_ptr<Composition> composition;
 };

@@ -1,0 +1,187 @@
+#include "controls/base/Composition.h"
+
+#include "controls/base/XWinControl.h"
+#include "platform/XCanvas.h"
+
+#include <algorithm>
+
+namespace {
+
+// Writes that reach nothing: a limit without area.
+const std::vector<host::Rect> kNowhere{host::Rect{}};
+
+bool SamePlace(const host::Rect& a, const host::Rect& b)
+{
+    return a.x == b.x && a.y == b.y && a.w == b.w && a.h == b.h;
+}
+
+} // namespace
+
+std::vector<Composition::Look> Composition::LooksOf(XWinControl* owner, const std::vector<Part>& parts)
+{
+    std::vector<Look> found;
+    XCanvas* canvas = owner->GetCanvas();
+    const host::Rect whole{0, 0, canvas->GetWidth(), canvas->GetHeight()};
+    auto add = [&](const XControl* control, int slot, const XCanvas* picture, int x, int y) {
+        found.push_back(Look{control, slot, picture->GetPictureId(), picture->GetVersion(), x, y,
+                             host::Intersect(host::Rect{x, y, picture->GetWidth(), picture->GetHeight()}, whole)});
+    };
+    // As the owner draws them: the parts, then the children DrawChildren draws.
+    for (std::size_t i = 0; i < parts.size(); ++i) {
+        if (parts[i].canvas != nullptr)
+            add(owner, static_cast<int>(i) + 1, parts[i].canvas, parts[i].x, parts[i].y);
+    }
+    for (XControl* child : XControl::Children(owner)) {
+        XCanvas* picture = child->GetCanvas();
+        if (!child->IsVisible() || picture == nullptr || !picture->IsDirty())
+            continue;
+        add(child, 0, picture, child->GetLeft() - child->GetScrollOffsetX(), child->GetTop() - child->GetScrollOffsetY());
+    }
+    return found;
+}
+
+Composition::Background Composition::BackgroundOf(XWinControl* owner)
+{
+    Background now;
+    now.textures[0] = owner->GetTexture();
+    now.textures[1] = owner->GetTextureUpLeft();
+    now.textures[2] = owner->GetTextureUp();
+    now.textures[3] = owner->GetTextureUpRight();
+    now.textures[4] = owner->GetTextureLeft();
+    now.textures[5] = owner->GetTextureRight();
+    now.textures[6] = owner->GetTextureDownLeft();
+    now.textures[7] = owner->GetTextureDown();
+    now.textures[8] = owner->GetTextureDownRight();
+    now.colour = owner->StateColour();
+    now.width = owner->GetCanvas()->GetWidth();
+    now.height = owner->GetCanvas()->GetHeight();
+    now.transparent = owner->IsTransparent();
+    now.transparent_colour = owner->GetTransparentColor();
+    const int bevels[10] = {owner->GetBevelInner(),    owner->GetBevelOuter(),     owner->GetBevelWidth(),
+                            owner->GetBorderWidth(),   owner->GetOuterUpColor(),   owner->GetOuterDownColor(),
+                            owner->GetInnerUpColor(),  owner->GetInnerDownColor(), owner->GetFrameGapLeft(),
+                            owner->GetFrameGapRight()};
+    std::copy(std::begin(bevels), std::end(bevels), now.bevels);
+    now.settled = owner->IsBackgroundSettled();
+    return now;
+}
+
+bool Composition::Begin(XWinControl* owner, const std::vector<Part>& parts, bool settled)
+{
+    this->limited = false;
+    this->damage.clear();
+    XCanvas* canvas = owner->GetCanvas();
+    if (canvas == nullptr) {
+        this->pending.clear();
+        this->whole_next = true;
+        return true;
+    }
+    this->from_version = canvas->GetVersion();
+    this->pending = LooksOf(owner, parts);
+    this->pending_background = BackgroundOf(owner);
+    this->pending_background.settled = this->pending_background.settled && settled;
+    const host::Rect whole{0, 0, canvas->GetWidth(), canvas->GetHeight()};
+    const bool composes_whole = this->whole_next || this->round != whole_round || !this->pending_background.settled ||
+                                !(this->pending_background == this->background) ||
+                                this->from_version != this->to_version || owner->GetEventHandler(ev_paint) != nullptr ||
+                                !FindDamage(this->pending, whole, this->damage);
+    this->whole_next = false;
+    this->round = whole_round;
+    if (composes_whole) {
+        this->damage.assign(1, whole);
+        return true;
+    }
+    this->limited = true;
+    canvas->LimitWrites(this->damage.empty() ? kNowhere : this->damage);
+    return !this->damage.empty();
+}
+
+void Composition::End(XWinControl* owner)
+{
+    XCanvas* canvas = owner->GetCanvas();
+    if (this->limited && canvas != nullptr)
+        canvas->LimitWrites({});
+    this->limited = false;
+    this->looks = std::move(this->pending);
+    this->pending.clear();
+    this->background = this->pending_background;
+    this->to_version = canvas != nullptr ? canvas->GetVersion() : 0;
+    if (canvas == nullptr)
+        this->whole_next = true;
+}
+
+const std::vector<host::Rect>* Composition::ChangedBetween(std::uint64_t from, std::uint64_t to) const
+{
+    if (this->limited || from != this->from_version || to != this->to_version)
+        return nullptr;
+    return &this->damage;
+}
+
+bool Composition::FindDamage(const std::vector<Look>& now, const host::Rect& whole,
+                             std::vector<host::Rect>& found) const
+{
+    auto same_control = [](const Look& a, const Look& b) { return a.control == b.control && a.slot == b.slot; };
+    // The same canvases in the same order, as mostly: each one's look
+    // before lies at its own index.
+    const bool same_list = now.size() == this->looks.size() &&
+                           std::equal(now.begin(), now.end(), this->looks.begin(), same_control);
+    auto find_in = [&](const std::vector<Look>& list, const Look& look) {
+        return std::find_if(list.begin(), list.end(), [&](const Look& l) { return same_control(l, look); });
+    };
+    // Canvases drawn both times must keep their order, or what lies over
+    // what may have changed anywhere.
+    if (!same_list) {
+        std::vector<const Look*> kept_before, kept_now;
+        for (const Look& look : this->looks)
+            if (find_in(now, look) != now.end())
+                kept_before.push_back(&look);
+        for (const Look& look : now)
+            if (find_in(this->looks, look) != this->looks.end())
+                kept_now.push_back(&look);
+        for (std::size_t i = 0; i < kept_now.size(); ++i)
+            if (!same_control(*kept_before[i], *kept_now[i]))
+                return false;
+    }
+
+    auto add = [&](const host::Rect& r) {
+        if (r.w > 0 && r.h > 0)
+            found.push_back(r);
+    };
+    for (std::size_t i = 0; i < now.size(); ++i) {
+        const Look& look = now[i];
+        auto before = same_list ? this->looks.begin() + static_cast<std::ptrdiff_t>(i) : find_in(this->looks, look);
+        if (before == this->looks.end()) {
+            add(look.place);
+            continue;
+        }
+        const bool stays = before->picture == look.picture && SamePlace(before->place, look.place) &&
+                           before->origin_x == look.origin_x && before->origin_y == look.origin_y;
+        if (stays && before->version == look.version)
+            continue;
+        // A container child that composed only parts of itself since
+        // then changed only there.
+        const std::vector<host::Rect>* inside = nullptr;
+        if (stays && look.slot == 0) {
+            if (const auto* composer = dynamic_cast<const XWinControl*>(look.control))
+                inside = composer->ChangedBetween(before->version, look.version);
+        }
+        if (inside == nullptr) {
+            add(before->place);
+            add(look.place);
+            continue;
+        }
+        for (const host::Rect& r : *inside)
+            add(host::Intersect(host::Rect{r.x + look.origin_x, r.y + look.origin_y, r.w, r.h}, look.place));
+    }
+    if (!same_list) {
+        for (const Look& look : this->looks)
+            if (find_in(now, look) == now.end())
+                add(look.place);
+    }
+    host::MergeOverlapping(found);
+    // Much of the owner at once is composed whole.
+    long area = 0;
+    for (const host::Rect& r : found)
+        area += static_cast<long>(r.w) * r.h;
+    return area * 2 < static_cast<long>(whole.w) * whole.h;
+}
