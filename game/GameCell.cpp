@@ -437,13 +437,25 @@ void GameCell::Sync()
         return;
     if (rule->kind != this->shown_kind || rule->param != this->shown_param)
         ShowPicture(rule->kind, rule->param);
-    std::string animation = rule->animation;
-    if (animation.empty() && rule->kind == Fire)
-        animation = "Burn";
-    else if (animation.empty() && rule->kind == Bubble)
-        animation = "Compress";
-    if (animation != this->shown_animation)
-        ShowAnimation(animation, rule->kind);
+    static const std::string burn = "Burn";
+    static const std::string compress = "Compress";
+    const std::string* animation = &rule->animation;
+    if (animation->empty() && rule->kind == Fire)
+        animation = &burn;
+    else if (animation->empty() && rule->kind == Bubble)
+        animation = &compress;
+    if (*animation != this->shown_animation)
+        ShowAnimation(std::string(*animation), rule->kind);
+
+    // The same square, slide and board as last time, and nobody moved or
+    // switched the control since: placing it again would change nothing.
+    const Placement wanted{rule->kind,   rule->x,          rule->y,
+                           rule->direction, rule->frames_left, rule->marked,
+                           rule->enterable, this->board->GetZOrder(), this->board->IsEnabled(),
+                           GetLeft(),    GetTop(),         GetZOrder(),
+                           IsEnabled()};
+    if (this->placed.has_value() && *this->placed == wanted)
+        return;
 
     CellPosition square(static_cast<uint32_t>(rule->x), static_cast<uint32_t>(rule->y));
     int x_left = static_cast<int>(square.ScreenX());
@@ -467,6 +479,11 @@ void GameCell::Sync()
     const bool takes_input = this->board->IsEnabled() && !sliding && !reserved;
     if (takes_input != IsEnabled())
         SetEnabled(takes_input);
+    this->placed = wanted;
+    this->placed->left = GetLeft();
+    this->placed->top = GetTop();
+    this->placed->z_order = GetZOrder();
+    this->placed->enabled = IsEnabled();
 }
 
 bool GameCell::IsAnotherCellSelected(uint32_t x, uint32_t y)
