@@ -143,4 +143,8 @@ private:
         bool operator==(const Placement&) const = default;
     };
     std::optional<Placement> placed;
+    Placement ReadPlacement(const RuleCell& rule) const;
+    // The place, order and enabled state of the rule cell's square and
+    // slide; `read` is what the placement reads, kept with its results.
+    void Place(const RuleCell& rule, Placement read);
 };
