@@ -9,6 +9,8 @@
 #include "platform/XCanvas.h"
 
 #include <cstdlib>
+#include <string>
+#include <string_view>
 #include <type_traits>
 
 namespace {
@@ -437,23 +439,40 @@ void GameCell::Sync()
         return;
     if (rule->kind != this->shown_kind || rule->param != this->shown_param)
         ShowPicture(rule->kind, rule->param);
-    std::string animation = rule->animation;
+    std::string_view animation = rule->animation;
     if (animation.empty() && rule->kind == Fire)
         animation = "Burn";
     else if (animation.empty() && rule->kind == Bubble)
         animation = "Compress";
     if (animation != this->shown_animation)
-        ShowAnimation(animation, rule->kind);
+        ShowAnimation(std::string(animation), rule->kind);
+    // The same square, slide and board as last time, and nobody moved or
+    // switched the control since: placing it again would change nothing.
+    if (this->placed.has_value() && *this->placed == ReadPlacement(*rule))
+        return;
+    Place(*rule, ReadPlacement(*rule));
+}
 
-    CellPosition square(static_cast<uint32_t>(rule->x), static_cast<uint32_t>(rule->y));
+GameCell::Placement GameCell::ReadPlacement(const RuleCell& rule) const
+{
+    return Placement{rule.kind,      rule.x,           rule.y,
+                     rule.direction, rule.frames_left, rule.marked,
+                     rule.enterable, this->board->GetZOrder(), this->board->IsEnabled(),
+                     GetLeft(),      GetTop(),         GetZOrder(),
+                     IsEnabled()};
+}
+
+void GameCell::Place(const RuleCell& rule, Placement read)
+{
+    CellPosition square(static_cast<uint32_t>(rule.x), static_cast<uint32_t>(rule.y));
     int x_left = static_cast<int>(square.ScreenX());
     int x_top = static_cast<int>(square.ScreenY());
     int x_z_order = this->board->GetZOrder() + 1 + square.DrawOrder();
     // While it slides the piece trails its square by the pixels still to go.
-    const bool sliding = rule->direction != DirNone && !rule->marked;
+    const bool sliding = rule.direction != DirNone && !rule.marked;
     if (sliding) {
-        const int trail = rule->frames_left;
-        switch (rule->direction) {
+        const int trail = rule.frames_left;
+        switch (rule.direction) {
         case DirLeft: x_left += trail; x_z_order -= 4; break;
         case DirRight: x_left -= trail; x_z_order += 4; break;
         case DirUp: x_top += trail; break;
@@ -463,10 +482,15 @@ void GameCell::Sync()
     }
     PlaceAt(x_left, x_top, x_z_order, sliding);
     // Moving pieces and the squares reserved for them take no input.
-    const bool reserved = rule->kind == Fly && !rule->enterable;
+    const bool reserved = rule.kind == Fly && !rule.enterable;
     const bool takes_input = this->board->IsEnabled() && !sliding && !reserved;
     if (takes_input != IsEnabled())
         SetEnabled(takes_input);
+    read.left = GetLeft();
+    read.top = GetTop();
+    read.z_order = GetZOrder();
+    read.enabled = IsEnabled();
+    this->placed = read;
 }
 
 bool GameCell::IsAnotherCellSelected(uint32_t x, uint32_t y)

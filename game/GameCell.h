@@ -12,6 +12,7 @@
 #include "game/CellPosition.h"
 
 #include <cstdint>
+#include <optional>
 #include <string>
 
 class GameBoard;
@@ -130,4 +131,20 @@ private:
     std::string shown_animation;
     // Moved while sliding: the hit rectangle still lies where the slide began.
     bool layout_stale = false;
+    // What the last placement read (square, slide, board) and left behind
+    // (the control's place, order and enabled state).
+    struct Placement {
+        int32_t kind, x, y, direction, frames_left;
+        bool marked, enterable;
+        int board_z_order;
+        bool board_enabled;
+        int left, top, z_order;
+        bool enabled;
+        bool operator==(const Placement&) const = default;
+    };
+    std::optional<Placement> placed;
+    Placement ReadPlacement(const RuleCell& rule) const;
+    // The place, order and enabled state of the rule cell's square and
+    // slide; `read` is what the placement reads, kept with its results.
+    void Place(const RuleCell& rule, Placement read);
 };

@@ -41,6 +41,7 @@ int32_t RuleBoard::AddCell(int32_t x, int32_t y)
     cell.y = y;
     this->cells.push_back(cell);
     this->grid[x][y] = static_cast<int32_t>(this->cells.size());
+    Occupy(x, y);
     return this->grid[x][y] - 1;
 }
 
@@ -197,6 +198,14 @@ void RuleBoard::SwapSquares(int32_t ax, int32_t ay, int32_t bx, int32_t by)
         by >= kGridSize)
         return;
     std::swap(this->grid[ax][ay], this->grid[bx][by]);
+    Occupy(ax, ay);
+    Occupy(bx, by);
+}
+
+void RuleBoard::Occupy(int32_t x, int32_t y)
+{
+    this->used_x = std::max(this->used_x, x + 1);
+    this->used_y = std::max(this->used_y, y + 1);
 }
 
 void RuleBoard::GameStep(int32_t sweep_width, int32_t sweep_height)
@@ -210,9 +219,11 @@ void RuleBoard::GameStep(int32_t sweep_width, int32_t sweep_height)
 
 void RuleBoard::GravitySweep(int32_t sweep_width, int32_t sweep_height)
 {
-    for (int32_t y = sweep_height - 1; y >= 0; --y)
-        for (int32_t x = 0; x < sweep_width; ++x) {
-            int32_t index = CellIndexAt(x, y);
+    // Squares beyond the used ones hold no cell.
+    const int32_t width = std::min(sweep_width, this->used_x);
+    for (int32_t y = std::min(sweep_height, this->used_y) - 1; y >= 0; --y)
+        for (int32_t x = 0; x < width; ++x) {
+            int32_t index = this->grid[x][y] - 1;
             if (index >= 0)
                 GravityStep(index);
         }

@@ -181,6 +181,8 @@ private:
     std::map<int32_t, int32_t>* MapOf(KindMap map);
     static void AddToMap(std::map<int32_t, int32_t>& map, int32_t cell);
     void SwapSquares(int32_t ax, int32_t ay, int32_t bx, int32_t by);
+    // A cell is on the square: the used columns and rows reach it.
+    void Occupy(int32_t x, int32_t y);
     void StartTimer(int32_t cell, int32_t period);
     void StopTimer(int32_t cell);
     void StartVanish(int32_t cell, int32_t frames, const std::string& animation);
@@ -195,6 +197,9 @@ private:
     int32_t size_y = 0;
     std::vector<RuleCell> cells;
     int32_t grid[kGridSize][kGridSize] = {}; // [x][y], cell index + 1, 0 = none
+    // Every cell lies in the first used_x columns and used_y rows.
+    int32_t used_x = 0;
+    int32_t used_y = 0;
     std::map<int32_t, int32_t> sphere_map;
     std::map<int32_t, int32_t> stone_fire_map;
     std::map<int32_t, int32_t> teleport_map;

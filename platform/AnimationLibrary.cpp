@@ -5,8 +5,10 @@
 #include "platform/XCanvas.h"
 #include "platform/XTimerManager.h"
 
+#include <iterator>
 #include <map>
 #include <memory>
+#include <string>
 #include <vector>
 
 namespace {
@@ -17,6 +19,23 @@ std::unique_ptr<std::map<int32_t, CanvasOwner*>> attachments; // controls not ow
 int32_t attachment_counter = -1;
 int32_t timer_id = -1;
 void (*board_repaint)(bool) = nullptr;
+// The walk buffer of the tick not in progress, kept for its capacity.
+std::vector<CanvasOwner*> spare_walk;
+
+// The last names found. The registry never replaces nor drops an entry
+// while it lives, so a found animation stays what its name finds.
+struct FoundName {
+    std::string name;
+    XAnimation* animation = nullptr;
+};
+FoundName found[4];
+size_t next_found = 0;
+
+void ForgetFound()
+{
+    for (FoundName& entry : found)
+        entry = FoundName{};
+}
 
 XCanvas* CanvasOf(CanvasOwner* control)
 {
@@ -56,6 +75,7 @@ void Preload(Match matches, int32_t number)
 AnimationLibrary::AnimationLibrary()
 {
     library = this;
+    ForgetFound();
     registry = std::make_unique<std::map<std::string, std::unique_ptr<XAnimation>>>();
     attachments = std::make_unique<std::map<int32_t, CanvasOwner*>>();
 }
@@ -68,6 +88,7 @@ AnimationLibrary::~AnimationLibrary()
     }
     attachments.reset();
     registry.reset();
+    ForgetFound();
     if (timer_id != -1)
         XTimerManager::KillById(timer_id);
     timer_id = -1;
@@ -79,8 +100,15 @@ XAnimation* AnimationLibrary::Find(const std::string& name)
 {
     if (!registry)
         return nullptr;
+    for (const FoundName& entry : found)
+        if (entry.animation != nullptr && entry.name == name)
+            return entry.animation;
     auto it = registry->find(name);
-    return it == registry->end() ? nullptr : it->second.get();
+    if (it == registry->end())
+        return nullptr;
+    found[next_found] = FoundName{name, it->second.get()};
+    next_found = (next_found + 1) % std::size(found);
+    return it->second.get();
 }
 
 bool AnimationLibrary::Add(std::string name, int32_t first, int32_t last)
@@ -228,9 +256,14 @@ void AnimationLibrary::OnTimer()
     int32_t ended = 0;
     // A copy of the walk: a repaint may attach or detach controls.
     std::vector<CanvasOwner*> walk;
-    walk.reserve(attachments->size());
+    walk.swap(spare_walk);
+    walk.clear();
     for (const auto& [number, control] : *attachments)
         walk.push_back(control);
+    struct KeepBuffer {
+        std::vector<CanvasOwner*>& walk;
+        ~KeepBuffer() { spare_walk.swap(walk); }
+    } keep{walk};
     static const std::string no_name;
     for (CanvasOwner* control : walk) {
         if (!IsAttached(control))

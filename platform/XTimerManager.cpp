@@ -51,10 +51,9 @@ void Kill(XTimer* timer)
 // every callback, which may have added timers.
 XTimer* TimerAfter(int32_t id)
 {
-    for (const auto& [key, entry] : List()->GetTimers())
-        if (key > id)
-            return entry.object;
-    return nullptr;
+    const auto& timers = List()->GetTimers();
+    auto next = timers.After(id);
+    return next != timers.end() ? next->second.object : nullptr;
 }
 
 } // namespace

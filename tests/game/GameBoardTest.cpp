@@ -24,6 +24,7 @@
 #include <algorithm>
 #include <filesystem>
 #include <fstream>
+#include <functional>
 #include <sstream>
 
 namespace fs = std::filesystem;
@@ -341,6 +342,54 @@ TEST_F(BoardTest, CellsFollowTheSlideAndTheFall)
     EXPECT_EQ(this->board->CellAt(1, 1), sphere);
     EXPECT_EQ(sphere->GetTop(), 41);
     EXPECT_EQ(sphere->GetLeft(), 41);
+}
+
+// A cell at rest is synced every frame; whatever changed since the last
+// sync, in its rule cell, the board or the control itself, is still seen.
+TEST_F(BoardTest, ACellAtRestFollowsEveryLaterChange)
+{
+    struct Case {
+        const char* name;
+        std::function<void(GameBoard*, GameCell*, RuleCell&)> change;
+        int left, top, z_step; // z_step: the control's order minus the board's, minus 1
+        bool enabled;
+    };
+    const CellPosition home(1, 0), moved(1, 1);
+    const int rest_z = home.DrawOrder();
+    const Case cases[] = {
+        {"nothing", [](GameBoard*, GameCell*, RuleCell&) {}, 41, 0, rest_z, true},
+        {"another square", [](GameBoard*, GameCell*, RuleCell& r) { r.y = 1; }, 41, 41, moved.DrawOrder(), true},
+        {"a slide", [](GameBoard*, GameCell*, RuleCell& r) { r.direction = DirDown; r.frames_left = 30; },
+         41, -30, rest_z, false},
+        {"a slide to the right", [](GameBoard*, GameCell*, RuleCell& r) { r.direction = DirRight; r.frames_left = 12; },
+         29, 0, rest_z + 4, false},
+        {"a marked cell does not slide", [](GameBoard*, GameCell*, RuleCell& r) { r.direction = DirDown; r.frames_left = 30; r.marked = true; },
+         41, 0, rest_z, true},
+        {"a reserved square", [](GameBoard*, GameCell*, RuleCell& r) { r.enterable = false; }, 41, 0, rest_z, false},
+        {"a piece on a reserved square", [](GameBoard* b, GameCell*, RuleCell& r) {
+             r.enterable = false;
+             b->SyncCells();
+             r.kind = Block;
+         }, 41, 0, rest_z, true},
+        {"the board's order", [](GameBoard* b, GameCell*, RuleCell&) { b->SetZOrder(b->GetZOrder() + 7); }, 41, 0, rest_z, true},
+        {"the control moved", [](GameBoard*, GameCell* c, RuleCell&) { c->SetLeft(3); c->SetTop(9); }, 41, 0, rest_z, true},
+        {"the control's order", [](GameBoard*, GameCell* c, RuleCell&) { c->SetZOrder(2); }, 41, 0, rest_z, true},
+        {"the control disabled", [](GameBoard*, GameCell* c, RuleCell&) { c->SetEnabled(false); }, 41, 0, rest_z, true},
+    };
+    for (const Case& c : cases) {
+        Build({"...",
+               "###"});
+        GameCell* cell = this->board->CellAt(1, 0);
+        Play(3);
+        ASSERT_EQ(cell->GetLeft(), 41) << c.name;
+        c.change(this->board, cell, this->board->GetRules().Cell(cell->GetIndex()));
+        this->board->SyncCells();
+        EXPECT_EQ(cell->GetLeft(), c.left) << c.name;
+        EXPECT_EQ(cell->GetTop(), c.top) << c.name;
+        EXPECT_EQ(cell->GetZOrder() - this->board->GetZOrder() - 1, c.z_step) << c.name;
+        EXPECT_EQ(cell->IsEnabled(), c.enabled) << c.name;
+        DeleteBoard();
+    }
 }
 
 TEST_F(BoardTest, GravitySweepsTheBoardSizePlayPublished)

@@ -137,6 +137,41 @@ TEST(Movement, ThreeSquareFallChainsWithoutStopping)
     EXPECT_EQ(frames, 14 + 11 + 9 + 1);
 }
 
+// Cells added one by one, as the level reader adds them, in any order and
+// wherever the squares seen before ended: the sweep finds each falling
+// piece, also after a quiet sweep on the smaller board.
+TEST(Movement, GravityFindsPiecesOnSquaresAddedAfterAQuietSweep)
+{
+    struct Case {
+        const char* name;
+        int32_t x, y; // the stone; a Fly is added below it
+    };
+    const Case cases[] = {
+        {"inside", 0, 0},
+        {"a new column", 3, 0},
+        {"a new row", 0, 2},
+        {"the far corner", 23, 23},
+    };
+    for (const Case& c : cases) {
+        RuleBoard board;
+        board.Clear(25, 25);
+        board.AddCell(0, 0);
+        board.AddCell(0, 1);
+        board.AddCell(1, 1);
+        board.GameStep(25, 25);
+        int32_t stone = board.CellIndexAt(c.x, c.y);
+        if (stone < 0)
+            stone = board.AddCell(c.x, c.y);
+        if (board.CellIndexAt(c.x, c.y + 1) < 0)
+            board.AddCell(c.x, c.y + 1);
+        board.SetParam(stone, 1);
+        board.SetKind(stone, Stone);
+        board.GameStep(25, 25);
+        EXPECT_EQ(board.Cell(stone).direction, DirDown) << c.name;
+        EXPECT_EQ(board.Cell(stone).y, c.y + 1) << c.name;
+    }
+}
+
 TEST(Movement, ColumnOfStonesStartsInOneFrame)
 {
     Fixture f({"s1", "s2", "s3", ".."});

@@ -222,4 +222,29 @@ TEST_F(Animation, PreloadingNumberedVariants)
     EXPECT_EQ(this->cell->GetCanvas()->GetFrameIndex(), 0);
 }
 
+// Names are found again however often they were found before: one
+// registered later, the next of many, the same name in a new library.
+TEST_F(Animation, FindFollowsTheRegistry)
+{
+    const std::string late = Folder("late", {1});
+    EXPECT_EQ(AnimationLibrary::Find(late), nullptr);
+    AnimationLibrary::Add(late, 1, 1);
+    XAnimation* first = AnimationLibrary::Find(late);
+    ASSERT_NE(first, nullptr);
+    std::vector<std::string> names;
+    for (int i = 0; i < 9; ++i) {
+        names.push_back(Folder("many" + std::to_string(i), {1}));
+        AnimationLibrary::Add(names.back(), 1, 1);
+    }
+    for (int round = 0; round < 2; ++round)
+        for (const std::string& name : names)
+            EXPECT_EQ(AnimationLibrary::Find(name)->GetName(), name);
+    EXPECT_EQ(AnimationLibrary::Find(late), first);
+    this->library.reset();
+    this->library = std::make_unique<AnimationLibrary>();
+    EXPECT_EQ(AnimationLibrary::Find(late), nullptr) << "the new library has not registered it";
+    AnimationLibrary::Add(late, 1, 1);
+    EXPECT_EQ(AnimationLibrary::Find(late)->GetName(), late);
+}
+
 } // namespace

@@ -5,6 +5,7 @@
 
 #include <functional>
 #include <memory>
+#include <string>
 
 namespace {
 
@@ -118,6 +119,46 @@ TEST_F(TimerManager, CallbacksChangeTheTableButNotTheWalk)
     XTimerManager::StartTimer(&b, 20, true, false);
     XTimerManager::Tick(20);
     EXPECT_EQ(b.calls, 2);
+}
+
+// The walk goes on from the id it stands at: over the holes killed timers
+// leave, to timers a callback starts, past one a callback kills.
+TEST_F(TimerManager, TheWalkVisitsTimersInIdOrderAcrossHolesAndChanges)
+{
+    std::string order;
+    Probe probes[6];
+    for (int i = 0; i < 6; ++i)
+        probes[i].on_timer = [&order, i] { order += static_cast<char>('a' + i); };
+    for (int i = 0; i < 4; ++i)
+        XTimerManager::StartTimer(&probes[i], 20, true, false);
+    XTimerManager::KillById(2);
+    XTimerManager::Tick(20);
+    EXPECT_EQ(order, "acd");
+    EXPECT_FALSE(XTimerManager::HasTimer(2));
+
+    struct Case {
+        const char* name;
+        std::function<void()> in_c; // what the callback of timer 3 does
+        const char* order;
+    };
+    const Case cases[] = {
+        {"quiet", [] {}, "acd"},
+        {"starts one", [&] { XTimerManager::StartTimer(&probes[4], 10, true, false); }, "acde"},
+        {"kills the next", [] { XTimerManager::KillById(4); }, "ac"},
+        {"kills itself", [] { XTimerManager::KillById(3); }, "acd"},
+    };
+    for (const Case& c : cases) {
+        this->manager = std::make_unique<XTimerManager>();
+        for (int i = 0; i < 4; ++i)
+            XTimerManager::StartTimer(&probes[i], 20, true, false);
+        XTimerManager::KillById(2);
+        XTimerManager::Tick(10); // removes timer 2
+        ASSERT_FALSE(XTimerManager::HasTimer(2)) << c.name;
+        order.clear();
+        probes[2].on_timer = [&order, &c] { order += 'c'; c.in_c(); };
+        XTimerManager::Tick(10);
+        EXPECT_EQ(order, c.order) << c.name;
+    }
 }
 
 TEST_F(TimerManager, PauseAndStepCounts)
