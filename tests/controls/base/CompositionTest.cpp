@@ -57,16 +57,22 @@ XPanel* Plain(XControl* owner, int left, int top, int w, int h, int colour)
 TEST_F(CompositionTest, ComposesOnlyWhereChildrenChangedUpTheChain)
 {
     Start(800, 600);
-    auto form = std::make_unique<XForm>(Desktop(), 5, 20, 10, 700, 560, "Form", 0, false, false, xfs_normal, false);
+    // Deleted children first: an owner's end leaves its children alive.
+    std::vector<std::unique_ptr<XControl>> made;
+    auto keep = [&made](auto* control) {
+        made.emplace_back(control);
+        return control;
+    };
+    XForm* form = keep(new XForm(Desktop(), 5, 20, 10, 700, 560, "Form", 0, false, false, xfs_normal, false));
     form->SetVisible(true);
-    auto* board = new XScrollBox(form.get(), 6, 40, 60, 320, 240, false);
+    XScrollBox* board = keep(new XScrollBox(form, 6, 40, 60, 320, 240, false));
     board->SetVisible(true);
     std::vector<XPanel*> cells;
     for (int i = 0; i < 4; ++i)
-        cells.push_back(Plain(board, 10 + 44 * (i % 3), 10 + 44 * (i / 3), 40, 40, Rgb(40 + 50 * i, 90, 120)));
-    XPanel* legend = Plain(form.get(), 400, 60, 150, 200, Rgb(20, 30, 90));
-    XPanel* piece = Plain(legend, 20, 20, 30, 30, Rgb(200, 0, 0));
-    XPanel* other = Plain(form.get(), 60, 340, 120, 60, Rgb(0, 120, 0));
+        cells.push_back(keep(Plain(board, 10 + 44 * (i % 3), 10 + 44 * (i / 3), 40, 40, Rgb(40 + 50 * i, 90, 120))));
+    XPanel* legend = keep(Plain(form, 400, 60, 150, 200, Rgb(20, 30, 90)));
+    XPanel* piece = keep(Plain(legend, 20, 20, 30, 30, Rgb(200, 0, 0)));
+    XPanel* other = keep(Plain(form, 60, 340, 120, 60, Rgb(0, 120, 0)));
     board->Update();
     form->Update();
     Frame(2);
@@ -139,7 +145,7 @@ TEST_F(CompositionTest, ComposesOnlyWhereChildrenChangedUpTheChain)
          [&] {
              form->SetColor(Rgb(90, 90, 90));
              form->XControl::Invalidate(true);
-             return std::vector<host::Rect>{Place(form.get())};
+             return std::vector<host::Rect>{Place(form)};
          },
          true},
     };
@@ -164,7 +170,8 @@ TEST_F(CompositionTest, ComposesOnlyWhereChildrenChangedUpTheChain)
         pictures.TakeBackBufferDamage(drawn);
         ASSERT_TRUE(device->Flip());
     }
-    form.reset();
+    while (!made.empty())
+        made.pop_back();
     Frame();
 }
 
