@@ -448,9 +448,10 @@ void GameCell::Sync()
         ShowAnimation(std::string(animation), rule->kind);
     // The same square, slide and board as last time, and nobody moved or
     // switched the control since: placing it again would change nothing.
-    if (this->placed.has_value() && *this->placed == ReadPlacement(*rule))
+    const Placement read = ReadPlacement(*rule);
+    if (this->placed.has_value() && *this->placed == read)
         return;
-    Place(*rule, ReadPlacement(*rule));
+    Place(*rule, read);
 }
 
 GameCell::Placement GameCell::ReadPlacement(const RuleCell& rule) const
