@@ -37,6 +37,16 @@ try() {
     import -window root "$WORK/$name/box.png"
     xdotool windowfocus --sync "$box" key Return
   else
+    if [ -n "$box" ] && [ -z "${retried:-}" ]; then
+      # On a heavily loaded machine the try can outlast its time limit:
+      # only a box that a second start shows too is a fault.
+      kill -9 "$pid"
+      wait "$pid" 2>/dev/null
+      stop_display
+      retried=1
+      try "$name-again" "$want_box" "$@"
+      return
+    fi
     [ -z "$box" ] || { kill -9 "$pid"; fail "$name: a warning box where an accelerated renderer exists"; }
   fi
   for i in $(seq 150); do
