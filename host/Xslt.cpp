@@ -112,15 +112,59 @@ void AppendValue(std::string& out, xmlAttrPtr attribute)
     xmlFree(value);
 }
 
-// The Name attributes of the fields, each once (the first wins), in byte
-// order.
-std::vector<std::string> FieldNames(xmlNodeSetPtr fields)
+// The attribute of the name in no namespace (what "@name" selects), or
+// null.
+xmlAttrPtr PlainAttribute(xmlNodePtr node, const char* name)
+{
+    return node->type == XML_ELEMENT_NODE ? xmlHasNsProp(node, reinterpret_cast<const xmlChar*>(name), nullptr)
+                                          : nullptr;
+}
+
+// The attribute's value, as it stands; nothing for no attribute.
+void AppendPlainValue(std::string& out, xmlAttrPtr attribute)
+{
+    if (attribute == nullptr)
+        return;
+    xmlChar* value = xmlNodeListGetString(attribute->doc, attribute->children, 1);
+    if (value != nullptr)
+        out += reinterpret_cast<const char*>(value);
+    xmlFree(value);
+}
+
+// The attribute's value as "string(@name)" gives it, escaped.
+void AppendAttribute(std::string& out, xmlNodePtr node, const char* name)
+{
+    if (xmlAttrPtr attribute = PlainAttribute(node, name))
+        AppendValue(out, attribute);
+}
+
+// The element children of the name in no namespace (what the step "name"
+// selects), in document order.
+std::vector<xmlNodePtr> Children(xmlNodePtr node, const char* name)
+{
+    std::vector<xmlNodePtr> children;
+    for (xmlNodePtr child = node->children; child != nullptr; child = child->next)
+        if (child->type == XML_ELEMENT_NODE && child->ns == nullptr &&
+            std::strcmp(reinterpret_cast<const char*>(child->name), name) == 0)
+            children.push_back(child);
+    return children;
+}
+
+// The Field elements of the table's first Structure.
+std::vector<xmlNodePtr> StructureFields(xmlNodePtr table)
+{
+    std::vector<xmlNodePtr> structures = Children(table, "Structure");
+    return structures.empty() ? std::vector<xmlNodePtr>() : Children(structures.front(), "Field");
+}
+
+// The Name attributes of the fields (the empty name where there is none),
+// each once, in byte order.
+std::vector<std::string> FieldNames(const std::vector<xmlNodePtr>& fields)
 {
     std::vector<std::string> names;
-    for (int i = 0; fields != nullptr && i < fields->nodeNr; ++i) {
-        xmlChar* name = xmlGetProp(fields->nodeTab[i], reinterpret_cast<const xmlChar*>("Name"));
-        std::string text = name != nullptr ? reinterpret_cast<const char*>(name) : "";
-        xmlFree(name);
+    for (xmlNodePtr field : fields) {
+        std::string text;
+        AppendPlainValue(text, PlainAttribute(field, "Name"));
         if (std::find(names.begin(), names.end(), text) == names.end())
             names.push_back(std::move(text));
     }
@@ -128,34 +172,42 @@ std::vector<std::string> FieldNames(xmlNodeSetPtr fields)
     return names;
 }
 
-// values(records, fields): every record's value of every field, records in
-// the order given, fields in byte order of their names, escaped and joined
-// by ";". A record without an attribute of a field gives the empty value.
-void ValuesFunction(xmlXPathParserContextPtr ctxt, int nargs)
+// The table's structure group: the Name and the Type of each field,
+// escaped and joined by ";".
+void AppendStructure(std::string& out, xmlNodePtr table)
 {
-    if (nargs != 2) {
-        xmlXPathSetArityError(ctxt);
-        return;
-    }
-    xmlNodeSetPtr fields = xmlXPathPopNodeSet(ctxt);
-    if (xmlXPathCheckError(ctxt))
-        return;
-    xmlNodeSetPtr records = xmlXPathPopNodeSet(ctxt);
-    if (xmlXPathCheckError(ctxt)) {
-        xmlXPathFreeNodeSet(fields);
-        return;
-    }
-    std::vector<std::string> names = FieldNames(fields);
-    std::string out;
     bool first = true;
-    for (int r = 0; records != nullptr && r < records->nodeNr; ++r) {
-        xmlNodePtr record = records->nodeTab[r];
+    for (xmlNodePtr field : StructureFields(table)) {
+        if (!first)
+            out += ';';
+        first = false;
+        AppendAttribute(out, field, "Name");
+        out += ';';
+        AppendAttribute(out, field, "Type");
+    }
+}
+
+// The table's data group: every record's value of every field, records in
+// file order, fields in byte order of their names, each name once, escaped
+// and joined by ";", a missing attribute as the empty value; "%" where
+// that would print as nothing (one record of one field with the empty
+// value, or one record without fields); one ";" between records without
+// fields.
+void AppendGroup(std::string& out, xmlNodePtr table)
+{
+    std::vector<xmlNodePtr> fields = StructureFields(table);
+    std::vector<xmlNodePtr> records = Children(table, "Record");
+    std::vector<std::string> names = FieldNames(fields);
+    size_t counted = names.size();
+    size_t start = out.size();
+    if (counted == 0 && !records.empty())
+        out.append(records.size() - 1, ';');
+    bool first = true;
+    for (xmlNodePtr record : records) {
         for (const std::string& name : names) {
             if (!first)
                 out += ';';
             first = false;
-            if (record->type != XML_ELEMENT_NODE)
-                continue;
             for (xmlAttrPtr attribute = record->properties; attribute != nullptr; attribute = attribute->next) {
                 if (HasName(attribute, name)) {
                     AppendValue(out, attribute);
@@ -164,9 +216,44 @@ void ValuesFunction(xmlXPathParserContextPtr ctxt, int nargs)
             }
         }
     }
-    xmlXPathFreeNodeSet(fields);
-    xmlXPathFreeNodeSet(records);
+    if (records.size() == 1 && counted <= 1 && out.size() == start)
+        out += '%';
+}
+
+// A function of one node set of tables: each table's text joined by the
+// separator; "%" for a single table whose text is empty where the query
+// writes so.
+template <void (*append)(std::string&, xmlNodePtr), char separator, bool single_empty_as_percent>
+void TablesFunction(xmlXPathParserContextPtr ctxt, int nargs)
+{
+    if (nargs != 1) {
+        xmlXPathSetArityError(ctxt);
+        return;
+    }
+    xmlNodeSetPtr tables = xmlXPathPopNodeSet(ctxt);
+    if (xmlXPathCheckError(ctxt))
+        return;
+    std::string out;
+    int count = tables != nullptr ? tables->nodeNr : 0;
+    for (int i = 0; i < count; ++i) {
+        if (i > 0)
+            out += separator;
+        append(out, tables->nodeTab[i]);
+    }
+    if (single_empty_as_percent && count == 1 && out.empty())
+        out = "%";
+    xmlXPathFreeNodeSet(tables);
     ReturnText(ctxt, out);
+}
+
+void AppendName(std::string& out, xmlNodePtr table)
+{
+    AppendAttribute(out, table, "Name");
+}
+
+void AppendId(std::string& out, xmlNodePtr table)
+{
+    AppendAttribute(out, table, "ID");
 }
 
 // "." and ".." segments folded away; false when ".." would climb above
@@ -324,7 +411,14 @@ xsltSecurityPrefsPtr SecurityPrefs()
         // libxslt's own messages (compilation, transformation) never print.
         xsltSetGenericErrorFunc(nullptr, DropMessage);
         xsltRegisterExtModuleFunction(reinterpret_cast<const xmlChar*>("escape"), kQueryNamespace, EscapeFunction);
-        xsltRegisterExtModuleFunction(reinterpret_cast<const xmlChar*>("values"), kQueryNamespace, ValuesFunction);
+        xsltRegisterExtModuleFunction(reinterpret_cast<const xmlChar*>("names"), kQueryNamespace,
+                                      TablesFunction<AppendName, ';', true>);
+        xsltRegisterExtModuleFunction(reinterpret_cast<const xmlChar*>("ids"), kQueryNamespace,
+                                      TablesFunction<AppendId, ';', false>);
+        xsltRegisterExtModuleFunction(reinterpret_cast<const xmlChar*>("structures"), kQueryNamespace,
+                                      TablesFunction<AppendStructure, '|', false>);
+        xsltRegisterExtModuleFunction(reinterpret_cast<const xmlChar*>("groups"), kQueryNamespace,
+                                      TablesFunction<AppendGroup, '|', false>);
         return p;
     }();
     return prefs;

@@ -10,13 +10,14 @@
 // network. The parser's and the compiler's messages never reach the
 // console; a sheet that fails is named once on stderr.
 //
-// Transformations offer the query sheets two functions in the namespace
+// Transformations offer the query sheets functions in the namespace
 // "urn:quellmark:store-query": escape(text), the queries' escape of "%",
-// ";" and "|" as "%25", "%3B" and "%7C"; and values(records, fields),
-// every record's value of every field (fields in byte order of their Name,
-// a missing attribute as the empty value), escaped and joined by ";". The
-// sheets fall back to plain XSLT that gives the same text where these are
-// missing.
+// ";" and "|" as "%25", "%3B" and "%7C"; and, each of a node set of
+// tables, the query's whole text: names(tables), ids(tables),
+// structures(tables) and groups(tables) (every record's value of every
+// field, fields in byte order of their Name, a missing attribute as the
+// empty value). The sheets fall back to plain XSLT that gives the same
+// text where these are missing.
 #pragma once
 
 #include <memory>

@@ -1,8 +1,9 @@
 // Cost of reading data files through the store (parse once, five queries,
 // the model) against a bare libxml2 parse of the same file, measured in
 // the same run. Runs with a data tree as the current folder. Prints the
-// table of both and then the ratio per file, from alternating rounds;
-// the goal is at most 3.
+// table of both and then the ratio per kind of shipped file (the largest
+// form, the largest level, options.xml) and for a full 25 x 25 level,
+// from alternating rounds; the goal is at most 2.
 #include "core/PathAliases.h"
 #include "core/XDataField.h"
 #include "core/XDataFieldDef.h"
@@ -29,6 +30,8 @@
 namespace {
 
 const char* const kOptionsFile = "Options\\options.xml";
+const char* const kFormFile = "Forms\\form_AudioForm.xml";
+const char* const kShippedLevelFile = "Levels\\level_32.xml";
 
 // A level of 25 x 25 cells: table Level (ID, TypeID, X, Y) with 625
 // records and table LevelOptions with one, written by the store.
@@ -98,11 +101,19 @@ void BM_StoreLevel(benchmark::State& state) { ReadThroughStore(state, LevelFile(
 void BM_BareLevel(benchmark::State& state) { BareParse(state, LevelFile()); }
 void BM_StoreOptions(benchmark::State& state) { ReadThroughStore(state, kOptionsFile); }
 void BM_BareOptions(benchmark::State& state) { BareParse(state, kOptionsFile); }
+void BM_StoreForm(benchmark::State& state) { ReadThroughStore(state, kFormFile); }
+void BM_BareForm(benchmark::State& state) { BareParse(state, kFormFile); }
+void BM_StoreShippedLevel(benchmark::State& state) { ReadThroughStore(state, kShippedLevelFile); }
+void BM_BareShippedLevel(benchmark::State& state) { BareParse(state, kShippedLevelFile); }
 
 BENCHMARK(BM_StoreLevel);
 BENCHMARK(BM_BareLevel);
 BENCHMARK(BM_StoreOptions);
 BENCHMARK(BM_BareOptions);
+BENCHMARK(BM_StoreForm);
+BENCHMARK(BM_BareForm);
+BENCHMARK(BM_StoreShippedLevel);
+BENCHMARK(BM_BareShippedLevel);
 
 double ThreadSeconds()
 {
@@ -134,7 +145,7 @@ void PrintRatio(const char* label, const std::string& path)
         ratios.push_back(store / PerRead(BareRead, path, 3 * reads));
     }
     std::sort(ratios.begin(), ratios.end());
-    std::printf("ratio %s: store / bare parse = %.2f (middle half %.2f to %.2f; goal: at most 3)\n", label,
+    std::printf("ratio %s: store / bare parse = %.2f (middle half %.2f to %.2f; goal: at most 2)\n", label,
                 ratios[ratios.size() / 2], ratios[ratios.size() / 4], ratios[3 * ratios.size() / 4]);
 }
 
@@ -151,5 +162,7 @@ int main(int argc, char** argv)
     benchmark::Shutdown();
     PrintRatio("level (625 records of 4 fields)", LevelFile());
     PrintRatio("options.xml", kOptionsFile);
+    PrintRatio("largest form", kFormFile);
+    PrintRatio("largest shipped level", kShippedLevelFile);
     return 0;
 }

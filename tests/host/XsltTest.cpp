@@ -114,6 +114,13 @@ TEST(Xslt, DataSetsFollowTheStructureInByteOrderOfNames)
         {"records of a table without fields",
          "<Table Name=\"A\" ID=\"1\"><Record /><Record /><Record /></Table><Table Name=\"B\" ID=\"1\"><Record /></Table>",
          ";;|%"},
+        {"fields without names, twice-listed names, a second structure, other elements",
+         "<Table Name=\"A\" ID=\"1\"><Structure><Field Type=\"\"/><Field Type=\"\"/></Structure><Record V=\"\" /></Table>"
+         "<Table Name=\"B\" ID=\"2\"><Note/><Structure><Field Name=\"V\"/><Field Name=\"V\"/></Structure>"
+         "<Structure><Field Name=\"W\"/></Structure><Record V=\"\" W=\"w\"/></Table>"
+         "<Table Name=\"C\" ID=\"3\" xmlns:n=\"urn:n\"><Structure><Field Name=\"n:V\"/></Structure>"
+         "<n:Record n:V=\"x\"/><Record n:V=\"y\" V=\"z\"/></Table>",
+         "%|%|y"},
         {"separators and entities in values",
          "<Table Name=\"T\" ID=\"1\"><Structure Name=\"TStructure\"><Field Name=\"V\" Type=\"\"/></Structure>"
          "<Record V=\"A|B;C%&lt;&quot;&amp;&gt;\" /></Table>",
@@ -130,6 +137,10 @@ TEST(Xslt, NamesIdsAndStructuresOfUnusualFiles)
     EXPECT_EQ(Query("get_table_names", Database("<Table Name=\"a;b\" ID=\"1\"/><Table Name=\"\" ID=\"2\"/>")), "a%3Bb;");
     EXPECT_EQ(Query("get_table_ids", Database("<Table Name=\"a\" ID=\"-3\"/><Table Name=\"b\"/>")), "-3;");
     EXPECT_EQ(Query("get_table_structures", Database("<Table Name=\"a\"/><Table Name=\"b\"/>")), "|");
+    EXPECT_EQ(Query("get_table_structures",
+                    Database("<Table Name=\"a\"><Structure><Field Type=\"t;\"/><Field Name=\"n\"/></Structure>"
+                             "<Structure><Field Name=\"m\" Type=\"u\"/></Structure></Table>")),
+              ";t%3B;n;");
     EXPECT_EQ(Query("get_database_name", "<Root/>"), "");
 }
 

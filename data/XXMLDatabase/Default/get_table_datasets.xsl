@@ -13,16 +13,25 @@
 <xsl:output method="text" encoding="ISO-8859-1"/>
 
 <xsl:template match="/">
-  <xsl:for-each select="/Root/Database[1]/Table">
-    <xsl:if test="position() &gt; 1"><xsl:text>|</xsl:text></xsl:if>
-    <xsl:call-template name="table-values"/>
-  </xsl:for-each>
+  <xsl:choose>
+    <xsl:when test="function-available('q:groups')">
+      <xsl:value-of select="q:groups(/Root/Database[1]/Table)"/>
+    </xsl:when>
+    <xsl:otherwise>
+      <xsl:for-each select="/Root/Database[1]/Table">
+        <xsl:if test="position() &gt; 1"><xsl:text>|</xsl:text></xsl:if>
+        <xsl:call-template name="table-values"/>
+      </xsl:for-each>
+    </xsl:otherwise>
+  </xsl:choose>
 </xsl:template>
 
 <xsl:template name="table-values">
-  <!-- A field name listed twice counts once, as the reader keeps the first. -->
+  <!-- A field name listed twice counts once, as the reader keeps the first;
+       a field without a name counts as the empty name. -->
   <xsl:variable name="fields"
-      select="Structure[1]/Field[not(@Name = preceding-sibling::Field/@Name)]"/>
+      select="Structure[1]/Field[not(@Name = preceding-sibling::Field/@Name) and
+              not((not(@Name) or @Name = '') and preceding-sibling::Field[not(@Name) or @Name = ''])]"/>
   <xsl:variable name="records" select="Record"/>
   <xsl:variable name="n" select="count($fields)"/>
   <xsl:choose>
@@ -35,9 +44,6 @@
         <xsl:if test="position() &gt; 1"><xsl:text>;</xsl:text></xsl:if>
       </xsl:for-each>
     </xsl:when>
-    <xsl:when test="function-available('q:values')">
-      <xsl:value-of select="q:values($records, $fields)"/>
-    </xsl:when>
     <xsl:otherwise>
       <xsl:call-template name="values-by-structure">
         <xsl:with-param name="fields" select="$fields"/>
@@ -49,8 +55,7 @@
 
 <!-- Each record's value of each field, looked up by name, fields in byte
      order of their names; a missing attribute gives an empty value in its
-     place. q:values, where the transformation offers it, gives the same
-     text at a fraction of the cost. -->
+     place. -->
 <xsl:template name="values-by-structure">
   <xsl:param name="fields"/>
   <xsl:param name="records"/>

@@ -6,18 +6,19 @@
 <xsl:output method="text" encoding="ISO-8859-1"/>
 
 <xsl:template match="/">
-  <xsl:variable name="fast" select="function-available('q:escape')"/>
-  <xsl:for-each select="/Root/Database[1]/Table">
-    <xsl:if test="position() &gt; 1"><xsl:text>;</xsl:text></xsl:if>
-    <xsl:choose>
-      <xsl:when test="$fast"><xsl:value-of select="q:escape(string(@ID))"/></xsl:when>
-      <xsl:otherwise>
+  <xsl:choose>
+    <xsl:when test="function-available('q:ids')">
+      <xsl:value-of select="q:ids(/Root/Database[1]/Table)"/>
+    </xsl:when>
+    <xsl:otherwise>
+      <xsl:for-each select="/Root/Database[1]/Table">
+        <xsl:if test="position() &gt; 1"><xsl:text>;</xsl:text></xsl:if>
         <xsl:call-template name="emit">
           <xsl:with-param name="s" select="string(@ID)"/>
         </xsl:call-template>
-      </xsl:otherwise>
-    </xsl:choose>
-  </xsl:for-each>
+      </xsl:for-each>
+    </xsl:otherwise>
+  </xsl:choose>
 </xsl:template>
 
 </xsl:stylesheet>

@@ -8,21 +8,22 @@
 
 <xsl:template match="/">
   <xsl:variable name="tables" select="/Root/Database[1]/Table"/>
-  <xsl:if test="count($tables) = 1 and string($tables/@Name) = ''">
-    <xsl:text>%</xsl:text>
-  </xsl:if>
-  <xsl:variable name="fast" select="function-available('q:escape')"/>
-  <xsl:for-each select="$tables">
-    <xsl:if test="position() &gt; 1"><xsl:text>;</xsl:text></xsl:if>
-    <xsl:choose>
-      <xsl:when test="$fast"><xsl:value-of select="q:escape(string(@Name))"/></xsl:when>
-      <xsl:otherwise>
+  <xsl:choose>
+    <xsl:when test="function-available('q:names')">
+      <xsl:value-of select="q:names($tables)"/>
+    </xsl:when>
+    <xsl:otherwise>
+      <xsl:if test="count($tables) = 1 and string($tables/@Name) = ''">
+        <xsl:text>%</xsl:text>
+      </xsl:if>
+      <xsl:for-each select="$tables">
+        <xsl:if test="position() &gt; 1"><xsl:text>;</xsl:text></xsl:if>
         <xsl:call-template name="emit">
           <xsl:with-param name="s" select="string(@Name)"/>
         </xsl:call-template>
-      </xsl:otherwise>
-    </xsl:choose>
-  </xsl:for-each>
+      </xsl:for-each>
+    </xsl:otherwise>
+  </xsl:choose>
 </xsl:template>
 
 </xsl:stylesheet>

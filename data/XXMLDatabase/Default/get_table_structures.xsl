@@ -8,18 +8,15 @@
 <xsl:output method="text" encoding="ISO-8859-1"/>
 
 <xsl:template match="/">
-  <xsl:variable name="fast" select="function-available('q:escape')"/>
-  <xsl:for-each select="/Root/Database[1]/Table">
-    <xsl:if test="position() &gt; 1"><xsl:text>|</xsl:text></xsl:if>
-    <xsl:for-each select="Structure[1]/Field">
-      <xsl:if test="position() &gt; 1"><xsl:text>;</xsl:text></xsl:if>
-      <xsl:choose>
-        <xsl:when test="$fast">
-          <xsl:value-of select="q:escape(string(@Name))"/>
-          <xsl:text>;</xsl:text>
-          <xsl:value-of select="q:escape(string(@Type))"/>
-        </xsl:when>
-        <xsl:otherwise>
+  <xsl:choose>
+    <xsl:when test="function-available('q:structures')">
+      <xsl:value-of select="q:structures(/Root/Database[1]/Table)"/>
+    </xsl:when>
+    <xsl:otherwise>
+      <xsl:for-each select="/Root/Database[1]/Table">
+        <xsl:if test="position() &gt; 1"><xsl:text>|</xsl:text></xsl:if>
+        <xsl:for-each select="Structure[1]/Field">
+          <xsl:if test="position() &gt; 1"><xsl:text>;</xsl:text></xsl:if>
           <xsl:call-template name="emit">
             <xsl:with-param name="s" select="string(@Name)"/>
           </xsl:call-template>
@@ -27,10 +24,10 @@
           <xsl:call-template name="emit">
             <xsl:with-param name="s" select="string(@Type)"/>
           </xsl:call-template>
-        </xsl:otherwise>
-      </xsl:choose>
-    </xsl:for-each>
-  </xsl:for-each>
+        </xsl:for-each>
+      </xsl:for-each>
+    </xsl:otherwise>
+  </xsl:choose>
 </xsl:template>
 
 </xsl:stylesheet>
