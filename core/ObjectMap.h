@@ -90,6 +90,21 @@ public:
         }
     }
 
+    // Add for a key that follows every key held (as when copying another
+    // map in order); any other key is placed where it belongs.
+    bool AddLast(const K& key, T* object) noexcept
+    {
+        if (object == nullptr)
+            return false;
+        try {
+            size_t before = this->entries.size();
+            this->entries.emplace_hint(this->entries.end(), key, Entry{object, 1});
+            return this->entries.size() != before;
+        } catch (...) {
+            return false;
+        }
+    }
+
     bool Contains(const K& key) const { return this->entries.find(key) != this->entries.end(); }
 
     // The object under the key, raising its use count; null when absent.

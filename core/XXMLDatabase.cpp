@@ -111,18 +111,18 @@ bool XXMLDatabase::Open(std::string path)
     this->damaged = false;
     this->partly_read = false;
     bool use_cache = this->cache_mode == 1;
-    bool exists = host::StampOf(this->file_path).size >= 0;
-    // Reading needs read access only; a file that cannot be written fails
-    // at its next save.
-    if (!use_cache && !host::CanReadFile(this->file_path)) {
-        this->damaged = exists && host::FileExists(this->file_path);
-        return false;
-    }
     XXSLQuery query(this->file_path, use_cache);
     std::string output;
     bool ran = query.Run(kNameSheet, output);
     this->name = DecodeQueryToken(output);
     if (this->name.empty()) {
+        bool exists = host::StampOf(this->file_path).size >= 0;
+        // Reading needs read access only; a file that cannot be written
+        // fails at its next save.
+        if (!use_cache && !host::CanReadFile(this->file_path)) {
+            this->damaged = exists && host::FileExists(this->file_path);
+            return false;
+        }
         this->damaged = exists && (query.DocumentFailed() || ran);
         this->partly_read = exists && !ran && !query.DocumentFailed();
         return false;

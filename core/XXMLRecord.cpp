@@ -46,7 +46,7 @@ XXMLRecord* XXMLRecord::Clone() const
     for (const auto& [key, entry] : this->fields) {
         const XXMLField* field = entry.object;
         auto twin = std::make_unique<XXMLField>(field->GetName(), field->GetValue(), field->GetType());
-        if (copy->fields.Add(key, twin.get()))
+        if (copy->fields.AddLast(key, twin.get()))
             twin.release();
     }
     return copy.release();

@@ -29,10 +29,10 @@ std::string XXSLQuery::SourceLine(const std::string& data_path)
     return "source " + std::to_string(stamp.size) + " " + std::to_string(stamp.modified_ns) + " " + data_path + "\n";
 }
 
-std::string XXSLQuery::EntryKey(const std::string& data_path, const std::string& sheet_text)
+std::string XXSLQuery::EntryKey(const std::string& data_path, const std::string& sheet_text, host::SheetCheck* check)
 {
     std::string source = SourceLine(data_path);
-    const host::XsltSheet* sheet = source.empty() ? nullptr : host::XsltSheet::Get(SheetPath(sheet_text));
+    const host::XsltSheet* sheet = source.empty() ? nullptr : host::XsltSheet::Get(SheetPath(sheet_text), check);
     return sheet != nullptr ? source + sheet->SourceLines() : std::string();
 }
 
@@ -65,7 +65,7 @@ bool XXSLQuery::Run(const std::string& sheet_text, std::string& output)
     }
     std::string cache_path = CacheFilePath(this->data_path, sheet_text);
     LogPath(cache_path.substr(0, cache_path.size() - 4));
-    std::string key = EntryKey(this->data_path, sheet_text);
+    std::string key = EntryKey(this->data_path, sheet_text, &this->session.GetSheetCheck());
     XFileStream cache;
     cache.SetPath(cache_path);
     if (!key.empty() && cache.Open(fsd_read, fsb_handle, 6)) {
@@ -102,7 +102,7 @@ std::string RunXSL(const std::string& data_path, const std::string& sheet_path)
 std::string RunXSL(const std::string& data_path, const std::string& sheet_path, XXSLSession& session)
 {
     session.ran = false;
-    const host::XsltSheet* sheet = host::XsltSheet::Get(sheet_path);
+    const host::XsltSheet* sheet = host::XsltSheet::Get(sheet_path, &session.sheet_check);
     if (sheet == nullptr)
         return {};
     if (!session.document || session.document_path != data_path) {

@@ -12,6 +12,8 @@
 // no cache file behind.
 #pragma once
 
+#include "host/Xslt.h"
+
 #include <memory>
 #include <string>
 
@@ -47,11 +49,14 @@ public:
     // True once a call parsed the data file and it did not load.
     bool DocumentFailed() const;
 
+    host::SheetCheck& GetSheetCheck() { return this->sheet_check; }
+
 private:
     friend std::string RunXSL(const std::string& data_path, const std::string& sheet_path, XXSLSession& session);
 
     std::string document_path;
     std::unique_ptr<host::XmlDocument> document; // null until a call parses
+    host::SheetCheck sheet_check;                 // the sheets' files, asked once
     bool ran = false;
 };
 
@@ -81,7 +86,8 @@ public:
     // The lines a cache entry of the data file and the sheet (by its text)
     // begins with: SourceLine, then the sheet's source lines; empty when
     // the data file is missing or the sheet does not compile.
-    static std::string EntryKey(const std::string& data_path, const std::string& sheet_text);
+    static std::string EntryKey(const std::string& data_path, const std::string& sheet_text,
+                                host::SheetCheck* check = nullptr);
     // The full path of a sheet from its text.
     static std::string SheetPath(const std::string& sheet_text);
 

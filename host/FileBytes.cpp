@@ -158,25 +158,28 @@ bool ReadFileBytesUpTo(const std::string& system_path, uint64_t limit, std::stri
         too_large = true;
         return false;
     }
-    std::string bytes;
-    bytes.reserve(static_cast<size_t>(st.st_size));
+    // Read into out itself, so a caller that passes the same string again
+    // reuses its room.
+    out.reserve(static_cast<size_t>(st.st_size));
     char buffer[65536];
     for (;;) {
         ssize_t n = ::read(file.Get(), buffer, sizeof buffer);
         if (n < 0 && errno == EINTR)
             continue;
-        if (n < 0)
+        if (n < 0) {
+            out.clear();
             return false;
+        }
         if (n == 0)
             break;
-        bytes.append(buffer, static_cast<size_t>(n));
+        out.append(buffer, static_cast<size_t>(n));
         // A file that grows while it is read.
-        if (bytes.size() > limit) {
+        if (out.size() > limit) {
+            out.clear();
             too_large = true;
             return false;
         }
     }
-    out = std::move(bytes);
     return true;
 }
 

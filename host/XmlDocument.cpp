@@ -90,7 +90,11 @@ std::string FileUri(const std::string& system_path)
 bool XmlDocument::LoadFile(const std::string& system_path)
 {
     Reset();
-    std::string bytes;
+    // One buffer for every read: a fresh one per file costs more than the
+    // parse of a small file.
+    static thread_local std::string bytes;
+    if (bytes.capacity() > (1u << 20))
+        std::string().swap(bytes);
     bool too_large = false;
     if (!ReadFileBytesUpTo(system_path, kDataFileLimit, bytes, too_large)) {
         if (too_large) {

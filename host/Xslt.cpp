@@ -521,20 +521,32 @@ struct XsltSheet::Handle {
 XsltSheet::XsltSheet(std::unique_ptr<Handle> x_handle) : handle(std::move(x_handle)) {}
 XsltSheet::~XsltSheet() = default;
 
-bool XsltSheet::IsCurrent() const
+FileStamp SheetCheck::StampOf(const std::string& system_path)
 {
-    for (const auto& [file, stamp] : this->handle->sources)
-        if (!(StampOf(BackslashPath(file)) == stamp))
+    for (const auto& [path, stamp] : this->seen)
+        if (path == system_path)
+            return stamp;
+    FileStamp stamp = host::StampOf(system_path);
+    this->seen.emplace_back(system_path, stamp);
+    return stamp;
+}
+
+bool XsltSheet::IsCurrent(SheetCheck* check) const
+{
+    for (const auto& [file, stamp] : this->handle->sources) {
+        std::string path = BackslashPath(file);
+        if (!((check != nullptr ? check->StampOf(path) : StampOf(path)) == stamp))
             return false;
+    }
     return true;
 }
 
-const XsltSheet* XsltSheet::Get(const std::string& system_path)
+const XsltSheet* XsltSheet::Get(const std::string& system_path, SheetCheck* check)
 {
     auto& sheets = CompiledSheets();
     auto found = sheets.find(system_path);
     if (found != sheets.end()) {
-        if (found->second->IsCurrent())
+        if (found->second->IsCurrent(check))
             return found->second.get();
         // A sheet or an include changed on disk: compiled again.
         sheets.erase(found);

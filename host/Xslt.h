@@ -20,12 +20,27 @@
 // text where these are missing.
 #pragma once
 
+#include "host/FileBytes.h"
+
 #include <memory>
 #include <string>
+#include <utility>
+#include <vector>
 
 namespace host {
 
 class XmlDocument;
+
+// The stamps of the sheet files seen within one use of the sheets (the
+// queries of one data file), each file asked once: the sheets share
+// their includes.
+class SheetCheck {
+public:
+    FileStamp StampOf(const std::string& system_path);
+
+private:
+    std::vector<std::pair<std::string, FileStamp>> seen;
+};
 
 class XsltSheet {
 public:
@@ -38,7 +53,8 @@ public:
     // changes on disk, when the next call compiles it again and earlier
     // results dangle; null when it cannot be read or compiled, in which
     // case the next call tries again. The cache owns the sheet.
-    static const XsltSheet* Get(const std::string& system_path);
+    // With a check, a file it has seen is not asked again.
+    static const XsltSheet* Get(const std::string& system_path, SheetCheck* check = nullptr);
 
     // Drops every compiled sheet; earlier results of Get dangle after it.
     static void ForgetAll();
@@ -60,7 +76,7 @@ private:
     explicit XsltSheet(std::unique_ptr<Handle> x_handle);
 
     // False once a file the sheet was compiled from has changed on disk.
-    bool IsCurrent() const;
+    bool IsCurrent(SheetCheck* check) const;
 
     std::unique_ptr<Handle> handle;
 };
