@@ -116,6 +116,7 @@ struct LevelReport {
     // enters along the shortest solution.
     int32_t open_squares = 0;
     int32_t unentered = 0;
+    std::vector<std::string> unentered_squares; // "x,y"
     std::vector<std::string> start_events; // before the first move
     std::string repeats; // the level it equals or mirrors, with how
     std::string nearest; // the most alike level of the same size
