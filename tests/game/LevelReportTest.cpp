@@ -319,6 +319,7 @@ TEST(LevelReport, TheGraphOfRestingStates)
     EXPECT_EQ(report.shortest_orders, 1.0);
     EXPECT_EQ(report.open_squares, 6);
     EXPECT_EQ(report.unentered, 2); // the pit and the square above it
+    EXPECT_EQ(report.unentered_squares, (std::vector<std::string>{"1,1", "1,2"}));
     // Two spheres that can meet either way: two shortest orders.
     Authored b = Parse("time 60\ngrid\n" A_GRID "moves\n4,1 L\n1,1 R\n2,1 R\n3,1 R\n4,1 R\n");
     LevelReport spheres = ReportLevel(b.level, b.moves, ReportLimits{});
