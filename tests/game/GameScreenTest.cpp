@@ -173,8 +173,8 @@ TEST_F(GameScreenTest, NewGameLoadsLevelOneUnderItsBarAndStartsTheCountdown)
     EXPECT_FALSE(loading_before_slide_ended) << "the load starts once both panels are in place";
     EXPECT_EQ(bar_max, 24u) << "a 5 by 5 level";
     ASSERT_NE(play_frame, 0) << "play never started";
-    EXPECT_EQ(time_at_start, "0:29");
-    EXPECT_EQ(seconds_later, 27) << "two ticks after the start";
+    EXPECT_EQ(time_at_start, "0:27");
+    EXPECT_EQ(seconds_later, 25) << "two ticks after the start";
     EXPECT_EQ(rect.left, 171);
     EXPECT_EQ(rect.top, 208);
     EXPECT_EQ(rect.width, 257);

@@ -1,6 +1,7 @@
 // The level tool's report: which checks a level fails, and how levels of a
 // set are compared.
 #include "tools/authoring/LevelReport.h"
+#include "tools/authoring/LevelSolver.h"
 
 #include <gtest/gtest.h>
 
@@ -240,49 +241,140 @@ TEST(LevelReport, RepeatsAndNearCopiesAcrossTheSet)
     }
 }
 
-TEST(LevelReport, TimeGivesRoomButIsNoIdleAtTheStartAndAChallengeAtTheEnd)
+TEST(LevelReport, TimeFollowsTheDifficultyAndTightensByGroup)
 {
     struct Case {
         int32_t time;
-        int64_t replay_frames;
-        int32_t moves;
-        int32_t number; // the level's place in the set
+        int32_t live;
+        int32_t dead;
+        int32_t aimless;
+        int32_t number;
         const char* problem;
     };
+    // A 10 s replay of 5 moves: 30 s and a group's allowance a move, times
+    // (1 + dead share - half the aimless wins), within 15% or 5 s.
     const Case cases[] = {
-        {60, 500, 5, 15, ""}, // 10 s replay: at least 40 s
-        {30, 500, 5, 15, "Time 30 s leaves no room"},
-        {40, 50, 10, 15, "Time 40 s leaves no room"}, // a quick replay of many moves
-        {300, 500, 5, 15, "Time 300 s leaves the player idle"},
-        {300, 500, 5, 45, "Time 300 s is no challenge"}, // at most 70 s
-        {50, 500, 5, 45, ""},
-        {40, 25, 1, 1, "Time 40 s leaves the player idle"}, // one move: at most 29 s
-        {25, 25, 1, 1, ""},
-        {45, 500, 5, 1, ""}, // 40 s room, 5 s to round
-        {50, 500, 5, 1, "Time 50 s leaves the player idle"},
-        {65, 750, 5, 1, ""}, // a long replay: 60 s room
-        // Ten moves after the first group: 11, 10, 9.5 and 9 s a move, 5 s to round.
-        {115, 500, 10, 11, ""},
-        {116, 500, 10, 20, "Time 116 s leaves the player idle"},
-        {105, 500, 10, 21, ""},
-        {106, 500, 10, 30, "Time 106 s leaves the player idle"},
-        {100, 500, 10, 31, ""},
-        {101, 500, 10, 40, "Time 101 s leaves the player idle"},
-        {95, 500, 10, 41, ""},
-        {96, 500, 10, 50, "Time 96 s leaves the player idle"},
-        {85, 1000, 2, 25, ""}, // a long replay of few moves: 80 s room lifts the limit
+        {48, 10, 0, 0, 15, ""}, // 10 + 20 + 5 x 3.6
+        {41, 10, 0, 0, 15, ""},
+        {40, 10, 0, 0, 15, "Time 40 s is short of its budget of 48 s"},
+        {56, 10, 0, 0, 15, "Time 56 s is beyond its budget of 48 s"},
+        {57, 10, 5, 0, 15, ""}, // half the states dead: 30 + 18 x 1.5
+        {48, 10, 5, 0, 15, "Time 48 s is short of its budget of 57 s"},
+        {39, 10, 0, 100, 15, ""}, // the aimless player always wins: 30 + 18 x 0.5
+        {50, 10, 0, 0, 5, ""},    // 30 + 5 x 4 in the first group
+        {42, 10, 0, 0, 45, ""},   // 30 + 5 x 2.4 in the last
+        {50, 10, 0, 0, 45, "Time 50 s is beyond its budget of 42 s"},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(std::to_string(c.time) + " s at level " + std::to_string(c.number));
         LevelReport report;
         report.time = c.time;
-        report.replay_frames = c.replay_frames;
-        report.moves = c.moves;
+        report.replay_frames = 500;
+        report.moves = 5;
+        report.measured = true;
+        report.live_states = c.live;
+        report.dead_states = c.dead;
+        report.aimless_percent = c.aimless;
         CheckTime(report, c.number);
         if (std::string(c.problem).empty())
             EXPECT_TRUE(report.problems.empty()) << report.problems.front();
         else
-            EXPECT_TRUE(HasProblem(report, c.problem));
+            EXPECT_TRUE(HasProblem(report, c.problem)) << (report.problems.empty() ? "" : report.problems[0]);
+        // A level whose search was capped is not judged.
+        report.problems.clear();
+        report.measured = false;
+        CheckTime(report, c.number);
+        EXPECT_TRUE(report.problems.empty());
+    }
+}
+
+TEST(LevelReport, TheGraphOfRestingStates)
+{
+    // 0 leads to 1, 2 and 3; 1 and 2 to the completed 4; 3 to 5, where
+    // no move starts.
+    LevelGraph graph;
+    graph.next = {{1, 2, 3}, {4}, {4}, {5}, {}, {}};
+    graph.depth = {0, 1, 1, 1, 2, 2};
+    graph.complete = {false, false, false, false, true, false};
+    graph.whole = true;
+    GraphMeasures m = MeasureGraph(graph, 3000, 10, kAimlessSeed);
+    EXPECT_EQ(m.states, 5);
+    EXPECT_EQ(m.dead, 2);
+    EXPECT_EQ(m.shortest_orders, 2.0);
+    EXPECT_EQ(m.aimless_runs, 3000);
+    EXPECT_GT(m.aimless_wins, 1800); // two ways in three
+    EXPECT_LT(m.aimless_wins, 2200);
+    EXPECT_EQ(MeasureGraph(graph, 3000, 10, kAimlessSeed).aimless_wins, m.aimless_wins); // the seed fixes it
+    EXPECT_EQ(MeasureGraph(graph, 100, 1, kAimlessSeed).aimless_wins, 0); // one move is too few
+
+    // A level: the diamond dragged left drops into a pit it never leaves.
+    Authored a = Parse("time 60\ngrid\n#0#0#0#0#0\n#0..d1..#0\n#0..#0..#0\n#0#0#0U1#0\n#0#0#0#0#0\n"
+                       "moves\n2,1 R\n");
+    LevelReport report = ReportLevel(a.level, a.moves, ReportLimits{});
+    EXPECT_TRUE(report.measured);
+    EXPECT_EQ(report.live_states, 2);
+    EXPECT_EQ(report.dead_states, 1);
+    EXPECT_GT(report.aimless_percent, 40);
+    EXPECT_LT(report.aimless_percent, 60);
+    EXPECT_EQ(report.shortest_orders, 1.0);
+    EXPECT_EQ(report.open_squares, 6);
+    EXPECT_EQ(report.unentered, 2); // the pit and the square above it
+    EXPECT_EQ(report.unentered_squares, (std::vector<std::string>{"1,1", "1,2"}));
+    // Two spheres that can meet either way: two shortest orders.
+    Authored b = Parse("time 60\ngrid\n" A_GRID "moves\n4,1 L\n1,1 R\n2,1 R\n3,1 R\n4,1 R\n");
+    LevelReport spheres = ReportLevel(b.level, b.moves, ReportLimits{});
+    EXPECT_EQ(spheres.shortest_orders, 2.0);
+    EXPECT_TRUE(spheres.inert.empty());
+    EXPECT_NE(std::find(spheres.shortest_mechanics.begin(), spheres.shortest_mechanics.end(), "sphere match"),
+              spheres.shortest_mechanics.end());
+    LevelReport capped = ReportLevel(a.level, a.moves, ReportLimits{40, 2});
+    EXPECT_FALSE(capped.measured);
+}
+
+TEST(LevelReport, EveryPieceActsAndTheBoardFitsTheIdea)
+{
+    // A fire that bridges a pit is a wall: a block bridges it as well.
+    Authored bridge = Parse("time 60\ngrid\n#0#0#0#0#0#0\n#0d1......#0\n#0#0ff#0..#0\n#0#0#0#0U1#0\n"
+                            "#0#0#0#0#0#0\nmoves\n1,1 R\n2,1 R\n3,1 R\n");
+    LevelReport walled = ReportLevel(bridge.level, bridge.moves, ReportLimits{});
+    ASSERT_EQ(walled.inert.size(), 1u);
+    EXPECT_EQ(PieceText(walled.inert[0]), "Fire 0 at 2,2");
+    CheckPlay(walled, 3);
+    EXPECT_TRUE(HasProblem(walled, "inert: a block in the place of Fire 0 at 2,2"));
+
+    struct Case {
+        const char* what;
+        int32_t number;
+        int32_t aimless;
+        int32_t open;
+        int32_t unentered;
+        double orders;
+        const char* problem; // "" for none
+    };
+    const Case cases[] = {
+        {"a first-group level may play itself", 5, 90, 12, 6, 900, ""},
+        {"the aimless player wins too often", 15, 30, 12, 0, 1, "the aimless player wins 30% (at most 25%)"},
+        {"the allowance tightens", 45, 5, 12, 0, 1, "the aimless player wins 5% (at most 4%)"},
+        {"just allowed", 45, 4, 12, 4, 500, ""},
+        {"a third of the board unused", 15, 0, 12, 5, 1, "5 of 12 open squares are never entered"},
+        {"a big board with an unused room", 25, 0, 40, 9, 1, "9 of 40 open squares are never entered"},
+        {"parts that do not depend on each other", 45, 0, 12, 0, 501, "501 shortest move orders"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        LevelReport report;
+        report.measured = true;
+        report.aimless_percent = c.aimless;
+        report.open_squares = c.open;
+        report.unentered = c.unentered;
+        report.shortest_orders = c.orders;
+        CheckPlay(report, c.number);
+        if (std::string(c.problem).empty())
+            EXPECT_TRUE(report.problems.empty()) << report.problems.front();
+        else {
+            EXPECT_EQ(report.problems.size(), 1u);
+            EXPECT_TRUE(HasProblem(report, c.problem)) << (report.problems.empty() ? "" : report.problems[0]);
+        }
     }
 }
 

@@ -2,13 +2,16 @@
 # The authored levels pass the level tool's checks: each is completed by
 # its recorded moves, repeats no other level (equal, mirrored, flipped,
 # shifted or recoloured), holds no piece that does not matter, has nothing
-# happen before the first move and gives a fair Time; from the second on
-# the greedy player (diamonds dragged only toward their collectors) fails
-# and the shortest solution moves more than one piece or goes more than
-# one way, and later ones are no walks of plain steps. Every level needs
+# happen before the first move and gives a Time by its difficulty; from
+# the second on the greedy player (diamonds dragged only toward their
+# collectors) fails and the shortest solution moves more than one piece or
+# goes more than one way, and later ones are no walks of plain steps. Every level needs
 # each group of its pieces (the shortest solution is longer or gone
-# without it), and the first ten each single piece. The runnable tree
-# ships the level files without their texts and solutions.
+# without it), and the first ten each single piece; no piece is inert.
+# Past the first ten the aimless player seldom wins, the board holds few
+# squares the solution never enters and the parts depend on each other.
+# The runnable tree ships the level files without their texts and
+# solutions.
 set -euo pipefail
 report="$(mktemp)"
 trap 'rm -f "$report"' EXIT
@@ -30,4 +33,4 @@ fi
 for n in $(seq 1 50); do
   [ -s "$QM_TREE_DIR/Levels/level_$n.xml" ] || { echo "the tree lacks level_$n.xml" >&2; exit 1; }
 done
-tail -18 "$report"
+sed -n '/^summary:/,$p' "$report"

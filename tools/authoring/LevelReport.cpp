@@ -27,11 +27,13 @@ std::string KindName(int32_t kind)
 
 bool IsPiece(int32_t kind) { return kind != Fly && kind != Block; }
 
-// Watches the rules: which cells the moves use, which mechanics act, and
-// what happens at all (for the start, before any move).
-class UseTracker : public RuleObserver {
+// Watches the rules: which cells the moves use, which of them act by their
+// own rule (a sphere matches; a stone, fire or bubble moves, burns, fades
+// or snaps; a fire burns a stone; a teleport end carries), which mechanics
+// act, and what happens at all (for the start, before any move).
+class UseTracker : public PlayWatcher {
 public:
-    explicit UseTracker(const RuleBoard& x_board) : board(x_board) {}
+    explicit UseTracker(const RuleBoard& x_board) { this->board = &x_board; }
 
     void OnSound(const std::string& name) override
     {
@@ -50,19 +52,25 @@ public:
     void OnAnimation(int32_t cell, const std::string& name) override
     {
         this->used.insert(cell);
-        const RuleCell& c = this->board.Cell(cell);
+        const RuleCell& c = this->board->Cell(cell);
         // The piece under the animated one took part: the fire under a
         // burning stone, the collector under a delivered diamond, the
         // teleport end under the piece it carries or the square it fills.
         bool burning = c.kind == Stone && name.rfind("Collapse", 0) == 0;
-        if (burning || name.rfind("Complete", 0) == 0 || name == "TeleportProcess")
-            UseAt(c.x, c.y + 1);
+        bool carried = name == "TeleportProcess";
+        if (burning || name.rfind("Complete", 0) == 0 || carried)
+            UseAt(c.x, c.y + 1, burning || carried);
+        if (c.kind != Diamond && !carried)
+            this->acted.insert(cell);
     }
 
     void OnMoveBegun(int32_t cell) override
     {
         this->used.insert(cell);
-        const RuleCell& c = this->board.Cell(cell);
+        const RuleCell& c = this->board->Cell(cell);
+        this->entered.insert({c.x, c.y});
+        if (!IsPlayerMovable(c.kind))
+            this->acted.insert(cell);
         bool sideways = c.direction == DirLeft || c.direction == DirRight;
         if (c.kind == Bubble)
             this->mechanics.insert("bubble push");
@@ -87,19 +95,22 @@ public:
     void OnTeleported(int32_t cell, int32_t, int32_t) override { this->used.insert(cell); }
 
     std::set<int32_t> used;
+    std::set<int32_t> acted;
     std::set<int32_t> moved;
+    std::set<std::pair<int32_t, int32_t>> entered; // squares moved into
     std::set<std::string> mechanics;
     std::vector<std::string> events;
 
 private:
-    void UseAt(int32_t x, int32_t y)
+    void UseAt(int32_t x, int32_t y, bool acts)
     {
-        int32_t index = this->board.CellIndexAt(x, y);
-        if (index >= 0)
-            this->used.insert(index);
+        int32_t index = this->board->CellIndexAt(x, y);
+        if (index < 0)
+            return;
+        this->used.insert(index);
+        if (acts)
+            this->acted.insert(index);
     }
-
-    const RuleBoard& board;
 };
 
 // Notes whether anything but the moved piece's own slide happens.
@@ -116,14 +127,51 @@ public:
     bool other = false;
 };
 
-// The pieces, directions and plain steps of a solution, played from the
-// level's start.
+void MarkStanding(const RuleBoard& board, std::set<std::pair<int32_t, int32_t>>& entered)
+{
+    for (int32_t y = 0; y < board.GetSizeY(); ++y)
+        for (int32_t x = 0; x < board.GetSizeX(); ++x) {
+            const RuleCell* c = board.CellAt(x, y);
+            if (c != nullptr && IsPiece(c->kind))
+                entered.insert({x, y});
+        }
+}
+
+// The pieces, directions and plain steps of a solution, the rules that act
+// along it and the open squares it never uses, played from the level's
+// start.
 void MeasureSolution(const LevelData& level, const std::vector<LevelMove>& moves, LevelReport& report)
 {
     RuleBoard board;
     BuildRuleBoard(level, board);
     if (!board.RunUntilQuiet(kSettleFrames))
         return;
+    std::set<std::pair<int32_t, int32_t>> entered;
+    MarkStanding(board, entered);
+    {
+        RuleBoard again = board;
+        UseTracker tracker(again);
+        again.SetObserver(&tracker);
+        for (const LevelMove& move : moves) {
+            if (!again.FrameWithMove(move.x, move.y, move.direction) || !again.RunUntilQuiet(kSettleFrames))
+                break;
+            MarkStanding(again, entered);
+        }
+        again.SetObserver(nullptr);
+        entered.insert(tracker.entered.begin(), tracker.entered.end());
+        if (std::any_of(moves.begin(), moves.end(), [](const LevelMove& m) { return m.direction == DirDown; }))
+            tracker.mechanics.insert("down move");
+        for (const char* mechanic : kMechanicOrder)
+            if (tracker.mechanics.count(mechanic) != 0)
+                report.shortest_mechanics.push_back(mechanic);
+    }
+    for (const LevelRow& row : level.rows)
+        if (KindOfTypeId(row.type_id) != Block) {
+            ++report.open_squares;
+            if (entered.count({row.x, row.y}) == 0)
+                report.unentered_squares.push_back(std::to_string(row.x) + "," + std::to_string(row.y));
+        }
+    report.unentered = static_cast<int32_t>(report.unentered_squares.size());
     std::set<int32_t> pieces;
     std::set<char> directions;
     int32_t last_cell = -1, last_direction = DirNone, run = 0;
@@ -349,6 +397,12 @@ std::string PieceText(const ReportPiece& piece)
            std::to_string(piece.y);
 }
 
+int32_t DeadPercent(const LevelReport& report)
+{
+    return report.live_states > 0 ? static_cast<int32_t>(std::lround(100.0 * report.dead_states / report.live_states))
+                                  : 0;
+}
+
 LevelReport ReportLevel(const LevelData& level, const std::vector<LevelMove>& moves, const ReportLimits& limits)
 {
     LevelReport report;
@@ -400,12 +454,44 @@ LevelReport ReportLevel(const LevelData& level, const std::vector<LevelMove>& mo
 
     RuleBoard fresh;
     BuildRuleBoard(level, fresh);
-    LevelExploration explored = ExploreLevel(fresh, SolverLimits{limits.max_moves, limits.max_states}, false);
+    LevelGraph graph;
+    UseTracker everywhere(fresh);
+    LevelExploration explored =
+        ExploreLevel(fresh, SolverLimits{limits.max_moves, limits.max_states}, false, {}, &graph, &everywhere);
     report.shortest = explored.shortest ? static_cast<int32_t>(explored.shortest->size()) : -1;
     report.rest_states = explored.rest_states;
     report.states_capped = explored.capped;
     if (explored.shortest)
         MeasureSolution(level, *explored.shortest, report);
+    if (graph.whole && report.shortest > 0) {
+        int32_t aimless_moves = std::max(kAimlessMinMoves, kAimlessMoveFactor * report.shortest);
+        GraphMeasures measures = MeasureGraph(graph, limits.aimless_runs, aimless_moves, kAimlessSeed);
+        report.measured = true;
+        report.live_states = measures.states;
+        report.dead_states = measures.dead;
+        report.shortest_orders = measures.shortest_orders;
+        report.aimless_percent = measures.aimless_runs > 0
+                                     ? static_cast<int32_t>(std::lround(100.0 * measures.aimless_wins / measures.aimless_runs))
+                                     : 0;
+    }
+    // A piece that a block can stand in for, and whose rule acts in no line
+    // of play (not even one that leads to a dead end), plays no part.
+    if (limits.lessons && report.shortest > 0)
+        for (const LevelRow& row : level.rows) {
+            int32_t kind = KindOfTypeId(row.type_id);
+            if ((kind != Stone && kind != Fire && kind != Bubble && kind != Sphere && kind != TeleportSource &&
+                 kind != TeleportDestination) ||
+                everywhere.acted.count(fresh.CellIndexAt(row.x, row.y)) != 0)
+                continue;
+            LevelData walled = level;
+            for (LevelRow& r : walled.rows)
+                if (r.x == row.x && r.y == row.y) {
+                    r.type_id = TypeIdOfKind(Block);
+                    r.id = 0;
+                }
+            if (ShortestLength(walled, limits) == report.shortest)
+                report.inert.push_back(ReportPiece{row.x, row.y, kind, row.id});
+        }
     RuleBoard greedy;
     BuildRuleBoard(level, greedy);
     report.greedy_completes =
@@ -502,22 +588,52 @@ void CompareLevels(const std::vector<LevelData>& levels, std::vector<LevelReport
     }
 }
 
+namespace {
+
+int32_t GroupOf(int32_t number) { return std::clamp((number - 1) / kGroupSize, 0, kGroups - 1); }
+
+} // namespace
+
+double TimeBudget(const LevelReport& report, int32_t number)
+{
+    double replay = static_cast<double>(report.replay_frames) * RuleBoard::kFrameMs / 1000.0;
+    double dead = report.live_states > 0 ? static_cast<double>(report.dead_states) / report.live_states : 0.0;
+    double difficulty = 1.0 + dead - report.aimless_percent / 200.0;
+    return replay + kThinkBase + kThinkTenthsPerMove[GroupOf(number)] / 10.0 * report.moves * difficulty;
+}
+
 void CheckTime(LevelReport& report, int32_t number)
 {
-    int32_t group = std::clamp((number - 1) / kGroupSize, 0, kGroups - 1);
-    double replay = static_cast<double>(report.replay_frames) * RuleBoard::kFrameMs / 1000.0;
-    double room = std::max(kRoomFactor * replay, static_cast<double>(kThinkBase + kThinkPerMove * report.moves));
-    double challenge = replay + kChallengeBase + kChallengePerMove * report.moves;
-    std::string replay_text = " (replay " + std::to_string(static_cast<int32_t>(std::ceil(replay))) + " s, " +
-                              std::to_string(report.moves) + " moves)";
-    if (report.time < room)
-        report.problems.push_back("Time " + std::to_string(report.time) + " s leaves no room to think" + replay_text);
-    double allowance = group == 0 ? kFirstBase + kFirstPerMove * report.moves
-                                  : kGroupTenthsPerMove[group] * report.moves / 10.0;
-    if (report.time > std::max(room, allowance) + kIdleSlack)
-        report.problems.push_back("Time " + std::to_string(report.time) + " s leaves the player idle" + replay_text);
-    if (group == kGroups - 1 && report.time > challenge)
-        report.problems.push_back("Time " + std::to_string(report.time) + " s is no challenge" + replay_text);
+    if (!report.measured)
+        return;
+    double budget = TimeBudget(report, number);
+    double slack = std::max(static_cast<double>(kTimeSlackSeconds), budget * kTimeSlackPercent / 100.0);
+    if (std::abs(report.time - budget) <= slack)
+        return;
+    report.problems.push_back("Time " + std::to_string(report.time) + " s is " +
+                              (report.time < budget ? "short of" : "beyond") + " its budget of " +
+                              std::to_string(static_cast<int32_t>(std::lround(budget))) + " s (" +
+                              std::to_string(static_cast<int32_t>(std::ceil(budget - slack))) + "-" +
+                              std::to_string(static_cast<int32_t>(std::floor(budget + slack))) + ")");
+}
+
+void CheckPlay(LevelReport& report, int32_t number)
+{
+    for (const ReportPiece& piece : report.inert)
+        report.problems.push_back("inert: a block in the place of " + PieceText(piece) +
+                                  " leaves the shortest solution as long");
+    if (number < kPlanningFrom)
+        return;
+    int32_t most = kAimlessMaxPercent[GroupOf(number)];
+    if (report.measured && report.aimless_percent > most)
+        report.problems.push_back("the aimless player wins " + std::to_string(report.aimless_percent) +
+                                  "% (at most " + std::to_string(most) + "%)");
+    if (report.unentered > kMaxUnentered || report.unentered * kUnenteredDivisor > report.open_squares)
+        report.problems.push_back(std::to_string(report.unentered) + " of " + std::to_string(report.open_squares) +
+                                  " open squares are never entered along the shortest solution");
+    if (report.measured && report.shortest_orders > kMaxShortestOrders)
+        report.problems.push_back(std::to_string(static_cast<int64_t>(report.shortest_orders)) +
+                                  " shortest move orders: the parts do not depend on each other");
 }
 
 void CheckQuestion(LevelReport& report, int32_t number)

@@ -4,6 +4,27 @@
 // each still matters, anything that happens before the first move, and
 // which other level of a set it repeats. Levels that fail a check carry
 // the reasons in their problems.
+//
+// What the player meets, measured on the whole graph of resting states
+// (every move waits until the board is at rest) and on the shortest
+// solution found, and the rules a level must keep (groups of ten):
+// - dead share: states not completed from which no line of play completes;
+// - aimless player: kAimlessRuns random walks (fixed seed), each of at most
+//   3 x the shortest length (at least 10) moves; from level 11 it wins at
+//   most 25%, 15%, 8%, 4% in groups 2 to 5;
+// - rules along the shortest solution (drag, fall, match, burn, ...);
+// - inert pieces: a stone, fire, bubble, sphere or teleport end that a
+//   block in its place leaves with the shortest solution as long, and whose
+//   rule acts in no line of play; none in any level;
+// - shortest move orders: from level 11 at most 500 (more: parts that do
+//   not depend on each other);
+// - open squares never entered along the shortest solution: from level 11
+//   at most 8, and at most a third of the open squares;
+// - plain steps (corridor walks): from level 11 at most a third of the
+//   shortest solution's moves, no run longer than 3;
+// - Time: within 15% (at least 5 s) of replay + 20 s + moves x (4.0, 3.6,
+//   3.2, 2.8, 2.4 s by group) x (1 + dead share - aimless wins / 2).
+// The constants below hold the figures.
 #pragma once
 
 #include "game/LevelFile.h"
@@ -14,13 +35,23 @@
 #include <string>
 #include <vector>
 
+// The aimless player: kAimlessRuns runs from a generator seeded with
+// kAimlessSeed, each of at most kAimlessMoveFactor times the shortest
+// solution's moves (and at least kAimlessMinMoves).
+constexpr int32_t kAimlessRuns = 2000;
+constexpr uint32_t kAimlessSeed = 35;
+constexpr int32_t kAimlessMoveFactor = 3;
+constexpr int32_t kAimlessMinMoves = 10;
+
 struct ReportLimits {
     // Deep enough that only the state cap ends a search: a long line of
     // play is still part of how open a level is.
     int32_t max_moves = 1000;
     int32_t max_states = 6000;
-    // Take each piece and group away and search again (the lesson check).
+    // Take each piece and group away and search again (the lesson check),
+    // and put a block in each piece's place (the inert check).
     bool lessons = true;
+    int32_t aimless_runs = kAimlessRuns;
 };
 
 struct ReportPiece {
@@ -64,6 +95,28 @@ struct LevelReport {
     // collectors). Their lesson is not needed.
     std::vector<std::string> unneeded_pieces;
     std::vector<std::string> unneeded_groups;
+    // What the player meets, from the whole graph of resting states (when
+    // the search reached its end: measured): the share of dead states (not
+    // completed, and no line of play completes from them), the aimless
+    // player's wins, and the move lists of the shortest length.
+    bool measured = false;
+    int32_t live_states = 0;
+    int32_t dead_states = 0;
+    int32_t aimless_percent = 0;
+    double shortest_orders = 0;
+    // The rules that act along the shortest solution found.
+    std::vector<std::string> shortest_mechanics;
+    // Stones, fires, bubbles, spheres and teleport ends that a block in
+    // their place leaves with the shortest solution just as long, and whose
+    // rule acts in no line of play (a sphere never matches; a stone, fire
+    // or bubble never moves, burns, fades or snaps, nor a fire burns a
+    // stone; a teleport end never carries).
+    std::vector<ReportPiece> inert;
+    // Squares that are not walls, and those of them no piece stands on or
+    // enters along the shortest solution.
+    int32_t open_squares = 0;
+    int32_t unentered = 0;
+    std::vector<std::string> unentered_squares; // "x,y"
     std::vector<std::string> start_events; // before the first move
     std::string repeats; // the level it equals or mirrors, with how
     std::string nearest; // the most alike level of the same size
@@ -81,29 +134,36 @@ LevelReport ReportLevel(const LevelData& level, const std::vector<LevelMove>& mo
 constexpr int32_t kNearCopy = 2;
 void CompareLevels(const std::vector<LevelData>& levels, std::vector<LevelReport>& reports);
 
-// The time rule: room to think everywhere (at least kRoomFactor times the
-// replay, and kThinkBase seconds plus kThinkPerMove a move, a person's
-// pace), not idle in the first group (at most kFirstBase seconds plus
-// kFirstPerMove a move, or the room if that is more, and kIdleSlack for
-// rounding), an allowance per move that tightens from group to group after
-// it (at most kGroupTenthsPerMove tenths of a second of the level's group
-// a move, or the room, and kIdleSlack), and still a challenge in the last
-// group (at most the replay plus kChallengeBase seconds and
-// kChallengePerMove a move).
-// Groups are ten levels each, from level 1. Adds a problem when broken.
-constexpr int32_t kRoomFactor = 4;
-constexpr int32_t kThinkBase = 20;
-constexpr int32_t kThinkPerMove = 3;
-constexpr int32_t kChallengeBase = 30;
-constexpr int32_t kChallengePerMove = 6;
-constexpr int32_t kFirstBase = 20;
-constexpr int32_t kFirstPerMove = 4;
-constexpr int32_t kIdleSlack = 5;
+// The time rule, by difficulty: a level's Time lies within kTimeSlackPercent
+// (and at least kTimeSlackSeconds) of its budget, the replay plus
+// kThinkBase seconds plus, for every move, the group's kThinkTenthsPerMove
+// tenths of a second times (1 + the dead-state share - half the aimless
+// player's win rate). Dead ends ask for thought before a move; a level
+// that plays itself asks for none. Groups are ten levels each, from level
+// 1; the allowance a move tightens from group to group. Only a measured
+// level (the whole graph searched) is checked. Adds a problem when broken.
 constexpr int32_t kGroupSize = 10;
 constexpr int32_t kGroups = 5;
-// Tenths of a second a move, per group; the first group has its own rule.
-constexpr int32_t kGroupTenthsPerMove[kGroups] = {0, 110, 100, 95, 90};
+constexpr int32_t kThinkBase = 20;
+constexpr int32_t kThinkTenthsPerMove[kGroups] = {40, 36, 32, 28, 24};
+constexpr int32_t kTimeSlackPercent = 15;
+constexpr int32_t kTimeSlackSeconds = 5;
+// The budget in seconds, before rounding.
+double TimeBudget(const LevelReport& report, int32_t number);
 void CheckTime(LevelReport& report, int32_t number);
+
+// What the player meets: no stone, fire, bubble, sphere or teleport end is
+// inert, in any level; from kPlanningFrom on the aimless player wins at
+// most kAimlessMaxPercent of the level's group, no more than
+// kMaxUnentered open squares and no more than one in kUnenteredDivisor are
+// never entered along the shortest solution, and there are at most
+// kMaxShortestOrders shortest move orders (more, and the level's parts do
+// not depend on each other). Adds a problem for each broken rule.
+constexpr int32_t kAimlessMaxPercent[kGroups] = {100, 25, 15, 8, 4};
+constexpr int32_t kMaxUnentered = 8;
+constexpr int32_t kUnenteredDivisor = 3;
+constexpr double kMaxShortestOrders = 500;
+void CheckPlay(LevelReport& report, int32_t number);
 
 // Whether the level asks a question: from kQuestionFrom on the greedy
 // player must fail and the shortest solution must move more than one
@@ -121,3 +181,5 @@ constexpr int32_t kMaxPlainRun = 3;
 void CheckQuestion(LevelReport& report, int32_t number);
 
 std::string PieceText(const ReportPiece& piece);
+// The share of dead states in percent, rounded.
+int32_t DeadPercent(const LevelReport& report);

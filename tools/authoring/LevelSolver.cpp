@@ -1,7 +1,9 @@
 #include "tools/authoring/LevelSolver.h"
 
+#include <algorithm>
 #include <deque>
-#include <unordered_set>
+#include <random>
+#include <unordered_map>
 
 namespace {
 
@@ -57,7 +59,7 @@ bool IsGreedyMove(const RuleBoard& board, const LevelMove& move)
 }
 
 LevelExploration ExploreLevel(const RuleBoard& start, const SolverLimits& limits, bool stop_at_first,
-                              const MoveFilter& filter)
+                              const MoveFilter& filter, LevelGraph* graph, PlayWatcher* watcher)
 {
     LevelExploration result;
     Node first{start, -1, 0};
@@ -66,11 +68,19 @@ LevelExploration ExploreLevel(const RuleBoard& start, const SolverLimits& limits
         return result;
     }
     result.rest_states = 1;
+    LevelGraph unused;
+    LevelGraph& g = graph != nullptr ? *graph : unused;
+    g = LevelGraph{};
+    g.next.emplace_back();
+    g.depth.push_back(0);
+    g.complete.push_back(first.board.IsLevelComplete());
     if (first.board.IsLevelComplete()) {
         result.shortest = std::vector<LevelMove>();
+        g.whole = true;
         return result;
     }
-    std::unordered_set<std::string> seen{first.board.RestKey()};
+    // Each state's number in the graph; a node's own is its record's + 1.
+    std::unordered_map<std::string, int32_t> seen{{first.board.RestKey(), 0}};
     std::vector<MoveRecord> records;
     std::deque<Node> queue;
     queue.push_back(std::move(first));
@@ -87,13 +97,27 @@ LevelExploration ExploreLevel(const RuleBoard& start, const SolverLimits& limits
                     (filter && !filter(node.board, LevelMove{x, y, direction})))
                     continue;
                 Node next{node.board, -1, node.depth + 1};
-                if (!next.board.FrameWithMove(x, y, direction) || !next.board.RunUntilQuiet(kSettleFrames))
+                if (watcher != nullptr) {
+                    watcher->board = &next.board;
+                    next.board.SetObserver(watcher);
+                }
+                bool rests = next.board.FrameWithMove(x, y, direction) && next.board.RunUntilQuiet(kSettleFrames);
+                next.board.SetObserver(nullptr);
+                if (!rests)
                     continue;
-                if (!seen.insert(next.board.RestKey()).second)
+                auto [found, fresh] = seen.try_emplace(next.board.RestKey(), static_cast<int32_t>(seen.size()));
+                if (graph != nullptr && (!fresh || static_cast<int32_t>(seen.size()) <= limits.max_states))
+                    g.next[static_cast<size_t>(node.record + 1)].push_back(found->second);
+                if (!fresh)
                     continue;
                 if (static_cast<int32_t>(seen.size()) > limits.max_states) {
                     result.capped = true;
                     return result;
+                }
+                if (graph != nullptr) {
+                    g.next.emplace_back();
+                    g.depth.push_back(next.depth);
+                    g.complete.push_back(next.board.IsLevelComplete());
                 }
                 ++result.rest_states;
                 records.push_back(MoveRecord{node.record, LevelMove{x, y, direction}});
@@ -108,7 +132,64 @@ LevelExploration ExploreLevel(const RuleBoard& start, const SolverLimits& limits
                 queue.push_back(std::move(next));
             }
     }
+    g.whole = !result.capped;
     return result;
+}
+
+GraphMeasures MeasureGraph(const LevelGraph& graph, int32_t runs, int32_t max_moves, uint32_t seed)
+{
+    GraphMeasures m;
+    size_t count = graph.next.size();
+    // Backwards from the completed states: the states that lead to one.
+    std::vector<std::vector<int32_t>> from(count);
+    for (size_t s = 0; s < count; ++s)
+        for (int32_t t : graph.next[s])
+            from[static_cast<size_t>(t)].push_back(static_cast<int32_t>(s));
+    std::vector<bool> lives(count, false);
+    std::deque<int32_t> queue;
+    for (size_t s = 0; s < count; ++s)
+        if (graph.complete[s]) {
+            lives[s] = true;
+            queue.push_back(static_cast<int32_t>(s));
+        }
+    while (!queue.empty()) {
+        int32_t s = queue.front();
+        queue.pop_front();
+        for (int32_t p : from[static_cast<size_t>(s)])
+            if (!lives[static_cast<size_t>(p)]) {
+                lives[static_cast<size_t>(p)] = true;
+                queue.push_back(p);
+            }
+    }
+    int32_t best = -1;
+    for (size_t s = 0; s < count; ++s) {
+        if (graph.complete[s]) {
+            best = best < 0 ? graph.depth[s] : std::min(best, graph.depth[s]);
+            continue;
+        }
+        ++m.states;
+        m.dead += lives[s] ? 0 : 1;
+    }
+    // States are numbered by depth, so one pass in order counts the ways.
+    std::vector<double> ways(count, 0.0);
+    if (count > 0)
+        ways[0] = 1.0;
+    for (size_t s = 0; s < count; ++s)
+        for (int32_t t : graph.next[s])
+            if (graph.depth[static_cast<size_t>(t)] == graph.depth[s] + 1)
+                ways[static_cast<size_t>(t)] += ways[s];
+    for (size_t s = 0; s < count; ++s)
+        if (graph.complete[s] && graph.depth[s] == best)
+            m.shortest_orders += ways[s];
+    std::mt19937 random(seed);
+    m.aimless_runs = runs;
+    for (int32_t run = 0; run < runs && count > 0; ++run) {
+        size_t s = 0;
+        for (int32_t move = 0; move < max_moves && !graph.complete[s] && !graph.next[s].empty(); ++move)
+            s = static_cast<size_t>(graph.next[s][random() % graph.next[s].size()]);
+        m.aimless_wins += graph.complete[s] ? 1 : 0;
+    }
+    return m;
 }
 
 std::optional<std::vector<LevelMove>> SolveLevel(const RuleBoard& start, const SolverLimits& limits)

@@ -1,5 +1,5 @@
 // mklevel SRC_DIR OUT_DIR [--solve]
-// mklevel --report SRC_DIR [--states N]
+// mklevel --report SRC_DIR [--states N] [--level N]
 // mklevel --rest SRC_DIR
 // Reads SRC_DIR/level_N.txt for N = 1, 2, ... up to the first missing one
 // and writes OUT_DIR/level_N.xml through the level writer. Each level's
@@ -7,7 +7,8 @@
 // reported and not written. --solve prints a shortest move list instead.
 // --rest prints each board as it lies once it has come to rest at the
 // start, in the authoring form. --report writes nothing: it prints what each level holds and uses, how
-// open it is and what it repeats, and fails when any level breaks a check.
+// open it is and what it repeats, and fails when any level breaks a check;
+// with --level N it reports level N alone.
 // Its summary sets each group beside the figures in SRC_DIR/report_before.txt.
 #include "game/RuleBoard.h"
 #include "tools/authoring/LevelReport.h"
@@ -17,6 +18,7 @@
 #include "host/Paths.h"
 
 #include <algorithm>
+#include <array>
 #include <cmath>
 #include <cstdio>
 #include <fstream>
@@ -96,6 +98,18 @@ void PrintReport(const LevelReport& r)
         std::printf("  shortest solution: %d pieces moved, directions %s, %d plain steps (longest run %d)\n",
                     r.pieces_moved, r.directions.c_str(), r.plain_steps, r.longest_plain_run);
     std::printf("  greedy player: %s\n", r.greedy_completes ? "completes it" : "fails");
+    std::vector<std::string> inert;
+    for (const ReportPiece& piece : r.inert)
+        inert.push_back(PieceText(piece));
+    if (r.measured)
+        std::printf("  play: %d of %d states dead (%d%%), aimless player wins %d%%, %.0f shortest move orders\n",
+                    r.dead_states, r.live_states, DeadPercent(r), r.aimless_percent, r.shortest_orders);
+    else
+        std::printf("  play: not measured (the search did not reach its end)\n");
+    std::printf("  along the shortest solution: %s; open squares %d, never entered %d (%s)\n",
+                Joined(r.shortest_mechanics).c_str(), r.open_squares, r.unentered,
+                Joined(r.unentered_squares).c_str());
+    std::printf("  inert (a block in their place, the shortest solution as long): %s\n", Joined(inert).c_str());
     std::printf("  taken away with the shortest solution as long: pieces %s; groups %s\n",
                 Joined(r.unneeded_pieces).c_str(), Joined(r.unneeded_groups).c_str());
     std::printf("  mechanics: %s\n", Joined(r.mechanics).c_str());
@@ -108,37 +122,63 @@ void PrintReport(const LevelReport& r)
         std::printf("  FAILS: %s\n", problem.c_str());
 }
 
-// A group's mean plain-step share (percent) and its one-direction levels.
-struct GroupShape {
-    int32_t plain_percent = 0;
-    int32_t one_direction = 0;
-};
+// A group's curve: means of the dead-state share, the aimless player's
+// wins, the rules beyond dragging and falling along the shortest solution,
+// the shortest length, the never-entered squares and the plain-step share;
+// the inert pieces, the one-direction levels and the most shortest move
+// orders of a level. Read and written as "FIRST-LAST name value ...".
+constexpr const char* kCurveNames[] = {"dead%", "aimless%", "rules", "inert", "moves",
+                                       "orders", "unentered", "plain%", "one-way"};
+constexpr size_t kCurveSize = sizeof kCurveNames / sizeof *kCurveNames;
+using Curve = std::array<double, kCurveSize>;
 
-GroupShape ShapeOf(const std::vector<LevelReport>& reports, size_t first, size_t end)
+Curve CurveOf(const std::vector<LevelReport>& reports, size_t first, size_t end)
 {
-    double share = 0;
-    GroupShape shape;
+    Curve c{};
+    double count = static_cast<double>(end - first);
     for (size_t i = first; i < end; ++i) {
         const LevelReport& r = reports[i];
-        share += r.shortest > 0 ? static_cast<double>(r.plain_steps) / r.shortest : 0.0;
-        shape.one_direction += r.directions.size() == 1 ? 1 : 0;
+        c[0] += DeadPercent(r) / count;
+        c[1] += r.aimless_percent / count;
+        double rules = 0;
+        for (const std::string& m : r.shortest_mechanics)
+            rules += m != "drag" && m != "fall" && m != "down move" ? 1 : 0;
+        c[2] += rules / count;
+        c[3] += static_cast<double>(r.inert.size());
+        c[4] += (r.shortest < 0 ? r.moves : r.shortest) / count;
+        c[5] = std::max(c[5], r.shortest_orders);
+        c[6] += r.unentered / count;
+        c[7] += (r.shortest > 0 ? 100.0 * r.plain_steps / r.shortest : 0.0) / count;
+        c[8] += r.directions.size() == 1 ? 1 : 0;
     }
-    shape.plain_percent = static_cast<int32_t>(std::lround(100.0 * share / static_cast<double>(end - first)));
-    return shape;
+    return c;
 }
 
-// The groups' shapes recorded earlier, "FIRST-LAST PERCENT COUNT" a line.
-std::map<std::string, GroupShape> ReadBaseline(const std::string& path)
+std::string CurveText(const Curve& c)
 {
-    std::map<std::string, GroupShape> groups;
+    std::string text;
+    for (size_t i = 0; i < kCurveSize; ++i) {
+        char value[32];
+        std::snprintf(value, sizeof value, i == 2 || i == 4 || i == 6 ? "%.1f" : "%.0f", c[i]);
+        text += std::string(i == 0 ? "" : " ") + kCurveNames[i] + " " + value;
+    }
+    return text;
+}
+
+// The groups' curves recorded earlier, one line a group.
+std::map<std::string, std::string> ReadBaseline(const std::string& path)
+{
+    std::map<std::string, std::string> groups;
     std::string text;
     if (!ReadText(path, text))
         return groups;
     std::istringstream in(text);
-    std::string range;
-    GroupShape shape;
-    while (in >> range >> shape.plain_percent >> shape.one_direction)
-        groups[range] = shape;
+    std::string line;
+    while (std::getline(in, line)) {
+        size_t space = line.find(' ');
+        if (!line.empty() && line[0] != ';' && space != std::string::npos)
+            groups[line.substr(0, space)] = line.substr(space + 1);
+    }
     return groups;
 }
 
@@ -178,21 +218,20 @@ void PrintSummary(const std::vector<LevelReport>& reports, int32_t max_states, c
         std::printf("    %zu-%zu: %.1f moves, %s%.0f states\n", group * 10 + 1, group * 10 + count, shortest / count,
                     bound ? "at least " : "", states / count);
     }
-    std::map<std::string, GroupShape> before = ReadBaseline(baseline);
-    std::printf("  per group (shortest solutions: mean plain-step share, one-direction levels; before -> now):\n");
+    std::map<std::string, std::string> before = ReadBaseline(baseline);
+    std::printf("  per group, the curve (before, then now):\n");
     for (size_t first = 0; first < reports.size(); first += 10) {
         size_t end = std::min(reports.size(), first + 10);
         std::string range = std::to_string(first + 1) + "-" + std::to_string(end);
-        GroupShape now = ShapeOf(reports, first, end);
         auto found = before.find(range);
-        std::string was = found == before.end() ? "?" : std::to_string(found->second.plain_percent) + "%";
-        std::string was_count = found == before.end() ? "?" : std::to_string(found->second.one_direction);
-        std::printf("    %s: plain steps %s -> %d%%, one direction %s -> %d\n", range.c_str(), was.c_str(),
-                    now.plain_percent, was_count.c_str(), now.one_direction);
+        std::printf("    %-6s before %s\n", range.c_str(), found == before.end() ? "?" : found->second.c_str());
+        std::printf("    %-6s now    %s\n", "", CurveText(CurveOf(reports, first, end)).c_str());
     }
 }
 
-int Report(const std::string& source, int32_t max_states)
+// Every level, or with only > 0 that level alone (still compared with
+// the others), without the summary.
+int Report(const std::string& source, int32_t max_states, int32_t only)
 {
     std::vector<Authored> authored = ReadLevels(source);
     ReportLimits limits;
@@ -204,18 +243,26 @@ int Report(const std::string& source, int32_t max_states)
     for (const Authored& a : authored) {
         good = good && a.read;
         levels.push_back(a.level);
-        reports.push_back(ReportLevel(a.level, a.moves, limits));
         int32_t number = static_cast<int32_t>(levels.size());
+        if (only > 0 && number != only) {
+            reports.emplace_back();
+            continue;
+        }
+        reports.push_back(ReportLevel(a.level, a.moves, limits));
         CheckTime(reports.back(), number);
         CheckQuestion(reports.back(), number);
+        CheckPlay(reports.back(), number);
     }
     CompareLevels(levels, reports);
     bool failing = !good;
-    for (const LevelReport& report : reports) {
-        PrintReport(report);
-        failing = failing || !report.problems.empty();
+    for (size_t i = 0; i < reports.size(); ++i) {
+        if (only > 0 && static_cast<int32_t>(i) + 1 != only)
+            continue;
+        PrintReport(reports[i]);
+        failing = failing || !reports[i].problems.empty();
     }
-    PrintSummary(reports, max_states, source + "/report_before.txt");
+    if (only <= 0)
+        PrintSummary(reports, max_states, source + "/report_before.txt");
     return failing ? 1 : 0;
 }
 
@@ -253,14 +300,19 @@ int main(int argc, char** argv)
 {
     if (argc >= 3 && std::string(argv[1]) == "--report") {
         int32_t states = QM_REPORT_STATES;
-        if (argc >= 5 && std::string(argv[3]) == "--states")
-            states = std::max(1, std::atoi(argv[4]));
-        return Report(argv[2], states);
+        int32_t only = 0;
+        for (int i = 3; i + 1 < argc; i += 2) {
+            if (std::string(argv[i]) == "--states")
+                states = std::max(1, std::atoi(argv[i + 1]));
+            else if (std::string(argv[i]) == "--level")
+                only = std::max(1, std::atoi(argv[i + 1]));
+        }
+        return Report(argv[2], states, only);
     }
     if (argc >= 3 && std::string(argv[1]) == "--rest")
         return PrintRest(argv[2]);
     if (argc < 3) {
-        std::fprintf(stderr, "usage: mklevel SRC_DIR OUT_DIR [--solve]\n       mklevel --report SRC_DIR [--states N]\n       mklevel --rest SRC_DIR\n");
+        std::fprintf(stderr, "usage: mklevel SRC_DIR OUT_DIR [--solve]\n       mklevel --report SRC_DIR [--states N] [--level N]\n       mklevel --rest SRC_DIR\n");
         return 2;
     }
     std::string source = argv[1];
