@@ -166,13 +166,19 @@ bool RunFrame(FrameHooks* hooks, int& exit_code)
         }
         MainWindowProc(message);
     }
-    double work_ms =
-        std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - work_start).count();
-    if (App().frame_timer != nullptr) {
-        App().frame_timer->FinishFrame();
+    // The frame's work is all of it but the sleep: timer callbacks and a
+    // screen switch included.
+    std::chrono::steady_clock::duration slept{};
+    if (XFrameTimer* timer = App().frame_timer) {
+        uint32_t measured = timer->StepTimers();
+        auto sleep_start = std::chrono::steady_clock::now();
+        timer->SleepRest(measured);
+        slept = std::chrono::steady_clock::now() - sleep_start;
     }
     // After every handler and timer callback of this frame has returned.
     ScreenManager::PerformPendingSwitch();
+    double work_ms =
+        std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - work_start - slept).count();
     if (hooks != nullptr) {
         hooks->FrameEnded(frame_number, work_ms);
     }

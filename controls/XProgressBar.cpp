@@ -67,7 +67,6 @@ XProgressBar::XProgressBar(XControl* x_owner, int x_z_order, int x_left, int x_t
 
 XProgressBar::~XProgressBar() {
     this->indicator_caption.reset();
-    this->compose_canvas.reset();
     this->bar_canvas.reset();
     for (XProperty*& property : this->properties) {
         DeleteProperty(property);
@@ -231,19 +230,9 @@ void XProgressBar::PaintBar() {
     XCanvas* surface = GetCanvas();
     if (this->bar_canvas && surface) {
         int b = GetBorderWidth() + GetBevelWidth();
-        if (!this->compose_canvas) {
-            this->compose_canvas = std::make_unique<XCanvas>();
-            this->compose_canvas->Create(surface->GetWidth(), surface->GetHeight(), true);
-            this->compose_canvas->SetColorKey(0);
-        } else if (this->compose_canvas->GetWidth() != surface->GetWidth() ||
-                   this->compose_canvas->GetHeight() != surface->GetHeight()) {
-            this->compose_canvas->Create(surface->GetWidth(), surface->GetHeight(), true);
-            this->compose_canvas->SetColorKey(0);
-        }
-        this->compose_canvas->Fill(0);
-        this->compose_canvas->Draw(surface, 0, 0);
-        this->compose_canvas->Draw(this->bar_canvas.get(), b + this->bar_x, b + this->bar_y);
-        surface->Draw(this->compose_canvas.get(), 0, 0);
+        // The bar over the canvas with black see-through, as the canvas
+        // composed over black and copied back keyed would give.
+        surface->DrawKeyed(this->bar_canvas.get(), b + this->bar_x, b + this->bar_y, 0);
     }
     if (this->show_indicator && this->indicator_caption && surface) {
         this->indicator_caption->SetText(IntToStr(int32_t(GetPercent())) + " %");

@@ -63,7 +63,6 @@ private:
     void PaintBar();
 
     std::unique_ptr<XCanvas> bar_canvas;
-    std::unique_ptr<XCanvas> compose_canvas;
     int bar_type = xpbt_horizontal;
     int bar_orientation = xpbo_begin_to_end;
     Colour bar_color = 0xFF0000;

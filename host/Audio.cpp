@@ -4,14 +4,26 @@
 
 #include <SDL.h>
 #include <SDL_mixer.h>
+#include <vorbis/vorbisfile.h>
 
 #include <algorithm>
+#include <atomic>
+#include <cstring>
+#include <mutex>
+#include <new>
+#include <thread>
 
 namespace host {
 namespace {
 
 constexpr int kFirstVoices = 16;
 constexpr int kMostVoices = 64;
+// Samples per mixing step: about 93 ms at 44.1 kHz, so the mixer wakes
+// some 11 times a second.
+constexpr int kStepSamples = 4096;
+// Music held decoded up to this size (16-bit stereo at 44.1 kHz: about
+// 50 s); longer music streams.
+constexpr double kMostMusicBytes = 9.0 * 1024 * 1024;
 
 struct FreeMusic {
     void operator()(Mix_Music* m) const { Mix_FreeMusic(m); }
@@ -27,6 +39,153 @@ int MixerVolume(int percent)
     return std::clamp(percent, 0, 100) * MIX_MAX_VOLUME / 100;
 }
 
+// Music held in memory: a thread of its own decodes the whole Ogg Vorbis
+// file once, in the device's format (16-bit samples at its rate and
+// channel count), into a buffer of its exact size, and the mixer plays
+// what is decoded so far; repeats play from memory. The samples are those
+// the streaming player gives, so the music starts at once and sounds the
+// same.
+class HeldMusic {
+public:
+    // Null when the file is no such file, does not match the device or
+    // would take more than `most_bytes`.
+    static std::unique_ptr<HeldMusic> Open(const std::string& native, double most_bytes)
+    {
+        int frequency = 0;
+        Uint16 format = 0;
+        int channels = 0;
+        if (Mix_QuerySpec(&frequency, &format, &channels) == 0 || format != AUDIO_S16SYS)
+            return nullptr;
+        auto held = std::unique_ptr<HeldMusic>(new HeldMusic());
+        if (ov_fopen(native.c_str(), &held->file) != 0)
+            return nullptr;
+        held->file_open = true;
+        const vorbis_info* info = ov_info(&held->file, -1);
+        const ogg_int64_t frames = ov_pcm_total(&held->file, -1);
+        if (info == nullptr || info->rate != frequency || info->channels != channels || frames <= 0)
+            return nullptr;
+        const double bytes = static_cast<double>(frames) * channels * 2;
+        if (bytes > most_bytes)
+            return nullptr;
+        held->frame_bytes = static_cast<size_t>(channels) * 2;
+        held->size = static_cast<size_t>(bytes);
+        held->samples.reset(new (std::nothrow) Uint8[held->size]);
+        if (!held->samples)
+            return nullptr;
+        held->decoder = std::thread([raw = held.get()] { raw->Decode(); });
+        return held;
+    }
+
+    ~HeldMusic()
+    {
+        if (Mix_GetMusicHookData() == this)
+            Mix_HookMusic(nullptr, nullptr);
+        this->cancel = true;
+        if (this->decoder.joinable())
+            this->decoder.join();
+        if (this->file_open)
+            ov_clear(&this->file);
+    }
+
+    // From the start; the mixer's music step is this music's from now on.
+    void Start(bool x_repeat, int x_volume)
+    {
+        {
+            std::lock_guard<std::mutex> hold(this->lock);
+            this->position = 0;
+            this->repeat = x_repeat;
+            this->volume = x_volume;
+            this->playing = true;
+        }
+        Mix_HookMusic(&HeldMusic::Mix, this);
+    }
+    void Halt()
+    {
+        std::lock_guard<std::mutex> hold(this->lock);
+        this->playing = false;
+    }
+    bool Playing()
+    {
+        std::lock_guard<std::mutex> hold(this->lock);
+        return this->playing;
+    }
+    void SetVolume(int x_volume)
+    {
+        std::lock_guard<std::mutex> hold(this->lock);
+        this->volume = x_volume;
+    }
+
+private:
+    HeldMusic() = default;
+
+    void Decode()
+    {
+        const int big_endian = SDL_BYTEORDER == SDL_BIG_ENDIAN ? 1 : 0;
+        size_t filled = 0;
+        while (filled < this->size && !this->cancel) {
+            int section = 0;
+            const long got = ov_read(&this->file, reinterpret_cast<char*>(this->samples.get() + filled),
+                                     static_cast<int>(std::min<size_t>(this->size - filled, 1 << 16)), big_endian,
+                                     2, 1, &section);
+            if (got == OV_HOLE)
+                continue;
+            if (got <= 0)
+                break;
+            filled += static_cast<size_t>(got);
+            this->ready.store(filled - filled % this->frame_bytes, std::memory_order_release);
+        }
+        // A file shorter than it said, or damaged, plays what it holds.
+        this->complete.store(true, std::memory_order_release);
+    }
+
+    // The mixer's music step, on the audio thread; the stream comes silent. Until the decoder has reached the place,
+    // the rest of the step stays silent.
+    static void SDLCALL Mix(void* data, Uint8* stream, int length)
+    {
+        auto* m = static_cast<HeldMusic*>(data);
+        std::lock_guard<std::mutex> hold(m->lock);
+        size_t done = 0;
+        const size_t wanted = static_cast<size_t>(std::max(length, 0));
+        while (m->playing && done < wanted) {
+            const bool complete = m->complete.load(std::memory_order_acquire);
+            const size_t ready = m->ready.load(std::memory_order_acquire);
+            if (m->position >= ready) {
+                if (!complete)
+                    return;
+                if (m->repeat && ready > 0)
+                    m->position = 0;
+                else
+                    m->playing = false;
+                continue;
+            }
+            const size_t n = std::min(wanted - done, ready - m->position);
+            if (m->volume == MIX_MAX_VOLUME)
+                std::memcpy(stream + done, m->samples.get() + m->position, n);
+            else
+                SDL_MixAudioFormat(stream + done, m->samples.get() + m->position, AUDIO_S16SYS,
+                                   static_cast<Uint32>(n), m->volume);
+            done += n;
+            m->position += n;
+        }
+    }
+
+    OggVorbis_File file{};
+    bool file_open = false;
+    std::unique_ptr<Uint8[]> samples;
+    size_t size = 0;
+    size_t frame_bytes = 4;
+    std::atomic<size_t> ready{0};
+    std::atomic<bool> complete{false};
+    std::atomic<bool> cancel{false};
+    std::thread decoder;
+    // The playing state, shared by the mixer and the program under the lock.
+    std::mutex lock;
+    size_t position = 0;
+    bool playing = false;
+    bool repeat = false;
+    int volume = MIX_MAX_VOLUME;
+};
+
 const char* ChannelName(AudioChannel channel)
 {
     return channel == AudioChannel::Music ? "music" : "effect";
@@ -35,7 +194,9 @@ const char* ChannelName(AudioChannel channel)
 } // namespace
 
 // One decoded file; a failed decode is kept too, so it is tried only once.
+// Music is either held in memory (held) or streamed (music).
 struct MixerAudio::Decoded {
+    std::unique_ptr<HeldMusic> held;
     OwnedMusic music;
     OwnedChunk chunk;
     int volume = MIX_MAX_VOLUME;
@@ -43,29 +204,60 @@ struct MixerAudio::Decoded {
 
 MixerAudio::MixerAudio()
 {
-    if (SDL_InitSubSystem(SDL_INIT_AUDIO) != 0)
-        return;
-    Mix_Init(MIX_INIT_OGG);
-    if (Mix_OpenAudio(MIX_DEFAULT_FREQUENCY, MIX_DEFAULT_FORMAT, 2, 2048) != 0) {
-        Mix_Quit();
-        SDL_QuitSubSystem(SDL_INIT_AUDIO);
-        return;
-    }
-    Mix_AllocateChannels(kFirstVoices);
-    this->open = true;
+    this->open = this->OpenDevice();
 }
 
 MixerAudio::~MixerAudio()
 {
-    if (!this->open)
-        return;
+    if (this->Running())
+        this->CloseDevice();
+}
+
+bool MixerAudio::OpenDevice()
+{
+    if (SDL_InitSubSystem(SDL_INIT_AUDIO) != 0)
+        return false;
+    Mix_Init(MIX_INIT_OGG);
+    if (Mix_OpenAudio(MIX_DEFAULT_FREQUENCY, MIX_DEFAULT_FORMAT, 2, kStepSamples) != 0) {
+        Mix_Quit();
+        SDL_QuitSubSystem(SDL_INIT_AUDIO);
+        return false;
+    }
+    Mix_AllocateChannels(kFirstVoices);
+    return true;
+}
+
+void MixerAudio::CloseDevice()
+{
     Mix_HaltMusic();
     Mix_HaltChannel(-1);
+    // Held music unhooks itself first.
     this->music.clear();
     this->effects.clear();
+    this->current_music.clear();
     Mix_CloseAudio();
     Mix_Quit();
     SDL_QuitSubSystem(SDL_INIT_AUDIO);
+}
+
+void MixerAudio::SetSilent(bool x_silent)
+{
+    if (!this->open || x_silent == this->silent)
+        return;
+    if (x_silent) {
+        this->CloseDevice();
+        this->silent = true;
+        return;
+    }
+    this->silent = false;
+    if (!this->OpenDevice())
+        this->open = false;
+}
+
+bool MixerAudio::HoldsMusic(const std::string& path)
+{
+    Decoded* d = this->Find(AudioChannel::Music, path);
+    return d != nullptr && d->held != nullptr;
 }
 
 MixerAudio::Decoded* MixerAudio::Find(AudioChannel channel, const std::string& path)
@@ -77,17 +269,20 @@ MixerAudio::Decoded* MixerAudio::Find(AudioChannel channel, const std::string& p
 
 bool MixerAudio::Load(AudioChannel channel, const std::string& path)
 {
-    if (!this->open)
+    if (!this->Running())
         return false;
     if (Decoded* known = this->Find(channel, path))
-        return known->music || known->chunk;
+        return known->held || known->music || known->chunk;
     auto decoded = std::make_unique<Decoded>();
     std::string native = NativePath(path);
-    if (channel == AudioChannel::Music)
-        decoded->music.reset(Mix_LoadMUS(native.c_str()));
-    else
+    if (channel == AudioChannel::Music) {
+        decoded->held = HeldMusic::Open(native, kMostMusicBytes);
+        if (!decoded->held)
+            decoded->music.reset(Mix_LoadMUS(native.c_str()));
+    } else {
         decoded->chunk.reset(Mix_LoadWAV(native.c_str()));
-    bool ok = decoded->music || decoded->chunk;
+    }
+    bool ok = decoded->held || decoded->music || decoded->chunk;
     auto& table = channel == AudioChannel::Music ? this->music : this->effects;
     table[path] = std::move(decoded);
     return ok;
@@ -101,9 +296,16 @@ bool MixerAudio::Play(AudioChannel channel, const std::string& path, bool repeat
     if (channel == AudioChannel::Music) {
         if (this->IsPlaying(channel, path))
             return true;
-        Mix_VolumeMusic(d->volume);
-        if (Mix_PlayMusic(d->music.get(), repeat ? -1 : 0) != 0)
-            return false;
+        // The one stream: what played there stops.
+        this->Stop(channel, this->current_music);
+        if (d->held) {
+            d->held->Start(repeat, d->volume);
+        } else {
+            Mix_HookMusic(nullptr, nullptr);
+            Mix_VolumeMusic(d->volume);
+            if (Mix_PlayMusic(d->music.get(), repeat ? -1 : 0) != 0)
+                return false;
+        }
         this->current_music = path;
         return true;
     }
@@ -125,8 +327,12 @@ void MixerAudio::SetVolume(AudioChannel channel, const std::string& path, int pe
         return;
     d->volume = MixerVolume(percent);
     if (channel == AudioChannel::Music) {
-        if (path == this->current_music)
-            Mix_VolumeMusic(d->volume);
+        if (path == this->current_music) {
+            if (d->held)
+                d->held->SetVolume(d->volume);
+            else
+                Mix_VolumeMusic(d->volume);
+        }
     } else if (d->chunk) {
         // Read at mixing time, so voices that play now follow it too.
         Mix_VolumeChunk(d->chunk.get(), d->volume);
@@ -135,10 +341,16 @@ void MixerAudio::SetVolume(AudioChannel channel, const std::string& path, int pe
 
 bool MixerAudio::IsPlaying(AudioChannel channel, const std::string& path)
 {
-    if (!this->open)
+    if (!this->Running())
         return false;
-    if (channel == AudioChannel::Music)
-        return path == this->current_music && Mix_PlayingMusic() != 0;
+    if (channel == AudioChannel::Music) {
+        if (path != this->current_music)
+            return false;
+        Decoded* d = this->Find(channel, path);
+        if (d == nullptr)
+            return false;
+        return d->held ? d->held->Playing() : Mix_PlayingMusic() != 0;
+    }
     Decoded* d = this->Find(channel, path);
     if (d == nullptr || !d->chunk)
         return false;
@@ -151,11 +363,15 @@ bool MixerAudio::IsPlaying(AudioChannel channel, const std::string& path)
 
 void MixerAudio::Stop(AudioChannel channel, const std::string& path)
 {
-    if (!this->open)
+    if (!this->Running())
         return;
     if (channel == AudioChannel::Music) {
         if (path == this->current_music) {
-            Mix_HaltMusic();
+            Decoded* d = this->Find(channel, path);
+            if (d != nullptr && d->held)
+                d->held->Halt();
+            else
+                Mix_HaltMusic();
             this->current_music.clear();
         }
         return;
@@ -171,7 +387,7 @@ void MixerAudio::Stop(AudioChannel channel, const std::string& path)
 
 int MixerAudio::PlayingVoices()
 {
-    return this->open ? Mix_Playing(-1) : 0;
+    return this->Running() ? Mix_Playing(-1) : 0;
 }
 
 bool RecordingAudio::Load(AudioChannel channel, const std::string& path)

@@ -35,10 +35,16 @@ public:
     virtual void Stop(AudioChannel channel, const std::string& system_path) = 0;
     // Effect voices playing now.
     virtual int PlayingVoices() = 0;
+    // Nothing may be heard (sound and music both off): the device may close
+    // and drop what it decoded; it opens again on the next load or play
+    // after the silence ends, and IsOpen answers as before.
+    virtual void SetSilent(bool silent) { (void)silent; }
 };
 
 // SDL2_mixer. The device opens in the constructor and closes in the
-// destructor.
+// destructor, and while silent. Music short enough to be held decoded
+// plays from memory on a voice of its own, so it is decoded once instead
+// of at every mixing step; longer music streams from its file.
 class MixerAudio final : public AudioOutput {
 public:
     MixerAudio();
@@ -53,12 +59,20 @@ public:
     bool IsPlaying(AudioChannel channel, const std::string& system_path) override;
     void Stop(AudioChannel channel, const std::string& system_path) override;
     int PlayingVoices() override;
+    void SetSilent(bool silent) override;
+    // The music file is held decoded in memory (not streamed).
+    bool HoldsMusic(const std::string& system_path);
 
 private:
     struct Decoded;
     Decoded* Find(AudioChannel channel, const std::string& system_path);
+    bool OpenDevice();
+    void CloseDevice();
+    // The device is open now (not closed by silence).
+    bool Running() const { return this->open && !this->silent; }
 
     bool open = false;
+    bool silent = false;
     std::map<std::string, std::unique_ptr<Decoded>> music;
     std::map<std::string, std::unique_ptr<Decoded>> effects;
     std::string current_music;
@@ -77,6 +91,9 @@ public:
     bool IsPlaying(AudioChannel channel, const std::string& system_path) override;
     void Stop(AudioChannel channel, const std::string& system_path) override;
     int PlayingVoices() override;
+    // Kept for tests; the rules and the log do not change with it.
+    void SetSilent(bool x_silent) override { this->silent = x_silent; }
+    bool IsSilent() const { return this->silent; }
 
     // A file that fails to decode.
     void SetUnreadable(const std::string& system_path) { this->unreadable.insert(system_path); }
@@ -90,6 +107,7 @@ public:
 
 private:
     bool open;
+    bool silent = false;
     std::set<std::string> unreadable;
     std::set<std::pair<AudioChannel, std::string>> loaded;
     std::map<std::pair<AudioChannel, std::string>, int> volumes;

@@ -30,6 +30,11 @@ void UpdateUsableMark(PictureRecord& p)
     }
 }
 
+// What the store keeps of deleted pictures: pictures below the canvases'
+// large size, up to a bound in pixels (16 MB).
+constexpr int32_t kKeptSide = 200;
+constexpr size_t kKeptPixels = 4u << 20;
+
 } // namespace
 
 PictureStore::PictureStore(const Rules& x_rules) : rules(x_rules) {}
@@ -50,6 +55,7 @@ PictureRecord* PictureStore::Target(int32_t id)
     if (record == nullptr)
         return nullptr;
     ++record->version;
+    record->written = true;
     if (record->back_buffer) {
         this->back_buffer_written = true;
         if (!record->surface->IsLimited()) {
@@ -159,7 +165,15 @@ int32_t PictureStore::LoadPicture(std::string path)
             return 0;
         return Enter(std::move(record));
     }
-    auto surface = this->rules.decode(record.path);
+    std::unique_ptr<host::Surface> surface;
+    auto known = this->kept.find(record.path);
+    if (known != this->kept.end()) {
+        surface = std::move(known->second);
+        this->kept_pixels -= static_cast<size_t>(surface->Width()) * surface->Height();
+        this->kept.erase(known);
+    } else {
+        surface = this->rules.decode(record.path);
+    }
     if (!surface)
         return 0;
     record.width = surface->Width();
@@ -204,8 +218,23 @@ bool PictureStore::DeletePicture(int32_t id, bool destroy)
     // Nothing outside the store can hold a picture's surface, so a picture
     // removed without destroy would only leak: it is freed either way.
     (void)destroy;
+    Keep(it->second);
     this->pictures.erase(it);
     return true;
+}
+
+void PictureStore::Keep(PictureRecord& record)
+{
+    if (record.path.empty() || record.written || record.back_buffer || !record.own || record.attachment
+        || record.own->IsLimited())
+        return;
+    const size_t pixels = static_cast<size_t>(record.width) * record.height;
+    if (record.width >= kKeptSide || record.height >= kKeptSide || this->kept_pixels + pixels > kKeptPixels
+        || this->kept.count(record.path) != 0)
+        return;
+    this->kept_pixels += pixels;
+    this->kept.emplace(record.path, std::move(record.own));
+    record.surface = nullptr;
 }
 
 bool PictureStore::SetPictureLeft(int32_t id, int32_t value)
@@ -330,6 +359,22 @@ bool PictureStore::DrawPicture(int32_t target, int32_t source, int32_t x, int32_
                 s->source_height, x, y);
 }
 
+bool PictureStore::DrawPictureKeyed(int32_t target, int32_t source, int32_t x, int32_t y, COLORREF key)
+{
+    PictureRecord* t = Target(target);
+    PictureRecord* s = Lookup(source);
+    if (t == nullptr || s == nullptr)
+        return false;
+    PictureRecord keyed_source;
+    keyed_source.surface = s->surface;
+    keyed_source.keyed = true;
+    keyed_source.key = key & 0xFFFFFFu;
+    if (s->whole)
+        return Copy(*t, keyed_source, 0, 0, s->width, s->height, x, y);
+    return Copy(*t, keyed_source, s->source_left - s->left, s->source_top - s->top, s->source_width,
+                s->source_height, x, y);
+}
+
 bool PictureStore::DrawPictureRect(int32_t target, int32_t source, int32_t x, int32_t y,
                                    int32_t left, int32_t top, int32_t right, int32_t bottom)
 {
@@ -413,6 +458,8 @@ void PictureStore::SetBackBuffer(host::Surface* surface)
 void PictureStore::Clear()
 {
     this->pictures.clear();
+    this->kept.clear();
+    this->kept_pixels = 0;
 }
 
 // Tiled painting. W, H: the target's size; w, h: the source's.

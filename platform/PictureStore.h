@@ -50,6 +50,8 @@ struct PictureRecord {
     bool back_buffer = false;
     // Grows with every drawing into the picture.
     uint64_t version = 0;
+    // Something was drawn into it: a loaded picture no longer holds its file.
+    bool written = false;
     // Destroyed first: it may hold the surface the record points at.
     std::unique_ptr<PictureAttachment> attachment;
 };
@@ -93,6 +95,8 @@ public:
     bool PictureHasColorKey(int32_t id) const;
     COLORREF GetPicturePixel(int32_t id, int32_t x, int32_t y) const;
     bool DrawPicture(int32_t target, int32_t source, int32_t x, int32_t y);
+    // DrawPicture as if the source had the colour key, whatever its own.
+    bool DrawPictureKeyed(int32_t target, int32_t source, int32_t x, int32_t y, COLORREF key);
     bool DrawPictureRect(int32_t target, int32_t source, int32_t x, int32_t y, int32_t left,
                          int32_t top, int32_t right, int32_t bottom);
     bool CopyPicture(int32_t target, int32_t source, int32_t left, int32_t top, int32_t right,
@@ -117,6 +121,8 @@ public:
     bool LimitPictureWrites(int32_t id, std::vector<host::Rect> rects);
     // Deletes every picture; the counter keeps growing.
     void Clear();
+    // Decoded files kept from deleted pictures for their next load.
+    size_t KeptFiles() const { return this->kept.size(); }
 
     const PictureRecord* Find(int32_t id) const;
     const std::map<int32_t, PictureRecord>& Pictures() const { return this->pictures; }
@@ -137,8 +143,16 @@ private:
     bool PaintFill(PictureRecord& target, const PictureRecord& source, int32_t mode);
     bool PaintScrolled(PictureRecord& target, const PictureRecord& source, int32_t offset);
 
+    // Keeps the surface of a deleted picture that still holds its file.
+    void Keep(PictureRecord& record);
+
     Rules rules;
     std::map<int32_t, PictureRecord> pictures;
+    // Decoded small files by path, taken by the next load of the path, so a
+    // file loaded, deleted and loaded again (animation frames reloaded for
+    // every cell of a level) is read and decoded once.
+    std::map<std::string, std::unique_ptr<host::Surface>> kept;
+    size_t kept_pixels = 0;
     int32_t next_id = 1;
     host::Surface* back_buffer = nullptr; // not owned: the device's
     bool back_buffer_written = false;

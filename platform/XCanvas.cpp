@@ -277,6 +277,14 @@ bool XCanvas::Draw(const XCanvas* source, int32_t x, int32_t y)
     return store == nullptr || store->DrawPicture(this->picture_id, source->picture_id, x, y);
 }
 
+bool XCanvas::DrawKeyed(const XCanvas* source, int32_t x, int32_t y, COLORREF key)
+{
+    if (source == nullptr || x < 0 || y < 0)
+        return false;
+    PictureStore* store = Pictures();
+    return store == nullptr || store->DrawPictureKeyed(this->picture_id, source->picture_id, x, y, key);
+}
+
 bool XCanvas::DrawRect(const XCanvas* source, int32_t x, int32_t y, int32_t rect_left,
                        int32_t rect_top, int32_t rect_right, int32_t rect_bottom)
 {

@@ -56,6 +56,8 @@ public:
 
     // False, without drawing, for a null source or a negative coordinate.
     bool Draw(const XCanvas* source, int32_t x, int32_t y);
+    // Draw with the colour key given instead of the source's own.
+    bool DrawKeyed(const XCanvas* source, int32_t x, int32_t y, COLORREF key);
     bool DrawRect(const XCanvas* source, int32_t x, int32_t y, int32_t rect_left, int32_t rect_top,
                   int32_t rect_right, int32_t rect_bottom);
     bool CopyFrom(const XCanvas* source, int32_t rect_left, int32_t rect_top, int32_t rect_right,

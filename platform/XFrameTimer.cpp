@@ -62,16 +62,27 @@ void XFrameTimer::Snapshot()
 
 uint32_t XFrameTimer::FinishFrame()
 {
+    uint32_t e = this->StepTimers();
+    this->SleepRest(e);
+    return e;
+}
+
+uint32_t XFrameTimer::StepTimers()
+{
     if (this->Start()) {
         XTimerManager::Tick(kFirstFrameStep);
         return kFirstFrameStep;
     }
     uint32_t e = this->WaitElapsed();
     XTimerManager::Tick(e);
-    uint32_t stepped = e;
+    return e;
+}
+
+void XFrameTimer::SleepRest(uint32_t measured)
+{
+    uint32_t e = measured;
     while (e < kFrameBudget) {
         host::CurrentClock().Sleep(kFrameBudget - e);
         e += static_cast<uint32_t>(this->Elapsed());
     }
-    return stepped;
 }

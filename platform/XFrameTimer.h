@@ -30,6 +30,11 @@ public:
     // them by the time since the previous measurement, then sleeps until
     // 20 ms have passed since it. Returns the milliseconds stepped.
     uint32_t FinishFrame();
+    // FinishFrame in its two halves: the step returns the milliseconds
+    // measured (25 on the first frame), the sleep takes them and sleeps
+    // until 20 ms have passed since the measurement.
+    uint32_t StepTimers();
+    void SleepRest(uint32_t measured);
 
 private:
     uint32_t first_mark = 0;

@@ -38,11 +38,17 @@ void XSoundRegistry::Play(int32_t kind, const std::string& name, int32_t, bool p
 {
     if (!IsKindOn(kind) && IsPlayableKind(kind))
         play = false;
+    FollowSettings();
     if (SoundRecord* known = Find(kind, name)) {
         // Registered already: no second stream, no second decode.
         if (!play)
             return;
         known->started = 1;
+        // Registered while nothing could be heard: opened now.
+        if (!known->sound->IsOpen()) {
+            known->sound->Open(name, repeat, true, VolumeOfKind(kind));
+            return;
+        }
         known->sound->SetVolume(VolumeOfKind(kind));
         known->sound->Play();
         return;
@@ -51,12 +57,21 @@ void XSoundRegistry::Play(int32_t kind, const std::string& name, int32_t, bool p
     XSound* made = sound.get();
     if (Add(kind, name, play ? 1 : 0, std::move(sound)) == nullptr)
         return;
+    // The first sound made the output: silent at once when nothing is on.
+    FollowSettings();
     if (IsPlayableKind(kind))
         made->Open(name, repeat, play, VolumeOfKind(kind));
 }
 
+void XSoundRegistry::FollowSettings()
+{
+    if (host::HasAudio())
+        host::CurrentAudio().SetSilent(!IsKindOn(kMusic) && !IsKindOn(kEffect));
+}
+
 void XSoundRegistry::SetVolume(int32_t kind, int32_t percent)
 {
+    FollowSettings();
     for (auto& [name, record] : State().records)
         if (record.kind == kind)
             record.sound->SetVolume(percent);

@@ -57,6 +57,9 @@ public:
     static const SoundSettings& GetSettings();
     // Option readers through the installed settings.
     static bool IsKindOn(int32_t kind);
+    // With sound and music both off the output falls silent (its device
+    // closes); with either on it opens again.
+    static void FollowSettings();
     static int32_t VolumeOfKind(int32_t kind);
 
     // The first record of that file and kind; null when none.

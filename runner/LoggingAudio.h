@@ -20,6 +20,7 @@ public:
     void SetVolume(host::AudioChannel channel, const std::string& system_path, int percent) override;
     bool IsPlaying(host::AudioChannel channel, const std::string& system_path) override;
     int PlayingVoices() override { return this->inner->PlayingVoices(); }
+    void SetSilent(bool silent) override { this->inner->SetSilent(silent); }
     void Stop(host::AudioChannel channel, const std::string& system_path) override;
 
 private:

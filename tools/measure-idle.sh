@@ -5,11 +5,16 @@
 # manager), so both meet the same machine; once their windows show and
 # they have settled, the script prints each one's CPU over the same quiet
 # span (percent of one core, all threads) and its peak RSS, at the main
-# menu and then at a level at rest. A benchmark for people, not a test.
-# The pair is measured QM_RUNS times (default 3); the last lines give the
-# mean per state and the game's ratio to the peer. Beside them, for scale,
-# a process that only sleeps 10 ms at a time ("sleeper", when python3 is
-# there): what about 100 wake-ups a second cost on this machine.
+# menu, at level 1 at rest and at a full 25 by 25 level at rest (written
+# by mklevel as level 1 of a second copy of the tree, and loaded by a
+# second start of the game; the peer stays at its level). A benchmark for
+# people, not a test. Beside them, at the same time, the floor: pace-floor,
+# a window on a server of its own paced as the game's main loop paces,
+# with nothing else to do, so no program on that loop can cost less; and,
+# for scale, a process that only sleeps 10 ms at a time ("sleeper", when
+# python3 is there). Everything is measured QM_RUNS times (default 3); the
+# last lines give the mean per state, the game's ratio to the floor and its
+# ratio to the peer.
 #
 #   bash tools/measure-idle.sh [--device 3] [BUILD_DIR]   (default build/normal)
 #
@@ -20,7 +25,11 @@
 # QM_IDLE_SECONDS (default 20) is the quiet span, QM_SETTLE_SECONDS
 # (default 5) the wait before each measurement (together under the first
 # level's Time, or the level is no longer at rest), QM_RESOLUTION ("800 X 600"
-# or "1024 X 768") the game's display option, QM_PEER another peer binary
+# or "1024 X 768") the game's display option, QM_BIG_LOAD_SECONDS (default
+# 25) the wait for the 25 by 25 level to load before its settling time,
+# QM_AUDIO_DRIVER (default "dummy": SDL's silent driver, which paces and
+# mixes as a sound card would; empty: SDL's own choice) the audio driver of
+# the game and the peer, QM_PEER another peer binary
 # (empty: none), QM_SHOT_DIR a folder for a picture of the screen after
 # each measurement (needs ImageMagick's import), QM_SYSCALL_SECONDS (default
 # 0: none) a span after each measurement over which strace counts the
@@ -41,11 +50,18 @@ settle="${QM_SETTLE_SECONDS:-5}"
 level_time="$(grep -o 'Time="[0-9]*"' "$build/tree/Levels/level_1.xml" 2>/dev/null | grep -o '[0-9][0-9]*')"
 ((span + settle + syscall_span < ${level_time:-0})) || echo "note: the game's level runs out of time within ${span} s; its level figure is not at rest" >&2
 resolution="${QM_RESOLUTION:-800 X 600}"
+big_load="${QM_BIG_LOAD_SECONDS:-25}"
+audio_driver="${QM_AUDIO_DRIVER-dummy}"
+[ -n "$audio_driver" ] && export SDL_AUDIODRIVER="$audio_driver"
+floor_program="$build/tools/pace-floor/pace-floor"
+mklevel="$build/tools/mklevel/mklevel"
 peer="${QM_PEER-/usr/games/enigma}"
 for tool in Xvfb xdpyinfo xdotool; do
   command -v "$tool" >/dev/null || { echo "$tool is missing (tools/setup.sh installs it)" >&2; exit 1; }
 done
-[ -x "$build/quellmark" ] || { echo "no $build/quellmark: build first" >&2; exit 1; }
+for program in "$build/quellmark" "$floor_program" "$mklevel"; do
+  [ -x "$program" ] || { echo "no $program: build first" >&2; exit 1; }
+done
 if ((syscall_span > 0)); then
   command -v strace >/dev/null || { echo "strace is missing: QM_SYSCALL_SECONDS needs it" >&2; exit 1; }
 fi
@@ -160,9 +176,9 @@ measure_into() {
   done
 }
 
-row() { printf "%-14s %11s %11s %11s %11s %11s %11s\n" "$@"; }
-# Every row measured, "PROGRAM MENU_CPU MENU_MB MENU_CALLS LEVEL_CPU ...",
-# for the summary.
+row() { printf "%-10s %9s %9s %9s %9s %9s %9s %9s %9s %9s\n" "$@"; }
+# Every row measured, "PROGRAM MENU_CPU MENU_MB MENU_CALLS LEVEL_CPU ...
+# BIG_CPU BIG_MB BIG_CALLS", for the summary.
 results="$work/results"
 record() {
   row "$@"
@@ -198,10 +214,40 @@ launch() {
   launched_window="$(wait_window "$launched")"
 }
 
+# The 25 by 25 level: a border of blocks, level 1's diamond and collector
+# in a corner, and rows of spheres and stones on rows of blocks, every
+# piece at rest; its moves complete it, so mklevel writes it.
+big_level() {
+  mkdir -p "$work/big/src" "$work/big/out"
+  awk 'BEGIN {
+    n = 25; print "time 999"; print "grid"
+    split("o1 s2 o3 s1 o6 s3 o2 s2", kinds, " ")
+    for (y = 0; y < n; y++) {
+      line = ""
+      for (x = 0; x < n; x++) {
+        c = "#0"
+        if (x == 0 || y == 0 || x == n - 1 || y == n - 1) c = "#0"
+        else if (y == 1 && x == 1) c = "d1"
+        else if ((y == 1 && (x == 2 || x == 3)) || (y == 2 && x == 2)) c = ".."
+        else if (y == 3 && x == 2) c = "U1"
+        else if (y <= 3 && x <= 4) c = "#0"
+        else if (y % 2 == 1) c = kinds[(x + y) % 8 + 1]
+        else c = "#" ((x + y) % 10)
+        line = line c
+      }
+      print line
+    }
+    print "moves"; print "1,1 R"
+  }' >"$work/big/src/level_1.txt"
+  "$mklevel" "$work/big/src" "$work/big/out" >/dev/null || { echo "mklevel could not write the 25 by 25 level" >&2; exit 1; }
+}
+
 # The game in a server of its own, on a copy of the built tree (playing
-# writes its options and cache); sets game, game_display, game_window.
+# writes its options and cache), with the 25 by 25 level as level 1 when
+# asked (start_game big); sets game, game_display, game_window.
 start_game() {
   rm -rf "$work/tree" && cp -r "$build/tree" "$work/tree"
+  [ "${1:-}" = big ] && cp "$work/big/out/level_1.xml" "$work/tree/Levels/level_1.xml"
   rm -rf "$work/tree/Cache" && mkdir "$work/tree/Cache"
   sed -i "s|Name=\"Main\\\\Options\\\\Display\\\\Resolution\" Value=\"[^\"]*\"|Name=\"Main\\\\Options\\\\Display\\\\Resolution\" Value=\"$resolution\"|" \
     "$work/tree/Options/options.xml"
@@ -246,14 +292,25 @@ shots() {
   return 0
 }
 
-# The game and, when there is one, the peer, both at the main menu and
-# then both at a level at rest, each pair of figures over the same span.
+# The floor in a server of its own; sets floor_pid.
+start_floor() {
+  local size="800 600"
+  [ "$resolution" = "1024 X 768" ] && size="1024 768"
+  launch "$work/floor.log" "$work" "$floor_program" $size
+  floor_pid=$launched
+  [ -n "$launched_window" ] || { echo "pace-floor showed no window: $(cat "$work/floor.log")" >&2; floor_pid=""; }
+}
+
+# The game, the floor and, when there is one, the peer, at the main menu,
+# at level 1 at rest and at the 25 by 25 level at rest (the floor idles
+# and the peer stays at its level), all figures of a state over one span.
 measure_pair() {
-  game="" peer_pid="" game_window="" peer_window=""
+  game="" peer_pid="" game_window="" peer_window="" floor_pid=""
   start_game
   if [ -n "$peer" ] && [ -x "$peer" ]; then
     start_peer
   fi
+  start_floor
   local sleeper="" sleeper_menu="- - -" sleeper_level="- - -"
   if command -v python3 >/dev/null; then
     python3 -c 'import time
@@ -261,21 +318,45 @@ while True: time.sleep(0.01)' &
     sleeper=$!
     programs+=("$sleeper")
   fi
-  local pairs=() game_menu="- - -" peer_menu="- - -" game_level="- - -" peer_level="- - -"
+  local pairs=() state
+  for state in menu level big; do
+    local "game_$state=- - -" "peer_$state=- - -" "floor_$state=- - -" "sleeper_$state=- - -"
+  done
   [ -n "$game_window" ] && pairs+=("game_menu=$game")
   [ -n "$peer_window" ] && pairs+=("peer_menu=$peer_pid")
+  [ -n "$floor_pid" ] && pairs+=("floor_menu=$floor_pid")
   [ -n "$sleeper" ] && pairs+=("sleeper_menu=$sleeper")
   [ "${#pairs[@]}" -gt 0 ] && measure_into "${pairs[@]}"
   shots menu
   pairs=()
   [ -n "$game_window" ] && game_to_level && pairs+=("game_level=$game")
   [ -n "$peer_window" ] && peer_to_level && pairs+=("peer_level=$peer_pid")
+  [ -n "$floor_pid" ] && pairs+=("floor_level=$floor_pid")
   [ -n "$sleeper" ] && pairs+=("sleeper_level=$sleeper")
   [ "${#pairs[@]}" -gt 0 ] && measure_into "${pairs[@]}"
   shots level
-  record quellmark $game_menu $game_level
-  [ -n "$peer_pid" ] && record peer $peer_menu $peer_level
-  [ -n "$sleeper" ] && record sleeper $sleeper_menu $sleeper_level
+  # The second start of the game, at the 25 by 25 level.
+  if [ -n "$game" ]; then
+    kill "$game" 2>/dev/null
+    wait "$game" 2>/dev/null
+    start_game big
+    pairs=()
+    if [ -n "$game_window" ]; then
+      sleep "$settle"
+      game_to_level
+      sleep "$big_load"
+      pairs+=("game_big=$game")
+    fi
+    [ -n "$peer_window" ] && pairs+=("peer_big=$peer_pid")
+    [ -n "$floor_pid" ] && pairs+=("floor_big=$floor_pid")
+    [ -n "$sleeper" ] && pairs+=("sleeper_big=$sleeper")
+    measure_into "${pairs[@]}"
+    shots big
+  fi
+  record quellmark $game_menu $game_level $game_big
+  [ -n "$peer_pid" ] && record peer $peer_menu $peer_level $peer_big
+  [ -n "$floor_pid" ] && record floor $floor_menu $floor_level $floor_big
+  [ -n "$sleeper" ] && record sleeper $sleeper_menu $sleeper_level $sleeper_big
   stop_all
 }
 
@@ -294,8 +375,8 @@ measure_runners() {
     fi
   done
   [ "${#pairs[@]}" -gt 0 ] && measure_into "${pairs[@]}"
-  record device-3 $device_3 - - -
-  record device-2 $device_2 - - -
+  record device-3 $device_3 - - - - - -
+  record device-2 $device_2 - - - - - -
   stop_all
 }
 
@@ -305,29 +386,35 @@ summary() {
     function add(name, col, v) { if (v != "-") { sum[name, col] += v; n[name, col]++ } }
     function mean(name, col) { return n[name, col] ? sum[name, col] / n[name, col] : "" }
     function show(v, format) { return v == "" ? "-" : sprintf(format, v) }
-    { for (c = 2; c <= 7; c++) add($1, c, $c) }
+    function ratio(state, a, b, c, goal) {
+      x = mean(a, c); y = mean(b, c)
+      if (x == "" || y == "" || y == 0)
+        printf "%-14s %s / %s: no ratio (a figure is missing)\n", state, a, b
+      else
+        printf "%-14s %s / %s CPU = %.2f%s\n", state, a, b, x / y, goal == "" ? "" : " (goal: at most " goal ")"
+    }
+    { for (c = 2; c <= 10; c++) add($1, c, $c) }
     END {
       print ""
-      printf "%-14s %11s %11s %11s %11s %11s %11s\n", "mean", "menu CPU %", "menu RSS MB", "menu calls/s",
-        "level CPU %", "level RSS MB", "level calls/s"
-      count = split(device == "" ? "quellmark peer sleeper" : "device-3 device-2", names, " ")
+      printf "%-10s %9s %9s %9s %9s %9s %9s %9s %9s %9s\n", "mean", "menu CPU%", "menu MB", "menu c/s",
+        "lvl1 CPU%", "lvl1 MB", "lvl1 c/s", "25x25 CPU", "25x25 MB", "25x25 c/s"
+      count = split(device == "" ? "quellmark floor peer sleeper" : "device-3 device-2", names, " ")
       for (i = 1; i <= count; i++) {
-        if (names[i] == "sleeper" && !n[names[i], 2] && !n[names[i], 5])
+        if (!n[names[i], 2] && !n[names[i], 5] && !n[names[i], 8])
           continue
-        line = sprintf("%-14s", names[i])
-        for (c = 2; c <= 7; c++) line = line sprintf(" %11s", show(mean(names[i], c), c == 2 || c == 5 ? "%.2f" : "%.1f"))
+        line = sprintf("%-10s", names[i])
+        for (c = 2; c <= 10; c++) line = line sprintf(" %9s", show(mean(names[i], c), c % 3 == 2 ? "%.2f" : "%.1f"))
         print line
       }
       print ""
       if (device == "") {
-        for (c = 2; c <= 5; c += 3) {
-          state = c == 2 ? "main menu" : "level at rest"
-          g = mean("quellmark", c); p = mean("peer", c)
-          if (g == "" || p == "" || p == 0)
-            printf "%-14s no ratio (a figure is missing)\n", state
-          else
-            printf "%-14s quellmark / peer CPU = %.2f (goal: at most 0.50)\n", state, g / p
-        }
+        ratio("main menu", "quellmark", "floor", 2, "1.3")
+        ratio("level 1", "quellmark", "floor", 5, "1.3")
+        ratio("25x25 level", "quellmark", "floor", 8, "1.5")
+        ratio("main menu", "quellmark", "peer", 2, "")
+        ratio("level 1", "quellmark", "peer", 5, "")
+        ratio("25x25 level", "quellmark", "peer", 8, "")
+        ratio("main menu", "floor", "peer", 2, "")
       } else {
         a = mean("device-3", 2); b = mean("device-2", 2)
         if (a == "" || b == "")
@@ -340,13 +427,15 @@ summary() {
 
 echo "idle cost over $span s after $settle s settling, $runs runs; game at $resolution"
 echo "load average before: $(cut -d" " -f1-3 /proc/loadavg)"
-row program "menu CPU %" "menu RSS MB" "menu calls/s" "level CPU %" "level RSS MB" "level calls/s"
+[ -z "$device" ] && big_level
+row program "menu CPU%" "menu MB" "menu c/s" "lvl1 CPU%" "lvl1 MB" "lvl1 c/s" "25x25 CPU" "25x25 MB" "25x25 c/s"
 for run in $(seq "$runs"); do
   if [ -n "$device" ]; then
     measure_runners
   else
     measure_pair
   fi
+  echo "load average: $(cut -d" " -f1-3 /proc/loadavg)"
 done
 echo "load average after: $(cut -d" " -f1-3 /proc/loadavg)"
 summary

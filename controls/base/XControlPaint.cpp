@@ -165,11 +165,8 @@ void XControl::DrawTexture()
 {
     if (this->texture_cache == nullptr || this->canvas == nullptr)
         return;
-    std::unique_ptr<XCanvas> copy(CopyOfCanvas(this->texture_cache));
-    if (copy == nullptr)
-        return;
-    copy->SetColorKey(0);
-    this->canvas->Draw(copy.get(), 0, 0);
+    // Black is see-through here; the cache itself stays unkeyed.
+    this->canvas->DrawKeyed(this->texture_cache, 0, 0, 0);
 }
 
 void XControl::FreeTextureCache()

@@ -106,6 +106,43 @@ TEST(HostAudio, MixerKeepsOneMusicStream)
     audio.SetVolume(AudioChannel::Music, other, 0);
 }
 
+TEST(HostAudio, MusicHeldInMemoryGivesWayToAStreamAndSilenceClosesTheDevice)
+{
+    std::string dir = qmtest::MakeScratchDir("audio");
+    std::string tune = WriteWav(dir, "tune.wav", 400);
+    std::string blip = WriteWav(dir, "blip.wav", 30);
+    // 16-bit stereo at the device's rate: held; the mono WAV streams.
+    const std::string music = qmtest::TreeDir() + "/Music/music.ogg";
+    host::MixerAudio audio;
+    ASSERT_TRUE(audio.IsOpen());
+    ASSERT_TRUE(audio.Play(AudioChannel::Music, music, true));
+    EXPECT_TRUE(audio.HoldsMusic(music));
+    EXPECT_TRUE(audio.IsPlaying(AudioChannel::Music, music));
+    audio.SetVolume(AudioChannel::Music, music, 30);
+    EXPECT_EQ(audio.PlayingVoices(), 0);
+    ASSERT_TRUE(audio.Play(AudioChannel::Music, tune, false));
+    EXPECT_FALSE(audio.HoldsMusic(tune));
+    EXPECT_FALSE(audio.IsPlaying(AudioChannel::Music, music));
+    EXPECT_TRUE(audio.IsPlaying(AudioChannel::Music, tune));
+    ASSERT_TRUE(audio.Play(AudioChannel::Music, music, true));
+    EXPECT_FALSE(audio.IsPlaying(AudioChannel::Music, tune));
+    EXPECT_TRUE(audio.IsPlaying(AudioChannel::Music, music));
+    audio.Stop(AudioChannel::Music, music);
+    EXPECT_FALSE(audio.IsPlaying(AudioChannel::Music, music));
+    ASSERT_TRUE(audio.Play(AudioChannel::Music, music, true));
+
+    audio.SetSilent(true);
+    EXPECT_TRUE(audio.IsOpen());
+    EXPECT_FALSE(audio.IsPlaying(AudioChannel::Music, music));
+    EXPECT_FALSE(audio.Play(AudioChannel::Effect, blip, false));
+    EXPECT_EQ(audio.PlayingVoices(), 0);
+    audio.SetSilent(false);
+    ASSERT_TRUE(audio.Play(AudioChannel::Music, music, true));
+    EXPECT_TRUE(audio.IsPlaying(AudioChannel::Music, music));
+    ASSERT_TRUE(audio.Play(AudioChannel::Effect, blip, false));
+    EXPECT_TRUE(WaitFor([&] { return audio.PlayingVoices() == 0; }));
+}
+
 TEST(HostAudio, RecordingLogsRequestsAndKeepsTheRules)
 {
     host::RecordingAudio audio;

@@ -160,6 +160,24 @@ TEST_P(PictureContract, ColourKeyAndKeyedBlitLeaveTargetUnderBlack)
         ExpectOnlyRect(second, 1, 1, 3, 3, 0x00FF00, 0);
 }
 
+TEST_P(PictureContract, AKeyedDrawKeysOnlyThatDraw)
+{
+    PictureStore& s = *this->store;
+    const int32_t source = Solid(4, 4, 0);
+    this->store->Find(source)->surface->FillRect(0xFFFFFF, 1, 1, 2, 2);
+    const int32_t target = Solid(6, 6, 0x0000FF);
+    ASSERT_TRUE(s.DrawPictureKeyed(target, source, 1, 1, 0));
+    ExpectOnlyRect(target, 2, 2, 4, 4, 0xFFFFFF, 0x0000FF);
+    EXPECT_FALSE(s.PictureHasColorKey(source));
+    // The source's own key gives way to the one given.
+    ASSERT_TRUE(s.SetPictureColorKey(source, 0xFFFFFF));
+    const int32_t second = Solid(4, 4, 0x00FF00);
+    ASSERT_TRUE(s.DrawPictureKeyed(second, source, 0, 0, 0));
+    ExpectOnlyRect(second, 1, 1, 3, 3, 0xFFFFFF, 0x00FF00);
+    EXPECT_FALSE(s.DrawPictureKeyed(second, source, 3, 3, 0));
+    EXPECT_FALSE(s.DrawPictureKeyed(second, 0, 0, 0, 0));
+}
+
 TEST_P(PictureContract, RectanglesOutsideSourceOrTargetAreRefused)
 {
     PictureStore& s = *this->store;

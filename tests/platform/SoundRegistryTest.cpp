@@ -1,6 +1,7 @@
 #include "host/Audio.h"
 #include "platform/XSound.h"
 #include "platform/XSoundRegistry.h"
+#include "support/TestSupport.h"
 
 #include <gtest/gtest.h>
 
@@ -153,6 +154,41 @@ TEST_F(SoundRegistry, ReleaseAllStopsWhatPlays)
     // A restart asks for the music again and it starts again.
     XSoundRegistry::Play(0, "music.ogg", 0, true, true);
     EXPECT_EQ(this->audio->MusicStarts(), 2);
+}
+
+TEST_F(SoundRegistry, TheOutputFallsSilentWhileSoundAndMusicAreBothOff)
+{
+    struct Step {
+        bool sound, music, silent;
+    };
+    const Step steps[] = {{false, false, true}, {true, false, false}, {false, false, true}, {false, true, false}};
+    XSoundRegistry::Play(1, "blip.ogg", 0, true, false);
+    for (const Step& step : steps) {
+        this->options.sound = step.sound;
+        this->options.music = step.music;
+        XSoundRegistry::SetVolume(1, 50);
+        EXPECT_EQ(this->audio->IsSilent(), step.silent) << step.sound << step.music;
+    }
+}
+
+// Through the real mixer (the dummy driver): music registered while
+// nothing could be heard is opened and played once music is switched on.
+TEST_F(SoundRegistry, MusicRegisteredInSilencePlaysWhenSwitchedOn)
+{
+    auto owned = std::make_unique<host::MixerAudio>();
+    host::MixerAudio* mixer = owned.get();
+    ASSERT_TRUE(mixer->IsOpen());
+    host::SetAudio(std::move(owned));
+    const std::string music = qmtest::TreeDir() + "/Music/music.ogg";
+    this->options.sound = false;
+    this->options.music = false;
+    XSoundRegistry::Play(0, music, 0, true, true);
+    EXPECT_FALSE(mixer->IsPlaying(AudioChannel::Music, music));
+    this->options.music = true;
+    XSoundRegistry::Play(0, music, 0, true, true);
+    EXPECT_EQ(XSoundRegistry::GetRecordCount(), 1);
+    EXPECT_TRUE(mixer->IsPlaying(AudioChannel::Music, music));
+    this->registry.reset();
 }
 
 TEST(SoundWithoutDevice, EverySoundIsMadeButNeverOpened)
