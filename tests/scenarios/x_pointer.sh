@@ -31,7 +31,7 @@ landed() {
     seen="the pointer at $X,$Y"
     if near; then
       screenshot "$dir/landed.xwd"
-      if cursor_check "$dir/landed.xwd" "$X" "$Y" >"$dir/cursor.txt"; then
+      if cursor_check "$dir" "$dir/landed.xwd" "$X" "$Y" >"$dir/cursor.txt"; then
         pointer_place
         near && return 0
         seen="the pointer at $X,$Y after the drawn cursor was seen"

@@ -58,9 +58,10 @@ screenshot() {
   within 30 "taking a screenshot" xwd -root -silent -out "$1"
 }
 
-# cursor_check SHOT X Y: the drawn cursor's picture stands at X, Y.
+# cursor_check DIR SHOT X Y: the drawn cursor's picture (of DIR/tree)
+# stands at X, Y.
 cursor_check() {
-  timeout -k 2 60 python3 "$HERE/cursor_at_pointer.py" "$1" "$TREE/Cursors/Default/default.bmp" "$2" "$3"
+  timeout -k 2 60 python3 "$HERE/cursor_at_pointer.py" "$2" "$1/tree/Cursors/Default/default.bmp" "$3" "$4"
 }
 
 # start_window TAG DIR [RUNNER OPTION]...: starts the runner in a window on
@@ -73,7 +74,13 @@ start_window() {
     --trace "$dir/trace.txt" --audio-log "$dir/audio.txt" "$@" >"$dir/out" 2>"$dir/err" &
   run_pid=$!
   # Start-up is slow under the sanitizers on a loaded machine.
-  wait_for "$dir/trace.txt" " screen MAIN$" 120 || fail "$tag: no main menu within 120 s: $(cat "$dir/err")"
+  if ! wait_for "$dir/trace.txt" " screen MAIN$" 120; then
+    local state="it has ended"
+    kill -0 "$run_pid" 2>/dev/null && state="it is still running"
+    screenshot "$WORK/${tag}_no_menu.xwd"
+    keep "$WORK/${tag}_no_menu.xwd"
+    fail "$tag: no main menu within 120 s ($state; trace: $(tail -n 1 "$dir/trace.txt" 2>/dev/null)): $(cat "$dir/err")"
+  fi
   local end=$((SECONDS + 30)) geometry=""
   while ((SECONDS <= end)); do
     window=$(timeout -k 2 10 xdotool search --onlyvisible --name "Quellmark" 2>/dev/null | head -1)
