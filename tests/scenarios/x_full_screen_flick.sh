@@ -18,8 +18,7 @@ for kind in 2 3; do
     start_display "$WORK" "$wm" || fail "$tag: no X server"
     WANT_GEOMETRY=1024x768+0+0 start_window "$tag" "$dir" --device "$kind"
     open_level "$tag" "$dir" "$(on_screen 400)" "$(on_screen 130)"
-    glide "$(on_screen "$px")" "$(on_screen "$py")"
-    sleep 0.3
+    onto_piece "$tag" "$dir" "$(on_screen "$px")" "$(on_screen "$py")"
     within 10 "$tag: the flick" xdotool mousedown 1 mousemove_relative -- -13 0
     sleep 0.1
     within 10 "$tag: the flick's release" xdotool mouseup 1

@@ -105,8 +105,7 @@ jumps() {
     landed "$tag: jump $i (corner ${gap:-0} s) to $tx,$ty" "$dir" "$tx" "$ty"
   done
   open_level "$tag" "$dir" $((wx + NEW_GAME[0])) $((wy + NEW_GAME[1]))
-  glide $((wx + px)) $((wy + py))
-  sleep 0.3
+  onto_piece "$tag" "$dir" $((wx + px)) $((wy + py))
   within 10 "$tag: the flick" xdotool mousedown 1 mousemove_relative -- -10 0
   sleep 0.1
   within 10 "$tag: the flick's release" xdotool mouseup 1

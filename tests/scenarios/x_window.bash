@@ -150,3 +150,22 @@ open_level() {
     sleep 0.1
   done
 }
+
+# onto_piece TAG DIR X Y: glides onto the board's square at screen X, Y and
+# waits until the game has had the pointer on its cell for a few frames
+# (the trace's hover and under-the-pointer events), so that the square is
+# the game's cursor square when the button goes down.
+onto_piece() {
+  local tag="$1" dir="$2" end entered now
+  glide "$3" "$4"
+  end=$((SECONDS + 60))
+  while :; do
+    # The cell entered last, the frame of that, and the cell under the
+    # pointer now with the frame it was seen in.
+    read -r entered now <<<"$(awk '$3 == 6 { cell = $2; at = $1 } $3 == 18 { under = $2; seen = $1 }
+      END { if (cell ~ /^block_/ && under == cell) print at, seen }' "$dir/trace.txt")"
+    [ -n "$now" ] && ((now >= entered + 3)) && return 0
+    ((SECONDS <= end)) || fail "$tag: the pointer did not come to rest on a square at $3,$4 within 60 s"
+    sleep 0.1
+  done
+}
