@@ -67,15 +67,13 @@ public:
             on ? desktop->EnableUpdate() : desktop->DisableUpdate();
         }
     }
-    // Over a scaled picture the renderer may already have scaled the
-    // message's position; there the press keeps the cursor's.
+    // The message's own point, mapped into the picture as the pointer is:
+    // a quick flick is read from where the button went down and came up.
     void SetButtonPoint(int screen_x, int screen_y) override
     {
-        host::Window& window = host::Window::Get();
-        if (window.ShowsPictureScaled(XEnvironment::GetScreenWidth(), XEnvironment::GetScreenHeight())) {
-            return;
-        }
-        XControl::SetButtonPoint(screen_x - window.Left(), screen_y - window.Top());
+        host::Point at = host::Window::Get().ScreenToPicture({screen_x, screen_y}, XEnvironment::GetScreenWidth(),
+                                                             XEnvironment::GetScreenHeight());
+        XControl::SetButtonPoint(at.x, at.y);
     }
     void SetLeftButtonDown(bool value) override { XControl::SetLeftButtonDown(value); }
     void SetLeftButtonUp(bool value) override { XControl::SetLeftButtonUp(value); }

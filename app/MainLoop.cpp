@@ -25,10 +25,16 @@ void (*game_stop)() = nullptr;
 
 bool failure_boxes = true;
 
-// Where the drawn cursor was last placed.
-const XControl* placed_cursor = nullptr;
-int placed_x = 0;
-int placed_y = 0;
+// The drawn cursor between frames; a start or restart begins afresh.
+struct CursorFollow {
+    // Where the drawn cursor was last placed.
+    const XControl* placed_cursor = nullptr;
+    int placed_x = 0;
+    int placed_y = 0;
+    // The pointer was over the window in the last frame.
+    bool pointer_was_inside = false;
+};
+CursorFollow follow;
 
 // One line on stderr, and the message box where boxes are wanted.
 void ReportFailedStart()
@@ -55,7 +61,7 @@ bool Restart()
 {
     SetRestartRequested(false);
     AppShutdown();
-    placed_cursor = nullptr;
+    follow = {};
     MakeFrameTimer();
     host::Window::Get().SetSystemPointerVisible(false);
     if (!Create()) {
@@ -65,18 +71,33 @@ bool Restart()
     return true;
 }
 
-// The drawn cursor follows the mouse motion inside the window; outside it
-// the framework position follows the system pointer.
+// Placing the cursor marks the desktop for repainting, so it is placed
+// only when the framework position moved.
+void PlaceCursor(XControl* cursor)
+{
+    const int x = XControl::GetCursorX();
+    const int y = XControl::GetCursorY();
+    if (cursor != follow.placed_cursor || x != follow.placed_x || y != follow.placed_y) {
+        cursor->SetLeft(x);
+        cursor->SetTop(y);
+        follow.placed_cursor = cursor;
+        follow.placed_x = x;
+        follow.placed_y = y;
+    }
+}
+
+// The drawn cursor follows the mouse motion while the pointer stays over
+// the window, and the system pointer is kept on it. Everything here comes
+// from the frame's one reading of the pointer.
 void FollowMouse()
 {
     XControl* cursor = XEnvironment::GetMouseCursor();
     if (App().mouse == nullptr || cursor == nullptr) {
         return;
     }
-    int dx = App().mouse->GetDeltaX();
-    int dy = App().mouse->GetDeltaY();
     host::Window& window = host::Window::Get();
-    bool inside = window.IsPointerOver();
+    const host::Point pointer = host::PointerReading();
+    const bool inside = window.IsPointerOver();
     if (!inside) {
         if (IsCaptureTaken()) {
             window.CaptureMouse(false);
@@ -87,38 +108,28 @@ void FollowMouse()
     } else {
         XControl::SetMouseInWindow(true);
     }
-    // The window may show the game's picture scaled (full screen over the
-    // desktop): positions go through the window's mapping, and over a
-    // scaled picture the cursor takes the pointer's mapped position, as
-    // motion in screen pixels would outrun the pointer.
+    // The framework position takes the pointer's place outside the window,
+    // when the pointer comes in (or rests there at start: a player's
+    // pointer stays where it is) and over a scaled picture (full screen
+    // over the desktop), where motion in screen pixels would outrun the
+    // pointer. Motion moves it only while the pointer stays inside, so a
+    // jump in is counted once, however long the frame.
     const int width = XEnvironment::GetScreenWidth();
     const int height = XEnvironment::GetScreenHeight();
-    const bool follow_pointer = inside && window.ShowsPictureScaled(width, height);
-    if (follow_pointer) {
-        host::Point at = window.ScreenToPicture(host::CurrentPointer().Position(), width, height);
-        dx = at.x - XControl::GetCursorX();
-        dy = at.y - XControl::GetCursorY();
-    }
-    XControl::SetCursorX(XControl::GetCursorX() + dx);
-    XControl::SetCursorY(XControl::GetCursorY() + dy);
-    // Placing the cursor marks the desktop for repainting, so it is placed
-    // only when the framework position moved.
-    if (cursor != placed_cursor || XControl::GetCursorX() != placed_x || XControl::GetCursorY() != placed_y) {
-        cursor->SetLeft(XControl::GetCursorX());
-        cursor->SetTop(XControl::GetCursorY());
-        placed_cursor = cursor;
-        placed_x = XControl::GetCursorX();
-        placed_y = XControl::GetCursorY();
-    }
-    if (follow_pointer) {
-        return;
-    }
-    if (inside) {
-        host::WarpPointer(window.PictureToScreen({XControl::GetCursorX(), XControl::GetCursorY()}, width, height));
-    } else {
-        host::Point at = window.ScreenToPicture(host::CurrentPointer().Position(), width, height);
+    const bool takes_place = !inside || !follow.pointer_was_inside || window.ShowsPictureScaled(width, height);
+    follow.pointer_was_inside = inside;
+    if (takes_place) {
+        host::Point at = window.ScreenToPicture(pointer, width, height);
         XControl::SetCursorX(at.x);
         XControl::SetCursorY(at.y);
+        host::RestartPointerMotion();
+    } else {
+        XControl::SetCursorX(XControl::GetCursorX() + App().mouse->GetDeltaX());
+        XControl::SetCursorY(XControl::GetCursorY() + App().mouse->GetDeltaY());
+    }
+    PlaceCursor(cursor);
+    if (!takes_place) {
+        host::WarpPointer(window.PictureToScreen({XControl::GetCursorX(), XControl::GetCursorY()}, width, height));
     }
 }
 
@@ -135,6 +146,7 @@ bool RunFrame(FrameHooks* hooks, int& exit_code)
         return false;
     }
     host::EventQueue::Pump();
+    host::NewPointerFrame();
     if (App().keyboard != nullptr) {
         App().keyboard->Poll();
     }
@@ -213,7 +225,7 @@ void SetFailureBoxes(bool shown)
 int RunProgram(FrameHooks* hooks)
 {
     frame_number = 0;
-    placed_cursor = nullptr;
+    follow = {};
     try {
         if (!MakeFrameTimer()) {
             return -1;

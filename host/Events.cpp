@@ -40,10 +40,20 @@ unsigned HeldWithModifiers(unsigned buttons)
 Message MouseMessage(MessageKind kind, int x, int y, unsigned held)
 {
     Window& window = Window::Get();
+    // A renderer with a logical size hands out mouse events in that size;
+    // a message carries the screen point.
+    Point screen{window.Left() + x, window.Top() + y};
+    if (SDL_Renderer* renderer = window.SdlHandle() != nullptr ? SDL_GetRenderer(window.SdlHandle()) : nullptr) {
+        int width = 0;
+        int height = 0;
+        SDL_RenderGetLogicalSize(renderer, &width, &height);
+        if (width > 0 && height > 0)
+            screen = window.PictureToScreen({x, y}, width, height);
+    }
     Message m;
     m.kind = kind;
-    m.screen_x = window.Left() + x;
-    m.screen_y = window.Top() + y;
+    m.screen_x = screen.x;
+    m.screen_y = screen.y;
     m.held = held;
     return m;
 }

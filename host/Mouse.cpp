@@ -87,21 +87,22 @@ std::optional<Point> AskXServer()
 
 Point SdlPointer::Position()
 {
+    // Over the window SDL's position is current; away from it SDL may not
+    // have seen the pointer come back, and the X server is asked, once.
     Point p;
-    Window& window = Window::Get();
-    if (!UsesWindowState()) {
-        SDL_GetGlobalMouseState(&p.x, &p.y);
-    } else {
+    const bool window_state = UsesWindowState();
+    if (window_state) {
+        Window& window = Window::Get();
         SDL_GetMouseState(&p.x, &p.y);
         p.x += window.Left();
         p.y += window.Top();
+        if (window.ContainsScreenPoint(p))
+            return p;
     }
-    // Over the window SDL's position is current; away from it SDL may not
-    // have seen the pointer come back.
-    if (!window.ContainsScreenPoint(p)) {
-        if (std::optional<Point> asked = AskXServer())
-            return *asked;
-    }
+    if (std::optional<Point> asked = AskXServer())
+        return *asked;
+    if (!window_state)
+        SDL_GetGlobalMouseState(&p.x, &p.y);
     return p;
 }
 
@@ -124,6 +125,17 @@ void SdlPointer::MoveTo(Point screen)
                               screen.y - window.Top());
 }
 
+Point ScriptedPointer::Position()
+{
+    Point read = this->position;
+    ++this->reads;
+    if (!this->coming.empty()) {
+        this->position = this->coming.front();
+        this->coming.erase(this->coming.begin());
+    }
+    return read;
+}
+
 void ScriptedPointer::MoveTo(Point screen)
 {
     this->moves.push_back(screen);
@@ -136,6 +148,8 @@ struct PointerState {
     std::unique_ptr<Pointer> pointer;
     // Where the next motion is measured from; unset until the first poll.
     std::optional<Point> base;
+    // The frame's reading of the pointer; unset until the frame reads it.
+    std::optional<Point> reading;
     // Pixels of motion not yet given out as counts (-1, 0 or 1 per axis).
     Point rest;
 };
@@ -160,6 +174,7 @@ void SetPointer(std::unique_ptr<Pointer> pointer)
 {
     State().pointer = std::move(pointer);
     State().base.reset();
+    State().reading.reset();
     State().rest = {};
 }
 
@@ -176,6 +191,11 @@ int TakeCounts(int pixels, int& rest)
 
 } // namespace
 
+void NewPointerFrame()
+{
+    State().reading.reset();
+}
+
 bool PollMouseMotion(MouseMotion& out)
 {
     out = MouseMotion{};
@@ -184,6 +204,7 @@ bool PollMouseMotion(MouseMotion& out)
         return false;
     auto& state = State();
     Point now = pointer.Position();
+    state.reading = now;
     if (state.base && !Window::Get().IsDragging()) {
         out.dx = TakeCounts(now.x - state.base->x, state.rest.x);
         out.dy = TakeCounts(now.y - state.base->y, state.rest.y);
@@ -194,12 +215,28 @@ bool PollMouseMotion(MouseMotion& out)
     return true;
 }
 
+Point PointerReading()
+{
+    auto& state = State();
+    if (!state.reading)
+        state.reading = CurrentPointer().Position();
+    return *state.reading;
+}
+
+void RestartPointerMotion()
+{
+    auto& state = State();
+    state.base = PointerReading();
+    state.rest = {};
+}
+
 void WarpPointer(Point screen)
 {
-    Pointer& pointer = CurrentPointer();
-    if (pointer.Position() != screen)
-        pointer.MoveTo(screen);
-    State().base = screen;
+    if (PointerReading() != screen)
+        CurrentPointer().MoveTo(screen);
+    auto& state = State();
+    state.reading = screen;
+    state.base = screen;
 }
 
 } // namespace host

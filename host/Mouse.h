@@ -62,13 +62,18 @@ public:
 
 class ScriptedPointer final : public Pointer {
 public:
-    Point Position() override { return this->position; }
+    Point Position() override;
     unsigned Buttons() override { return this->buttons; }
     void MoveTo(Point screen) override;
     bool IsReadable() override { return this->readable; }
 
     // The user moving the pointer or pressing buttons.
     void SetPosition(Point screen) { this->position = screen; }
+    // The user moving the pointer while it is being read: after the next
+    // read the pointer stands at the first of these, after the one after
+    // that at the second, and so on.
+    void MoveAfterReads(std::vector<Point> screens) { this->coming = std::move(screens); }
+    int Reads() const { return this->reads; }
     void SetButtons(unsigned held) { this->buttons = held; }
     void SetReadable(bool on) { this->readable = on; }
     // Every MoveTo, in order.
@@ -79,6 +84,8 @@ private:
     unsigned buttons = 0;
     bool readable = true;
     std::vector<Point> moves;
+    std::vector<Point> coming;
+    int reads = 0;
 };
 
 // The pointer the framework reads: SDL's unless one was set.
@@ -99,12 +106,27 @@ struct MouseMotion {
     unsigned buttons = 0;
 };
 
-// Reads the motion since the last poll or warp. False when the pointer
-// cannot be read; `out` then holds zero motion. While the window is being
-// dragged by its title strip the drag owns the pointer: motion is zero.
+// A frame reads the pointer once: its motion, whether it is over the
+// window, where it stands outside and whether a warp is needed all come
+// from that one reading, so a pointer that moves while the frame runs is
+// seen by the next frame as a whole, never by half of this one.
+//
+// Starts a frame: the next poll or reading reads the pointer anew.
+void NewPointerFrame();
+// Reads the pointer, keeps the reading for the frame and gives the motion
+// since the last poll or warp. False when the pointer cannot be read;
+// `out` then holds zero motion. While the window is being dragged by its
+// title strip the drag owns the pointer: motion is zero.
 bool PollMouseMotion(MouseMotion& out);
-// Moves the system pointer and makes that position the base of the next
-// motion. Does nothing when the pointer is there already.
+// The frame's reading: that of its poll or warp, else one taken now and
+// kept for the frame.
+Point PointerReading();
+// The next motion is measured from the frame's reading with no odd pixel
+// carried: for when the framework position takes the pointer's place.
+void RestartPointerMotion();
+// Moves the system pointer, unless the frame's reading has it there
+// already, and makes that position the frame's reading and the base of
+// the next motion.
 void WarpPointer(Point screen);
 
 } // namespace host

@@ -361,7 +361,7 @@ bool Window::IsPointerOver() const
     Uint32 flags = SDL_GetWindowFlags(this->window.get());
     if ((flags & SDL_WINDOW_SHOWN) == 0 || (flags & SDL_WINDOW_MINIMIZED) != 0)
         return false;
-    return this->ContainsScreenPoint(CurrentPointer().Position());
+    return this->ContainsScreenPoint(PointerReading());
 }
 
 void Window::CaptureMouse(bool on)

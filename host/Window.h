@@ -82,7 +82,8 @@ public:
     bool IsMinimized() const;
     bool HasKeyboardFocus() const;
     bool ContainsScreenPoint(Point screen) const;
-    // The current pointer lies over the shown window.
+    // The pointer, as the frame read it (PointerReading), lies over the
+    // shown window.
     bool IsPointerOver() const;
 
     void CaptureMouse(bool on);

@@ -1,5 +1,6 @@
-# A fresh virtual X server for one run (Xvfb, 1280 by 1024 in 24 bits, no
-# TCP, no reset), with openbox on it when asked. Sourced by the X scenarios
+# A fresh virtual X server for one run (Xvfb, 1280 by 1024 in 24 bits or
+# the size in SCREEN_SIZE such as "1024x768", no TCP, no reset), with
+# openbox on it when asked. Sourced by the X scenarios
 # (through tests/scenarios/runner.bash) and tools/measure-idle.sh.
 #
 #   start_display DIR [wm]  starts it and exports DISPLAY; DIR keeps the
@@ -30,7 +31,7 @@ start_display_once() {
   rm -f "$dir/display"
   # Without -noreset the server resets whenever its last client leaves
   # (a probe, an xdotool call), and a game connecting just then is refused.
-  Xvfb -displayfd 3 -screen 0 1280x1024x24 -nolisten tcp -noreset 3>"$dir/display" >>"$dir/xvfb.log" 2>&1 &
+  Xvfb -displayfd 3 -screen 0 "${SCREEN_SIZE:-1280x1024}x24" -nolisten tcp -noreset 3>"$dir/display" >>"$dir/xvfb.log" 2>&1 &
   display_pids=($!)
   for _ in $(seq 100); do
     [ -s "$dir/display" ] && break

@@ -129,6 +129,51 @@ TEST_F(HostMouse, CountsComeFromPositionsAndAWarpNeverFeedsBack)
     EXPECT_EQ(this->pointer->Moves().size(), 1u);
 }
 
+// A frame reads the pointer once, however many of its steps ask where it
+// is; a pointer that goes on meanwhile is seen whole by the next frame.
+TEST_F(HostMouse, AFrameReadsThePointerOnce)
+{
+    host::MouseMotion m;
+    this->pointer->SetPosition({100, 100});
+    host::NewPointerFrame();
+    ASSERT_TRUE(host::PollMouseMotion(m));
+    EXPECT_EQ(host::PointerReading(), (host::Point{100, 100}));
+    host::WarpPointer({100, 100});
+    EXPECT_EQ(this->pointer->Reads(), 1);
+    EXPECT_TRUE(this->pointer->Moves().empty());
+
+    // The pointer jumps after the frame's poll: a warp to where the frame
+    // saw it moves nothing, and the next frame gets the whole jump.
+    host::NewPointerFrame();
+    this->pointer->SetPosition({104, 100});
+    this->pointer->MoveAfterReads({{400, 300}});
+    ASSERT_TRUE(host::PollMouseMotion(m));
+    EXPECT_EQ(m.dx, 2);
+    EXPECT_EQ(host::PointerReading(), (host::Point{104, 100}));
+    host::WarpPointer({104, 100});
+    EXPECT_TRUE(this->pointer->Moves().empty());
+    EXPECT_EQ(this->pointer->Reads(), 2);
+    host::NewPointerFrame();
+    ASSERT_TRUE(host::PollMouseMotion(m));
+    EXPECT_EQ(m.dx, 148);
+    EXPECT_EQ(m.dy, 100);
+
+    // A frame without a poll reads when first asked. Where the framework
+    // takes the pointer's place, no odd pixel of earlier motion is carried.
+    this->pointer->SetPosition({405, 300});
+    host::NewPointerFrame();
+    ASSERT_TRUE(host::PollMouseMotion(m));
+    EXPECT_EQ(m.dx, 2);
+    host::NewPointerFrame();
+    host::RestartPointerMotion();
+    EXPECT_EQ(host::PointerReading(), (host::Point{405, 300}));
+    EXPECT_EQ(this->pointer->Reads(), 5);
+    this->pointer->SetPosition({406, 300});
+    host::NewPointerFrame();
+    ASSERT_TRUE(host::PollMouseMotion(m));
+    EXPECT_EQ(m.dx, 0);
+}
+
 TEST_F(HostMouse, WheelButtonsAndUnreadablePointer)
 {
     host::MouseMotion m;

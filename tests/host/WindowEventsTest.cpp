@@ -1,5 +1,6 @@
 #include "host/Events.h"
 #include "host/Mouse.h"
+#include "host/Renderer.h"
 #include "host/Window.h"
 
 #include "support/TestSupport.h"
@@ -159,6 +160,29 @@ TEST_F(HostWindow, SdlPointerWarpDoesNotComeBackAsMotion)
     ASSERT_TRUE(host::PollMouseMotion(motion));
     EXPECT_EQ(motion.dx, 0);
     EXPECT_EQ(motion.dy, 0);
+}
+
+// A renderer that scales a smaller picture into the window hands out
+// mouse events in the picture's size; the messages carry screen points.
+TEST_F(HostWindow, ButtonMessagesCarryScreenPointsUnderAScalingRenderer)
+{
+    host::Window& window = host::Window::Get();
+    auto renderer = host::Renderer::ForWindow(window.Handle(), 160, 120, host::Renderer::Preference::Software);
+    ASSERT_NE(renderer, nullptr);
+    ASSERT_TRUE(host::inject::MouseButton(1, true, 101, 61));
+    host::EventQueue::Pump();
+    int presses = 0;
+    for (const host::Message& m : TakeAll()) {
+        if (m.kind == MessageKind::LeftDown) {
+            ++presses;
+            EXPECT_EQ(m.screen_x, window.Left() + 101);
+            EXPECT_EQ(m.screen_y, window.Top() + 61);
+        }
+    }
+    EXPECT_EQ(presses, 1);
+    renderer.reset();
+    host::EventQueue::Pump();
+    host::EventQueue::Clear();
 }
 
 // A click whose press and release both come in before one poll (a slow

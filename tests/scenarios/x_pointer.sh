@@ -1,0 +1,123 @@
+# The system pointer and the drawn cursor on a real X server (Xvfb), bare
+# and under a window manager (openbox), driven by real pointer events
+# (XTest, through xdotool). A pointer resting over the window when the
+# game starts stays where it is, with the drawn cursor on it. A pointer
+# that leaves the window for the screen's corner and lands straight back
+# on it (absolute motion, as remote desktops and tablets give), 30 times
+# with the corner seen for no time, a moment or a few frames, ends where
+# it was put, the drawn cursor with it; landing on QUIT lights QUIT and
+# darkens NEW GAME, lit before. Then a quick flick of a piece to the left
+# (press, 10 pixels left at once, release 0.1 s later) drops the diamond of
+# a small level (levels/) into its collector, which lies to the left.
+source "$(dirname "$0")/x_window.bash"
+
+# Where the main menu draws NEW GAME and QUIT (centre), and their text boxes.
+NEW_GAME=(400 130 330 122 470 145)
+QUIT=(400 310 370 296 430 319)
+# look SHOT WX WY ITEM...: how the item's text is drawn in the screenshot.
+look() {
+  local shot="$1" wx="$2" wy="$3"; shift 3
+  timeout -k 2 60 python3 "$HERE/text_look.py" "$shot" $((wx + $3)) $((wy + $4)) $((wx + $5)) $((wy + $6))
+}
+
+# landed STEP DIR X Y: the system pointer settles at X, Y (a pixel short at
+# most: the drawn cursor moves by whole mouse counts) with the drawn cursor
+# on it, and is still there once a screenshot later.
+landed() {
+  local step="$1" dir="$2" tx="$3" ty="$4" X Y seen="" end=$((SECONDS + 30))
+  near() { ((X >= tx - 1 && X <= tx + 1 && Y >= ty - 1 && Y <= ty + 1)); }
+  while ((SECONDS <= end)); do
+    pointer_place
+    seen="the pointer at $X,$Y"
+    if near; then
+      screenshot "$dir/landed.xwd"
+      if cursor_check "$dir" "$dir/landed.xwd" "$X" "$Y" >"$dir/cursor.txt"; then
+        pointer_place
+        near && return 0
+        seen="the pointer at $X,$Y after the drawn cursor was seen"
+      else
+        seen="$seen, $(cat "$dir/cursor.txt")"
+      fi
+    fi
+    sleep 0.2
+  done
+  screenshot "$dir/landed.xwd"
+  cp "$dir/landed.xwd" "$WORK/${step%%:*}_landed.xwd" && keep "$WORK/${step%%:*}_landed.xwd"
+  fail "$step: within 30 s it did not settle at $tx,$ty: $seen"
+}
+
+# resting TAG: the pointer waits over the place of the window before the
+# game starts.
+resting() {
+  local tag="$1" dir="$WORK/$1" wx wy
+  mkdir -p "$dir"
+  copy_tree "$dir/tree"
+  # On the plain background left of the menu of the window, which opens
+  # centred on the screen.
+  local rx=390 ry=662
+  within 10 "$tag: placing the pointer" xdotool mousemove $rx $ry
+  start_window "$tag" "$dir"
+  ((rx == wx + 150 && ry == wy + 450)) || fail "$tag: the window opened at $wx,$wy, not centred"
+  landed "$tag: the pointer resting over the window at start" "$dir" $rx $ry
+  pointer_place
+  ((X == rx && Y == ry)) || fail "$tag: the resting pointer was moved to $X,$Y"
+  stop_window
+  echo "$tag: the pointer resting over the window stays at $rx,$ry"
+}
+
+# jumps TAG
+jumps() {
+  local tag="$1" dir="$WORK/$1" wx wy ready px py
+  level_tree "$dir" "$HERE/levels/left_into_collector.txt"
+  start_window "$tag" "$dir"
+  ((wx > 10 && wy > 10)) || fail "$tag: the window covers the screen's corner"
+  glide $((wx + NEW_GAME[0])) $((wy + NEW_GAME[1]))
+  sleep 0.5
+  within 10 "$tag: leaving for the corner" xdotool mousemove 5 5
+  sleep 0.5
+  within 10 "$tag: jumping onto QUIT" xdotool mousemove $((wx + QUIT[0])) $((wy + QUIT[1]))
+  # QUIT lights within a few frames; a loaded machine gets a few tries.
+  local quit new_game end=$((SECONDS + 20))
+  while ((SECONDS <= end)); do
+    sleep 0.3
+    screenshot "$dir/quit.xwd"
+    quit=$(look "$dir/quit.xwd" $wx $wy "${QUIT[@]}")
+    new_game=$(look "$dir/quit.xwd" $wx $wy "${NEW_GAME[@]}")
+    [ "$quit/$new_game" = "lit/plain" ] && break
+  done
+  if [ "$quit/$new_game" != "lit/plain" ]; then
+    keep "$dir/quit.xwd"
+    fail "$tag: after the jump onto QUIT: QUIT $quit, NEW GAME $new_game"
+  fi
+  # The corner for no time (one burst of motion), for a moment, or for a
+  # few frames; the landings spread over the plain background either side
+  # of the menu.
+  local gaps=("" 0.02 0.06 0.3) i
+  for i in $(seq 30); do
+    local tx=$((wx + 40 + i * 37 % 140 + i % 2 * 580)) ty=$((wy + 100 + i * 47 % 400)) gap="${gaps[i % 4]}"
+    if [ -z "$gap" ]; then
+      within 10 "$tag: jump $i" xdotool mousemove 5 5 mousemove "$tx" "$ty"
+    else
+      within 10 "$tag: jump $i, out" xdotool mousemove 5 5
+      sleep "$gap"
+      within 10 "$tag: jump $i, in" xdotool mousemove "$tx" "$ty"
+    fi
+    landed "$tag: jump $i (corner ${gap:-0} s) to $tx,$ty" "$dir" "$tx" "$ty"
+  done
+  open_level "$tag" "$dir" $((wx + NEW_GAME[0])) $((wy + NEW_GAME[1]))
+  onto_piece "$tag" "$dir" $((wx + px)) $((wy + py))
+  within 10 "$tag: the flick" xdotool mousedown 1 mousemove_relative -- -10 0
+  sleep 0.1
+  within 10 "$tag: the flick's release" xdotool mouseup 1
+  wait_for "$dir/audio.txt" "DiamondComplete.track.ogg" 30 || fail "$tag: the flick to the left did not move the diamond left"
+  stop_window
+  echo "$tag: 30 jumps landed where the pointer was put; the flick moved the diamond left"
+}
+
+for wm in bare wm; do
+  start_display "$WORK" "$wm" || fail "no X server"
+  resting "${wm}_resting"
+  jumps "${wm}_jumps"
+  stop_display
+done
+echo "ok"
