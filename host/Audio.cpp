@@ -1,11 +1,13 @@
 #include "host/Audio.h"
 
+#include "host/FileBytes.h"
 #include "host/Paths.h"
 
 #include <SDL.h>
 #include <SDL_mixer.h>
 
 #include <algorithm>
+#include <climits>
 
 namespace host {
 namespace {
@@ -34,8 +36,14 @@ const char* ChannelName(AudioChannel channel)
 
 } // namespace
 
+// The largest files read: music is streamed from memory, effects are
+// decoded whole, so theirs is the smaller cap.
+constexpr uint64_t kMusicFileLimit = 32u << 20;
+constexpr uint64_t kEffectFileLimit = 4u << 20;
+
 // One decoded file; a failed decode is kept too, so it is tried only once.
 struct MixerAudio::Decoded {
+    std::string bytes; // the music streams from these; outlives it
     OwnedMusic music;
     OwnedChunk chunk;
     int volume = MIX_MAX_VOLUME;
@@ -82,12 +90,24 @@ bool MixerAudio::Load(AudioChannel channel, const std::string& path)
     if (Decoded* known = this->Find(channel, path))
         return known->music || known->chunk;
     auto decoded = std::make_unique<Decoded>();
-    std::string native = NativePath(path);
-    if (channel == AudioChannel::Music)
-        decoded->music.reset(Mix_LoadMUS(native.c_str()));
-    else
-        decoded->chunk.reset(Mix_LoadWAV(native.c_str()));
+    const bool is_music = channel == AudioChannel::Music;
+    const uint64_t limit = is_music ? kMusicFileLimit : kEffectFileLimit;
+    ReadProblem problem = ReadFileUpTo(path, limit, decoded->bytes);
+    if (problem == ReadProblem::None && decoded->bytes.size() <= INT_MAX) {
+        SDL_RWops* rw = SDL_RWFromConstMem(decoded->bytes.data(), static_cast<int>(decoded->bytes.size()));
+        if (rw != nullptr && is_music)
+            decoded->music.reset(Mix_LoadMUS_RW(rw, 1));
+        else if (rw != nullptr)
+            decoded->chunk.reset(Mix_LoadWAV_RW(rw, 1));
+    }
     bool ok = decoded->music || decoded->chunk;
+    if (!ok && problem != ReadProblem::Missing)
+        TellOnce(path, std::string(is_music ? "the music " : "the sound ") + NativePath(path) + " " +
+                           (problem == ReadProblem::None ? std::string("does not read as sound")
+                                                         : ProblemWords(problem, limit)) +
+                           "; it is not played");
+    if (!decoded->music)
+        decoded->bytes.clear();
     auto& table = channel == AudioChannel::Music ? this->music : this->effects;
     table[path] = std::move(decoded);
     return ok;
