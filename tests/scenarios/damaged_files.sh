@@ -49,6 +49,7 @@ cheat_scores() {
 T="$WORK/kinds"
 rows=(
   "font|cut 900 Fonts/verdana_bold_24.eng|--frames 60|the font $T/Fonts/verdana_bold_24.eng does not read as a picture; it is left out"
+  "font gone|rm Fonts/verdana_bold_24.eng|--frames 60|the font $T/Fonts/verdana_bold_24.eng is missing; it is left out"
   "picture|cut 100 Textures/panel.bmp|--frames 60|the picture $T/Textures/panel.bmp does not read as a picture; it is left out"
   "style sheet|cut 200 XXMLDatabase/Default/get_table_datasets.xsl|--frames 60|the style sheet $T/XXMLDatabase/Default/get_table_datasets.xsl does not load"
   "render device|render_device|--device 3 --frames 5|the settings file of device 3, $T/Options/config3d.xml, names the render device \"7\""
