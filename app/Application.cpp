@@ -159,8 +159,11 @@ void SetDesktopPicture(XDesktop* desktop)
     ScreenSize size = UsableScreenSize(OptionsStore::GetOption("Main\\Options\\Display\\Resolution"));
     desktop_path = DesktopPicturePath(ResolveAliases("$CurrentDir\\$Desktop"), background, size);
     if (desktop_path.empty()) {
-        std::fprintf(stderr, "quellmark: the background \"%s\" is not a plain picture name; none is shown\n",
-                     background.c_str());
+        // No background option at all is a fault of the options file, told
+        // where it is read.
+        if (!background.empty())
+            std::fprintf(stderr, "quellmark: the background \"%s\" is not a plain picture name; none is shown\n",
+                         background.c_str());
         return;
     }
     desktop->SetTexture(desktop_path);
@@ -257,6 +260,12 @@ bool Create()
     start_failure.clear();
     SetMainWindowClient(&window_client);
     if (first_start) {
+        const std::string tree = host::NativeCurrentDirectory();
+        const std::string odd = host::NameWithBackslash(tree);
+        if (!odd.empty()) {
+            return Fail("the path of the data tree " + tree + " has a folder whose name holds a backslash (\"" +
+                        odd + "\"), which the game cannot name files in; rename or move it");
+        }
         std::string reason;
         if (!CheckDisplay(reason)) {
             return Fail(reason.empty() ? "the display does not meet the program's requirements" : reason);
@@ -269,10 +278,10 @@ bool Create()
     }
     IKeyboardDevice::InitCodeMap();
     if (!host::FileExists("environment.xml")) {
-        return Fail("environment.xml is missing in " + host::CurrentDirectory());
+        return Fail("environment.xml is missing in " + host::NativePath(host::CurrentDirectory()));
     }
     if (!LoadPathInfos("environment.xml")) {
-        return Fail("environment.xml in " + host::CurrentDirectory() + " could not be read");
+        return Fail("environment.xml in " + host::NativePath(host::CurrentDirectory()) + " could not be read");
     }
     EnablePathLog(false);
 

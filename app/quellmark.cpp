@@ -8,7 +8,7 @@
 
 int main(int argc, char** argv)
 {
-    if (argc > 1 && !host::SetCurrentDirectory(host::BackslashPath(argv[1]))) {
+    if (argc > 1 && !host::EnterFolder(argv[1])) {
         std::fprintf(stderr, "quellmark: cannot enter the data tree %s\n", argv[1]);
         return 1;
     }

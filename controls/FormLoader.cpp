@@ -221,6 +221,17 @@ void FormLoader::ReadFields(XDataRecord* x_record, Record& x_fields)
                       << value << " of " << Text(x_record, "Name") << " is outside " << -kGeometryLimit << ".."
                       << kGeometryLimit << "; " << *g.field << " is used\n";
     }
+    // A canvas as large as the largest picture, and no larger.
+    const int side = XControl::max_canvas_side;
+    if (x_fields.width > 0 && x_fields.height > 0 &&
+        int64_t{x_fields.width} * x_fields.height > int64_t{side} * side) {
+        std::cerr << "quellmark: form file " << host::NativePath(this->path) << ": " << Text(x_record, "Name")
+                  << " is " << x_fields.width << " x " << x_fields.height << ", larger than a control may be ("
+                  << side << " x " << side << "); " << std::min(x_fields.width, side) << " x "
+                  << std::min(x_fields.height, side) << " is used\n";
+        x_fields.width = std::min(x_fields.width, side);
+        x_fields.height = std::min(x_fields.height, side);
+    }
 }
 
 XControl* FormLoader::FindParent(Record& x_fields)

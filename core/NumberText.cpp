@@ -2,6 +2,13 @@
 
 int32_t StrToInt(const std::string& text)
 {
+    int32_t value = 0;
+    StrToIntInRange(text, value);
+    return value;
+}
+
+bool StrToIntInRange(const std::string& text, int32_t& value)
+{
     size_t i = 0;
     while (i < text.size() && (text[i] == ' ' || (text[i] >= '\t' && text[i] <= '\r')))
         ++i;
@@ -10,14 +17,19 @@ int32_t StrToInt(const std::string& text)
         negative = text[i] == '-';
         ++i;
     }
-    // Unsigned arithmetic wraps by definition; the final conversion to a
-    // signed value is modular as well.
-    uint32_t value = 0;
-    for (; i < text.size() && text[i] >= '0' && text[i] <= '9'; ++i)
-        value = value * 10u + static_cast<uint32_t>(text[i] - '0');
-    if (negative)
-        value = 0u - value;
-    return static_cast<int32_t>(value);
+    // The magnitude stops growing once it is past the range.
+    const int64_t limit = negative ? -int64_t{INT32_MIN} : int64_t{INT32_MAX};
+    int64_t magnitude = 0;
+    bool clamped = false;
+    for (; i < text.size() && text[i] >= '0' && text[i] <= '9'; ++i) {
+        magnitude = magnitude * 10 + (text[i] - '0');
+        if (magnitude > limit) {
+            magnitude = limit;
+            clamped = true;
+        }
+    }
+    value = static_cast<int32_t>(negative ? -magnitude : magnitude);
+    return !clamped;
 }
 
 std::string IntToStr(int32_t value)

@@ -87,7 +87,7 @@ bool LoadPathInfos(std::string file)
             std::string inside = StaysInsideTree("\\" + *alias) ? "\\" + *alias : "\\";
             std::fprintf(stderr,
                          "quellmark: %s: the alias %s points outside the data tree (%s); %s inside the tree is used\n",
-                         file.c_str(), alias->c_str(), path->c_str(), inside.c_str());
+                         host::NativePath(file).c_str(), alias->c_str(), path->c_str(), inside.c_str());
             AddPathInfo(new XPathInfo(*alias, inside, *type));
             continue;
         }

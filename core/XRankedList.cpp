@@ -3,6 +3,9 @@
 #include "core/NumberText.h"
 #include "core/XOptions.h"
 #include "core/XRankedItem.h"
+#include "host/Paths.h"
+
+#include <cstdio>
 
 #include <utility>
 
@@ -16,11 +19,17 @@ XRankedList::~XRankedList() = default;
 
 bool XRankedList::Load(std::string path)
 {
-    bool opened = this->options->Open(std::move(path));
+    bool opened = this->options->Open(path);
     this->loaded = true;
     uint32_t k = 0;
-    for (this->options->First(); !this->options->Eof() && k <= this->last_index; this->options->Next(), ++k)
-        this->items[k] = std::make_unique<XRankedItem>(this->options->GetName(), StrToInt(this->options->GetValue()));
+    for (this->options->First(); !this->options->Eof() && k <= this->last_index; this->options->Next(), ++k) {
+        int32_t score = 0;
+        if (!StrToIntInRange(this->options->GetValue(), score))
+            std::fprintf(stderr, "quellmark: %s: the score \"%s\" of \"%s\" is beyond the range of a score; %d is used\n",
+                         host::NativePath(path).c_str(), this->options->GetValue().c_str(),
+                         this->options->GetName().c_str(), score);
+        this->items[k] = std::make_unique<XRankedItem>(this->options->GetName(), score);
+    }
     Sort();
     return opened;
 }

@@ -121,6 +121,8 @@ bool XXMLDatabase::Open(std::string path)
         // fails at its next save.
         if (!use_cache && !host::CanReadFile(this->file_path)) {
             this->damaged = exists && host::FileExists(this->file_path);
+            if (exists && !host::FileExists(this->file_path))
+                host::TellOnce(this->file_path, host::NativePath(this->file_path) + " is not a regular file; it is not read");
             return false;
         }
         this->damaged = exists && (query.DocumentFailed() || ran);

@@ -6,12 +6,16 @@
 #include "core/XPathResolver.h"
 
 #include "host/FileBytes.h"
+#include "host/Paths.h"
 #include "host/XmlDocument.h"
 #include "host/Xslt.h"
 
 #include <utility>
 
 namespace {
+
+// Twice the largest data file: more than any query's output and its key.
+constexpr uint32_t kLargestEntry = 2 * host::kDataFileLimit;
 
 // The file's name without its folder and its last extension.
 std::string Title(const std::string& path)
@@ -68,12 +72,18 @@ bool XXSLQuery::Run(const std::string& sheet_text, std::string& output)
     std::string key = EntryKey(this->data_path, sheet_text, &this->session.GetSheetCheck());
     XFileStream cache;
     cache.SetPath(cache_path);
-    if (!key.empty() && cache.Open(fsd_read, fsb_handle, 6)) {
+    // Entries are the program's own files: a link or an entry far larger
+    // than any output is not read, and the next write replaces it.
+    bool link = host::IsSymbolicLink(cache_path);
+    if (!key.empty() && !link && cache.Open(fsd_read, fsb_handle, 6) && cache.GetSize() <= kLargestEntry) {
         std::string entry = cache.ReadAll();
         if (entry.compare(0, key.size(), key) == 0) {
             output = entry.substr(key.size());
             return true;
         }
+    } else if (!link && host::StampOf(cache_path).size >= 0 && !host::FileExists(cache_path)) {
+        host::TellOnce(cache_path, "the cache entry " + host::NativePath(cache_path) +
+                                       " is not a regular file; it is not used");
     }
     output = RunXSL(this->data_path, sheet_path, this->session);
     if (!this->session.Ran())
@@ -81,7 +91,7 @@ bool XXSLQuery::Run(const std::string& sheet_text, std::string& output)
     // Written whole or not at all, so a torn entry is never served. One
     // that cannot be written only costs the next open a transformation.
     if (!key.empty())
-        host::WriteFileReplacing(cache_path, key + output);
+        host::WriteFileReplacing(cache_path, key + output, host::Links::Never);
     return true;
 }
 

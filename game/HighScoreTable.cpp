@@ -3,6 +3,7 @@
 #include "core/XOptions.h"
 #include "core/XRankedItem.h"
 #include "core/XRankedList.h"
+#include "host/Paths.h"
 #include "platform/PlayerNotices.h"
 
 #include <limits>
@@ -37,8 +38,8 @@ bool HighScoreTable::Load(std::string x_path)
     const std::string& copy = file.GetDamagedCopy();
     if (file.IsDamagedFileKept() && (!copy.empty() || told.insert(x_path).second)) {
         PostNotice("SCORES FILE DAMAGED",
-                   "the high-score file " + x_path + " does not read; " +
-                       (copy.empty() ? std::string("it is left as it is") : "it is kept as " + copy) +
+                   "the high-score file " + host::NativePath(x_path) + " does not read; " +
+                       (copy.empty() ? std::string("it is left as it is") : "it is kept as " + host::NativePath(copy)) +
                        " and the table starts empty");
     }
     return loaded;
@@ -51,7 +52,7 @@ bool HighScoreTable::Save()
     }
     if (!HighScoreTable::list->Save()) {
         PostNotice("SCORES NOT SAVED",
-                   "the high scores could not be saved to " + HighScoreTable::path +
+                   "the high scores could not be saved to " + host::NativePath(HighScoreTable::path) +
                        (HighScoreTable::list->GetOptions().IsPartlyRead() ? ": it did not read whole, so it is left as it is" : ""));
         // The table shows what the file holds: the new row goes.
         std::string saved_path = HighScoreTable::path;

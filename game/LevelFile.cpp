@@ -9,6 +9,7 @@
 #include "core/XDatabase.h"
 #include "core/XPathResolver.h"
 #include "core/XXMLDatabase.h"
+#include "host/Paths.h"
 
 #include <algorithm>
 #include <cctype>
@@ -143,7 +144,7 @@ bool SaveLevelFileAt(const std::string& path, LevelData& level, std::string& err
     level.checksum = sum.Final();
     SetField(header, "CheckSum", IntToStr(level.checksum));
     if (!database.Update()) {
-        error = "level " + level.name + ": " + path + " could not be written";
+        error = "level " + level.name + ": " + host::NativePath(path) + " could not be written";
         return false;
     }
     database.SaveDocument();
@@ -157,7 +158,7 @@ LevelOpenResult LevelReader::Fail(LevelOpenResult result, const std::string& why
 {
     this->rows = nullptr;
     this->database.reset();
-    this->error = this->path + ": " + why;
+    this->error = host::NativePath(this->path) + ": " + why;
     return result;
 }
 
@@ -300,7 +301,7 @@ bool LoadLevelFile(const std::string& path, LevelData& level, std::string& error
     while (reader.ReadRow(row))
         level.rows.push_back(row);
     if (!reader.ChecksumMatches()) {
-        error = path + ": the check value does not match the level's contents";
+        error = host::NativePath(path) + ": the check value does not match the level's contents";
         return false;
     }
     return true;

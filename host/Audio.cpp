@@ -1,4 +1,5 @@
 #include "host/Audio.h"
+#include "host/FileBytes.h"
 
 #include "host/Paths.h"
 
@@ -8,6 +9,7 @@
 
 #include <algorithm>
 #include <atomic>
+#include <climits>
 #include <cstring>
 #include <mutex>
 #include <new>
@@ -47,9 +49,9 @@ int MixerVolume(int percent)
 // same.
 class HeldMusic {
 public:
-    // Null when the file is no such file, does not match the device or
-    // would take more than `most_bytes`.
-    static std::unique_ptr<HeldMusic> Open(const std::string& native, double most_bytes)
+    // Null when the bytes are no such file, do not match the device or
+    // would take more than `most_bytes`. The bytes outlive the music.
+    static std::unique_ptr<HeldMusic> Open(const std::string& bytes, double most_bytes)
     {
         int frequency = 0;
         Uint16 format = 0;
@@ -57,7 +59,8 @@ public:
         if (Mix_QuerySpec(&frequency, &format, &channels) == 0 || format != AUDIO_S16SYS)
             return nullptr;
         auto held = std::unique_ptr<HeldMusic>(new HeldMusic());
-        if (ov_fopen(native.c_str(), &held->file) != 0)
+        held->source = &bytes;
+        if (ov_open_callbacks(held.get(), &held->file, nullptr, 0, kMemoryReader) != 0)
             return nullptr;
         held->file_open = true;
         const vorbis_info* info = ov_info(&held->file, -1);
@@ -117,6 +120,37 @@ public:
 
 private:
     HeldMusic() = default;
+
+    // vorbisfile's reads, over the file's bytes in memory.
+    static size_t Read(void* into, size_t size, size_t count, void* data)
+    {
+        auto* m = static_cast<HeldMusic*>(data);
+        if (size == 0)
+            return 0;
+        size_t items = std::min(count, (m->source->size() - m->at) / size);
+        std::memcpy(into, m->source->data() + m->at, items * size);
+        m->at += items * size;
+        return items;
+    }
+    static int Seek(void* data, ogg_int64_t offset, int whence)
+    {
+        auto* m = static_cast<HeldMusic*>(data);
+        ogg_int64_t base = whence == SEEK_SET ? 0 : whence == SEEK_CUR ? static_cast<ogg_int64_t>(m->at)
+                                                                       : static_cast<ogg_int64_t>(m->source->size());
+        ogg_int64_t to = base + offset;
+        if (to < 0 || to > static_cast<ogg_int64_t>(m->source->size()))
+            return -1;
+        m->at = static_cast<size_t>(to);
+        return 0;
+    }
+    static long Tell(void* data)
+    {
+        return static_cast<long>(static_cast<HeldMusic*>(data)->at);
+    }
+    static constexpr ov_callbacks kMemoryReader = {&HeldMusic::Read, &HeldMusic::Seek, nullptr, &HeldMusic::Tell};
+
+    const std::string* source = nullptr;
+    size_t at = 0;
 
     void Decode()
     {
@@ -193,9 +227,16 @@ const char* ChannelName(AudioChannel channel)
 
 } // namespace
 
+// The largest files read: music plays from its bytes in memory, effects
+// are decoded whole, so theirs is the smaller cap.
+constexpr uint64_t kMusicFileLimit = 32u << 20;
+constexpr uint64_t kEffectFileLimit = 4u << 20;
+
 // One decoded file; a failed decode is kept too, so it is tried only once.
-// Music is either held in memory (held) or streamed (music).
+// Music is either held decoded in memory (held) or streamed (music), both
+// from the file's bytes.
 struct MixerAudio::Decoded {
+    std::string bytes; // outlives held and music
     std::unique_ptr<HeldMusic> held;
     OwnedMusic music;
     OwnedChunk chunk;
@@ -274,15 +315,27 @@ bool MixerAudio::Load(AudioChannel channel, const std::string& path)
     if (Decoded* known = this->Find(channel, path))
         return known->held || known->music || known->chunk;
     auto decoded = std::make_unique<Decoded>();
-    std::string native = NativePath(path);
-    if (channel == AudioChannel::Music) {
-        decoded->held = HeldMusic::Open(native, kMostMusicBytes);
-        if (!decoded->held)
-            decoded->music.reset(Mix_LoadMUS(native.c_str()));
-    } else {
-        decoded->chunk.reset(Mix_LoadWAV(native.c_str()));
+    const bool is_music = channel == AudioChannel::Music;
+    const uint64_t limit = is_music ? kMusicFileLimit : kEffectFileLimit;
+    ReadProblem problem = ReadFileUpTo(path, limit, decoded->bytes);
+    if (problem == ReadProblem::None && decoded->bytes.size() <= INT_MAX) {
+        if (is_music)
+            decoded->held = HeldMusic::Open(decoded->bytes, kMostMusicBytes);
+        SDL_RWops* rw = decoded->held ? nullptr
+                                      : SDL_RWFromConstMem(decoded->bytes.data(), static_cast<int>(decoded->bytes.size()));
+        if (rw != nullptr && is_music)
+            decoded->music.reset(Mix_LoadMUS_RW(rw, 1));
+        else if (rw != nullptr)
+            decoded->chunk.reset(Mix_LoadWAV_RW(rw, 1));
     }
     bool ok = decoded->held || decoded->music || decoded->chunk;
+    if (!ok && problem != ReadProblem::Missing)
+        TellOnce(path, std::string(is_music ? "the music " : "the sound ") + NativePath(path) + " " +
+                           (problem == ReadProblem::None ? std::string("does not read as sound")
+                                                         : ProblemWords(problem, limit)) +
+                           "; it is not played");
+    if (!decoded->held && !decoded->music)
+        decoded->bytes.clear();
     auto& table = channel == AudioChannel::Music ? this->music : this->effects;
     table[path] = std::move(decoded);
     return ok;

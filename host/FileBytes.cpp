@@ -10,7 +10,9 @@
 
 #include <cerrno>
 #include <cstdio>
+#include <climits>
 #include <cstdlib>
+#include <set>
 #include <memory>
 #include <vector>
 
@@ -126,6 +128,28 @@ std::string FollowLinks(std::string path)
     return {};
 }
 
+bool IsLink(const std::string& native_path)
+{
+    struct stat st {};
+    return ::lstat(native_path.c_str(), &st) == 0 && S_ISLNK(st.st_mode);
+}
+
+// Whether the file's folder, all its links followed, lies in the current
+// folder's tree. A folder that does not exist lies nowhere.
+bool IsInsideTree(const std::string& native_path)
+{
+    char tree[PATH_MAX];
+    char folder[PATH_MAX];
+    if (::realpath(".", tree) == nullptr || ::realpath(FolderOf(native_path).c_str(), folder) == nullptr)
+        return false;
+    std::string root(tree);
+    std::string found(folder);
+    if (root == "/")
+        return true;
+    return found == root || (found.size() > root.size() && found.compare(0, root.size(), root) == 0 &&
+                             found[root.size()] == '/');
+}
+
 } // namespace
 
 FileStamp StampOf(const std::string& system_path)
@@ -139,48 +163,70 @@ FileStamp StampOf(const std::string& system_path)
 
 bool ReadFileBytes(const std::string& system_path, std::string& out)
 {
-    bool too_large = false;
-    return ReadFileBytesUpTo(system_path, UINT64_MAX, out, too_large);
+    return ReadFileUpTo(system_path, UINT64_MAX, out) == ReadProblem::None;
 }
 
-bool ReadFileBytesUpTo(const std::string& system_path, uint64_t limit, std::string& out, bool& too_large)
+ReadProblem ReadFileUpTo(const std::string& system_path, uint64_t limit, std::string& out)
 {
     out.clear();
-    too_large = false;
     // Not blocking: opening a FIFO for reading would wait for a writer.
     FileDescriptor file(::open(NativePath(system_path).c_str(), O_RDONLY | O_CLOEXEC | O_NONBLOCK));
     if (file.Get() < 0)
-        return false;
+        return errno == ENOENT || errno == ENOTDIR ? ReadProblem::Missing : ReadProblem::Unreadable;
     struct stat st {};
-    if (::fstat(file.Get(), &st) != 0 || !S_ISREG(st.st_mode))
-        return false;
-    if (static_cast<uint64_t>(st.st_size) > limit) {
-        too_large = true;
-        return false;
-    }
-    // Read into out itself, so a caller that passes the same string again
-    // reuses its room.
-    out.reserve(static_cast<size_t>(st.st_size));
+    if (::fstat(file.Get(), &st) != 0)
+        return ReadProblem::Unreadable;
+    if (!S_ISREG(st.st_mode))
+        return ReadProblem::NotAFile;
+    if (static_cast<uint64_t>(st.st_size) > limit)
+        return ReadProblem::TooLarge;
+    std::string bytes;
+    bytes.reserve(static_cast<size_t>(st.st_size));
     char buffer[65536];
     for (;;) {
         ssize_t n = ::read(file.Get(), buffer, sizeof buffer);
         if (n < 0 && errno == EINTR)
             continue;
-        if (n < 0) {
-            out.clear();
-            return false;
-        }
+        if (n < 0)
+            return ReadProblem::Unreadable;
         if (n == 0)
             break;
-        out.append(buffer, static_cast<size_t>(n));
+        bytes.append(buffer, static_cast<size_t>(n));
         // A file that grows while it is read.
-        if (out.size() > limit) {
-            out.clear();
-            too_large = true;
-            return false;
-        }
+        if (bytes.size() > limit)
+            return ReadProblem::TooLarge;
     }
-    return true;
+    out = std::move(bytes);
+    return ReadProblem::None;
+}
+
+std::string ProblemWords(ReadProblem problem, uint64_t limit)
+{
+    switch (problem) {
+    case ReadProblem::None:
+        return "reads";
+    case ReadProblem::Missing:
+        return "is missing";
+    case ReadProblem::NotAFile:
+        return "is not a regular file";
+    case ReadProblem::TooLarge:
+        return "is larger than " + std::to_string(limit >> 20) + " MB";
+    case ReadProblem::Unreadable:
+        break;
+    }
+    return "cannot be read";
+}
+
+void TellOnce(const std::string& system_path, const std::string& text)
+{
+    static std::set<std::string> told;
+    if (told.insert(NativePath(system_path)).second)
+        std::fprintf(stderr, "quellmark: %s\n", text.c_str());
+}
+
+bool IsSymbolicLink(const std::string& system_path)
+{
+    return IsLink(NativePath(system_path));
 }
 
 bool CanReadFile(const std::string& system_path)
@@ -190,15 +236,27 @@ bool CanReadFile(const std::string& system_path)
     return ::stat(native.c_str(), &st) == 0 && S_ISREG(st.st_mode) && ::access(native.c_str(), R_OK) == 0;
 }
 
-bool WriteFileReplacing(const std::string& system_path, const std::string& bytes)
+bool WriteFileReplacing(const std::string& system_path, const std::string& bytes, Links links)
 {
-    // A link stays a link: its file is the one replaced.
-    std::string target = FollowLinks(NativePath(system_path));
+    std::string native = NativePath(system_path);
+    std::string target = native;
+    if (IsLink(native)) {
+        std::string end = links == Links::Never ? std::string() : FollowLinks(native);
+        if (links == Links::InsideTree && end.empty())
+            return false;
+        if (links == Links::Never || !IsInsideTree(end)) {
+            // The new file takes the link's place.
+            std::fprintf(stderr, "quellmark: %s is a symbolic link%s; the file takes its place\n", native.c_str(),
+                         links == Links::Never ? "" : (" to " + end + ", outside the data tree").c_str());
+        } else {
+            target = end;
+        }
+    }
     if (target.empty() || target.back() == '/')
         return false;
     // Renaming would replace a file that its owner made read-only.
     struct stat st {};
-    bool exists = ::stat(target.c_str(), &st) == 0;
+    bool exists = ::lstat(target.c_str(), &st) == 0 && !S_ISLNK(st.st_mode);
     if (exists && (!S_ISREG(st.st_mode) || ::access(target.c_str(), W_OK) != 0))
         return false;
     RemoveStrayTemporaries(target);

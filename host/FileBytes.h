@@ -19,13 +19,28 @@ struct FileStamp {
 };
 FileStamp StampOf(const std::string& system_path);
 
+// Why a file was not read.
+enum class ReadProblem { None, Missing, NotAFile, TooLarge, Unreadable };
+
 // The whole content of an existing regular file, byte for byte. False
 // (and out empty) when it does not exist or cannot be read.
 bool ReadFileBytes(const std::string& system_path, std::string& out);
 
-// As ReadFileBytes, but a file larger than the limit is not read: false,
-// with too_large set.
-bool ReadFileBytesUpTo(const std::string& system_path, uint64_t limit, std::string& out, bool& too_large);
+// As ReadFileBytes, up to a limit. The file is opened without waiting, so
+// a FIFO, a device or a folder is refused at once (NotAFile), and one
+// larger than the limit is refused by its size before a byte is read.
+ReadProblem ReadFileUpTo(const std::string& system_path, uint64_t limit, std::string& out);
+
+// The words for a problem, after a file's name: "is not a regular file",
+// "is larger than 4 MB", ...
+std::string ProblemWords(ReadProblem problem, uint64_t limit);
+
+// One line "quellmark: <text>" on stderr, the first time in a run that a
+// line is asked for about this file.
+void TellOnce(const std::string& system_path, const std::string& text);
+
+// True when the path itself is a symbolic link.
+bool IsSymbolicLink(const std::string& system_path);
 
 // True when the file exists and this process may read it.
 bool CanReadFile(const std::string& system_path);
@@ -37,9 +52,13 @@ bool CanReadFile(const std::string& system_path);
 // when the folder is missing or not writable, the target is a read-only
 // file, or any write fails. Temporary files that earlier saves of the same
 // file left behind (killed before their rename) are removed first.
-// A symbolic link stays: the file it leads to is the one replaced, in that
-// file's folder, and a link to a file not there yet creates it.
-bool WriteFileReplacing(const std::string& system_path, const std::string& bytes);
+// Links: with Links::InsideTree a symbolic link whose file lies inside the
+// data tree (the current folder) stays, and that file is the one replaced
+// (also one not there yet); a link that leads out of the tree is replaced
+// by the file itself, with a line on stderr, so a save never writes
+// outside the tree. With Links::Never every link is replaced.
+enum class Links { InsideTree, Never };
+bool WriteFileReplacing(const std::string& system_path, const std::string& bytes, Links links = Links::InsideTree);
 
 // Moves the file aside to the first free name of "<path>.damaged",
 // "<path>.damaged-2", ...; the name used, or empty when nothing was moved.

@@ -18,7 +18,8 @@ InputFile::~InputFile()
 bool InputFile::Open(const std::string& system_path)
 {
     Close();
-    int opened = ::open(NativePath(system_path).c_str(), O_RDONLY | O_CLOEXEC);
+    // Not blocking: opening a FIFO for reading would wait for a writer.
+    int opened = ::open(NativePath(system_path).c_str(), O_RDONLY | O_CLOEXEC | O_NONBLOCK);
     if (opened < 0)
         return false;
     struct stat st {};

@@ -1,5 +1,6 @@
 // A file opened for reading through the operating system, by system path
-// ("\" separators). Only existing regular files open.
+// ("\" separators). Only existing regular files open; a FIFO, a device or
+// a folder is refused at once.
 #pragma once
 
 #include <cstddef>

@@ -33,6 +33,14 @@ bool IsAbsolutePath(const std::string& path)
 
 std::string CurrentDirectory()
 {
+    std::string dir = BackslashPath(NativeCurrentDirectory());
+    if (dir.size() > 1 && dir.back() == '\\')
+        dir.pop_back();
+    return dir;
+}
+
+std::string NativeCurrentDirectory()
+{
     // On the stack first: this is asked for every relative path.
     char here[4096];
     std::vector<char> longer;
@@ -43,15 +51,28 @@ std::string CurrentDirectory()
         longer.resize(size);
         found = ::getcwd(longer.data(), longer.size());
     }
-    std::string dir = BackslashPath(found);
-    if (dir.size() > 1 && dir.back() == '\\')
-        dir.pop_back();
-    return dir;
+    return found;
 }
 
 bool SetCurrentDirectory(const std::string& system_path)
 {
     return ::chdir(NativePath(system_path).c_str()) == 0;
+}
+
+bool EnterFolder(const std::string& native_path)
+{
+    return ::chdir(native_path.c_str()) == 0;
+}
+
+std::string NameWithBackslash(const std::string& native_path)
+{
+    size_t at = native_path.find('\\');
+    if (at == std::string::npos)
+        return {};
+    size_t start = native_path.rfind('/', at);
+    start = start == std::string::npos ? 0 : start + 1;
+    size_t end = native_path.find('/', at);
+    return native_path.substr(start, end == std::string::npos ? std::string::npos : end - start);
 }
 
 bool FileExists(const std::string& system_path)
@@ -71,7 +92,7 @@ std::string ChooseDataTree(const std::string& given, const std::string& built)
     if (!given.empty())
         return given;
     if (FileExists("environment.xml"))
-        return NativePath(CurrentDirectory());
+        return NativeCurrentDirectory();
     return built;
 }
 

@@ -22,8 +22,20 @@ bool IsAbsolutePath(const std::string& path);
 // a trailing separator; empty when it cannot be read.
 std::string CurrentDirectory();
 
+// The current folder as the operating system gives it ("/home/me/tree");
+// empty when it cannot be read.
+std::string NativeCurrentDirectory();
+
 // Changes the current folder; false when it cannot.
 bool SetCurrentDirectory(const std::string& system_path);
+// The same for a path in the operating system's form, which may hold
+// names that a system path cannot (a backslash).
+bool EnterFolder(const std::string& native_path);
+
+// The first folder or file name along a native path that holds a
+// backslash, which a system path would take for a separator; empty when
+// none does.
+std::string NameWithBackslash(const std::string& native_path);
 
 bool FileExists(const std::string& system_path);
 bool DirectoryExists(const std::string& system_path);

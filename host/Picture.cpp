@@ -130,11 +130,28 @@ bool IsShowablePictureSize(std::int64_t width, std::int64_t height)
 bool ReadWholeFile(const std::string& system_path, std::string* out, std::size_t max_bytes)
 {
     std::string data;
-    bool too_large = false;
-    if (!ReadFileBytesUpTo(system_path, max_bytes, data, too_large))
+    ReadProblem problem = ReadFileUpTo(system_path, max_bytes, data);
+    // A picture may be asked for where none is meant to be; a font never.
+    const bool font = std::string(PictureWord(system_path)) == "font";
+    if (problem == ReadProblem::NotAFile || problem == ReadProblem::TooLarge || (font && problem == ReadProblem::Missing))
+        TellOnce(system_path, "the " + std::string(PictureWord(system_path)) + " " + NativePath(system_path) + " " +
+                                  ProblemWords(problem, max_bytes) + "; it is left out");
+    if (problem != ReadProblem::None)
         return false;
     *out = std::move(data);
     return true;
+}
+
+const char* PictureWord(const std::string& system_path)
+{
+    const size_t size = system_path.size();
+    return size >= 4 && system_path.compare(size - 4, 4, ".eng") == 0 ? "font" : "picture";
+}
+
+void TellUndecodable(const std::string& system_path)
+{
+    TellOnce(system_path, "the " + std::string(PictureWord(system_path)) + " " + NativePath(system_path) +
+                              " does not read as a picture; it is left out");
 }
 
 bool ReadPictureForDecoding(const std::string& system_path, std::string* out)
@@ -144,8 +161,9 @@ bool ReadPictureForDecoding(const std::string& system_path, std::string* out)
         return false;
     const PictureHeader header = SniffPicture(reinterpret_cast<const unsigned char*>(bytes.data()), bytes.size());
     if (header.format != PictureFormat::Unknown && !IsShowablePictureSize(header.width, header.height)) {
-        std::fprintf(stderr, "quellmark: the picture %s is %d x %d, larger than the game can show; it is left out\n",
-                     NativePath(system_path).c_str(), header.width, header.height);
+        TellOnce(system_path, "the " + std::string(PictureWord(system_path)) + " " + NativePath(system_path) + " is " +
+                                  std::to_string(header.width) + " x " + std::to_string(header.height) +
+                                  ", larger than the game can show; it is left out");
         return false;
     }
     *out = std::move(bytes);
@@ -157,7 +175,10 @@ std::unique_ptr<Surface> LoadPictureFile(const std::string& system_path)
     std::string bytes;
     if (!ReadPictureForDecoding(system_path, &bytes))
         return nullptr;
-    return DecodePicture(bytes.data(), bytes.size());
+    std::unique_ptr<Surface> picture = DecodePicture(bytes.data(), bytes.size());
+    if (!picture)
+        TellUndecodable(system_path);
+    return picture;
 }
 
 } // namespace host

@@ -38,14 +38,24 @@ constexpr std::int64_t kMaxPicturePixels = 2048 * 2048;
 // True when a picture of this size is decoded at all.
 bool IsShowablePictureSize(std::int64_t width, std::int64_t height);
 
+// The largest picture file read: a 32-bit bitmap of kMaxPicturePixels
+// with room to spare.
+constexpr std::size_t kMaxPictureBytes = 24u << 20;
+
 // Reads a whole regular file (anything else, a FIFO or a device, is not
 // opened for reading); false when it cannot be read or exceeds max_bytes.
-bool ReadWholeFile(const std::string& system_path, std::string* out,
-                   std::size_t max_bytes = 256u << 20);
+// A file that is there but refused is said once on stderr.
+bool ReadWholeFile(const std::string& system_path, std::string* out, std::size_t max_bytes = kMaxPictureBytes);
 
 // Reads a picture file for decoding: as ReadWholeFile, and false for a
 // picture whose header gives a size that is not showable, said on stderr
 // with the file's path.
 bool ReadPictureForDecoding(const std::string& system_path, std::string* out);
+
+// "font" for a ".eng" file, else "picture": the word messages use.
+const char* PictureWord(const std::string& system_path);
+
+// Says once on stderr that the file was read but does not decode.
+void TellUndecodable(const std::string& system_path);
 
 } // namespace host

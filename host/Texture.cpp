@@ -228,7 +228,10 @@ std::unique_ptr<Surface> LoadTexturePictureFile(const std::string& system_path)
     std::string bytes;
     if (!ReadPictureForDecoding(system_path, &bytes))
         return nullptr;
-    return DecodeTexturePicture(bytes.data(), bytes.size());
+    std::unique_ptr<Surface> picture = DecodeTexturePicture(bytes.data(), bytes.size());
+    if (!picture)
+        TellUndecodable(system_path);
+    return picture;
 }
 
 } // namespace host

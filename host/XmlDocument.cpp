@@ -90,20 +90,14 @@ std::string FileUri(const std::string& system_path)
 bool XmlDocument::LoadFile(const std::string& system_path)
 {
     Reset();
-    // One buffer for every read: a fresh one per file costs more than the
-    // parse of a small file.
-    static thread_local std::string bytes;
-    if (bytes.capacity() > (1u << 20))
-        std::string().swap(bytes);
-    bool too_large = false;
-    if (!ReadFileBytesUpTo(system_path, kDataFileLimit, bytes, too_large)) {
-        if (too_large) {
-            std::fprintf(stderr, "quellmark: %s is larger than %u MB; it is not read\n",
-                         NativePath(system_path).c_str(), static_cast<unsigned>(kDataFileLimit >> 20));
-            this->errors.push_back("file larger than the limit for data files");
-        } else {
-            this->errors.push_back("file does not open");
-        }
+    std::string bytes;
+    ReadProblem problem = ReadFileUpTo(system_path, kDataFileLimit, bytes);
+    if (problem != ReadProblem::None) {
+        if (problem == ReadProblem::TooLarge || problem == ReadProblem::NotAFile)
+            std::fprintf(stderr, "quellmark: %s %s; it is not read\n", NativePath(system_path).c_str(),
+                         ProblemWords(problem, kDataFileLimit).c_str());
+        this->errors.push_back(problem == ReadProblem::TooLarge ? "file larger than the limit for data files"
+                                                                : "file does not open");
         return false;
     }
     return Parse(bytes, FileUri(system_path));

@@ -335,8 +335,7 @@ bool MayRead(const std::string& file, xsltStylesheetPtr style)
 xmlDocPtr ParseFile(const std::string& native, xmlDictPtr dict)
 {
     std::string bytes;
-    bool too_large = false;
-    if (!ReadFileBytesUpTo(BackslashPath(native), kDataFileLimit, bytes, too_large) || bytes.size() > INT_MAX)
+    if (ReadFileUpTo(BackslashPath(native), kDataFileLimit, bytes) != ReadProblem::None || bytes.size() > INT_MAX)
         return nullptr;
     xmlParserCtxtPtr parser = xmlNewParserCtxt();
     if (parser == nullptr)

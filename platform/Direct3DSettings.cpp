@@ -44,6 +44,14 @@ bool Direct3DSettings::Load(const std::string& path)
     this->depth_buffer_format = number("Video\\DepthBuffer\\Format");
     this->depth_buffer_count = number("Video\\DepthBuffer\\Count");
     this->hardware_vertex_processing = number("Video\\Hardware\\TNL");
+    // 1 accelerated, 2 software: no other device can be made.
+    if (this->render_device != 1 && this->render_device != 2) {
+        std::fprintf(stderr,
+                     "quellmark: the settings file of device 3, %s, names the render device \"%s\"; only 1 "
+                     "(accelerated) and 2 (software) can be made\n",
+                     host::NativePath(file).c_str(), options.Get("Video\\RenderDevice").c_str());
+        return false;
+    }
     return true;
 }
 

@@ -17,7 +17,9 @@ void CompleteFromDefaults(XOptions& options, const std::string& defaults_path)
 {
     XOptions defaults;
     defaults.Open(defaults_path, false);
-    if (defaults.IsDamagedFileKept() || defaults.IsPartlyRead())
+    // A file read in part has a broken style sheet to blame, which is
+    // named where it is read.
+    if (defaults.IsDamagedFileKept())
         std::fprintf(stderr, "quellmark: the default options %s do not read; only the options file's keys are used\n",
                      host::NativePath(defaults_path).c_str());
     std::vector<std::pair<std::string, std::string>> rows;
@@ -65,10 +67,11 @@ bool OptionsStore::Load(std::string x_path)
         static std::set<std::string> told;
         const std::string& copy = OptionsStore::options->GetDamagedCopy();
         if (!copy.empty() || told.insert(x_path).second) {
+            const std::string shown = host::NativePath(x_path);
             PostNotice("OPTIONS FILE DAMAGED",
-                       copy.empty() ? "the options file " + x_path + " does not read; it is left as it is and the defaults are used"
-                                    : "the options file " + x_path + " does not read; it is kept as " + copy +
-                                          " and the defaults are used");
+                       copy.empty() ? "the options file " + shown + " does not read; it is left as it is and the defaults are used"
+                                    : "the options file " + shown + " does not read; it is kept as " +
+                                          host::NativePath(copy) + " and the defaults are used");
         }
     }
     CompleteFromDefaults(*OptionsStore::options, DefaultsPath());
@@ -87,7 +90,7 @@ bool OptionsStore::Save()
     }
     if (!OptionsStore::options->Save()) {
         PostNotice("OPTIONS NOT SAVED",
-                   "the options could not be saved to " + OptionsStore::path +
+                   "the options could not be saved to " + host::NativePath(OptionsStore::path) +
                        (OptionsStore::options->IsPartlyRead() ? ": it did not read whole, so it is left as it is" : ""));
         // The options held stay as the player set them for this session.
         return false;

@@ -51,7 +51,7 @@ int main(int argc, char** argv)
     // Paths on the command line are taken from where the runner was started.
     auto absolute = [](std::string& path) {
         if (!path.empty() && path[0] != '/') {
-            path = host::NativePath(host::CurrentDirectory()) + "/" + path;
+            path = host::NativeCurrentDirectory() + "/" + path;
         }
     };
     absolute(options.root);
@@ -66,10 +66,10 @@ int main(int argc, char** argv)
         setenv("SDL_AUDIODRIVER", "dummy", 1);
     }
     std::string root = host::ChooseDataTree(options.root, BuiltTree());
-    if (options.root.empty() && root != host::NativePath(host::CurrentDirectory())) {
+    if (options.root.empty() && root != host::NativeCurrentDirectory()) {
         std::fprintf(stderr, "quellmark-run: using the data tree %s\n", root.c_str());
     }
-    if (!host::SetCurrentDirectory(host::BackslashPath(root))) {
+    if (!host::EnterFolder(root)) {
         std::fprintf(stderr, "quellmark-run: cannot enter the data tree %s\n", root.c_str());
         return 1;
     }

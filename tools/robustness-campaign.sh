@@ -1,7 +1,7 @@
 #!/usr/bin/env bash
 # Damaged files, random input and kills during saves, on copies of a built
 # tree: prints one line per case and the totals.
-#   tools/robustness-campaign.sh BUILD_DIR [damage|random|kills|trees|display|memory|hostile|links|all] [SCALE]
+#   tools/robustness-campaign.sh BUILD_DIR [damage|random|kills|trees|display|memory|hostile|links|numbers|all] [SCALE]
 # SCALE multiplies the random frames and the kills (default 1).
 set -uo pipefail
 build="$(cd "${1:?build folder}" && pwd)"
@@ -42,9 +42,10 @@ damage() {
 
 run_damage() {
   local files=(Options/options.xml HighScore/high_score.xml Levels/level_1.xml Forms/form_MainForm.xml
-               environment.xml XXMLDatabase/Default/get_table_names.xsl XXMLDatabase/Default/escape.xsl)
+               environment.xml XXMLDatabase/Default/get_table_names.xsl XXMLDatabase/Default/escape.xsl
+               Fonts/verdana_bold_24.eng Textures/panel.bmp)
   local modes=(cut20 half onebyte empty flip doctype latin1 wide huge gone)
-  local cases=0 crashes=0 sanitizer=0 kept=0 told=0 ran=0 refused=0
+  local cases=0 crashes=0 sanitizer=0 kept=0 told=0 ran=0 refused=0 named=0 silent=0 backslash=0
   for f in "${files[@]}"; do
     for m in "${modes[@]}"; do
       local t="$WORK/d"
@@ -66,10 +67,13 @@ run_damage() {
       fi
       if ls "$t/$f".damaged* >/dev/null 2>&1; then kept=$((kept + 1)); outcome="$outcome, kept aside"; fi
       if grep -q " notice " "$WORK/trace" 2>/dev/null; then told=$((told + 1)); outcome="$outcome, told on screen"; fi
+      if grep -qF "${f##*/}" "$WORK/err"; then named=$((named + 1)); outcome="$outcome, named on stderr"
+      elif [ "$status" -eq 0 ] && ! [ -s "$WORK/err" ]; then silent=$((silent + 1)); outcome="$outcome, SILENT"; fi
+      if grep -qF "${t//\//\\}" "$WORK/err"; then backslash=$((backslash + 1)); outcome="$outcome, A PATH WITH \\"; fi
       echo "damage $f $m: $outcome"
     done
   done
-  echo "damage: $cases cases: $ran ran, $refused stopped with a reason, $crashes crashes, $sanitizer sanitizer reports; $kept kept aside, $told told on screen"
+  echo "damage: $cases cases: $ran ran, $refused stopped with a reason, $crashes crashes, $sanitizer sanitizer reports; $kept kept aside, $told told on screen, $named named the file on stderr, $silent ran without a word, $backslash named a path with \\"
 }
 
 run_random() {
@@ -132,38 +136,54 @@ PY
 }
 
 # Saves over an options.xml that is a symbolic link: AUDIO SETUP, the
-# music switch, APPLY, OK, through the real program. The link must stay,
-# and the file it leads to must hold the new value.
+# music switch, APPLY, OK, through the real program. A link into the tree
+# stays and its file holds the new value; a link out of the tree is
+# replaced by the file, and the file outside is left as it was. Cache
+# entries that are links, in or out, are replaced and lead nowhere.
 run_links() {
-  local cases=0 kept=0 lost=0 crashes=0
+  local cases=0 kept=0 replaced=0 lost=0 escaped=0 crashes=0
   printf '%s\n' '60 move 400 191' '62 press left' '64 release left' '130 move 400 158' '132 press left' \
     '134 release left' '200 move 300 282' '202 press left' '204 release left' '220 move 310 568' \
     '222 press left' '224 release left' '260 move 500 568' '262 press left' '264 release left' >"$WORK/audio.txt"
   local l="$WORK/l"
-  for where in "same folder" "another folder" "relative, another folder" "a link to a link" "not there yet"; do
+  for where in "same folder" "another folder" "relative, another folder" "a link to a link" "not there yet" \
+               "relative, out of the tree" "cache entry out" "cache entry in"; do
     fresh_tree "$l"
-    rm -rf "$WORK/elsewhere" && mkdir -p "$WORK/elsewhere"
-    local opts="$l/Options/options.xml" file
+    rm -rf "$WORK/elsewhere" && mkdir -p "$WORK/elsewhere" && echo "the player's file" >"$WORK/elsewhere/mine.txt"
+    local opts="$l/Options/options.xml" file inside=1
     case "$where" in
       "same folder") file="$l/Options/player.xml"; mv "$opts" "$file"; ln -s player.xml "$opts" ;;
-      "another folder") file="$WORK/elsewhere/options.xml"; mv "$opts" "$file"; ln -s "$file" "$opts" ;;
+      "another folder") file="$WORK/elsewhere/options.xml"; inside=0; mv "$opts" "$file"; ln -s "$file" "$opts" ;;
       "relative, another folder") file="$l/mine/options.xml"; mkdir -p "$l/mine"; mv "$opts" "$file"; ln -s ../mine/options.xml "$opts" ;;
-      "a link to a link") file="$WORK/elsewhere/options.xml"; mv "$opts" "$file"; ln -s "$file" "$WORK/elsewhere/hop"; ln -s "$WORK/elsewhere/hop" "$opts" ;;
-      "not there yet") file="$WORK/elsewhere/new.xml"; rm "$opts"; ln -s "$file" "$opts" ;;
+      "a link to a link") file="$WORK/elsewhere/options.xml"; inside=0; mv "$opts" "$file"; ln -s "$file" "$WORK/elsewhere/hop"; ln -s "$WORK/elsewhere/hop" "$opts" ;;
+      "not there yet") file="$WORK/elsewhere/new.xml"; inside=0; rm "$opts"; ln -s "$file" "$opts" ;;
+      "relative, out of the tree") file="$WORK/elsewhere/options.xml"; inside=0; mv "$opts" "$file"; ln -s ../../elsewhere/options.xml "$opts" ;;
+      "cache entry out") file=""; ln -s "$WORK/elsewhere/mine.txt" "$l/Cache/form_MainForm_get_database_name.tmp" ;;
+      "cache entry in") file=""; ln -s ../Levels/level_1.xml "$l/Cache/form_MainForm_get_table_names.tmp" ;;
     esac
+    local sums; sums="$(find "$WORK/elsewhere" -type f -exec md5sum {} + | sort; md5sum "$l/Levels/level_1.xml")"
     "$RUN" --root "$l" --frames 300 --input "$WORK/audio.txt" >"$WORK/out" 2>"$WORK/err"
     local status=$? outcome
     cases=$((cases + 1))
+    local after; after="$(find "$WORK/elsewhere" -type f -exec md5sum {} + | sort; md5sum "$l/Levels/level_1.xml")"
     if [ "$status" -ge 128 ] || grep -q "AddressSanitizer\|runtime error" "$WORK/err"; then
       crashes=$((crashes + 1)); outcome="CRASH $status"
-    elif [ -L "$opts" ] && grep -q 'Name="Main\\Options\\Audio\\Music" Value="false"' "$file" 2>/dev/null; then
+    elif [ "$inside" -eq 0 ] && [ "$(echo "$sums" | grep -v /new.xml)" != "$(echo "$after" | grep -v /new.xml)" -o -e "$WORK/elsewhere/new.xml" ]; then
+      escaped=$((escaped + 1)); outcome="WROTE OUTSIDE THE TREE"
+    elif [ -z "$file" ] && [ "$sums" != "$after" ]; then
+      escaped=$((escaped + 1)); outcome="A CACHE ENTRY WROTE THROUGH ITS LINK"
+    elif [ -z "$file" ]; then
+      replaced=$((replaced + 1)); outcome="the cache link was replaced: $(head -n 1 "$WORK/err")"
+    elif [ "$inside" -eq 1 ] && [ -L "$opts" ] && grep -q 'Name="Main\\Options\\Audio\\Music" Value="false"' "$file" 2>/dev/null; then
       kept=$((kept + 1)); outcome="the link stays, its file saved"
+    elif [ "$inside" -eq 0 ] && [ ! -L "$opts" ] && grep -q 'Name="Main\\Options\\Audio\\Music" Value="false"' "$opts"; then
+      replaced=$((replaced + 1)); outcome="the link out of the tree was replaced by the saved file: $(head -n 1 "$WORK/err")"
     else
-      lost=$((lost + 1)); outcome="LOST: $( [ -L "$opts" ] && echo "link stays" || echo "link replaced"), $(grep -o 'Audio\\Music" Value="[a-z]*"' "$file" 2>/dev/null || echo "no file")"
+      lost=$((lost + 1)); outcome="LOST: $( [ -L "$opts" ] && echo "link stays" || echo "link replaced"), $(grep -o 'Audio\\Music" Value="[a-z]*"' "$opts" 2>/dev/null || echo "no file")"
     fi
     echo "link $where: $outcome"
   done
-  echo "links: $cases saves over a linked options.xml: $kept kept the link and saved, $lost lost, $crashes crashes"
+  echo "links: $cases saves over links: $kept links into the tree kept and saved, $replaced links replaced by the file, $escaped wrote outside the tree or through a cache link, $lost lost, $crashes crashes"
 }
 
 # ---- One game per tree, lost X connections, no display, memory over
@@ -272,8 +292,10 @@ run_memory() {
   echo "memory: max RSS $a kB after 50 rounds, $b kB after $n: $(( (b - a) * 1000 / (n - 50) )) bytes a round"
 }
 
-# Form files of thousands of controls, a FIFO in place of a picture, a
-# picture of 8192 x 8192 in every texture slot.
+# Form files of thousands of controls or of six 8192 x 8192 panels, FIFOs
+# and a folder in the place of files, a picture of 8192 x 8192 in every
+# texture slot, a font and a picture of 200 MB, a tree under a folder
+# whose name holds a backslash.
 run_hostile() {
   local cases=0 stalled=0 crashes=0 named=0 sanitizer=0
   python3 - "$WORK" <<'PY'
@@ -298,28 +320,65 @@ def chunk(kind, data):
 png = b"\x89PNG\r\n\x1a\n" + chunk(b"IHDR", struct.pack(">IIBBBBB", side, side, 8, 2, 0, 0, 0)) \
     + chunk(b"IDAT", zlib.compress(raw, 9)) + chunk(b"IEND", b"")
 open(f"{d}/huge.png", "wb").write(png)
+rows = "".join(f'<Record Height="8192" Left="{i}" Name="P{i}" Owner="XDesktop" Top="1" Type="xct_panel" Visible="true" Width="8192" ZOrder="{i + 1}" />\n' for i in range(6))
+open(f"{d}/panels.xml", "w").write('<?xml version="1.0" ?><Root>\n<Database Name="MainForm">\n<Table Name="A_Panels" ID="1">\n'
+    '<Structure Name="S">\n' + "".join(f'<Field Name="{n}" Type="{t}"/>\n' for n, t in [
+    ("Height", "xdtInteger"), ("Left", "xdtInteger"), ("Name", "xdtString"), ("Owner", "xdtString"), ("Top", "xdtInteger"),
+    ("Type", "xdtEnum"), ("Visible", "xdtBoolean"), ("Width", "xdtInteger"), ("ZOrder", "xdtInteger")]) +
+    '</Structure>\n' + rows + '</Table>\n</Database>\n</Root>')
 PY
-  for what in chain flat fifo huge; do
+  local root
+  for what in chain flat fifo huge panels cache-fifo options-fifo level-folder font-200MB picture-200MB backslash; do
     local t="$WORK/h"
     fresh_tree "$t"
+    root="$t"
     case "$what" in
-      chain|flat) cp "$WORK/$what.xml" "$t/Forms/form_MainForm.xml" ;;
+      chain|flat|panels) cp "$WORK/$what.xml" "$t/Forms/form_MainForm.xml" ;;
       fifo) rm -f "$t/Textures/panel.bmp" && mkfifo "$t/Textures/panel.bmp" ;;
       huge) find "$t/Textures" "$t/Fill" -type f -name '*.bmp' -exec cp "$WORK/huge.png" {} \; ;;
+      cache-fifo) mkfifo "$t/Cache/form_MainForm_get_table_names.tmp" ;;
+      options-fifo) rm "$t/Options/options.xml" && mkfifo "$t/Options/options.xml" ;;
+      level-folder) rm "$t/Levels/level_1.xml" && mkdir "$t/Levels/level_1.xml" ;;
+      font-200MB) truncate -s 200M "$t/Fonts/verdana_14.eng" ;;
+      picture-200MB) truncate -s 200M "$t/Textures/panel.bmp" ;;
+      backslash) rm -rf "$WORK/a\\b" && mkdir -p "$WORK/a\\b" && mv "$t" "$WORK/a\\b/tree" && root="$WORK/a\\b/tree" ;;
     esac
     cases=$((cases + 1))
     local start=$SECONDS outcome
-    /usr/bin/time -f "%M" -o "$WORK/rss" timeout 120 "$RUN" --root "$t" --frames 100 --input "$WORK/newgame.txt" >/dev/null 2>"$WORK/h.err"
+    /usr/bin/time -f "%M" -o "$WORK/rss" timeout 120 "$RUN" --root "$root" --frames 300 --input "$WORK/newgame.txt" >/dev/null 2>"$WORK/h.err"
     local status=$?
     if grep -q "AddressSanitizer\|runtime error\|LeakSanitizer" "$WORK/h.err"; then sanitizer=$((sanitizer + 1)); outcome="SANITIZER"
     elif [ "$status" -eq 124 ]; then stalled=$((stalled + 1)); outcome="STALLED"
     elif [ "$status" -ge 128 ]; then crashes=$((crashes + 1)); outcome="CRASH $status"
     else outcome="status $status"
     fi
-    grep -q "Forms/form_MainForm.xml\|Textures/\|Fill/" "$WORK/h.err" && named=$((named + 1))
+    grep -q "Forms/form_MainForm.xml\|Textures/\|Fill/\|Cache/\|Options/\|Levels/\|Fonts/\|a.b" "$WORK/h.err" && named=$((named + 1))
+    rm -rf "$WORK/a\\b"
     echo "hostile $what: $outcome in $((SECONDS - start)) s, max RSS $(tail -n 1 "$WORK/rss") kB: $(sort -u "$WORK/h.err" | head -n 2 | tr '\n' ' ')"
   done
   echo "hostile: $cases files: $stalled stalled, $crashes crashes, $sanitizer sanitizer reports; $named named the file"
+}
+
+# Hand-edited high scores beyond 32 bits: each is clamped and said.
+run_numbers() {
+  local cases=0 told=0 crashes=0
+  for value in -2147483649 2147483648 4294967296 -4294967297 99999999999999999999 -99999999999999999999; do
+    local t="$WORK/n"
+    fresh_tree "$t"
+    { printf '%s\n' '<?xml version="1.0" ?><Root>' '<Database Name="HighScore">' '<Table Name="Options" ID="0">' \
+        '<Structure Name="OptionsStructure">' '<Field Name="Name" Type="xdtString"/>' '<Field Name="Value" Type="xdtString"/>' \
+        '</Structure>' "<Record Name=\"Cheat\" Value=\"$value\" />" '<Record Name="Ann" Value="500" />' '</Table>' '</Database>'
+      printf '</Root>'; } >"$t/HighScore/high_score.xml"
+    "$RUN" --root "$t" --frames 60 >/dev/null 2>"$WORK/n.err"
+    local status=$? outcome
+    cases=$((cases + 1))
+    if [ "$status" -ge 128 ] || grep -q "AddressSanitizer\|runtime error" "$WORK/n.err"; then crashes=$((crashes + 1)); outcome="CRASH $status"
+    elif grep -q "beyond the range" "$WORK/n.err"; then told=$((told + 1)); outcome="told: $(head -n 1 "$WORK/n.err")"
+    else outcome="SILENT"
+    fi
+    echo "numbers score $value: $outcome"
+  done
+  echo "numbers: $cases high scores beyond 32 bits: $told clamped and told, $crashes crashes"
 }
 
 case "$part" in
@@ -331,5 +390,6 @@ case "$part" in
   display) run_display ;;
   memory) run_memory ;;
   hostile) run_hostile ;;
-  all) run_damage; run_random; run_kills; run_trees; run_display; run_memory; run_hostile; run_links ;;
+  numbers) run_numbers ;;
+  all) run_damage; run_random; run_kills; run_trees; run_display; run_memory; run_hostile; run_links; run_numbers ;;
 esac

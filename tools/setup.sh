@@ -8,6 +8,7 @@ packages=(
   libxml2-dev libxslt1-dev libjpeg-dev libpng-dev zlib1g-dev
   libfreetype-dev fonts-dejavu-core libvorbis-dev libogg-dev
   libgtest-dev libgmock-dev googletest libbenchmark-dev
+  nlohmann-json3-dev
   xvfb xauth xdotool x11-apps x11-utils openbox python3 imagemagick gdb
 )
 missing=()

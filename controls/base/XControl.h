@@ -400,6 +400,9 @@ public:
     }
     // The largest width or height a surface may have.
     static constexpr int max_surface_side = 8192;
+    // A surface holds at most the pixels of a square of this side, as the
+    // largest picture does.
+    static constexpr int max_canvas_side = 2048;
 
     // Visibility, hit testing, tab order and focus.
     static void SyncChildVisibility(XControl* container);

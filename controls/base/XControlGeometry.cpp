@@ -105,6 +105,9 @@ void XControl::ResizeStep(int v, bool is_width, bool unclamped)
     // A size no surface can hold is refused outright.
     if (v < 0 || v == field || this->size_locked != 0 || v > max_surface_side)
         return;
+    const int64_t other = is_width ? this->height : this->width;
+    if (int64_t{v} * other > int64_t{max_canvas_side} * max_canvas_side)
+        return;
     resized_control = this;
     (is_width ? width_delta : height_delta) = v - field;
     field = v;

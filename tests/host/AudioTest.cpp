@@ -4,10 +4,15 @@
 
 #include <gtest/gtest.h>
 
+#include <sys/stat.h>
+#include <unistd.h>
+
 #include <chrono>
 #include <cstdint>
 #include <cstdlib>
+#include <filesystem>
 #include <fstream>
+#include <iterator>
 #include <thread>
 #include <vector>
 
@@ -141,6 +146,59 @@ TEST(HostAudio, MusicHeldInMemoryGivesWayToAStreamAndSilenceClosesTheDevice)
     EXPECT_TRUE(audio.IsPlaying(AudioChannel::Music, music));
     ASSERT_TRUE(audio.Play(AudioChannel::Effect, blip, false));
     EXPECT_TRUE(WaitFor([&] { return audio.PlayingVoices() == 0; }));
+}
+
+// Damaged, hostile and missing sound files are left out; each that is
+// there is named once on stderr, and none is waited on.
+TEST(HostAudio, MixerNamesEachSoundItCannotPlayOnce)
+{
+    std::string dir = qmtest::MakeScratchDir("audio-damaged");
+    std::string good = WriteWav(dir, "good.wav", 30);
+    {
+        std::ifstream in(good, std::ios::binary);
+        std::string bytes((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+        std::ofstream(dir + "/cut.wav", std::ios::binary) << bytes.substr(0, 20);
+        std::ofstream(dir + "/noise.ogg", std::ios::binary) << "OggS and then nothing a decoder takes";
+    }
+    std::ofstream(dir + "/empty.ogg", std::ios::binary);
+    ASSERT_EQ(::mkfifo((dir + "/fifo.ogg").c_str(), 0600), 0);
+    std::filesystem::create_directories(dir + "/folder.ogg");
+    std::filesystem::resize_file(WriteWav(dir, "huge.wav", 1), 200u << 20); // sparse: no disk used
+    struct Case { const char* name; AudioChannel channel; const char* said; };
+    const Case cases[] = {
+        {"cut.wav", AudioChannel::Effect, "does not read as sound"},
+        {"noise.ogg", AudioChannel::Music, "does not read as sound"},
+        {"empty.ogg", AudioChannel::Effect, "does not read as sound"},
+        {"fifo.ogg", AudioChannel::Music, "is not a regular file"},
+        {"folder.ogg", AudioChannel::Effect, "is not a regular file"},
+        {"huge.wav", AudioChannel::Effect, "is larger than 4 MB"},
+        {"huge.wav", AudioChannel::Music, "is larger than 32 MB"},
+        {"missing.ogg", AudioChannel::Music, nullptr},
+    };
+    host::MixerAudio audio;
+    ASSERT_TRUE(audio.IsOpen());
+    // A hang guard: nothing here waits for a writer.
+    ::alarm(60);
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        const std::string path = dir + "/" + c.name;
+        // The second channel of a file is a file of its own to tell.
+        testing::internal::CaptureStderr();
+        EXPECT_FALSE(audio.Load(c.channel, path));
+        EXPECT_FALSE(audio.Play(c.channel, path, false));
+        std::string said = testing::internal::GetCapturedStderr();
+        if (c.said == nullptr) {
+            EXPECT_EQ(said, "");
+            continue;
+        }
+        const std::string word = c.channel == AudioChannel::Music ? "the music " : "the sound ";
+        if (std::string(c.name) == "huge.wav" && c.channel == AudioChannel::Music)
+            EXPECT_EQ(said, "") << "told once a run";
+        else
+            EXPECT_EQ(said, "quellmark: " + word + path + " " + c.said + "; it is not played\n");
+    }
+    ::alarm(0);
+    EXPECT_TRUE(audio.Play(AudioChannel::Effect, good, false));
 }
 
 TEST(HostAudio, RecordingLogsRequestsAndKeepsTheRules)

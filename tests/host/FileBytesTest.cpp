@@ -1,4 +1,5 @@
 #include "host/FileBytes.h"
+#include "host/InputFile.h"
 #include "host/Paths.h"
 #include "host/XmlDocument.h"
 
@@ -6,6 +7,7 @@
 
 #include <gtest/gtest.h>
 
+#include <sys/stat.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
@@ -66,40 +68,126 @@ TEST(FileBytes, ASaveRemovesTheTemporariesThatKilledSavesOfTheSameFileLeft)
     EXPECT_EQ(left, 2u) << "the save leaves no temporary of its own";
 }
 
-TEST(FileBytes, ASaveThroughASymbolicLinkReplacesTheFileItLeadsToAndKeepsTheLink)
+// The data tree is the current folder: a save follows a link only while
+// it stays inside it, and a link that leads out is replaced by the file.
+TEST(FileBytes, ASaveFollowsALinkOnlyInsideTheDataTree)
 {
     std::string dir = qmtest::MakeScratchDir("save-through-link");
+    const std::string tree = dir + "/tree";
     fs::create_directories(dir + "/real");
-    fs::create_directories(dir + "/tree");
-    struct Case { const char* name; std::string link_to; std::string file; bool exists; };
-    const Case cases[] = {
-        {"relative, same folder", "mine.xml", dir + "/tree/mine.xml", true},
-        {"absolute, another folder", dir + "/real/options.xml", dir + "/real/options.xml", true},
-        {"relative, another folder", "../real/other.xml", dir + "/real/other.xml", true},
-        {"a link to a link", dir + "/tree/second", dir + "/real/last.xml", true},
-        {"to a file not there yet", "../real/new.xml", dir + "/real/new.xml", false},
+    fs::create_directories(tree + "/Options/mine");
+    const std::string before = fs::current_path().string();
+    ASSERT_TRUE(host::SetCurrentDirectory(host::BackslashPath(tree)));
+    struct Case {
+        const char* name;
+        std::string link_to;
+        std::string file; // where the link leads; "" for none there yet
+        bool followed;
     };
-    fs::create_symlink(dir + "/real/last.xml", dir + "/tree/second");
+    const Case cases[] = {
+        {"relative, same folder", "player.xml", tree + "/Options/player.xml", true},
+        {"relative, a folder inside", "mine/options.xml", tree + "/Options/mine/options.xml", true},
+        {"absolute, inside", tree + "/Options/mine/abs.xml", tree + "/Options/mine/abs.xml", true},
+        {"not there yet, inside", "mine/new.xml", "", true},
+        {"absolute, another folder", dir + "/real/options.xml", dir + "/real/options.xml", false},
+        {"relative, out of the tree", "../../real/other.xml", dir + "/real/other.xml", false},
+        {"a link inside to a file outside", tree + "/Options/hop", dir + "/real/last.xml", false},
+        {"not there yet, outside", dir + "/real/new.xml", "", false},
+        {"into a folder that is not there", dir + "/none/x.xml", "", false},
+    };
+    fs::create_symlink(dir + "/real/last.xml", tree + "/Options/hop");
+    const std::string link = tree + "/Options/options.xml";
     for (const Case& c : cases) {
-        std::string link = dir + "/tree/options.xml";
         fs::remove(link);
         fs::create_symlink(c.link_to, link);
-        if (c.exists)
+        if (!c.file.empty())
             Write(c.file, "old");
+        testing::internal::CaptureStderr();
         ASSERT_TRUE(host::WriteFileReplacing(host::BackslashPath(link), "new")) << c.name;
-        EXPECT_TRUE(fs::is_symlink(link)) << c.name;
-        EXPECT_EQ(fs::read_symlink(link).string(), c.link_to) << c.name;
-        EXPECT_EQ(Read(c.file), "new") << c.name;
-        for (const auto& folder : {dir + "/tree", dir + "/real"})
+        std::string said = testing::internal::GetCapturedStderr();
+        EXPECT_EQ(fs::is_symlink(link), c.followed) << c.name;
+        EXPECT_EQ(Read(link), "new") << c.name;
+        if (!c.file.empty())
+            EXPECT_EQ(Read(c.file), c.followed ? "new" : "old") << c.name;
+        EXPECT_EQ(said.find(link + " is a symbolic link to ") != std::string::npos, !c.followed) << c.name << ": " << said;
+        EXPECT_EQ(said.find("outside the data tree") != std::string::npos, !c.followed) << c.name << ": " << said;
+        for (const auto& folder : {tree + "/Options", dir + "/real"})
             for (const auto& entry : fs::directory_iterator(folder))
                 EXPECT_EQ(entry.path().filename().string().find(".new-"), std::string::npos) << c.name;
     }
+    EXPECT_FALSE(fs::exists(dir + "/real/new.xml")) << "nothing is made outside the tree";
     // A loop of links is refused, and nothing is written.
-    fs::remove(dir + "/tree/options.xml");
-    fs::create_symlink("loop.xml", dir + "/tree/options.xml");
-    fs::create_symlink("options.xml", dir + "/tree/loop.xml");
-    EXPECT_FALSE(host::WriteFileReplacing(host::BackslashPath(dir + "/tree/options.xml"), "new"));
-    EXPECT_TRUE(fs::is_symlink(dir + "/tree/options.xml"));
+    fs::remove(link);
+    fs::create_symlink("loop.xml", link);
+    fs::create_symlink("options.xml", tree + "/Options/loop.xml");
+    EXPECT_FALSE(host::WriteFileReplacing(host::BackslashPath(link), "new"));
+    EXPECT_TRUE(fs::is_symlink(link));
+    host::SetCurrentDirectory(host::BackslashPath(before));
+}
+
+// Cache entries are the program's own: no link is followed, even one
+// inside the tree.
+TEST(FileBytes, AWriteThatFollowsNoLinkReplacesEveryLink)
+{
+    std::string dir = qmtest::MakeScratchDir("no-links");
+    const std::string before = fs::current_path().string();
+    ASSERT_TRUE(host::SetCurrentDirectory(host::BackslashPath(dir)));
+    Write(dir + "/player.txt", "mine");
+    const std::string entry = dir + "/form_MainForm_get_database_name.tmp";
+    for (const std::string& to : {std::string("player.txt"), dir + "/player.txt", std::string("loop"), std::string("gone")}) {
+        fs::remove(entry);
+        fs::remove(dir + "/loop");
+        fs::create_symlink(to, entry);
+        fs::create_symlink("form_MainForm_get_database_name.tmp", dir + "/loop");
+        testing::internal::CaptureStderr();
+        EXPECT_TRUE(host::WriteFileReplacing(host::BackslashPath(entry), "entry", host::Links::Never)) << to;
+        std::string said = testing::internal::GetCapturedStderr();
+        EXPECT_FALSE(fs::is_symlink(entry)) << to;
+        EXPECT_EQ(Read(entry), "entry") << to;
+        EXPECT_EQ(Read(dir + "/player.txt"), "mine") << to;
+        EXPECT_NE(said.find(entry + " is a symbolic link; the file takes its place"), std::string::npos) << said;
+    }
+    host::SetCurrentDirectory(host::BackslashPath(before));
+}
+
+// What a hostile tree puts in a file's place is refused at once, by kind
+// and by size, before anything is read.
+TEST(FileBytes, ReadsRefuseWhatIsNoRegularFileAndFilesOverTheLimitAtOnce)
+{
+    std::string dir = qmtest::MakeScratchDir("hostile-reads");
+    ASSERT_EQ(::mkfifo((dir + "/fifo").c_str(), 0600), 0);
+    fs::create_directories(dir + "/folder");
+    Write(dir + "/small", "12345");
+    {
+        std::ofstream big(dir + "/big", std::ios::binary);
+        big.seekp((64 << 20) - 1);
+        big.put('x');
+    }
+    fs::create_symlink("fifo", dir + "/link-to-fifo");
+    struct Case { const char* name; host::ReadProblem problem; const char* words; };
+    const Case cases[] = {
+        {"fifo", host::ReadProblem::NotAFile, "is not a regular file"},
+        {"link-to-fifo", host::ReadProblem::NotAFile, "is not a regular file"},
+        {"folder", host::ReadProblem::NotAFile, "is not a regular file"},
+        {"big", host::ReadProblem::TooLarge, "is larger than 4 MB"},
+        {"missing", host::ReadProblem::Missing, "is missing"},
+        {"small", host::ReadProblem::None, "reads"},
+    };
+    // A hang guard: nothing here waits for a writer.
+    ::alarm(60);
+    for (const Case& c : cases) {
+        std::string out = "left over";
+        EXPECT_EQ(host::ReadFileUpTo(host::BackslashPath(dir + "/" + c.name), 4u << 20, out), c.problem) << c.name;
+        EXPECT_EQ(out, c.problem == host::ReadProblem::None ? "12345" : "") << c.name;
+        EXPECT_EQ(host::ProblemWords(c.problem, 4u << 20), c.words) << c.name;
+        host::InputFile input;
+        EXPECT_EQ(input.Open(host::BackslashPath(dir + "/" + c.name)), c.problem == host::ReadProblem::None ||
+                                                                          c.problem == host::ReadProblem::TooLarge)
+            << c.name;
+    }
+    std::string out;
+    EXPECT_EQ(host::ReadFileUpTo("\\dev\\zero", 4u << 20, out), host::ReadProblem::NotAFile);
+    ::alarm(0);
 }
 
 TEST(FileBytes, DamagedFilesAreKeptAsideWithoutReplacingEarlierCopies)

@@ -141,16 +141,19 @@ TEST(Picture, PicturesBeyondWhatTheGameCanShowAreRefusedByName)
         SCOPED_TRACE(name);
         const std::string path = dir + "/" + name + ".png";
         ASSERT_TRUE(qmtest::WritePng(path, *host::Surface::Create(c.width, c.height)));
+        // Each file is told once a run, whichever loader meets it first.
+        bool first = true;
         for (auto load : {&host::LoadPictureFile, &host::LoadTexturePictureFile}) {
             testing::internal::CaptureStderr();
             auto picture = load(host::BackslashPath(path));
             const std::string said = testing::internal::GetCapturedStderr();
             EXPECT_EQ(picture != nullptr, c.loads);
-            if (c.loads)
+            if (c.loads || !first)
                 EXPECT_EQ(said, "");
             else
                 EXPECT_EQ(said, "quellmark: the picture " + path + " is " + std::to_string(c.width) + " x " +
                                     std::to_string(c.height) + ", larger than the game can show; it is left out\n");
+            first = false;
         }
     }
 }

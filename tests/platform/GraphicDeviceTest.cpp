@@ -191,11 +191,24 @@ TEST_F(Device, KindThreeNeedsItsSettingsFile)
         options.Set("Video\\Hardware\\TNL", "64", false);
         ASSERT_TRUE(options.Save());
     }
-    ASSERT_TRUE(device.Init(nullptr, true));
-    EXPECT_EQ(device.GetSettings()->adapter, 3);
-    EXPECT_EQ(device.GetSettings()->hardware_vertex_processing, 64);
-    EXPECT_EQ(device.GetSettings()->render_device, 0) << "a missing key reads as 0";
-    EXPECT_LT(device.SetWindowedMode(nullptr, 32, 32, 0, 0), 0) << "no renderer of kind 0";
+    // A render device other than 1 or 2 (a missing key reads as 0) is
+    // refused at once, naming the file.
+    for (const char* value : {"", "0", "3", "-1", "bogus"}) {
+        if (*value != '\0') {
+            XOptions options;
+            options.Open(host::BackslashPath(TreeRoot()) + "\\Options\\config3d.xml");
+            options.Set("Video\\RenderDevice", value, false);
+            ASSERT_TRUE(options.Save());
+        }
+        testing::internal::CaptureStderr();
+        EXPECT_FALSE(device.Init(nullptr, true)) << value;
+        std::string said = testing::internal::GetCapturedStderr();
+        EXPECT_NE(said.find("the settings file of device 3, " + TreeRoot() + "/Options/config3d.xml, names the render "
+                            "device \"" + value + "\""),
+                  std::string::npos)
+            << said;
+        EXPECT_LT(device.SetWindowedMode(nullptr, 32, 32, 0, 0), 0) << value;
+    }
     {
         XOptions options;
         options.Open(host::BackslashPath(TreeRoot()) + "\\Options\\config3d.xml");
@@ -203,6 +216,8 @@ TEST_F(Device, KindThreeNeedsItsSettingsFile)
         ASSERT_TRUE(options.Save());
     }
     ASSERT_TRUE(device.Init(nullptr, true));
+    EXPECT_EQ(device.GetSettings()->adapter, 3);
+    EXPECT_EQ(device.GetSettings()->hardware_vertex_processing, 64);
     EXPECT_EQ(device.SetWindowedMode(nullptr, 32, 32, 0, 0), 0);
 }
 

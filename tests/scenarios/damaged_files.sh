@@ -1,6 +1,8 @@
 # Damaged options and high-score files: the program starts, keeps each
 # file beside itself untouched, says so once on stderr and on the screen,
-# and runs on the shipped defaults.
+# and runs on the shipped defaults. Then a table of damaged files of every
+# other kind, each told in one line that names it, and never with a
+# path in the "\" form the system uses inside.
 source "$(dirname "$0")/runner.bash"
 copy_tree "$WORK/t"
 opts="$WORK/t/Options/options.xml"
@@ -15,6 +17,10 @@ cmp -s "$WORK/scores_cut" "$WORK/t/HighScore/high_score.xml.damaged" || fail "th
 [ "$(grep -c "high-score file .* does not read" "$WORK/err")" -eq 1 ] || fail "want one high-score line: $(cat "$WORK/err")"
 [ "$(png_size "$WORK/damaged.png")" = "800x600" ] || fail "the defaults did not give 800 by 600"
 grep -q "notice OPTIONS FILE DAMAGED" "$WORK/trace.txt" || fail "no notice on the screen: $(grep notice "$WORK/trace.txt")"
+grep -qF "options file $WORK/t/Options/options.xml does not read; it is kept as $WORK/t/Options/options.xml.damaged" \
+  "$WORK/err" || fail "the options line does not name the files with /: $(cat "$WORK/err")"
+grep -qF "high-score file $WORK/t/HighScore/high_score.xml does not read; it is kept as $WORK/t/HighScore/high_score.xml.damaged" \
+  "$WORK/err" || fail "the high-score line does not name the files with /: $(cat "$WORK/err")"
 keep "$WORK/damaged.png"
 
 # Files the program only reads are never moved aside: a damaged settings
@@ -28,5 +34,36 @@ for attempt in 1 2; do
   grep -q "settings file of device 3, .*/Options/config3d.xml, does not read" "$WORK/err" || fail "the file is not named: $(cat "$WORK/err")"
   cmp -s "$WORK/d3_cut" "$d3" || fail "the damaged settings file was moved or changed"
   [ -z "$(ls "$WORK/d3/Options" | grep damaged)" ] || fail "something was kept aside: $(ls "$WORK/d3/Options")"
+done
+
+# name | what is damaged (run in the tree) | runner arguments | the one line
+cut() { head -c "$1" "$2" >"$2.cut" && mv "$2.cut" "$2"; }
+render_device() { sed -i 's/RenderDevice" Value="1"/RenderDevice" Value="7"/' Options/config3d.xml; }
+cheat_scores() {
+  printf '%s\n' '<?xml version="1.0" ?><Root>' '<Database Name="HighScore">' '<Table Name="Options" ID="0">' \
+    '<Structure Name="OptionsStructure">' '<Field Name="Name" Type="xdtString"/>' '<Field Name="Value" Type="xdtString"/>' \
+    '</Structure>' '<Record Name="Cheat" Value="-2147483649" />' '<Record Name="Ann" Value="500" />' '</Table>' \
+    '</Database>' >HighScore/high_score.xml
+  printf '</Root>' >>HighScore/high_score.xml
+}
+T="$WORK/kinds"
+rows=(
+  "font|cut 900 Fonts/verdana_bold_24.eng|--frames 60|the font $T/Fonts/verdana_bold_24.eng does not read as a picture; it is left out"
+  "font gone|rm Fonts/verdana_bold_24.eng|--frames 60|the font $T/Fonts/verdana_bold_24.eng is missing; it is left out"
+  "picture|cut 100 Textures/panel.bmp|--frames 60|the picture $T/Textures/panel.bmp does not read as a picture; it is left out"
+  "style sheet|cut 200 XXMLDatabase/Default/get_table_datasets.xsl|--frames 60|the style sheet $T/XXMLDatabase/Default/get_table_datasets.xsl does not load"
+  "render device|render_device|--device 3 --frames 5|the settings file of device 3, $T/Options/config3d.xml, names the render device \"7\""
+  "score beyond 32 bits|cheat_scores|--frames 60|$T/HighScore/high_score.xml: the score \"-2147483649\" of \"Cheat\" is beyond the range of a score; -2147483648 is used"
+  "environment.xml|rm environment.xml|--frames 5|environment.xml is missing in $T"
+)
+for row in "${rows[@]}"; do
+  IFS='|' read -r name damage arguments want <<<"$row"
+  rm -rf "$T"
+  copy_tree "$T"
+  (cd "$T" && eval "$damage") || fail "$name: the damage failed"
+  run --root "$T" $arguments
+  grep -qF "$want" "$WORK/err" || fail "$name: stderr does not say \"$want\": $(cat "$WORK/err")"
+  [ "$(grep -c . "$WORK/err")" -eq 1 ] || [ "$name" = "render device" ] || fail "$name: want one line: $(cat "$WORK/err")"
+  ! grep -qF "${T//\//\\}" "$WORK/err" || fail "$name: a path with \\: $(cat "$WORK/err")"
 done
 echo "ok"

@@ -41,10 +41,10 @@ std::string Catalog()
 }
 
 const char* const kCatalogJson =
-    "{\"name\": \"Catalog\", \"tables\": [{\"name\": \"Colors\", \"id\": 2, \"fields\": [{\"name\": \"Code\", "
-    "\"type\": \"xdtString\"}], \"records\": [[\"red\"]]}, {\"name\": \"Tools\", \"id\": 1, \"fields\": [{\"name\": "
-    "\"Name\", \"type\": \"xdtString\"}, {\"name\": \"Weight\", \"type\": \"xdtInteger\"}], \"records\": "
-    "[[\"Hammer\", \"12\"], [\"Pliers & wire\", \"7\"]]}]}\n";
+    "{\"name\":\"Catalog\",\"tables\":[{\"name\":\"Colors\",\"id\":2,\"fields\":[{\"name\":\"Code\","
+    "\"type\":\"xdtString\"}],\"records\":[[\"red\"]]},{\"name\":\"Tools\",\"id\":1,\"fields\":[{\"name\":"
+    "\"Name\",\"type\":\"xdtString\"},{\"name\":\"Weight\",\"type\":\"xdtInteger\"}],\"records\":"
+    "[[\"Hammer\",\"12\"],[\"Pliers & wire\",\"7\"]]}]}\n";
 
 TEST(Qmdata, DumpPrintsTheModel)
 {
@@ -57,8 +57,8 @@ TEST(Qmdata, DumpPrintsTheModel)
                              "<Field Name=\"V\" Type=\"xdtString\"/></Structure><Record V=\"&#233;&#10;&quot;\\ \" />"
                              "</Table></Database></Root>");
     run = Qmdata({"dump", dir + "/bytes.xml"});
-    EXPECT_EQ(run.out, "{\"name\": \"B\", \"tables\": [{\"name\": \"T\", \"id\": 0, \"fields\": [{\"name\": \"V\", "
-                       "\"type\": \"xdtString\"}], \"records\": [[\"\\u00e9\\u000a\\\"\\\\ \"]]}]}\n");
+    EXPECT_EQ(run.out, "{\"name\":\"B\",\"tables\":[{\"name\":\"T\",\"id\":0,\"fields\":[{\"name\":\"V\","
+                       "\"type\":\"xdtString\"}],\"records\":[[\"\xc3\xa9\\n\\\"\\\\ \"]]}]}\n");
 }
 
 TEST(Qmdata, DumpFailures)
@@ -112,7 +112,28 @@ TEST(Qmdata, BuildWritesThroughTheStoresWriter)
     Spit(dir + "/s.json", source);
     ASSERT_EQ(Qmdata({"build", dir + "/s.json", dir + "/s.xml"}).status, 0);
     EXPECT_NE(Slurp(dir + "/s.xml").find("<Record Name=\"&#233;|;\" Value=\"1%\" />"), std::string::npos);
-    EXPECT_NE(Qmdata({"dump", dir + "/s.xml"}).out.find("[[\"\\u00e9|;\", \"1%\"]]"), std::string::npos);
+    EXPECT_NE(Qmdata({"dump", dir + "/s.xml"}).out.find("[[\"\xc3\xa9|;\",\"1%\"]]"), std::string::npos);
+}
+
+// Names and values beyond ASCII, in names of fields too, come back from a
+// dump, a build of that dump and a second dump as they were, shown as
+// the letters they are.
+TEST(Qmdata, TextBeyondAsciiSurvivesDumpBuildDump)
+{
+    std::string dir = qmtest::MakeScratchDir("qmdata-utf8");
+    Spit(dir + "/a.xml", "<?xml version=\"1.0\" ?><Root><Database Name=\"Caf&#233;\"><Table Name=\"T&#8364;\" ID=\"3\">"
+                         "<Structure><Field Name=\"caf\xc3\xa9\" Type=\"xdtString\"/><Field Name=\"x\xe2\x82\xac\" "
+                         "Type=\"xdtString\"/></Structure><Record caf\xc3\xa9=\"&#8364;1\" x\xe2\x82\xac=\"&#233;\" />"
+                         "</Table></Database></Root>");
+    ToolRun first = Qmdata({"dump", dir + "/a.xml"});
+    ASSERT_EQ(first.status, 0) << first.err;
+    EXPECT_EQ(first.out, "{\"name\":\"Caf\xc3\xa9\",\"tables\":[{\"name\":\"T\xe2\x82\xac\",\"id\":3,\"fields\":["
+                         "{\"name\":\"caf\xc3\xa9\",\"type\":\"xdtString\"},{\"name\":\"x\xe2\x82\xac\",\"type\":"
+                         "\"xdtString\"}],\"records\":[[\"\xe2\x82\xac" "1\",\"\xc3\xa9\"]]}]}\n");
+    Spit(dir + "/a.json", first.out);
+    ToolRun built = Qmdata({"build", dir + "/a.json", dir + "/b.xml"});
+    ASSERT_EQ(built.status, 0) << built.err;
+    EXPECT_EQ(Qmdata({"dump", dir + "/b.xml"}).out, first.out);
 }
 
 TEST(Qmdata, BuildRefusesBadSpecs)
@@ -129,7 +150,12 @@ TEST(Qmdata, BuildRefusesBadSpecs)
                                        "[{\"name\": \"A\", \"type\": \"xdtString\"}], \"records\": [[\"a\", \"b\"]]}]}"},
         {"table twice", "{\"name\": \"D\", \"tables\": [{\"name\": \"T\", \"id\": 1, \"fields\": [], \"records\": []},"
                         " {\"name\": \"T\", \"id\": 2, \"fields\": [], \"records\": []}]}"},
-        {"character beyond 8 bits", "{\"name\": \"\\u20ac\", \"tables\": []}"},
+        {"not UTF-8", "{\"name\": \"\xff\", \"tables\": []}"},
+        {"field name that is no XML name beyond ASCII", "{\"name\": \"D\", \"tables\": [{\"name\": \"T\", \"id\": 1, "
+                                                        "\"fields\": [{\"name\": \"a\\u00d7b\", \"type\": \"xdtString\"}], "
+                                                        "\"records\": []}]}"},
+        {"id beyond 32 bits", "{\"name\": \"D\", \"tables\": [{\"name\": \"T\", \"id\": 4294967296, \"fields\": [], "
+                              "\"records\": []}]}"},
     };
     std::string dir = qmtest::MakeScratchDir("qmdata-bad");
     for (const Case& c : cases) {

@@ -10,7 +10,6 @@
 // by default the current folder when it holds environment.xml, else the
 // built tree.
 #include "FormFileRules.h"
-#include "Json.h"
 
 #include "core/PathAliases.h"
 #include "core/XDataField.h"
@@ -29,6 +28,8 @@
 #include "host/FileBytes.h"
 #include "host/Paths.h"
 
+#include <nlohmann/json.hpp>
+
 #include <algorithm>
 #include <cstdio>
 #include <filesystem>
@@ -40,6 +41,8 @@
 #include <vector>
 
 namespace fs = std::filesystem;
+// Members in the order written, as the dump lists them.
+using Json = nlohmann::ordered_json;
 
 namespace {
 
@@ -95,40 +98,43 @@ bool EnterTree(const std::string& root)
     return LoadPathInfos("environment.xml");
 }
 
-std::string DumpJson(XDatabase& db)
+// JSON texts are UTF-8; the store holds its own bytes (Latin-1 up to
+// U+00FF, UTF-8 beyond), converted both ways by the store's rule.
+Json Text(const std::string& store_bytes)
+{
+    return Utf8FromStoreBytes(store_bytes);
+}
+
+std::string StoreBytes(const Json& text)
+{
+    return StoreBytesFromUtf8(text.get<std::string>());
+}
+
+Json DumpJson(XDatabase& db)
 {
     XXMLDatabase* store = db.GetXMLDatabase();
-    std::string out = "{\"name\": " + qmdata::JsonString(store->GetName()) + ", \"tables\": [";
-    bool first_table = true;
+    Json tables = Json::array();
     for (XXMLTable* table = store->NextTable(true); table != nullptr; table = store->NextTable(false)) {
-        out += first_table ? "" : ", ";
-        first_table = false;
-        out += "{\"name\": " + qmdata::JsonString(table->GetName()) + ", \"id\": " + std::to_string(table->GetID()) +
-               ", \"fields\": [";
-        bool first_field = true;
-        if (XXMLRecord* fields = table->GetTemplateRecord()) {
-            for (const auto& [key, entry] : fields->GetFields()) {
-                out += first_field ? "" : ", ";
-                first_field = false;
-                out += "{\"name\": " + qmdata::JsonString(entry.object->GetName()) +
-                       ", \"type\": " + qmdata::JsonString(FieldTypeText(entry.object->GetType())) + "}";
-            }
-        }
-        out += "], \"records\": [";
+        Json fields = Json::array();
+        if (XXMLRecord* templates = table->GetTemplateRecord())
+            for (const auto& [key, entry] : templates->GetFields())
+                fields.push_back({{"name", Text(entry.object->GetName())},
+                                  {"type", FieldTypeText(entry.object->GetType())}});
+        Json records = Json::array();
         if (XXMLRecordSet* set = table->GetRecordSet()) {
             for (int32_t i = 0; i < set->GetCount(); ++i) {
-                out += i == 0 ? "[" : ", [";
-                bool first_value = true;
-                for (const auto& [key, entry] : set->GetRecord(i)->GetFields()) {
-                    out += (first_value ? "" : ", ") + qmdata::JsonString(entry.object->GetValue());
-                    first_value = false;
-                }
-                out += "]";
+                Json values = Json::array();
+                for (const auto& [key, entry] : set->GetRecord(i)->GetFields())
+                    values.push_back(Text(entry.object->GetValue()));
+                records.push_back(std::move(values));
             }
         }
-        out += "]}";
+        tables.push_back({{"name", Text(table->GetName())},
+                          {"id", table->GetID()},
+                          {"fields", std::move(fields)},
+                          {"records", std::move(records)}});
     }
-    return out + "]}";
+    return {{"name", Text(store->GetName())}, {"tables", std::move(tables)}};
 }
 
 int Dump(const Arguments& args)
@@ -137,19 +143,17 @@ int Dump(const Arguments& args)
     db.SetCacheMode(args.use_cache);
     if (!db.Open(host::BackslashPath(args.files[0])))
         return Fail("cannot read " + args.files[0] + " as a data file");
-    std::cout << DumpJson(db) << "\n";
+    std::cout << DumpJson(db).dump(-1, ' ', false, Json::error_handler_t::replace) << "\n";
     return 0;
 }
 
-// Field names stand as attribute names in record lines, unescaped.
-bool IsXmlName(const std::string& name)
+// The member of an object, or null when there is none.
+const Json* Member(const Json& object, const char* key)
 {
-    auto letter = [](char c) { return (c >= 'A' && c <= 'Z') || (c >= 'a' && c <= 'z') || c == '_'; };
-    if (name.empty() || !letter(name[0]))
-        return false;
-    return std::all_of(name.begin(), name.end(), [&](char c) {
-        return letter(c) || (c >= '0' && c <= '9') || c == '-' || c == '.';
-    });
+    if (!object.is_object())
+        return nullptr;
+    auto it = object.find(key);
+    return it == object.end() ? nullptr : &*it;
 }
 
 bool TypeCodeOf(const std::string& type_text, int32_t& code)
@@ -159,53 +163,54 @@ bool TypeCodeOf(const std::string& type_text, int32_t& code)
 }
 
 // Adds one table of the source to the database; a message on failure.
-std::string BuildTable(XDatabase& db, const qmdata::JsonValue& source, size_t index)
+std::string BuildTable(XDatabase& db, const Json& source, size_t index)
 {
-    using Kind = qmdata::JsonValue::Kind;
     std::string where = "table " + std::to_string(index);
-    const qmdata::JsonValue* name = source.Find("name");
-    const qmdata::JsonValue* id = source.Find("id");
-    const qmdata::JsonValue* fields = source.Find("fields");
-    const qmdata::JsonValue* records = source.Find("records");
-    if (source.kind != Kind::Object || name == nullptr || name->kind != Kind::String)
+    const Json* name = Member(source, "name");
+    const Json* id = Member(source, "id");
+    const Json* fields = Member(source, "fields");
+    const Json* records = Member(source, "records");
+    if (name == nullptr || !name->is_string())
         return where + ": needs a \"name\" text";
-    where = "table " + qmdata::JsonString(name->text);
-    if (id == nullptr || id->kind != Kind::Number || id->number < INT32_MIN || id->number > INT32_MAX)
+    where = "table \"" + name->get<std::string>() + "\"";
+    if (id == nullptr || !id->is_number_integer() || id->get<int64_t>() < INT32_MIN ||
+        (id->is_number_unsigned() ? id->get<uint64_t>() > INT32_MAX : id->get<int64_t>() > INT32_MAX))
         return where + ": needs a 32-bit \"id\"";
-    if (fields == nullptr || fields->kind != Kind::Array || records == nullptr || records->kind != Kind::Array)
+    if (fields == nullptr || !fields->is_array() || records == nullptr || !records->is_array())
         return where + ": needs \"fields\" and \"records\" arrays";
 
     auto table = std::make_unique<XDataTable>();
-    table->SetName(name->text);
-    table->SetID(static_cast<int32_t>(id->number));
+    table->SetName(StoreBytes(*name));
+    table->SetID(static_cast<int32_t>(id->get<int64_t>()));
     std::set<std::string> names;
-    for (const qmdata::JsonValue& field : fields->items) {
-        const qmdata::JsonValue* field_name = field.Find("name");
-        const qmdata::JsonValue* field_type = field.Find("type");
-        if (field_name == nullptr || field_name->kind != Kind::String || !IsXmlName(field_name->text))
+    for (const Json& field : *fields) {
+        const Json* field_name = Member(field, "name");
+        const Json* field_type = Member(field, "type");
+        if (field_name == nullptr || !field_name->is_string() || !IsKeptFieldName(StoreBytes(*field_name)))
             return where + ": every field needs a \"name\" that is an XML name";
+        const std::string shown = field_name->get<std::string>();
         int32_t code = 0;
-        if (field_type == nullptr || field_type->kind != Kind::String || !TypeCodeOf(field_type->text, code))
-            return where + ", field " + field_name->text + ": \"type\" must be one of xdtUnknown .. xdtTable";
-        if (!names.insert(field_name->text).second)
-            return where + ": field " + field_name->text + " twice";
-        table->AddField(field_name->text)->SetType(code);
+        if (field_type == nullptr || !field_type->is_string() || !TypeCodeOf(field_type->get<std::string>(), code))
+            return where + ", field " + shown + ": \"type\" must be one of xdtUnknown .. xdtTable";
+        if (!names.insert(StoreBytes(*field_name)).second)
+            return where + ": field " + shown + " twice";
+        table->AddField(StoreBytes(*field_name))->SetType(code);
     }
     table->Prepare();
     if (!db.AddTable(table.get()))
         return where + ": name used twice";
     XDataSet* set = table->GetDataSet();
-    for (const qmdata::JsonValue& record : records->items) {
-        if (record.kind != Kind::Array || record.items.size() != names.size())
+    for (const Json& record : *records) {
+        if (!record.is_array() || record.size() != names.size())
             return where + ": every record needs one text per field";
         set->Append();
         XDataRecord* row = set->GetRecord();
         size_t k = 0;
         for (const std::string& field_name : names) { // names are in byte order, as the values
-            const qmdata::JsonValue& value = record.items[k++];
-            if (value.kind != Kind::String)
+            const Json& value = record[k++];
+            if (!value.is_string())
                 return where + ": record values must be texts";
-            row->FieldByName(field_name)->SetValue(value.text);
+            row->FieldByName(field_name)->SetValue(StoreBytes(value));
         }
     }
     return {};
@@ -216,20 +221,22 @@ int Build(const Arguments& args)
     std::string text;
     if (!host::ReadFileBytes(host::BackslashPath(args.files[0]), text))
         return Fail("cannot read " + args.files[0]);
-    qmdata::JsonValue source;
-    std::string error;
-    if (!qmdata::ParseJson(text, source, error))
-        return Fail(args.files[0] + ": " + error);
-    const qmdata::JsonValue* name = source.Find("name");
-    const qmdata::JsonValue* tables = source.Find("tables");
-    if (name == nullptr || name->kind != qmdata::JsonValue::Kind::String || name->text.empty())
+    Json source;
+    try {
+        source = Json::parse(text);
+    } catch (const Json::exception& error) {
+        return Fail(args.files[0] + ": " + error.what());
+    }
+    const Json* name = Member(source, "name");
+    const Json* tables = Member(source, "tables");
+    if (name == nullptr || !name->is_string() || name->get<std::string>().empty())
         return Fail(args.files[0] + ": needs a non-empty \"name\"");
-    if (tables == nullptr || tables->kind != qmdata::JsonValue::Kind::Array)
+    if (tables == nullptr || !tables->is_array())
         return Fail(args.files[0] + ": needs a \"tables\" array");
     XDatabase db;
-    db.Create(name->text, host::BackslashPath(args.files[1]));
-    for (size_t i = 0; i < tables->items.size(); ++i) {
-        std::string problem = BuildTable(db, tables->items[i], i);
+    db.Create(StoreBytes(*name), host::BackslashPath(args.files[1]));
+    for (size_t i = 0; i < tables->size(); ++i) {
+        std::string problem = BuildTable(db, (*tables)[i], i);
         if (!problem.empty())
             return Fail(args.files[0] + ": " + problem);
     }

@@ -1,0 +1,75 @@
+# A data tree that tries to reach outside itself or to stall or swamp the
+# game: links out of the tree in the cache and in the place of
+# options.xml, FIFOs, folders and huge files in the place of files it
+# reads, and a form file of huge panels. Each case starts, runs to its
+# end, writes nothing outside the tree and says what it refused.
+source "$(dirname "$0")/runner.bash"
+# AUDIO SETUP, the music switch, APPLY, OK: one save of the options.
+printf '%s\n' '60 move 400 191' '62 press left' '64 release left' '130 move 400 158' '132 press left' \
+  '134 release left' '200 move 300 282' '202 press left' '204 release left' '220 move 310 568' \
+  '222 press left' '224 release left' >"$WORK/save.txt"
+printf '60 move 400 130\n62 press left\n64 release left\n' >"$WORK/newgame.txt"
+mine="$WORK/outside/mine.txt"
+outside_sum() { md5sum "$WORK/outside/"* 2>/dev/null | sort; }
+music_off() { grep -q 'Name="Main\\Options\\Audio\\Music" Value="false"' "$1"; }
+
+T="$WORK/t"
+T0="$WORK/t0"
+copy_tree "$T0"
+# name | what it puts in the tree | input | what stderr must say
+cases=(
+  "cache link out|ln -s $mine Cache/form_MainForm_get_database_name.tmp|newgame|Cache/form_MainForm_get_database_name.tmp is a symbolic link; the file takes its place"
+  "cache link in|ln -s ../Options/options.xml Cache/form_MainForm_get_table_names.tmp|newgame|Cache/form_MainForm_get_table_names.tmp is a symbolic link; the file takes its place"
+  "options link out|rm Options/options.xml; cp $T0/Options/options.xml $mine; ln -s $mine Options/options.xml|save|Options/options.xml is a symbolic link to $mine, outside the data tree; the file takes its place"
+  "cache FIFO|mkfifo Cache/form_MainForm_get_table_names.tmp|newgame|the cache entry $T/Cache/form_MainForm_get_table_names.tmp is not a regular file; it is not used"
+  "options FIFO|rm Options/options.xml; mkfifo Options/options.xml|newgame|Options/options.xml is not a regular file; it is not read"
+  "level folder|rm Levels/level_1.xml; mkdir Levels/level_1.xml|newgame|Levels/level_1.xml is not a regular file; it is not read"
+  "picture FIFO|rm Textures/panel.bmp; mkfifo Textures/panel.bmp|newgame|the picture $T/Textures/panel.bmp is not a regular file; it is left out"
+  "font of 200 MB|truncate -s 200M Fonts/verdana_14.eng|newgame|the font $T/Fonts/verdana_14.eng is larger than 24 MB; it is left out"
+  "picture of 200 MB|truncate -s 200M Textures/panel.bmp|newgame|the picture $T/Textures/panel.bmp is larger than 24 MB; it is left out"
+  "form of huge panels|python3 $WORK/panels.py Forms/form_MainForm.xml|newgame|form file $T/Forms/form_MainForm.xml: P3 is 8192 x 8192, larger than a control may be (2048 x 2048); 2048 x 2048 is used"
+)
+cat >"$WORK/panels.py" <<'PY'
+import sys
+rows = "".join(f'<Record Height="8192" Left="{i}" Name="P{i}" Owner="XDesktop" Top="1" Type="xct_panel" Visible="true" Width="8192" ZOrder="{i + 1}" />\n' for i in range(6))
+open(sys.argv[1], "w").write('<?xml version="1.0" ?><Root>\n<Database Name="MainForm">\n<Table Name="A_Panels" ID="1">\n'
+    '<Structure Name="A_PanelsStructure">\n' + "".join(f'<Field Name="{n}" Type="{t}"/>\n' for n, t in [
+    ("Height", "xdtInteger"), ("Left", "xdtInteger"), ("Name", "xdtString"), ("Owner", "xdtString"), ("Top", "xdtInteger"),
+    ("Type", "xdtEnum"), ("Visible", "xdtBoolean"), ("Width", "xdtInteger"), ("ZOrder", "xdtInteger")]) +
+    '</Structure>\n' + rows + '</Table>\n</Database>\n</Root>')
+PY
+for row in "${cases[@]}"; do
+  rm -rf "$T" "$WORK/outside" && mkdir -p "$WORK/outside" && echo "the player's own file" >"$mine"
+  copy_tree "$T"
+  IFS='|' read -r name setup input want <<<"$row"
+  (cd "$T" && eval "$setup") || fail "$name: the setup failed"
+  before="$(outside_sum)"
+  # A stalled read would hold the run: the bound ends it.
+  timeout 120 "$RUN" --root "$T" --frames 300 --input "$WORK/$input.txt" --trace "$WORK/trace.txt" \
+    >"$WORK/out" 2>"$WORK/err"
+  STATUS=$?
+  [ "$STATUS" -ne 124 ] || fail "$name: the run stalled"
+  [ "$STATUS" -eq 0 ] || fail "$name: exit status $STATUS: $(cat "$WORK/err")"
+  grep -q "^[0-9]* screen MAIN$" "$WORK/trace.txt" || fail "$name: the main menu was not built"
+  grep -qF "$want" "$WORK/err" || fail "$name: stderr does not say \"$want\": $(cat "$WORK/err")"
+  [ "$(grep -cF "$want" "$WORK/err")" -eq 1 ] || fail "$name: said more than once: $(cat "$WORK/err")"
+  case "$name" in
+    "options link out")
+      [ "$(outside_sum)" = "$before" ] || fail "$name: the file outside the tree changed"
+      [ ! -L "$T/Options/options.xml" ] || fail "$name: the link stayed"
+      music_off "$T/Options/options.xml" || fail "$name: the options were not saved in the tree" ;;
+    *) [ "$(outside_sum)" = "$before" ] || fail "$name: the file outside the tree changed: $(cat "$mine")" ;;
+  esac
+done
+
+# A link inside the tree is still followed: the file it leads to is saved.
+T="$WORK/inside"
+copy_tree "$T"
+mkdir "$T/Options/mine" && mv "$T/Options/options.xml" "$T/Options/mine/options.xml"
+ln -s mine/options.xml "$T/Options/options.xml"
+run --root "$T" --frames 300 --input "$WORK/save.txt"
+[ "$STATUS" -eq 0 ] || fail "link inside: exit status $STATUS: $(cat "$WORK/err")"
+[ -L "$T/Options/options.xml" ] || fail "link inside: the link was replaced"
+music_off "$T/Options/mine/options.xml" || fail "link inside: the file the link leads to was not saved"
+! grep -q "symbolic link" "$WORK/err" || fail "link inside: $(cat "$WORK/err")"
+echo "ok"
