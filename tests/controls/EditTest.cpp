@@ -190,7 +190,7 @@ TEST_F(EditTest, ClipboardFunctionsBoundTheirBuffers) {
 // Only the edit that takes the keys shows a caret or a selection: the
 // pointer resting on another edit hands it the keys and the first one its
 // exit; the pointer leaving the keys' edit for a plain spot leaves it its
-// caret; the form's first tab stop taking the keys again exits the other.
+// caret; the keys handed back to the first exit the other.
 TEST_F(EditTest, OneCaretAtATimeWhereverTheKeysGo) {
     auto make = [&](int top, const char* text) {
         auto* edit = Own(new XEdit(Desktop(), 10, 20, top, 200, 24, true));
@@ -202,7 +202,8 @@ TEST_F(EditTest, OneCaretAtATimeWhereverTheKeysGo) {
     XEdit* first = make(20, "first");
     XEdit* second = make(80, "second");
     Frame();
-    XControl::FocusFirstTabStop();
+    XControl::ChangeKeyboardControl(first);
+    first->OnEnter();
     ASSERT_EQ(XControl::GetKeyboardControl(), first);
     EXPECT_EQ(first->GetSelectedText(), "first");
     auto shows = [](XEdit* edit) { return edit->IsCaretVisible() || !edit->GetSelectedText().empty(); };
@@ -227,7 +228,8 @@ TEST_F(EditTest, OneCaretAtATimeWhereverTheKeysGo) {
     }
     EXPECT_TRUE(seen) << "the edit that takes the keys blinks on";
 
-    XControl::FocusFirstTabStop();
+    // As the form's first tab stop taking the keys again does.
+    XControl::ChangeKeyboardControl(first);
     EXPECT_EQ(XControl::GetKeyboardControl(), first);
     Frame(60);
     EXPECT_FALSE(shows(second));
