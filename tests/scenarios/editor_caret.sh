@@ -27,12 +27,12 @@ run --frames 185 --input "$WORK/input.txt" --trace "$WORK/trace.txt"
 [ "$STATUS" -eq 0 ] || fail "exit status $STATUS: $(cat "$WORK/err")"
 grep -q "^[0-9]* screen EDITOR$" "$WORK/trace.txt" || fail "no EDITOR"
 
-counts() { python3 "$HERE/png_colours.py" "$1" "$2" "$3" "$4" "$5" $fields; }
-# The caret is red, the selection light blue, the letters near black.
+# Per shot: the red of the caret, the light blue of the selection and the
+# near black of the letters, in each field.
+colours() { python3 "$HERE/png_colours.py" "$1" 255,0,0,60 168,217,247,30 0,0,0,90 -- $fields; }
 carets=(0 0 0 0 0 0)
 for f in 130 155 180; do
-  read -r -a red <<<"$(counts "$WORK/caret_$f.png" 255 0 0 60)"
-  read -r -a blue <<<"$(counts "$WORK/caret_$f.png" 168 217 247 30)"
+  { read -r -a red; read -r -a blue; read -r -a dark; } < <(colours "$WORK/caret_$f.png")
   for i in 0 1 2 3 4 5; do
     carets[i]=$((carets[i] + red[i]))
     [ "${blue[i]}" -eq 0 ] || fail "field $((i + 1)) shows a selection at frame $f"
@@ -41,10 +41,9 @@ done
 shown=""
 for i in 0 1 2 3 4 5; do [ "${carets[i]}" -gt 0 ] && shown="$shown $((i + 1))"; done
 [ "$shown" = " 6" ] || fail "carets shown in fields:$shown (expected only the height field, 6)"
-read -r -a before <<<"$(counts "$WORK/caret_before.png" 0 0 0 90)"
-read -r -a after <<<"$(counts "$WORK/caret_180.png" 0 0 0 90)"
+{ read -r _; read -r _; read -r -a before; } < <(colours "$WORK/caret_before.png")
 grew=""
-for i in 0 1 2 3 4 5; do [ "${after[i]}" -gt "${before[i]}" ] && grew="$grew $((i + 1))"; done
+for i in 0 1 2 3 4 5; do [ "${dark[i]}" -gt "${before[i]}" ] && grew="$grew $((i + 1))"; done
 [ "$grew" = " 6" ] || fail "the X went into fields:$grew (expected the height field, 6)"
 keep "$WORK/caret_before.png" "$WORK/caret_130.png" "$WORK/caret_180.png"
 echo "ok"

@@ -46,7 +46,7 @@ run --root "$WORK/tree" --frames 135 --input "$WORK/input.txt" --trace "$WORK/tr
 [ "$STATUS" -eq 0 ] || fail "exit status $STATUS: $(cat "$WORK/err")"
 # min button | thumb at the top | thumb in the middle | max button
 rects="740,176,758,194 740,194,758,240 740,300,758,380 740,458,758,476"
-light() { python3 "$HERE/png_colours.py" "$1" 230 230 230 40 $rects; }
+light() { python3 "$HERE/png_colours.py" "$1" 230,230,230,40 -- $rects; }
 read -r min top middle max <<<"$(light "$WORK/bar_drawn.png")"
 [ "$min" -gt 50 ] && [ "$max" -gt 50 ] || fail "the bar is not drawn 300 high: min button $min, max button $max light pixels"
 [ "$top" -gt 50 ] && [ "$middle" -eq 0 ] || fail "the thumb does not start at the top: $top at the top, $middle in the middle"
