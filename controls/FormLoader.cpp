@@ -6,6 +6,7 @@
 #include "controls/XForm.h"
 #include "controls/XListItems.h"
 #include "controls/XPanel.h"
+#include "controls/XScrollBar.h"
 #include "controls/XToolBar.h"
 #include "controls/XWinTrack.h"
 #include "controls/base/XProperty.h"
@@ -137,6 +138,11 @@ void FormLoader::LoadRecord(XDataRecord* x_record, int x_table_id)
         if (frame != nullptr)
             frame->SetTrackedControl(control);
         control_parent = holder;
+        // The fields come in name order, Height before ScrollBarKind: a
+        // vertical bar takes its kind first, so its height stays free.
+        if (auto* bar = dynamic_cast<XScrollBar*>(control); bar != nullptr &&
+                                                           Text(x_record, "ScrollBarKind") == "xsbkVertical")
+            bar->SetScrollBarKind(XScrollBar::xsbkVertical);
     }
     if (control == nullptr)
         return;

@@ -359,6 +359,12 @@ void XCustomEdit::OnMouseEnter() {
 }
 
 void XCustomEdit::OnMouseLeave() {
+    // The edit that still takes the keys keeps its caret and selection:
+    // they go with its exit.
+    if (XControl::GetKeyboardControl() == this) {
+        XControl::OnMouseLeave();
+        return;
+    }
     StopBlink();
     ClearSelection(true);
     ShowCaret(false);

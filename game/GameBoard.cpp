@@ -655,7 +655,7 @@ void FocusFirstCell()
     GameCell* first = board->CellAt(0, 0);
     if (first == nullptr)
         return;
-    XControl::SelectKeyboardControl(board);
+    XControl::ChangeKeyboardControl(board);
     board->OnEnter();
     XControl::SetHoverControl(first);
     first->SetSelected(true);

@@ -266,7 +266,7 @@ void GameScreen::ReturnFromBox()
 {
     XForm::SetActiveForm(this->form);
     if (this->board != nullptr) {
-        XControl::SelectKeyboardControl(this->board);
+        XControl::ChangeKeyboardControl(this->board);
     }
     XControl::SetHitTestPending(true);
 }

@@ -1,7 +1,9 @@
 #include "host/Events.h"
 
+#include "host/Keyboard.h"
 #include "host/Mouse.h"
 #include "host/PointerButtons.h"
+#include "host/Scancodes.h"
 #include "host/Window.h"
 #include "host/XConnection.h"
 
@@ -135,6 +137,13 @@ void Translate(const SDL_Event& e)
         break;
     case SDL_MOUSEBUTTONDOWN: TranslateButton(e.button, true); break;
     case SDL_MOUSEBUTTONUP: TranslateButton(e.button, false); break;
+    case SDL_KEYDOWN:
+    case SDL_KEYUP:
+        // The key table reads held keys once a frame; the messages keep
+        // the taps that begin and end between two reads.
+        if (IsOurs(e.key.windowID) && e.key.repeat == 0)
+            CurrentKeyboard().NoteKey(ScanCodeFromSdl(e.key.keysym.scancode), e.type == SDL_KEYDOWN);
+        break;
     case SDL_MOUSEWHEEL:
         CurrentPointer().AddWheel(e.wheel.direction == SDL_MOUSEWHEEL_FLIPPED ? -e.wheel.y
                                                                               : e.wheel.y);
@@ -267,6 +276,17 @@ bool MouseWheel(int steps)
     e.wheel.windowID = Window::Get().Id();
     e.wheel.y = steps;
     e.wheel.direction = SDL_MOUSEWHEEL_NORMAL;
+    return Push(e);
+}
+
+bool Key(int sdl_scancode, bool down, bool repeat)
+{
+    SDL_Event e{};
+    e.type = down ? SDL_KEYDOWN : SDL_KEYUP;
+    e.key.windowID = Window::Get().Id();
+    e.key.state = down ? SDL_PRESSED : SDL_RELEASED;
+    e.key.repeat = repeat ? 1 : 0;
+    e.key.keysym.scancode = static_cast<SDL_Scancode>(sdl_scancode);
     return Push(e);
 }
 

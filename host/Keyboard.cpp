@@ -24,7 +24,28 @@ bool Keyboard::IsCapsLockOn()
     return this->IsToggled(Lock::Caps) && !this->IsHeld(kCapsLockCode);
 }
 
-bool SdlKeyboard::Read(KeyStates& keys)
+bool Keyboard::Read(KeyStates& keys)
+{
+    if (!this->ReadHeld(keys))
+        return false;
+    if (this->any_noted) {
+        for (std::size_t k = 0; k < keys.size(); ++k)
+            keys[k] |= this->noted[k];
+        this->noted.fill(0);
+        this->any_noted = false;
+    }
+    return true;
+}
+
+void Keyboard::NoteKey(int scan_code, bool down)
+{
+    if (scan_code <= 0 || scan_code >= kScanCodeCount)
+        return;
+    this->noted[static_cast<std::size_t>(scan_code)] |= down ? kKeyPressedSince : kKeyReleasedSince;
+    this->any_noted = true;
+}
+
+bool SdlKeyboard::ReadHeld(KeyStates& keys)
 {
     // Keys belong to the window only while it has the keyboard focus.
     if (!Window::Get().HasKeyboardFocus())
@@ -66,7 +87,7 @@ bool SdlKeyboard::IsHeld(int scan_code)
     return false;
 }
 
-bool ScriptedKeyboard::Read(KeyStates& out)
+bool ScriptedKeyboard::ReadHeld(KeyStates& out)
 {
     if (!this->focus)
         return false;
@@ -96,7 +117,10 @@ void ScriptedKeyboard::Set(int scan_code, bool held)
 {
     if (scan_code < 0 || scan_code >= kScanCodeCount)
         return;
-    this->keys[static_cast<std::size_t>(scan_code)] = held ? kKeyHeld : 0;
+    std::uint8_t& key = this->keys[static_cast<std::size_t>(scan_code)];
+    if (((key & kKeyHeld) != 0) != held)
+        this->NoteKey(scan_code, held);
+    key = held ? kKeyHeld : 0;
 }
 
 namespace {

@@ -16,13 +16,21 @@ using KeyStates = std::array<std::uint8_t, kScanCodeCount>;
 
 // Bit 7 of a key's state byte: the key is held.
 inline constexpr std::uint8_t kKeyHeld = 0x80;
+// The key went down, or came up, since the last read: a tap between two
+// reads leaves these where the held bit shows nothing.
+inline constexpr std::uint8_t kKeyPressedSince = 0x01;
+inline constexpr std::uint8_t kKeyReleasedSince = 0x02;
 
 class Keyboard {
 public:
     virtual ~Keyboard() = default;
-    // Fills `keys` (bit 7 set while held); false, with `keys` untouched,
-    // when the state cannot be read now (the window lacks the focus).
-    virtual bool Read(KeyStates& keys) = 0;
+    // Fills `keys` (bit 7 set while held, with the bits of the presses and
+    // releases noted since the last read); false, with `keys` untouched,
+    // when the state cannot be read now (the window lacks the focus). The
+    // notes then wait for the next read.
+    bool Read(KeyStates& keys);
+    // A key's press or release as it happened (the system's key message).
+    void NoteKey(int scan_code, bool down);
 
     // Toggled on and its own key not held at this moment.
     bool IsNumLockOn();
@@ -30,23 +38,26 @@ public:
 
 protected:
     enum class Lock { Num, Caps };
+    // The held bits alone.
+    virtual bool ReadHeld(KeyStates& keys) = 0;
     virtual bool IsToggled(Lock lock) = 0;
     virtual bool IsHeld(int scan_code) = 0;
+
+private:
+    KeyStates noted{};
+    bool any_noted = false;
 };
 
 class SdlKeyboard final : public Keyboard {
-public:
-    bool Read(KeyStates& keys) override;
-
 protected:
+    bool ReadHeld(KeyStates& keys) override;
     bool IsToggled(Lock lock) override;
     bool IsHeld(int scan_code) override;
 };
 
+// Its presses and releases are noted as the system's key messages are.
 class ScriptedKeyboard final : public Keyboard {
 public:
-    bool Read(KeyStates& keys) override;
-
     void Press(int scan_code) { this->Set(scan_code, true); }
     void Release(int scan_code) { this->Set(scan_code, false); }
     void SetToggled(bool num_lock, bool caps_lock);
@@ -54,6 +65,7 @@ public:
     void SetFocus(bool has_focus) { this->focus = has_focus; }
 
 protected:
+    bool ReadHeld(KeyStates& keys) override;
     bool IsToggled(Lock lock) override;
     bool IsHeld(int scan_code) override;
 

@@ -11,6 +11,8 @@ constexpr long kReadFailed = -1;
 struct KeyEntry {
     bool down = false;
     bool released = false;
+    // Down only for the poll that saw a tap: its release is already out.
+    bool tapped = false;
 };
 
 struct KeyboardState {
@@ -121,11 +123,23 @@ long XDirectInputKeyboard::Poll()
     state.released = 0;
     for (std::size_t k = 0; k < state.keys.size(); ++k) {
         KeyEntry& key = state.keys[k];
-        if (bytes[k] & host::kKeyHeld) {
+        const std::uint8_t byte = bytes[k];
+        if (byte & host::kKeyHeld) {
+            // A release between the two reads shows even when the key is
+            // down again; a key held on from the last poll has none.
+            key.released = (byte & host::kKeyReleasedSince) != 0;
             key.down = true;
+            key.tapped = false;
+        } else if (byte & host::kKeyPressedSince) {
+            // Pressed and let go between two reads: a press and a release
+            // in this one poll.
+            key.down = true;
+            key.released = true;
+            key.tapped = true;
         } else {
-            key.released = key.down;
+            key.released = key.down && !key.tapped;
             key.down = false;
+            key.tapped = false;
         }
         state.held += key.down;
         state.released += key.released;

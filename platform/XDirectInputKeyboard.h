@@ -1,7 +1,8 @@
 // The keyboard device: the state of all 256 keys by scan code, read from
 // the host keyboard once per frame (host/Keyboard.h; only while the window
 // has the focus). Per key it keeps whether it is held and whether it was
-// released since the poll before. All state is class-wide: the router,
+// released since the poll before; a key pressed and let go between two
+// polls is down and released in the one poll. All state is class-wide: the router,
 // the edit control and the keys screen read it through the static calls.
 // Exactly one keyboard object may be initialised at a time.
 #pragma once

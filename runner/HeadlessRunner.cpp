@@ -283,6 +283,10 @@ void HeadlessRunner::FrameEnded(int frame, double work_ms)
             std::fflush(this->trace);
         }
     }
+    // On the wall clock a script outside reads the trace as it grows.
+    if (this->trace != nullptr && this->options.real_time) {
+        std::fflush(this->trace);
+    }
     if (stop_signal != 0) {
         host::EventQueue::PostQuit(128 + stop_signal);
         stop_signal = 0;

@@ -73,8 +73,8 @@ void SetWaiting(ControllerSetupScreen& screen, bool waiting)
     if (screen.MenuList != nullptr) {
         screen.MenuList->SetEnabled(!waiting);
         screen.MenuList->Paint();
-        XControl::SelectKeyboardControl(waiting ? static_cast<XControl*>(screen.CancelButtton)
-                                                : static_cast<XControl*>(screen.MenuList));
+        XControl::ChangeKeyboardControl(waiting ? static_cast<XControl*>(screen.CancelButtton)
+                                                  : static_cast<XControl*>(screen.MenuList));
     }
     if (screen.ApplyButton != nullptr) {
         screen.ApplyButton->SetEnabled(!waiting);

@@ -422,6 +422,9 @@ public:
     static XControl* GetTabCandidate() { return tab_candidate; }
     static int GetLastTabOrder() { return last_tab_order; }
     static void SelectKeyboardControl(XControl* control);
+    // As SelectKeyboardControl, then the control that stops taking the
+    // keys gets its exit: one caret and selection at a time.
+    static void ChangeKeyboardControl(XControl* control);
     static XControl* GetKeyboardControl() { return keyboard_control; }
     static void FocusFirstTabStop();
     XControl* GetOwnerForm() const;

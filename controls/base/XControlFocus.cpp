@@ -195,6 +195,14 @@ void XControl::SelectKeyboardControl(XControl* control)
     keyboard_control = control;
 }
 
+void XControl::ChangeKeyboardControl(XControl* control)
+{
+    XControl* old = keyboard_control;
+    SelectKeyboardControl(control);
+    if (old != nullptr && old != control && IsLive(old))
+        old->OnExit();
+}
+
 void XControl::SetTabStop(bool value)
 {
     std::uint8_t v = value ? 1 : 0;
@@ -220,7 +228,7 @@ void XControl::FocusFirstTabStop()
     }
     FindLastTabOrder();
     FindFirstTabStop();
-    SelectKeyboardControl(tab_candidate);
+    ChangeKeyboardControl(tab_candidate);
     if (XControl* k = keyboard_control) {
         k->SetSelected(true);
         active_control = k;

@@ -169,8 +169,11 @@ void XControl::RouteEnabled(XControl* h, int x, int y)
             if (Stopped() || !IsLive(h))
                 return;
         }
-        if (h->IsTabStop())
-            SelectKeyboardControl(h);
+        if (h->IsTabStop()) {
+            ChangeKeyboardControl(h);
+            if (Stopped() || !IsLive(h))
+                return;
+        }
         if (h->IsSelectable()) {
             h->SetSelected(true);
             h->OnMouseEnter();

@@ -187,6 +187,54 @@ TEST_F(EditTest, ClipboardFunctionsBoundTheirBuffers) {
     EXPECT_STREQ(buffer, "longer ");
 }
 
+// Only the edit that takes the keys shows a caret or a selection: the
+// pointer resting on another edit hands it the keys and the first one its
+// exit; the pointer leaving the keys' edit for a plain spot leaves it its
+// caret; the keys handed back to the first exit the other.
+TEST_F(EditTest, OneCaretAtATimeWhereverTheKeysGo) {
+    auto make = [&](int top, const char* text) {
+        auto* edit = Own(new XEdit(Desktop(), 10, 20, top, 200, 24, true));
+        edit->SetText(text);
+        edit->MoveCaretToEnd();
+        edit->Update();
+        return edit;
+    };
+    XEdit* first = make(20, "first");
+    XEdit* second = make(80, "second");
+    Frame();
+    XControl::ChangeKeyboardControl(first);
+    first->OnEnter();
+    ASSERT_EQ(XControl::GetKeyboardControl(), first);
+    EXPECT_EQ(first->GetSelectedText(), "first");
+    auto shows = [](XEdit* edit) { return edit->IsCaretVisible() || !edit->GetSelectedText().empty(); };
+    EXPECT_TRUE(shows(first));
+
+    MoveTo(second->GetAbsLeft() + 100, second->GetAbsTop() + 10);
+    Frame(60); // past a blink
+    EXPECT_EQ(XControl::GetKeyboardControl(), second);
+    EXPECT_FALSE(shows(first));
+    Tap(k_x);
+    EXPECT_EQ(first->GetText(), "first");
+    EXPECT_EQ(second->GetText(), "secondx");
+
+    MoveTo(400, 400);
+    Frame();
+    Frame(60);
+    EXPECT_EQ(XControl::GetKeyboardControl(), second);
+    bool seen = false;
+    for (int frame = 0; frame < 60 && !seen; ++frame) {
+        Frame();
+        seen = second->IsCaretVisible();
+    }
+    EXPECT_TRUE(seen) << "the edit that takes the keys blinks on";
+
+    // As the form's first tab stop taking the keys again does.
+    XControl::ChangeKeyboardControl(first);
+    EXPECT_EQ(XControl::GetKeyboardControl(), first);
+    Frame(60);
+    EXPECT_FALSE(shows(second));
+}
+
 TEST_F(EditTest, MouseSelectsAndEnteringSelectsAll) {
     XEdit* edit = MakeEdit("abcdefgh");
     int y = edit->GetAbsTop() + 10;

@@ -544,7 +544,8 @@ TEST_F(BoardTest, AKeyReachesTheBoardOncePerPollAlsoInTheFrameAMoveEnds)
 
 TEST_F(BoardTest, ArrowsLetGoInConsecutiveFramesEachMoveTheCursorOnce)
 {
-    // Per frame the keys held (upper case) and let go (lower case).
+    // Per frame the keys pressed (upper case) and let go (lower case), in
+    // order: "Rr" is a tap that begins and ends between two frames.
     struct Case {
         const char* name;
         std::vector<std::string> frames;
@@ -554,6 +555,11 @@ TEST_F(BoardTest, ArrowsLetGoInConsecutiveFramesEachMoveTheCursorOnce)
         {"one tap", {"R", "r", "", ""}, 1, 0},
         {"two arrows let go one frame apart", {"RD", "", "r", "d", "", ""}, 1, 1},
         {"three arrows let go one frame apart", {"RDL", "", "r", "d", "l", "", ""}, 0, 1},
+        {"a tap within one frame", {"Rr", "", ""}, 1, 0},
+        {"taps within two frames in a row", {"Rr", "Rr", ""}, 2, 0},
+        {"pressed again in the frame after its release", {"R", "r", "R", "", "r", ""}, 2, 0},
+        {"held over four frames", {"R", "", "", "", "r", "", ""}, 1, 0},
+        {"let go and pressed again within one frame", {"R", "rR", "", "r", ""}, 2, 0},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
@@ -853,9 +859,14 @@ TEST_F(BoardTest, SelectOnABlockMovesOnlyTheCursorAndPauseCallsThePlayScreen)
     SetGameScreen(screen, [](GameScreen*) { ++pauses; });
     Tap(GameBoard::kPauseKey);
     EXPECT_EQ(pauses, 1);
+    // A tap within one frame pauses once too.
+    SetKeyHeld(GameBoard::kPauseKey, true);
+    SetKeyHeld(GameBoard::kPauseKey, false);
+    Play(3);
+    EXPECT_EQ(pauses, 2);
     SetGameScreen(nullptr, nullptr);
     Tap(GameBoard::kPauseKey);
-    EXPECT_EQ(pauses, 1);
+    EXPECT_EQ(pauses, 2);
 }
 
 TEST_F(BoardTest, TheCursorSquareShowsWhetherItsPieceCanBeTaken)

@@ -55,8 +55,10 @@ TEST(HostKeyboard, ScriptedKeysLocksAndFocus)
     host::KeyStates keys{};
     keyboard.Press(0x1E);
     ASSERT_TRUE(keyboard.Read(keys));
-    EXPECT_EQ(keys[0x1E], host::kKeyHeld);
+    EXPECT_EQ(keys[0x1E], host::kKeyHeld | host::kKeyPressedSince);
     EXPECT_EQ(keys[0x1F], 0);
+    ASSERT_TRUE(keyboard.Read(keys));
+    EXPECT_EQ(keys[0x1E], host::kKeyHeld);
 
     keyboard.SetToggled(true, true);
     EXPECT_TRUE(keyboard.IsNumLockOn());

@@ -1,12 +1,15 @@
 #include "host/Events.h"
+#include "host/Keyboard.h"
 #include "host/Mouse.h"
 #include "host/Renderer.h"
+#include "host/Scancodes.h"
 #include "host/Window.h"
 
 #include "support/TestSupport.h"
 
 #include <gtest/gtest.h>
 
+#include <memory>
 #include <vector>
 
 namespace {
@@ -61,6 +64,27 @@ TEST_F(HostWindow, OpenTwiceKeepsOneWindowAndMovesIt)
     ASSERT_TRUE(host::Window::QueryDisplay(display));
     EXPECT_GT(display.width, 0);
     EXPECT_GE(display.bits_per_pixel, 16);
+}
+
+// A key tapped between two reads of the held keys leaves its press and
+// release for the next read; the system's repeats add nothing.
+TEST_F(HostWindow, KeyMessagesLeaveTheirTapsForTheNextRead)
+{
+    auto owned = std::make_unique<host::ScriptedKeyboard>();
+    host::ScriptedKeyboard* keyboard = owned.get();
+    host::SetKeyboard(std::move(owned));
+    const int down = host::SdlScancodeFromName("Down");
+    const int a = host::SdlScancodeFromName("A");
+    ASSERT_TRUE(host::inject::Key(down, true));
+    ASSERT_TRUE(host::inject::Key(down, false));
+    ASSERT_TRUE(host::inject::Key(a, true, true));
+    host::EventQueue::Pump();
+    host::KeyStates keys{};
+    ASSERT_TRUE(keyboard->Read(keys));
+    EXPECT_EQ(keys[0xD0], host::kKeyPressedSince | host::kKeyReleasedSince);
+    EXPECT_EQ(keys[0x1E], 0);
+    EXPECT_TRUE(TakeAll().empty());
+    host::SetKeyboard(nullptr);
 }
 
 TEST_F(HostWindow, MessagesKeepArrivalOrderAndMovesMerge)

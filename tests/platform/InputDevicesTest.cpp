@@ -8,6 +8,8 @@
 #include <gtest/gtest.h>
 
 #include <memory>
+#include <string>
+#include <vector>
 
 namespace {
 
@@ -47,19 +49,66 @@ TEST_F(KeyboardDevice, HeldOverPollsThenReleasedForExactlyOnePoll)
     this->keyboard.Poll();
     expect(false, false);
 
-    // Pressed again in the very next poll: the release stays seen.
-    this->keys->Press(a);
-    this->keyboard.Poll();
-    this->keys->Release(a);
-    this->keyboard.Poll();
-    this->keys->Press(a);
-    this->keyboard.Poll();
-    expect(true, true);
-
     for (int code : {-1, 256})
         EXPECT_FALSE(XDirectInputKeyboard::IsKeyDown(code) || XDirectInputKeyboard::IsKeyClicked(code));
     XDirectInputKeyboard::ClearKeys();
     expect(false, false);
+}
+
+// Key timings between polls: each step is the key's changes before a poll
+// ('d' down, 'u' up) and the flags that poll leaves (D down, R released).
+TEST_F(KeyboardDevice, TapsRepressesAndHoldsByTheirTimings)
+{
+    struct Step {
+        const char* changes;
+        const char* flags;
+    };
+    struct Case {
+        const char* name;
+        std::vector<Step> steps;
+    };
+    const Case cases[] = {
+        {"tap within one poll", {{"du", "DR"}, {"", ""}, {"", ""}}},
+        {"tap across two polls", {{"d", "D"}, {"u", "R"}, {"", ""}}},
+        {"pressed again in the next poll", {{"d", "D"}, {"u", "R"}, {"d", "D"}, {"", "D"}, {"u", "R"}}},
+        {"held", {{"d", "D"}, {"", "D"}, {"", "D"}, {"u", "R"}, {"", ""}}},
+        {"let go and pressed again within one poll", {{"d", "D"}, {"ud", "DR"}, {"", "D"}, {"u", "R"}}},
+        {"two taps in two polls", {{"du", "DR"}, {"du", "DR"}, {"", ""}}},
+        {"a tap, then held from the next poll", {{"du", "DR"}, {"d", "D"}, {"u", "R"}}},
+    };
+    const int a = 0x1E;
+    for (const Case& c : cases) {
+        XDirectInputKeyboard::ClearKeys();
+        int n = 0;
+        for (const Step& step : c.steps) {
+            for (const char* change = step.changes; *change != '\0'; ++change)
+                *change == 'd' ? this->keys->Press(a) : this->keys->Release(a);
+            this->keyboard.Poll();
+            const std::string want = step.flags;
+            const bool down = want.find('D') != std::string::npos;
+            const bool released = want.find('R') != std::string::npos;
+            EXPECT_EQ(XDirectInputKeyboard::IsKeyDown(a), down) << c.name << ", poll " << n;
+            EXPECT_EQ(XDirectInputKeyboard::IsKeyClicked(a), released) << c.name << ", poll " << n;
+            EXPECT_EQ(XDirectInputKeyboard::IsAnyKeyDown(), down) << c.name << ", poll " << n;
+            EXPECT_EQ(XDirectInputKeyboard::IsAnyKeyClicked(), released) << c.name << ", poll " << n;
+            ++n;
+        }
+    }
+}
+
+// The system's key messages reach the table through the event queue.
+TEST_F(KeyboardDevice, KeyMessagesNoteTapsForTheNextRead)
+{
+    host::KeyStates bytes{};
+    this->keys->NoteKey(0xC8, true);
+    this->keys->NoteKey(0xC8, false);
+    this->keys->NoteKey(0, true);
+    this->keys->NoteKey(256, true);
+    ASSERT_TRUE(this->keys->Read(bytes));
+    EXPECT_EQ(bytes[0xC8], host::kKeyPressedSince | host::kKeyReleasedSince);
+    EXPECT_EQ(bytes[0], 0);
+    ASSERT_TRUE(this->keys->Read(bytes));
+    EXPECT_EQ(bytes[0xC8], 0);
 }
 
 TEST_F(KeyboardDevice, WithoutTheFocusThePollFailsAndTheTableStays)

@@ -74,4 +74,26 @@ run --root "$WORK/tree" --frames 260 --input "$WORK/input.txt" --trace "$WORK/tr
 [ "$(option_value "$opts" 'Main\Options\Controller\Left')" = "46" ] || fail "keys alone: LEFT is not the C key"
 [ "$(option_value "$opts" 'Main\Options\Controller\Right')" = "47" ] || fail "keys alone: RIGHT is not the V key"
 grep " screen " "$WORK/trace.txt" | tail -1 | grep -q "^23[4-9] screen OPTIONS$" || fail "keys alone: Enter on OK did not leave"
+
+# The same by keys tapped within one frame (press and release before the
+# same poll), with the waiting row's key held for twenty frames: each
+# press is one step, the held key is taken once, on its release.
+tap() { printf '%d keydown %d\n%d keyup %d\n' "$1" "$2" "$1" "$2"; }
+{
+  open_setup 187
+  tap 190 28
+  tap 196 46
+  tap 202 208
+  tap 208 28
+  printf '214 keydown 47\n234 keyup 47\n'
+  tap 240 15
+  tap 246 15
+  tap 252 28
+} >"$WORK/input.txt"
+cp "$WORK/before.xml" "$opts"
+run --root "$WORK/tree" --frames 280 --input "$WORK/input.txt" --trace "$WORK/trace.txt"
+[ "$STATUS" -eq 0 ] || fail "exit status $STATUS: $(cat "$WORK/err")"
+[ "$(option_value "$opts" 'Main\Options\Controller\Left')" = "46" ] || fail "taps: LEFT is not the C key"
+[ "$(option_value "$opts" 'Main\Options\Controller\Right')" = "47" ] || fail "taps: RIGHT is not the V key"
+grep " screen " "$WORK/trace.txt" | tail -1 | grep -q "^25[2-9] screen OPTIONS$" || fail "taps: Enter on OK did not leave"
 echo "ok"
