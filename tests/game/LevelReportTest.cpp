@@ -319,6 +319,7 @@ TEST(LevelReport, TheGraphOfRestingStates)
     EXPECT_EQ(report.shortest_orders, 1.0);
     EXPECT_EQ(report.open_squares, 6);
     EXPECT_EQ(report.unentered, 2); // the pit and the square above it
+    EXPECT_EQ(report.unentered_squares, (std::vector<std::string>{"1,1", "1,2"}));
     // Two spheres that can meet either way: two shortest orders.
     Authored b = Parse("time 60\ngrid\n" A_GRID "moves\n4,1 L\n1,1 R\n2,1 R\n3,1 R\n4,1 R\n");
     LevelReport spheres = ReportLevel(b.level, b.moves, ReportLimits{});
@@ -352,9 +353,9 @@ TEST(LevelReport, EveryPieceActsAndTheBoardFitsTheIdea)
     };
     const Case cases[] = {
         {"a first-group level may play itself", 5, 90, 12, 6, 900, ""},
-        {"the aimless player wins too often", 15, 25, 12, 0, 1, "the aimless player wins 25% (at most 20%)"},
-        {"the allowance tightens", 45, 4, 12, 0, 1, "the aimless player wins 4% (at most 3%)"},
-        {"just allowed", 45, 3, 12, 4, 500, ""},
+        {"the aimless player wins too often", 15, 30, 12, 0, 1, "the aimless player wins 30% (at most 25%)"},
+        {"the allowance tightens", 45, 5, 12, 0, 1, "the aimless player wins 5% (at most 4%)"},
+        {"just allowed", 45, 4, 12, 4, 500, ""},
         {"a third of the board unused", 15, 0, 12, 5, 1, "5 of 12 open squares are never entered"},
         {"a big board with an unused room", 25, 0, 40, 9, 1, "9 of 40 open squares are never entered"},
         {"parts that do not depend on each other", 45, 0, 12, 0, 501, "501 shortest move orders"},

@@ -168,8 +168,10 @@ void MeasureSolution(const LevelData& level, const std::vector<LevelMove>& moves
     for (const LevelRow& row : level.rows)
         if (KindOfTypeId(row.type_id) != Block) {
             ++report.open_squares;
-            report.unentered += entered.count({row.x, row.y}) == 0 ? 1 : 0;
+            if (entered.count({row.x, row.y}) == 0)
+                report.unentered_squares.push_back(std::to_string(row.x) + "," + std::to_string(row.y));
         }
+    report.unentered = static_cast<int32_t>(report.unentered_squares.size());
     std::set<int32_t> pieces;
     std::set<char> directions;
     int32_t last_cell = -1, last_direction = DirNone, run = 0;

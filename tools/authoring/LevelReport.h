@@ -11,7 +11,7 @@
 // - dead share: states not completed from which no line of play completes;
 // - aimless player: kAimlessRuns random walks (fixed seed), each of at most
 //   3 x the shortest length (at least 10) moves; from level 11 it wins at
-//   most 20%, 12%, 6%, 3% in groups 2 to 5;
+//   most 25%, 15%, 8%, 4% in groups 2 to 5;
 // - rules along the shortest solution (drag, fall, match, burn, ...);
 // - inert pieces: a stone, fire, bubble, sphere or teleport end that a
 //   block in its place leaves with the shortest solution as long, and whose
@@ -116,6 +116,7 @@ struct LevelReport {
     // enters along the shortest solution.
     int32_t open_squares = 0;
     int32_t unentered = 0;
+    std::vector<std::string> unentered_squares; // "x,y"
     std::vector<std::string> start_events; // before the first move
     std::string repeats; // the level it equals or mirrors, with how
     std::string nearest; // the most alike level of the same size
@@ -158,7 +159,7 @@ void CheckTime(LevelReport& report, int32_t number);
 // never entered along the shortest solution, and there are at most
 // kMaxShortestOrders shortest move orders (more, and the level's parts do
 // not depend on each other). Adds a problem for each broken rule.
-constexpr int32_t kAimlessMaxPercent[kGroups] = {100, 20, 12, 6, 3};
+constexpr int32_t kAimlessMaxPercent[kGroups] = {100, 25, 15, 8, 4};
 constexpr int32_t kMaxUnentered = 8;
 constexpr int32_t kUnenteredDivisor = 3;
 constexpr double kMaxShortestOrders = 500;

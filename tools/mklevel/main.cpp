@@ -1,5 +1,5 @@
 // mklevel SRC_DIR OUT_DIR [--solve]
-// mklevel --report SRC_DIR [--states N]
+// mklevel --report SRC_DIR [--states N] [--level N]
 // mklevel --rest SRC_DIR
 // Reads SRC_DIR/level_N.txt for N = 1, 2, ... up to the first missing one
 // and writes OUT_DIR/level_N.xml through the level writer. Each level's
@@ -7,7 +7,8 @@
 // reported and not written. --solve prints a shortest move list instead.
 // --rest prints each board as it lies once it has come to rest at the
 // start, in the authoring form. --report writes nothing: it prints what each level holds and uses, how
-// open it is and what it repeats, and fails when any level breaks a check.
+// open it is and what it repeats, and fails when any level breaks a check;
+// with --level N it reports level N alone.
 // Its summary sets each group beside the figures in SRC_DIR/report_before.txt.
 #include "game/RuleBoard.h"
 #include "tools/authoring/LevelReport.h"
@@ -105,8 +106,9 @@ void PrintReport(const LevelReport& r)
                     r.dead_states, r.live_states, DeadPercent(r), r.aimless_percent, r.shortest_orders);
     else
         std::printf("  play: not measured (the search did not reach its end)\n");
-    std::printf("  along the shortest solution: %s; open squares %d, never entered %d\n",
-                Joined(r.shortest_mechanics).c_str(), r.open_squares, r.unentered);
+    std::printf("  along the shortest solution: %s; open squares %d, never entered %d (%s)\n",
+                Joined(r.shortest_mechanics).c_str(), r.open_squares, r.unentered,
+                Joined(r.unentered_squares).c_str());
     std::printf("  inert (a block in their place, the shortest solution as long): %s\n", Joined(inert).c_str());
     std::printf("  taken away with the shortest solution as long: pieces %s; groups %s\n",
                 Joined(r.unneeded_pieces).c_str(), Joined(r.unneeded_groups).c_str());
@@ -227,7 +229,9 @@ void PrintSummary(const std::vector<LevelReport>& reports, int32_t max_states, c
     }
 }
 
-int Report(const std::string& source, int32_t max_states)
+// Every level, or with only > 0 that level alone (still compared with
+// the others), without the summary.
+int Report(const std::string& source, int32_t max_states, int32_t only)
 {
     std::vector<Authored> authored = ReadLevels(source);
     ReportLimits limits;
@@ -239,19 +243,26 @@ int Report(const std::string& source, int32_t max_states)
     for (const Authored& a : authored) {
         good = good && a.read;
         levels.push_back(a.level);
-        reports.push_back(ReportLevel(a.level, a.moves, limits));
         int32_t number = static_cast<int32_t>(levels.size());
+        if (only > 0 && number != only) {
+            reports.emplace_back();
+            continue;
+        }
+        reports.push_back(ReportLevel(a.level, a.moves, limits));
         CheckTime(reports.back(), number);
         CheckQuestion(reports.back(), number);
         CheckPlay(reports.back(), number);
     }
     CompareLevels(levels, reports);
     bool failing = !good;
-    for (const LevelReport& report : reports) {
-        PrintReport(report);
-        failing = failing || !report.problems.empty();
+    for (size_t i = 0; i < reports.size(); ++i) {
+        if (only > 0 && static_cast<int32_t>(i) + 1 != only)
+            continue;
+        PrintReport(reports[i]);
+        failing = failing || !reports[i].problems.empty();
     }
-    PrintSummary(reports, max_states, source + "/report_before.txt");
+    if (only <= 0)
+        PrintSummary(reports, max_states, source + "/report_before.txt");
     return failing ? 1 : 0;
 }
 
@@ -289,14 +300,19 @@ int main(int argc, char** argv)
 {
     if (argc >= 3 && std::string(argv[1]) == "--report") {
         int32_t states = QM_REPORT_STATES;
-        if (argc >= 5 && std::string(argv[3]) == "--states")
-            states = std::max(1, std::atoi(argv[4]));
-        return Report(argv[2], states);
+        int32_t only = 0;
+        for (int i = 3; i + 1 < argc; i += 2) {
+            if (std::string(argv[i]) == "--states")
+                states = std::max(1, std::atoi(argv[i + 1]));
+            else if (std::string(argv[i]) == "--level")
+                only = std::max(1, std::atoi(argv[i + 1]));
+        }
+        return Report(argv[2], states, only);
     }
     if (argc >= 3 && std::string(argv[1]) == "--rest")
         return PrintRest(argv[2]);
     if (argc < 3) {
-        std::fprintf(stderr, "usage: mklevel SRC_DIR OUT_DIR [--solve]\n       mklevel --report SRC_DIR [--states N]\n       mklevel --rest SRC_DIR\n");
+        std::fprintf(stderr, "usage: mklevel SRC_DIR OUT_DIR [--solve]\n       mklevel --report SRC_DIR [--states N] [--level N]\n       mklevel --rest SRC_DIR\n");
         return 2;
     }
     std::string source = argv[1];
