@@ -67,11 +67,11 @@ public:
         const ogg_int64_t frames = ov_pcm_total(&held->file, -1);
         if (info == nullptr || info->rate != frequency || info->channels != channels || frames <= 0)
             return nullptr;
-        const double bytes = static_cast<double>(frames) * channels * 2;
-        if (bytes > most_bytes)
+        const double size = static_cast<double>(frames) * channels * 2;
+        if (size > most_bytes)
             return nullptr;
         held->frame_bytes = static_cast<size_t>(channels) * 2;
-        held->size = static_cast<size_t>(bytes);
+        held->size = static_cast<size_t>(size);
         held->samples.reset(new (std::nothrow) Uint8[held->size]);
         if (!held->samples)
             return nullptr;
