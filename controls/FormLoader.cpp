@@ -18,6 +18,8 @@
 #include "core/XDataTable.h"
 #include "core/XMLText.h"
 #include "core/XPathResolver.h"
+#include "core/XXMLDatabase.h"
+#include "core/XXMLTable.h"
 #include "host/Paths.h"
 
 #include <algorithm>
@@ -97,19 +99,62 @@ bool FormLoader::Run(const std::string& x_name)
         this->End();
         return false;
     }
+    // A form read in part would show a screen without its controls.
+    if (this->database.GetXMLDatabase()->IsPartlyRead()) {
+        std::string native = host::NativePath(this->path);
+        std::cerr << "quellmark: form file " << native << " did not read whole (a style sheet failed)\n";
+        FailedForms().push_back(native);
+        this->End();
+        return false;
+    }
     int table_id = 0;
+    std::vector<const XXMLTable*> read;
     for (XDataTable* table = this->database.NextTable(true); table != nullptr;
          table = this->database.NextTable(false)) {
         ++table_id;
+        read.push_back(table->GetXMLTable());
         XDataSet* records = table->GetDataSet();
         if (records == nullptr)
             continue;
         for (records->First(); !records->Eof(); records->Next())
-            if (XDataRecord* record = records->GetRecord())
+            if (XDataRecord* record = records->GetRecord()) {
+                // A list's Items table holds its items, not controls.
+                if (std::string items = Text(record, "Items"); !items.empty())
+                    this->items_tables.insert(items);
                 this->LoadRecord(record, table_id);
+            }
     }
+    this->SayTablesLeftOut(read);
     this->End();
     return true;
+}
+
+// The tables are taken by ID 1, 2, 3 ... up to the first number missing;
+// a table whose ID does not continue that row is left out.
+void FormLoader::SayTablesLeftOut(const std::vector<const XXMLTable*>& x_read) const
+{
+    XXMLDatabase* store = this->database.GetXMLDatabase();
+    auto was_read = [&](const XXMLTable* table) {
+        return std::find(x_read.begin(), x_read.end(), table) != x_read.end();
+    };
+    // Items tables of the controls left out are not named again.
+    std::unordered_set<std::string> items = this->items_tables;
+    for (XXMLTable* table = store->NextTable(true); table != nullptr; table = store->NextTable(false)) {
+        XDataTable* data = was_read(table) ? nullptr : table->GetDataTable();
+        XDataSet* records = data != nullptr ? data->GetDataSet() : nullptr;
+        if (records == nullptr)
+            continue;
+        for (records->First(); !records->Eof(); records->Next())
+            if (XDataRecord* record = records->GetRecord())
+                items.insert(Text(record, "Items"));
+    }
+    for (XXMLTable* table = store->NextTable(true); table != nullptr; table = store->NextTable(false)) {
+        if (was_read(table) || items.count(table->GetName()) != 0)
+            continue;
+        std::cerr << "quellmark: form file " << host::NativePath(this->path) << ": table " << table->GetName()
+                  << " has the ID " << table->GetID() << ", not the next number " << x_read.size() + 1
+                  << "; its controls are left out\n";
+    }
 }
 
 void FormLoader::LoadRecord(XDataRecord* x_record, int x_table_id)

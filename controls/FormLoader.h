@@ -17,6 +17,7 @@ class XControl;
 class XDataRecord;
 class XForm;
 class XWinTrack;
+class XXMLTable;
 
 class FormLoader {
 public:
@@ -57,6 +58,8 @@ private:
     void ApplyProperties(XControl* x_control, XDataRecord* x_record, const Record& x_fields, bool x_form_record);
     void Finish(XControl* x_control, const Record& x_fields);
     void End();
+    // One stderr line for each table that the walk by ID left out.
+    void SayTablesLeftOut(const std::vector<const XXMLTable*>& x_read) const;
     bool Admit(XDataRecord* x_record, const Record& x_fields, const XControl* x_parent);
 
     XControl* parent;          // not owned
@@ -74,6 +77,7 @@ private:
     std::vector<XControl*> containers; // not owned; in load order
     int controls_made = 0;
     std::unordered_set<std::string> left_out; // names of the records left out
+    std::unordered_set<std::string> items_tables; // named by a record's Items
     bool said_too_many = false;
     bool said_too_deep = false;
 };

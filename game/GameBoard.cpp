@@ -286,14 +286,28 @@ bool GameBoard::CreateEmpty(int32_t size_x, int32_t size_y, bool no_handlers)
         return false;
     DeleteCells();
     SetLevelSize(size_x, size_y);
-    for (int32_t x = 0; x < size_x; ++x)
-        for (int32_t y = 0; y < size_y; ++y) {
-            GameCell* cell = AddCell(x, y);
-            if (cell != nullptr && !no_handlers)
-                cell->SetEventHandler(ev_click, new EventHandler(&OnEditorCellClick, cell), nullptr);
-        }
+    FillGaps(no_handlers);
     RequestBoardRepaint(true);
     return true;
+}
+
+int32_t GameBoard::FillGaps(bool no_handlers)
+{
+    int32_t added = 0;
+    for (int32_t x = 0; x < std::min(GetLevelSizeX(), kGridSize); ++x)
+        for (int32_t y = 0; y < std::min(GetLevelSizeY(), kGridSize); ++y) {
+            if (CellAt(x, y) != nullptr)
+                continue;
+            GameCell* cell = AddCell(x, y);
+            if (cell == nullptr)
+                continue;
+            ++added;
+            if (!no_handlers)
+                cell->SetEventHandler(ev_click, new EventHandler(&OnEditorCellClick, cell), nullptr);
+        }
+    if (added > 0)
+        RequestBoardRepaint(true);
+    return added;
 }
 
 void GameBoard::ScrollLeft()

@@ -59,6 +59,9 @@ public:
     // A new empty level of Fly cells; the old cells are deleted. Sizes
     // outside 1..25 change nothing (false).
     bool CreateEmpty(int32_t size_x, int32_t size_y, bool no_handlers);
+    // An empty cell on every square of the level size that has none, with
+    // the editor's click handler unless no_handlers; returns how many.
+    int32_t FillGaps(bool no_handlers);
     void SetCheckSumOk(bool ok) { this->checksum_ok = ok; }
     bool IsCheckSumOk() const { return this->checksum_ok; }
     // One small step of a scroll bar, then the content is laid out again.

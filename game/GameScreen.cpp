@@ -365,7 +365,7 @@ void GameScreen::LoadLevel()
     // The header first: the board's place and size follow the level's.
     LoadLevelFile(true);
     if (GetLevelLoadState() == LevelLoadState::Failed) {
-        ShowLoadFailure("LEVEL " + IntToStr(GetCurrentLevel()) + " IS MISSING");
+        ShowLoadFailure("LEVEL " + IntToStr(GetCurrentLevel()) + (IsLevelFileMissing() ? " IS MISSING" : " IS DAMAGED"));
         return;
     }
     this->loading_bar->SetMax(static_cast<uint32_t>(GetLevelSizeX() * GetLevelSizeY() - 1));

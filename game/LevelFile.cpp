@@ -95,6 +95,16 @@ bool SaveLevelFileAt(const std::string& path, LevelData& level, std::string& err
                 " is outside 1..25";
         return false;
     }
+    // Nothing is written that the reader would refuse.
+    if (level.time < 1 || level.time > LevelData::kMaxTime) {
+        error = "level " + level.name + ": time " + IntToStr(level.time) + " is outside 1.." +
+                IntToStr(LevelData::kMaxTime);
+        return false;
+    }
+    if (GravitationCode(GravitationWord(level.gravitation)) < 0) {
+        error = "level " + level.name + ": gravitation code " + IntToStr(level.gravitation) + " is outside 0..4";
+        return false;
+    }
     // The first row of each square inside the level, written column by column.
     const LevelRow* grid[LevelData::kMaxSize][LevelData::kMaxSize] = {};
     for (const LevelRow& row : level.rows)
@@ -177,8 +187,18 @@ LevelOpenResult LevelReader::Open(const std::string& file_path)
     this->database = std::make_unique<XDatabase>();
     // A level the editor has just changed is never read from a cache.
     this->database->SetCacheMode(false);
-    if (!this->database->Open(file_path))
-        return Fail(LevelOpenResult::Missing, "the level file is missing or unreadable");
+    if (!this->database->Open(file_path)) {
+        // Only a file that is not there is missing; one that is there and
+        // does not read is damaged.
+        const XXMLDatabase* store = this->database->GetXMLDatabase();
+        if (store->IsDamaged())
+            return Fail(LevelOpenResult::Damaged, "the level file does not read as a level file");
+        if (store->IsPartlyRead())
+            return Fail(LevelOpenResult::Damaged, "the level file could not be read whole");
+        return Fail(LevelOpenResult::Missing, "the level file is missing");
+    }
+    if (this->database->GetXMLDatabase()->IsPartlyRead())
+        return Fail(LevelOpenResult::Damaged, "the level file could not be read whole");
     if (!ReadHeader())
         return Fail(LevelOpenResult::Damaged, this->error);
     XDataTable* table = this->database->GetTable("Level");

@@ -48,8 +48,8 @@ std::string LevelFilePath(const std::string& name);
 // Writes the level to the file at path (system form): the rows inside the
 // level size, column by column, the first row of each square only; the
 // computed check value is stored in level.checksum. False, with the reason
-// in error and the old file left whole, for a bad name or size or a failed
-// write.
+// in error and the old file left whole, for a bad name, size, time or
+// gravitation (what the reader refuses) or a failed write.
 bool SaveLevelFileAt(const std::string& path, LevelData& level, std::string& error);
 // The same, at LevelFilePath(level.name).
 bool SaveLevelFile(LevelData& level, std::string& error);

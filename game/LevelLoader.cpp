@@ -17,6 +17,7 @@
 namespace {
 
 LevelLoadState load_state = LevelLoadState::Closed;
+bool file_missing = false;
 std::string file_error;
 int32_t cells_made = 0;
 std::unique_ptr<LevelReader> reader;
@@ -51,10 +52,11 @@ void ReadControllerKeys()
                       StrToInt(OptionsStore::GetOption("Main\\Options\\Controller\\Select")));
 }
 
-void Fail(const std::string& why)
+void Fail(const std::string& why, bool missing = false)
 {
     reader.reset();
     load_state = LevelLoadState::Failed;
+    file_missing = missing;
     file_error = why;
 }
 
@@ -62,6 +64,7 @@ void OpenLevel()
 {
     ClearGrid();
     cells_made = 0;
+    file_missing = false;
     file_error.clear();
     reader.reset();
     if (!IsValidLevelName(GetLevelName())) {
@@ -69,8 +72,9 @@ void OpenLevel()
         return;
     }
     auto opened = std::make_unique<LevelReader>();
-    if (opened->Open(LevelFilePath(GetLevelName())) != LevelOpenResult::Opened) {
-        Fail(opened->GetError());
+    LevelOpenResult result = opened->Open(LevelFilePath(GetLevelName()));
+    if (result != LevelOpenResult::Opened) {
+        Fail(opened->GetError(), result == LevelOpenResult::Missing);
         return;
     }
     const LevelData& header = opened->GetHeader();
@@ -159,11 +163,12 @@ bool LoadLevelFile(bool first)
     LevelRow row;
     if (!reader->ReadRow(row))
         return false;
-    PieceKind kind = KindOfTypeId(row.type_id);
-    if ((kind == Diamond || kind == Collector) && (row.id < 1 || row.id > kColourCount)) {
-        Fail(LevelFilePath(GetLevelName()) + ": the " + (kind == Diamond ? "diamond" : "collector") + " at " +
-             IntToStr(row.x) + "," + IntToStr(row.y) + " has the colour " + IntToStr(row.id) + ", not one of 1.." +
-             IntToStr(kColourCount));
+    // A piece without pictures for its ID would be invisible and still act.
+    const PieceIdRange* range = FindPieceIdRange(row.type_id);
+    if (range != nullptr && (row.id < range->low || row.id > range->high)) {
+        Fail(LevelFilePath(GetLevelName()) + ": the " + range->piece + " at " + IntToStr(row.x) + "," +
+             IntToStr(row.y) + " has the " + range->value + " " + IntToStr(row.id) + ", not one of " +
+             IntToStr(range->low) + ".." + IntToStr(range->high));
         return false;
     }
     MakeCell(board, row);
@@ -179,5 +184,6 @@ void CloseLevelFile()
 
 LevelLoadState GetLevelLoadState() { return load_state; }
 const std::string& GetLevelFileError() { return file_error; }
+bool IsLevelFileMissing() { return load_state == LevelLoadState::Failed && file_missing; }
 int32_t GetLevelRowCount() { return reader != nullptr ? reader->GetRowCount() : 0; }
 int32_t GetLoadedCellCount() { return cells_made; }

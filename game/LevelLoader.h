@@ -39,6 +39,9 @@ enum class LevelLoadState {
 LevelLoadState GetLevelLoadState();
 // Why the last save or open failed ("" when it did not).
 const std::string& GetLevelFileError();
+// The load failed because the level's file is not there (a file that is
+// there and does not read is damaged, not missing).
+bool IsLevelFileMissing();
 // The rows of the open level read so far, and the cells made from them
 // (for the loading bar, whose end is the level's width times height).
 int32_t GetLevelRowCount();

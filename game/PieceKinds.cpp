@@ -20,7 +20,25 @@ constexpr PieceKind kKindOfTypeId[] = {
     Fly, Block, Stone, Collector, Sphere, Bubble, Fire, Diamond, TeleportSource, TeleportDestination,
 };
 
+constexpr PieceIdRange kIdRanges[] = {
+    {1, "block", "variant", 0, 14},
+    {2, "stone", "variant", 1, 3},
+    {3, "collector", "colour", 1, kColourCount},
+    {4, "sphere", "colour", 1, 6},
+    {7, "diamond", "colour", 1, kColourCount},
+    {8, "teleport source", "pair number", 1, 3},
+    {9, "teleport destination", "pair number", 1, 3},
+};
+
 } // namespace
+
+const PieceIdRange* FindPieceIdRange(int32_t type_id)
+{
+    for (const PieceIdRange& range : kIdRanges)
+        if (range.type_id == type_id)
+            return &range;
+    return nullptr;
+}
 
 const PieceFlags* FindPieceFlags(int32_t kind)
 {

@@ -55,5 +55,17 @@ PieceKind KindOfTypeId(int32_t type_id);
 // -1 for a kind without a code (8, 9, unlisted).
 int32_t TypeIdOfKind(int32_t kind);
 
+// The IDs a piece of a TypeID may carry (a picture variant, a colour or a
+// teleport pair, each with its pictures in the tree), with the words a
+// message names them by ("sphere", "colour"). Null for a code whose ID is
+// never looked at (empty square, bubble, fire, unknown codes).
+struct PieceIdRange {
+    int32_t type_id;
+    const char* piece;
+    const char* value;
+    int32_t low, high;
+};
+const PieceIdRange* FindPieceIdRange(int32_t type_id);
+
 // Square moved one step in the direction; any other code keeps the square.
 void StepInDirection(int32_t direction, int32_t& x, int32_t& y);

@@ -448,7 +448,7 @@ bool RecordingAudio::Load(AudioChannel channel, const std::string& path)
     if (!this->open || this->unreadable.count(path) != 0)
         return false;
     if (this->loaded.insert({channel, path}).second)
-        this->log.push_back(std::string("load ") + ChannelName(channel) + " " + path);
+        this->Record(std::string("load ") + ChannelName(channel) + " " + path);
     return true;
 }
 
@@ -462,11 +462,20 @@ bool RecordingAudio::Play(AudioChannel channel, const std::string& path, bool re
         this->current_music = path;
         ++this->music_starts;
     } else {
+        // A recorded voice never ends by itself; a real one would have
+        // ended by the time every voice is busy, so the oldest goes.
+        if (this->voices.size() >= static_cast<size_t>(kMostVoices))
+            this->voices.erase(this->voices.begin());
         this->voices.push_back(path);
     }
-    this->log.push_back(std::string("play ") + ChannelName(channel) + " " + path
-                        + (repeat ? " repeat" : ""));
+    this->Record(std::string("play ") + ChannelName(channel) + " " + path + (repeat ? " repeat" : ""));
     return true;
+}
+
+void RecordingAudio::Record(std::string line)
+{
+    if (this->log.size() < kLogLines)
+        this->log.push_back(std::move(line));
 }
 
 void RecordingAudio::SetVolume(AudioChannel channel, const std::string& path, int percent)
@@ -475,8 +484,7 @@ void RecordingAudio::SetVolume(AudioChannel channel, const std::string& path, in
         return;
     percent = std::clamp(percent, 0, 100);
     this->volumes[{channel, path}] = percent;
-    this->log.push_back(std::string("volume ") + ChannelName(channel) + " " + path + " "
-                        + std::to_string(percent));
+    this->Record(std::string("volume ") + ChannelName(channel) + " " + path + " " + std::to_string(percent));
 }
 
 bool RecordingAudio::IsPlaying(AudioChannel channel, const std::string& path)
@@ -495,7 +503,7 @@ void RecordingAudio::Stop(AudioChannel channel, const std::string& path)
     else
         this->voices.erase(std::remove(this->voices.begin(), this->voices.end(), path),
                            this->voices.end());
-    this->log.push_back(std::string("stop ") + ChannelName(channel) + " " + path);
+    this->Record(std::string("stop ") + ChannelName(channel) + " " + path);
 }
 
 int RecordingAudio::PlayingVoices()

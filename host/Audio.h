@@ -7,6 +7,7 @@
 // stays silent. The recording output logs every request for tests.
 #pragma once
 
+#include <cstddef>
 #include <map>
 #include <memory>
 #include <set>
@@ -102,10 +103,15 @@ public:
     // Times a music stream was started.
     int MusicStarts() const { return this->music_starts; }
     int Volume(AudioChannel channel, const std::string& system_path) const;
+    // The first kLogLines requests since the last ClearLog: a long run
+    // must not grow by every sound it plays.
+    static constexpr std::size_t kLogLines = 1024;
     const std::vector<std::string>& Log() const { return this->log; }
     void ClearLog() { this->log.clear(); }
 
 private:
+    void Record(std::string line);
+
     bool open;
     bool silent = false;
     std::set<std::string> unreadable;

@@ -61,7 +61,8 @@ std::uint32_t VirtualClock::Ticks()
 
 void VirtualClock::Sleep(std::uint32_t ms)
 {
-    this->sleeps.push_back(ms);
+    if (this->sleeps.size() < kSleepLog)
+        this->sleeps.push_back(ms);
     this->now += ms;
 }
 

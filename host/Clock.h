@@ -4,6 +4,7 @@
 #pragma once
 
 #include <chrono>
+#include <cstddef>
 #include <cstdint>
 #include <memory>
 #include <vector>
@@ -49,6 +50,9 @@ public:
     void Advance(std::uint32_t ms) { this->now += ms; }
     // The current time without advancing it.
     std::uint32_t Peek() const { return this->now; }
+    // The sleeps since the last ClearSleeps, at most kSleepLog of them (the
+    // first ones): a long run must not grow by every frame.
+    static constexpr std::size_t kSleepLog = 1024;
     const std::vector<std::uint32_t>& Sleeps() const { return this->sleeps; }
     void ClearSleeps() { this->sleeps.clear(); }
 

@@ -266,7 +266,10 @@ void HeadlessRunner::FramePresented(int frame)
 
 void HeadlessRunner::FrameEnded(int frame, double work_ms)
 {
-    this->stats.Add(work_ms);
+    // One number a frame: kept only when asked for, so long runs stay flat.
+    if (this->options.stats) {
+        this->stats.Add(work_ms);
+    }
     std::string screen = ScreenManager::GetCurrentKey();
     if (this->trace != nullptr && screen != this->traced_screen && !screen.empty()) {
         this->traced_screen = screen;

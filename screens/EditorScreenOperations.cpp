@@ -96,6 +96,36 @@ bool BoardShowsWholeLevel(const GameBoard& board)
     return true;
 }
 
+// The level time typed, or -1 (with the reason shown) unless it is a
+// whole number of seconds the level reader takes: digits only, 1..99999.
+int32_t TypedLevelTime(EditorScreen* screen)
+{
+    std::string text = screen->time_edit->GetTextOrEmpty();
+    size_t first = text.find_first_not_of(' ');
+    size_t last = text.find_last_not_of(' ');
+    std::string digits = first == std::string::npos ? "" : text.substr(first, last - first + 1);
+    bool plain = !digits.empty() && digits.size() <= 5 &&
+                 digits.find_first_not_of("0123456789") == std::string::npos;
+    int32_t seconds = plain ? StrToInt(digits) : 0;
+    if (seconds < 1 || seconds > LevelData::kMaxTime) {
+        screen->ShowStatus("Time: 1 to " + std::to_string(LevelData::kMaxTime) + " seconds");
+        return -1;
+    }
+    return seconds;
+}
+
+// A file may leave squares of its size without a row: they become empty
+// cells, so the level can be mended and saved. Tells how many there were.
+void FinishLoad(EditorScreen* screen, const std::string& name)
+{
+    int32_t added = screen->board->FillGaps(false);
+    FillEditsFromLevel(screen);
+    screen->ShowStatus("Loaded " + name +
+                       (added > 0 ? ", " + std::to_string(added) + (added == 1 ? " square was" : " squares were") +
+                                        " missing"
+                                  : ""));
+}
+
 void StopLoad(EditorScreen* screen)
 {
     if (screen->load_timer_id != 0) {
@@ -138,10 +168,13 @@ void EditorSaveLevel(void* context)
         screen->ShowStatus("Create or Load a level first");
         return;
     }
-    SetLevelName(name);
-    if (screen->time_edit != nullptr) {
-        SetLevelTime(NumberOf(screen->time_edit, 0));
+    // A time the reader would refuse writes nothing.
+    int32_t seconds = screen->time_edit != nullptr ? TypedLevelTime(screen) : GetLevelTime();
+    if (seconds < 0) {
+        return;
     }
+    SetLevelName(name);
+    SetLevelTime(seconds);
     // Another word keeps the gravitation of the last save or load.
     bool gravitation_kept = false;
     if (screen->gravitation_edit != nullptr) {
@@ -192,8 +225,7 @@ void EditorLoadLevel(void* context)
     bool complete = LoadLevelFile(true);
     screen->ShowLevelGrid();
     if (complete) {
-        FillEditsFromLevel(screen);
-        screen->ShowStatus("Loaded " + name);
+        FinishLoad(screen, name);
         return;
     }
     if (GetLevelLoadState() == LevelLoadState::Failed) {
@@ -228,6 +260,5 @@ void EditorLoadTick(void* context)
     SetBoardSizeY(GetLevelSizeY());
     SetCurrentBoard(screen->board);
     StopLoad(screen);
-    FillEditsFromLevel(screen);
-    screen->ShowStatus("Loaded " + screen->loading_name);
+    FinishLoad(screen, screen->loading_name);
 }

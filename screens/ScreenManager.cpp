@@ -10,6 +10,7 @@
 #include "core/XPathResolver.h"
 #include "game/GameScreen.h"
 #include "platform/AnimationLibrary.h"
+#include "platform/MainWindow.h"
 #include "platform/PlayerNotices.h"
 #include "platform/XEnvironment.h"
 #include "platform/XFont.h"
@@ -84,6 +85,7 @@ ScreenManager::ScreenManager(XControl* x_parent)
     ScreenManager::parent = x_parent;
     ScreenManager::live = true;
     ScreenManager::pending = false;
+    ScreenManager::end_after_notices = false;
     if (first_start) {
         BuildScreen("MAIN");
         ShowDesktop();
@@ -168,6 +170,9 @@ void ScreenManager::OnNoticeChange(void*)
     if (box_form != nullptr) {
         box_form->SetVisibilityEvents(true);
     }
+    if (ScreenManager::end_after_notices && !HasNotice()) {
+        PostMainWindowClose();
+    }
 }
 
 XObject* ScreenManager::CreateScreen(std::string key, XControl* x_parent)
@@ -239,13 +244,18 @@ bool ScreenManager::BuildScreen(const std::string& key)
     }
     // The loader has named the file; the player learns which screen is
     // missing, and the game goes on from the main menu.
-    bool main = key == "MAIN";
-    PostNotice("CANNOT SHOW " + key,
-               "the screen " + key + " could not be built" + (main ? "" : "; showing the main menu"));
-    if (!main) {
+    if (key != "MAIN") {
+        PostNotice("CANNOT SHOW " + key, "the screen " + key + " could not be built; showing the main menu");
         ClearScreen();
         CreateScreen("MAIN", ScreenManager::parent);
+        if (FormLoader::TakeFailedForms().empty()) {
+            return true;
+        }
     }
+    // Without the main menu no way leads on: the game ends once the
+    // player has closed the notice that says why.
+    PostNotice("CANNOT SHOW MAIN", "the main menu could not be built; the game ends when the notice is closed");
+    ScreenManager::end_after_notices = true;
     return true;
 }
 

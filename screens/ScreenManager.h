@@ -62,6 +62,8 @@ private:
     inline static bool live = false;
     inline static std::string current_key;
     inline static ConfirmationDialog* notice_box = nullptr; // owned; goes with the screen
+    // The main menu could not be built: closing the last notice ends the game.
+    inline static bool end_after_notices = false;
 };
 
 // The screen to show after a restart; kept for the whole process.

@@ -74,7 +74,7 @@ protected:
 
     // A 1 by 2 level: a diamond of colour 3 above a collector of its colour
     // (complete at once), or above a block (never complete).
-    void WriteLevel(int number, int seconds, bool winnable, int32_t diamond = 3, int32_t collector = 3)
+    void WriteLevel(int number, int seconds, bool winnable)
     {
         LevelData level;
         level.name = "level_" + std::to_string(number);
@@ -82,7 +82,7 @@ protected:
         level.size_y = 2;
         level.time = seconds;
         level.gravitation = 3;
-        level.rows = {{0, 0, 7, diamond}, {0, 1, winnable ? 3 : 1, winnable ? collector : 0}};
+        level.rows = {{0, 0, 7, 3}, {0, 1, winnable ? 3 : 1, winnable ? 3 : 0}};
         SaveLevel(number, level);
     }
     void SaveLevel(int number, LevelData& level)
@@ -439,34 +439,60 @@ TEST_F(GameScreenTest, ALevelThatCannotBePlayedSaysSoAndKeepsTheButtons)
     struct Case {
         const char* name;
         const char* caption;
-        int32_t diamond = 3;
-        int32_t collector = 3;
+        const char* said;             // part of the stderr line
+        int32_t diamond = 3;          // the colour of the diamond at (0,0)
+        LevelRow below = {0, 1, 3, 3}; // the square under it
     };
-    // Colours outside 1..4 come with a correct check value.
+    // Values outside a piece's range come with a correct check value: a
+    // piece without pictures for its ID would be invisible and still act.
     const Case cases[] = {
-        {"damaged", "LEVEL 1 IS DAMAGED"},
-        {"missing", "LEVEL 1 IS MISSING"},
-        {"largest diamond colour", "LEVEL 1 IS DAMAGED", INT32_MAX, 3},
-        {"largest collector colour", "LEVEL 1 IS DAMAGED", 3, INT32_MAX},
-        {"diamond colour 0", "LEVEL 1 IS DAMAGED", 0, 3},
-        {"diamond colour 5", "LEVEL 1 IS DAMAGED", 5, 5},
-        {"smallest collector colour", "LEVEL 1 IS DAMAGED", 3, INT32_MIN},
+        {"damaged", "LEVEL 1 IS DAMAGED", "check value"},
+        {"missing", "LEVEL 1 IS MISSING", "is missing"},
+        {"cut short", "LEVEL 1 IS DAMAGED", "does not read"},
+        {"time 0", "LEVEL 1 IS DAMAGED", "Time"},
+        {"largest diamond colour", "LEVEL 1 IS DAMAGED", "has the colour 2147483647", INT32_MAX},
+        {"largest collector colour", "LEVEL 1 IS DAMAGED", "has the colour 2147483647", 3, {0, 1, 3, INT32_MAX}},
+        {"diamond colour 0", "LEVEL 1 IS DAMAGED", "diamond at 0,0 has the colour 0", 0},
+        {"diamond colour 5", "LEVEL 1 IS DAMAGED", "has the colour 5", 5, {0, 1, 3, 5}},
+        {"smallest collector colour", "LEVEL 1 IS DAMAGED", "has the colour -2147483648", 3, {0, 1, 3, INT32_MIN}},
+        {"sphere colour 9", "LEVEL 1 IS DAMAGED", "sphere at 0,1 has the colour 9, not one of 1..6", 3, {0, 1, 4, 9}},
+        {"sphere colour -1", "LEVEL 1 IS DAMAGED", "sphere at 0,1 has the colour -1", 3, {0, 1, 4, -1}},
+        {"stone variant 0", "LEVEL 1 IS DAMAGED", "stone at 0,1 has the variant 0, not one of 1..3", 3, {0, 1, 2, 0}},
+        {"stone variant 77", "LEVEL 1 IS DAMAGED", "stone at 0,1 has the variant 77", 3, {0, 1, 2, 77}},
+        {"block variant 99", "LEVEL 1 IS DAMAGED", "block at 0,1 has the variant 99, not one of 0..14", 3, {0, 1, 1, 99}},
+        {"block variant -5", "LEVEL 1 IS DAMAGED", "block at 0,1 has the variant -5", 3, {0, 1, 1, -5}},
+        {"teleport pair 4", "LEVEL 1 IS DAMAGED", "teleport source at 0,1 has the pair number 4", 3, {0, 1, 8, 4}},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
-        WriteLevel(1, 30, true, c.diamond, c.collector);
+        LevelData level;
+        level.name = "level_1";
+        level.size_x = 1;
+        level.size_y = 2;
+        level.time = 30;
+        level.rows = {{0, 0, 7, c.diamond}, c.below};
+        SaveLevel(1, level);
         const std::string name = c.name;
-        if (name == "missing") {
-            fs::remove(LevelPath(1));
-        } else if (name == "damaged") {
+        auto edited = [&](const std::string& from, const std::string& to) {
             std::ifstream in(LevelPath(1), std::ios::binary);
             std::ostringstream text;
             text << in.rdbuf();
             std::string bytes = text.str();
-            size_t at = bytes.find("TypeID=\"3\"");
-            ASSERT_NE(at, std::string::npos);
-            bytes.replace(at, 10, "TypeID=\"1\"");
+            size_t at = bytes.find(from);
+            EXPECT_NE(at, std::string::npos) << from;
+            if (at != std::string::npos) {
+                bytes.replace(at, from.size(), to);
+            }
             std::ofstream(LevelPath(1), std::ios::binary | std::ios::trunc) << bytes;
+        };
+        if (name == "missing") {
+            fs::remove(LevelPath(1));
+        } else if (name == "damaged") {
+            edited("TypeID=\"3\"", "TypeID=\"1\"");
+        } else if (name == "time 0") {
+            edited("Time=\"30\"", "Time=\"0\"");
+        } else if (name == "cut short") {
+            fs::resize_file(LevelPath(1), fs::file_size(LevelPath(1)) / 2);
         }
         bool loading = true;
         bool running = true;
@@ -488,10 +514,7 @@ TEST_F(GameScreenTest, ALevelThatCannotBePlayedSaysSoAndKeepsTheButtons)
                   0);
         std::string messages = testing::internal::GetCapturedStderr();
         EXPECT_NE(messages.find("level_1 cannot be played"), std::string::npos) << messages;
-        if (c.diamond != 3 || c.collector != 3) {
-            std::string colour = std::to_string(c.diamond != 3 ? c.diamond : c.collector);
-            EXPECT_NE(messages.find("has the colour " + colour), std::string::npos) << messages;
-        }
+        EXPECT_NE(messages.find(c.said), std::string::npos) << messages;
         EXPECT_FALSE(loading) << "the loading stops";
         EXPECT_FALSE(running);
         EXPECT_TRUE(buttons) << "the player can retry, load another level or leave";

@@ -183,7 +183,10 @@ TEST_F(LevelTree, BadFilesFailClearly)
         const char* reason;
     };
     const Row rows[] = {
-        {"not XML", "<Root", LevelOpenResult::Missing, "missing"},
+        // A file that is there is damaged, never missing.
+        {"not XML", "<Root", LevelOpenResult::Damaged, "does not read"},
+        {"cut short", good.substr(0, good.size() / 2), LevelOpenResult::Damaged, "does not read"},
+        {"empty", "", LevelOpenResult::Damaged, "does not read"},
         {"no Level table", replaced("Table Name=\"Level\" ID", "Table Name=\"Other\" ID"), LevelOpenResult::Damaged,
          "table Level"},
         {"no LevelOptions table", replaced("Name=\"LevelOptions\" ID", "Name=\"Options\" ID"),

@@ -222,6 +222,14 @@ TEST(HostAudio, RecordingLogsRequestsAndKeepsTheRules)
     };
     EXPECT_EQ(audio.Log(), expected);
 
+    // Recorded voices never end by themselves: a long run keeps as many as
+    // a real mixer could play, and a bounded log.
+    for (int i = 0; i < 5000; ++i)
+        audio.Play(AudioChannel::Effect, "e" + std::to_string(i % 7) + ".ogg", false);
+    EXPECT_EQ(audio.PlayingVoices(), 64);
+    EXPECT_TRUE(audio.IsPlaying(AudioChannel::Effect, "e6.ogg"));
+    EXPECT_EQ(audio.Log().size(), host::RecordingAudio::kLogLines);
+
     host::RecordingAudio closed(false);
     EXPECT_FALSE(closed.Play(AudioChannel::Music, "m.ogg", true));
     EXPECT_TRUE(closed.Log().empty());

@@ -15,6 +15,16 @@ TEST(HostClock, VirtualClockAdvancesOnEveryReadAndSleep)
     EXPECT_EQ(clock.Sleeps()[0], 8u);
 }
 
+// A run of many frames keeps a bounded record of its sleeps.
+TEST(HostClock, VirtualClockKeepsTheFirstSleepsOnly)
+{
+    host::VirtualClock clock(0);
+    for (std::size_t i = 0; i < 3 * host::VirtualClock::kSleepLog; ++i)
+        clock.Sleep(1);
+    EXPECT_EQ(clock.Sleeps().size(), host::VirtualClock::kSleepLog);
+    EXPECT_EQ(clock.Peek(), 3 * host::VirtualClock::kSleepLog) << "every sleep still passes its time";
+}
+
 TEST(HostClock, VirtualClockWrapsModulo32Bits)
 {
     host::VirtualClock clock(0xFFFFFFFEu);

@@ -316,6 +316,44 @@ TEST(EditorScreen, LoadThenSaveWritesTheLevelAsItWas)
         EXPECT_EQ(ReadText(LevelFile(tree, names[i])), before[i]) << names[i];
 }
 
+// A time the level reader would refuse is refused with a word after a
+// Load, and the file stays as it was; a time it takes is saved.
+TEST(EditorScreen, SaveRefusesATimeTheReaderRefuses)
+{
+    std::string tree = qmtest::CopyTree("editor_time");
+    const std::string before = ReadText(LevelFile(tree, "level_10"));
+    const char* const refused[] = {"0", "", "-5", "100000", "12x", "99999999999"};
+    std::vector<std::string> statuses;
+    qmtest::FrameSteps steps = {
+        {10, [] { ScreenManager::SwitchTo("EDITOR"); }},
+        {12, [] {
+             EditorScreen* e = Editor();
+             ASSERT_NE(e, nullptr);
+             e->level_name_edit->SetText("level_10");
+             EditorLoadLevel(e);
+         }},
+        {150, [&] {
+             EditorScreen* e = Editor();
+             ASSERT_NE(e, nullptr);
+             ASSERT_FALSE(e->IsLoading());
+             for (const char* text : refused) {
+                 e->time_edit->SetText(text);
+                 EditorSaveLevel(e);
+                 statuses.push_back(e->status_label != nullptr ? e->status_label->GetCaption() : "");
+             }
+             EXPECT_EQ(ReadText(LevelFile(tree, "level_10")), before);
+             e->time_edit->SetText(" 99999 ");
+             EditorSaveLevel(e);
+         }},
+    };
+    qmtest::ScreenRun run(160, steps);
+    EXPECT_EQ(qmtest::RunInTree(tree, run), 0);
+    ASSERT_EQ(statuses.size(), std::size(refused));
+    for (size_t i = 0; i < statuses.size(); ++i)
+        EXPECT_EQ(statuses[i], "Time: 1 to 99999 seconds") << "\"" << refused[i] << "\"";
+    EXPECT_NE(ReadText(LevelFile(tree, "level_10")).find("Time=\"99999\""), std::string::npos);
+}
+
 // Save writes only a level the board shows whole: after play the level
 // size of the last level is still set while the editor's board is empty,
 // and a fresh editor has no level at all; neither Save touches a file.

@@ -24,12 +24,10 @@ bool ReadSquare(char kind, char value, LevelRow& row)
     int32_t number = DigitValue(value);
     struct Token {
         char letter;
-        int32_t type_id;
-        int32_t low, high; // ID range; 0, 0 for a fixed ID of 0
+        int32_t type_id; // its IDs are the game's (FindPieceIdRange)
     };
     static constexpr Token kTokens[] = {
-        {'#', 1, 0, 14}, {'s', 2, 1, 3}, {'U', 3, 1, 4}, {'o', 4, 1, 6},
-        {'T', 8, 1, 3},  {'t', 9, 1, 3}, {'d', 7, 1, 4},
+        {'#', 1}, {'s', 2}, {'U', 3}, {'o', 4}, {'T', 8}, {'t', 9}, {'d', 7},
     };
     if (kind == '.' && value == '.') {
         row.type_id = 0;
@@ -41,12 +39,14 @@ bool ReadSquare(char kind, char value, LevelRow& row)
         row.id = 0;
         return true;
     }
-    for (const Token& token : kTokens)
-        if (token.letter == kind && number >= token.low && number <= token.high) {
+    for (const Token& token : kTokens) {
+        const PieceIdRange* range = FindPieceIdRange(token.type_id);
+        if (token.letter == kind && range != nullptr && number >= range->low && number <= range->high) {
             row.type_id = token.type_id;
             row.id = number;
             return true;
         }
+    }
     return false;
 }
 
