@@ -94,8 +94,8 @@ bool XmlDocument::LoadFile(const std::string& system_path)
     ReadProblem problem = ReadFileUpTo(system_path, kDataFileLimit, bytes);
     if (problem != ReadProblem::None) {
         if (problem == ReadProblem::TooLarge || problem == ReadProblem::NotAFile)
-            std::fprintf(stderr, "quellmark: %s %s; it is not read\n", NativePath(system_path).c_str(),
-                         ProblemWords(problem, kDataFileLimit).c_str());
+            TellOnce(system_path, NativePath(system_path) + " " + ProblemWords(problem, kDataFileLimit) +
+                                      "; it is not read");
         this->errors.push_back(problem == ReadProblem::TooLarge ? "file larger than the limit for data files"
                                                                 : "file does not open");
         return false;

@@ -223,11 +223,13 @@ TEST(FileBytes, DataFilesOverTheLimitAreRefusedWithAMessage)
             text += record;
         text += std::string(c.bytes - text.size() - tail.size(), ' ') + tail;
         ASSERT_EQ(text.size(), c.bytes);
-        Write(dir + "/big.xml", text);
+        // A file is told once a run: each case a file of its own.
+        std::string file = dir + "/big" + std::to_string(&c - cases) + ".xml";
+        Write(file, text);
         testing::internal::CaptureStderr();
         host::XmlDocument document;
-        EXPECT_EQ(document.LoadFile(host::BackslashPath(dir + "/big.xml")), c.loads) << c.name;
+        EXPECT_EQ(document.LoadFile(host::BackslashPath(file)), c.loads) << c.name;
         std::string said = testing::internal::GetCapturedStderr();
-        EXPECT_EQ(said.find("big.xml is larger than 4 MB") != std::string::npos, !c.loads) << c.name << ": " << said;
+        EXPECT_EQ(said.find(".xml is larger than 4 MB") != std::string::npos, !c.loads) << c.name << ": " << said;
     }
 }

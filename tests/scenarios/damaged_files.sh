@@ -63,7 +63,14 @@ for row in "${rows[@]}"; do
   (cd "$T" && eval "$damage") || fail "$name: the damage failed"
   run --root "$T" $arguments
   grep -qF "$want" "$WORK/err" || fail "$name: stderr does not say \"$want\": $(cat "$WORK/err")"
-  [ "$(grep -c . "$WORK/err")" -eq 1 ] || [ "$name" = "render device" ] || fail "$name: want one line: $(cat "$WORK/err")"
+  if [ "$name" = "style sheet" ]; then
+    # The sheet is the one cause named; what follows says what it costs
+    # (the main menu cannot be built), blaming no other file.
+    head -1 "$WORK/err" | grep -qF "$want" || fail "$name: the first line is not the sheet's: $(cat "$WORK/err")"
+    ! grep -qE 'defaults\.xml|background|picture' "$WORK/err" || fail "$name: blames another file: $(cat "$WORK/err")"
+  else
+    [ "$(grep -c . "$WORK/err")" -eq 1 ] || [ "$name" = "render device" ] || fail "$name: want one line: $(cat "$WORK/err")"
+  fi
   ! grep -qF "${T//\//\\}" "$WORK/err" || fail "$name: a path with \\: $(cat "$WORK/err")"
 done
 echo "ok"
