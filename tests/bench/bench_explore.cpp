@@ -14,9 +14,9 @@
 
 namespace {
 
-// A level with some 15000 resting states: long enough to time, short
-// enough for CI's single pass.
-constexpr const char* kLevel = "level_46";
+// The shipped level with the most resting states (some 1400): long
+// enough to time, short enough for CI's single pass.
+constexpr const char* kLevel = "level_45";
 
 void BM_ExploreLevel(benchmark::State& state)
 {
