@@ -64,3 +64,33 @@ keep() {
   mkdir -p "$dest"
   cp "$@" "$dest/"
 }
+
+# end_within PID SECONDS STEP: waits until the program PID (a child of
+# the scenario) ends and sets STATUS to its exit status; one that runs
+# on past SECONDS is killed and the scenario fails naming STEP.
+end_within() {
+  local pid="$1" limit="$2" step="$3" i
+  for ((i = 0; i < limit * 20; i++)); do
+    kill -0 "$pid" 2>/dev/null || break
+    sleep 0.05
+  done
+  if kill -0 "$pid" 2>/dev/null; then
+    kill -9 "$pid" 2>/dev/null
+    wait "$pid" 2>/dev/null
+    fail "$step: still running after $limit s"
+  fi
+  wait "$pid"
+  STATUS=$?
+}
+
+# wait_until SECONDS COMMAND...: true once the command succeeds, false
+# when it has not within SECONDS.
+wait_until() {
+  local limit="$1" i
+  shift
+  for ((i = 0; i < limit * 10; i++)); do
+    "$@" && return 0
+    sleep 0.1
+  done
+  return 1
+}
