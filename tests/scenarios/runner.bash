@@ -11,18 +11,21 @@ fail() { echo "FAIL: $*" >&2; exit 1; }
 # Runs quellmark-run with the arguments; sets STATUS, keeps stdout and
 # stderr in $WORK/out and $WORK/err. Every frame is checked: the screen
 # shows the back buffer, and the back buffer equals a full repaint
-# (CHECK_REPAINT="" leaves the second check out). Without --root the run
+# (CHECK_REPAINT="" leaves the second check out). A run that goes on past
+# RUN_LIMIT seconds is killed and the scenario fails. Without --root the run
 # takes the scenario's own tree (own_tree), never the built one: the
 # program writes its cache and options into the tree it runs in.
 CHECK_REPAINT="${CHECK_REPAINT---check-repaint}"
+RUN_LIMIT="${RUN_LIMIT:-600}"
 run() {
   local root=()
   case " $* " in
     *" --root "*) ;;
     *) root=(--root "$(own_tree)") ;;
   esac
-  "$RUN" $CHECK_REPAINT "${root[@]}" "$@" >"$WORK/out" 2>"$WORK/err"
+  timeout -k 10 "$RUN_LIMIT" "$RUN" $CHECK_REPAINT "${root[@]}" "$@" >"$WORK/out" 2>"$WORK/err"
   STATUS=$?
+  [ "$STATUS" -ne 124 ] || fail "quellmark-run $*: still running after $RUN_LIMIT s"
 }
 
 # The scenario's copy of the built tree, made the first time it is asked
