@@ -6,7 +6,7 @@
 # nothing: one line on stderr, no box, and the game starts; the running
 # game ends on SIGTERM with 143. The try's answer is kept in the tree's
 # cache: a later start on the same server takes it without trying, and
-# a link in its place is replaced, never written through.
+# a link or a FIFO in its place is replaced, never read or written through.
 source "$(dirname "$0")/runner.bash"
 for tool in Xvfb xdotool xwininfo openbox pgrep; do
   command -v "$tool" >/dev/null || fail "$tool is missing (tools/setup.sh installs it)"
@@ -91,15 +91,19 @@ CASES
   box_gone || fail "$tag: a box although the kept answer was \"present\""
   stop "$tag" TERM 30
 
-  # A link where the answer is kept is not written through.
-  echo "the player's" >"$WORK/outside"
-  ln -sf "$WORK/outside" "$WORK/$wm-tree/$KEPT"
-  tag="$wm-link"
-  game "$tag" "$WORK/$wm-tree"
-  wait_until 120 game_shown || fail "$tag: no game window: $(cat "$WORK/$tag.err")"
-  stop "$tag" TERM 30
-  [ "$(cat "$WORK/outside")" = "the player's" ] || fail "$tag: the file behind the link was written"
-  [ -f "$WORK/$wm-tree/$KEPT" ] && [ ! -L "$WORK/$wm-tree/$KEPT" ] || fail "$tag: the link stayed"
+  # A link where the answer is kept is not written through, and a FIFO
+  # there holds nothing up: each is replaced by a file.
+  for odd in link fifo; do
+    echo "the player's" >"$WORK/outside"
+    rm -f "$WORK/$wm-tree/$KEPT"
+    [ "$odd" = link ] && ln -s "$WORK/outside" "$WORK/$wm-tree/$KEPT" || mkfifo "$WORK/$wm-tree/$KEPT"
+    tag="$wm-$odd"
+    game "$tag" "$WORK/$wm-tree"
+    wait_until 120 game_shown || fail "$tag: no game window: $(cat "$WORK/$tag.err")"
+    stop "$tag" TERM 30
+    [ "$(cat "$WORK/outside")" = "the player's" ] || fail "$tag: the file behind the link was written"
+    [ -f "$WORK/$wm-tree/$KEPT" ] && [ ! -L "$WORK/$wm-tree/$KEPT" ] || fail "$tag: the $odd stayed"
+  done
 
   # A try held past its limit: one line, no box, the game runs.
   tag="$wm-held-try"
