@@ -12,6 +12,8 @@
 #include "host/FolderLock.h"
 #include "host/MessageBox.h"
 #include "host/Paths.h"
+#include "host/Renderer.h"
+#include "host/StopSignals.h"
 #include "host/Window.h"
 #include "platform/AnimationLibrary.h"
 #include "platform/GlyphSet.h"
@@ -116,7 +118,10 @@ bool Fail(const std::string& reason)
 // The first start's display checks; false with the reason to report.
 bool CheckDisplay(std::string& reason)
 {
-    // The renderer is tried before the display is opened here.
+    // The renderer is tried before the display is opened here. Its answer
+    // is kept in the tree's cache folder, named as such: the aliases are
+    // not read yet.
+    host::Renderer::KeepTryVerdictsIn("Cache");
     const bool direct_draw = XEnvironment::GetDeviceType() == 2;
     std::string warning;
     const bool accelerated = !direct_draw || XDirectDrawDevice::CheckHardwareAcceleration(&warning) >= 0;
@@ -269,6 +274,10 @@ bool Create()
         std::string reason;
         if (!CheckDisplay(reason)) {
             return Fail(reason.empty() ? "the display does not meet the program's requirements" : reason);
+        }
+        // SIGINT or SIGTERM during the checks or their box.
+        if (host::StopSignal() != 0) {
+            return Fail("stopped by signal " + std::to_string(host::StopSignal()));
         }
         if (tree_lock.Take(host::CurrentDirectory()) == host::FolderLock::Result::HeldElsewhere) {
             return Fail("another game is running on the data tree " + host::NativePath(host::CurrentDirectory()) +

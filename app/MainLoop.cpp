@@ -5,6 +5,7 @@
 #include "host/Events.h"
 #include "host/MessageBox.h"
 #include "host/Mouse.h"
+#include "host/StopSignals.h"
 #include "host/Window.h"
 #include "platform/MainWindow.h"
 #include "platform/XDirectInputKeyboard.h"
@@ -194,6 +195,11 @@ bool RunFrame(FrameHooks* hooks, int& exit_code)
     if (hooks != nullptr) {
         hooks->FrameEnded(frame_number, work_ms);
     }
+    if (host::StopSignal() != 0) {
+        AppShutdown();
+        exit_code = 128 + host::StopSignal();
+        return false;
+    }
     return true;
 }
 
@@ -232,9 +238,12 @@ int RunProgram(FrameHooks* hooks)
         }
         RegisterMainWindowClass();
         if (!Create()) {
-            ReportFailedStart();
+            // A stop signal during start-up (or its boxes) ends it quietly.
+            if (host::StopSignal() == 0) {
+                ReportFailedStart();
+            }
             AppShutdown();
-            return 1;
+            return host::StopSignal() != 0 ? 128 + host::StopSignal() : 1;
         }
         App().frame_timer->Drift();
         int exit_code = 0;
@@ -243,7 +252,7 @@ int RunProgram(FrameHooks* hooks)
         if (exit_code == 1 && !GetStartFailure().empty()) {
             ReportFailedStart();
         }
-        return exit_code;
+        return host::StopSignal() != 0 ? 128 + host::StopSignal() : exit_code;
     } catch (const std::exception& error) {
         std::fprintf(stderr, "quellmark: stopped by an error: %s\n", error.what());
     } catch (...) {

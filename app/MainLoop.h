@@ -21,7 +21,9 @@ public:
 // The program's exit status: the quit message's code after a normal end,
 // 1 after a failed start (its reason on stderr, and in a message box when
 // boxes are on), -1 when the frame timer cannot be made or an exception
-// ends the loop.
+// ends the loop, 128 + the signal when SIGINT or SIGTERM (caught with
+// host::CatchStopSignals) ended it: after the frame it came in, or at
+// once during start-up and its boxes.
 int RunProgram(FrameHooks* hooks);
 
 // Whether a failed start also shows a message box (on by default; the

@@ -3,8 +3,11 @@
 set(QM_WARNINGS -Wall -Wextra -Wshadow -Wno-unused-parameter)
 set(QM_TREE_DIR "${CMAKE_BINARY_DIR}/tree")
 
+# The sanitizers' checks stay whole at -O1, which takes away most of the
+# unoptimised build's cost (several times over in the template-heavy
+# loops), as the sanitizers' own guides advise.
 if(QM_SANITIZE)
-  add_compile_options(-fsanitize=address,undefined -fno-omit-frame-pointer
+  add_compile_options(-O1 -fsanitize=address,undefined -fno-omit-frame-pointer
                       -fno-sanitize-recover=undefined)
   add_link_options(-fsanitize=address,undefined)
 endif()

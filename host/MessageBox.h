@@ -1,6 +1,8 @@
 // Modal notices at start-up (display checks). Where no display exists, or
 // the headless video drivers run, or boxes were switched off, the notice
-// goes to stderr as one line "caption: text" instead.
+// goes to stderr as one line "caption: text" instead. SIGINT and SIGTERM
+// (host::CatchStopSignals) close a box that is up: the caller finds the
+// stop in host::StopSignal().
 #pragma once
 
 #include <string>

@@ -1,6 +1,7 @@
 #include "host/Renderer.h"
 
 #include "host/FramePresenter.h"
+#include "host/StopSignals.h"
 #include "host/Texture.h"
 #include "host/Window.h"
 #include "host/XConnection.h"
@@ -13,8 +14,12 @@
 #include <cstdlib>
 #include <cstring>
 #include <fcntl.h>
+#include <fstream>
 #include <poll.h>
+#include <string>
+#include <sys/stat.h>
 #include <sys/wait.h>
+#include <time.h>
 #include <unistd.h>
 
 namespace host {
@@ -212,8 +217,153 @@ bool ShowsNothing(const char* driver)
 }
 
 // How long a graphics library may take over its start before the try
-// counts as failed.
+// gives up, and the variables that change it or hold the try back (tests).
 constexpr int kTrialMilliseconds = 10000;
+constexpr const char* kTrialLimitVariable = "QM_RENDERER_TRY_LIMIT_MS";
+constexpr const char* kTrialStallVariable = "QM_RENDERER_TRY_STALL";
+
+int TrialMilliseconds()
+{
+    const char* limit = std::getenv(kTrialLimitVariable);
+    const int ms = limit != nullptr ? std::atoi(limit) : 0;
+    return ms > 0 ? ms : kTrialMilliseconds;
+}
+
+// Where verdicts are kept between runs (empty: not kept), and the file.
+std::string verdict_folder;
+constexpr const char* kVerdictFile = "accelerated_renderer.txt";
+
+std::string StampText(const char* path)
+{
+    struct stat st {};
+    if (stat(path, &st) != 0)
+        return {};
+    return std::to_string(st.st_dev) + ":" + std::to_string(st.st_ino) + ":" + std::to_string(st.st_size) + ":" +
+           std::to_string(st.st_mtim.tv_sec) + "." + std::to_string(st.st_mtim.tv_nsec) + ":" +
+           std::to_string(st.st_ctim.tv_sec) + "." + std::to_string(st.st_ctim.tv_nsec);
+}
+
+// The local socket of the display named, or empty (a display over the
+// network, or none).
+std::string DisplaySocket(const char* x_display, const char* wayland_display)
+{
+    if (x_display != nullptr && *x_display != '\0') {
+        std::string name = x_display;
+        if (name.rfind("unix:", 0) == 0)
+            name.erase(0, 4);
+        if (name[0] != ':')
+            return {};
+        const std::string number = name.substr(1, name.find('.') == std::string::npos ? std::string::npos
+                                                                                       : name.find('.') - 1);
+        if (number.empty() || number.find_first_not_of("0123456789") != std::string::npos)
+            return {};
+        return "/tmp/.X11-unix/X" + number;
+    }
+    if (wayland_display != nullptr && *wayland_display != '\0') {
+        if (wayland_display[0] == '/')
+            return wayland_display;
+        const char* runtime = std::getenv("XDG_RUNTIME_DIR");
+        return runtime != nullptr ? std::string(runtime) + "/" + wayland_display : std::string();
+    }
+    return {};
+}
+
+// What a try's verdict depends on, as one line: this build, the SDL in
+// use, the libraries installed (the dynamic linker's cache changes with
+// every library installed), this boot, the display server running now
+// (its socket is made anew by each start of it), and the variables that
+// choose a driver or a library. Empty when one of them cannot be told:
+// the verdict is then not kept.
+std::string TrialKey()
+{
+    char exe[4096];
+    const ssize_t length = readlink("/proc/self/exe", exe, sizeof exe - 1);
+    if (length <= 0)
+        return {};
+    exe[length] = '\0';
+    std::string boot;
+    std::getline(std::ifstream("/proc/sys/kernel/random/boot_id"), boot);
+    const std::string display = DisplaySocket(std::getenv("DISPLAY"), std::getenv("WAYLAND_DISPLAY"));
+    const std::string parts[] = {StampText(exe), StampText("/etc/ld.so.cache"), boot,
+                                 display.empty() ? std::string() : StampText(display.c_str())};
+    std::string key = "1";
+    for (const std::string& part : parts) {
+        if (part.empty())
+            return {};
+        key += " " + part;
+    }
+    SDL_version version;
+    SDL_GetVersion(&version);
+    key += " sdl=" + std::to_string(version.major) + "." + std::to_string(version.minor) + "." +
+           std::to_string(version.patch) + " exe=" + exe;
+    for (const char* name : {"DISPLAY", "WAYLAND_DISPLAY", "SDL_VIDEODRIVER", "SDL_RENDER_DRIVER",
+                             "SDL_OPENGL_LIBRARY", "SDL_VIDEO_EGL_DRIVER", "SDL_VIDEO_X11_FORCE_EGL",
+                             "LIBGL_DRIVERS_PATH", "LIBGL_ALWAYS_SOFTWARE", "LIBGL_ALWAYS_INDIRECT",
+                             "GALLIUM_DRIVER", "MESA_LOADER_DRIVER_OVERRIDE", "__GLX_VENDOR_LIBRARY_NAME",
+                             "__EGL_VENDOR_LIBRARY_FILENAMES", "LD_LIBRARY_PATH", "LD_PRELOAD"}) {
+        const char* value = std::getenv(name);
+        key += std::string(" ") + name + (value != nullptr ? "=" + std::string(value) : std::string("-"));
+    }
+    for (char& c : key) {
+        if (c == '\n' || c == '\r')
+            c = ' ';
+    }
+    return key;
+}
+
+// The verdict folder, opened without following a link to it; -1 when
+// verdicts are not kept or it is not a folder of its own.
+int OpenVerdictFolder()
+{
+    if (verdict_folder.empty())
+        return -1;
+    return open(verdict_folder.c_str(), O_RDONLY | O_DIRECTORY | O_NOFOLLOW | O_CLOEXEC);
+}
+
+// The kept verdict ('P' or 'M') for the key; 0 when none is kept for it.
+// Only a regular file of the folder's own is read (no link, no FIFO).
+char KeptVerdict(const std::string& key)
+{
+    const int folder = OpenVerdictFolder();
+    if (folder < 0)
+        return 0;
+    const int fd = openat(folder, kVerdictFile, O_RDONLY | O_NOFOLLOW | O_NONBLOCK | O_CLOEXEC);
+    close(folder);
+    if (fd < 0)
+        return 0;
+    struct stat st {};
+    char text[8192];
+    ssize_t got = -1;
+    if (fstat(fd, &st) == 0 && S_ISREG(st.st_mode) && st.st_size < static_cast<off_t>(sizeof text))
+        got = read(fd, text, sizeof text);
+    close(fd);
+    if (got < 3)
+        return 0;
+    const std::string kept(text, static_cast<std::size_t>(got));
+    const char verdict = kept[kept.size() - 2];
+    if (kept.back() != '\n' || kept.compare(0, kept.size() - 3, key) != 0 || kept[kept.size() - 3] != '\n' ||
+        (verdict != 'P' && verdict != 'M'))
+        return 0;
+    return verdict;
+}
+
+// Keeps the verdict for the key: written to a new file of the folder and
+// renamed over the old one, so a link there is replaced, never followed.
+void KeepVerdict(const std::string& key, char verdict)
+{
+    const int folder = OpenVerdictFolder();
+    if (folder < 0)
+        return;
+    const std::string temporary = std::string(kVerdictFile) + "." + std::to_string(getpid()) + ".tmp";
+    const std::string text = key + "\n" + verdict + "\n";
+    const int fd = openat(folder, temporary.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_NOFOLLOW | O_CLOEXEC, 0644);
+    if (fd >= 0) {
+        const bool written = write(fd, text.data(), text.size()) == static_cast<ssize_t>(text.size());
+        if (close(fd) != 0 || !written || renameat(folder, temporary.c_str(), folder, kVerdictFile) != 0)
+            unlinkat(folder, temporary.c_str(), 0);
+    }
+    close(folder);
+}
 
 // The child's ends of its two pipes.
 int verdict_end = -1;
@@ -233,6 +383,10 @@ void TellAndWait(char verdict)
 // In the child: opens the display as the game would and tries.
 char TrialInChild()
 {
+    if (std::getenv(kTrialStallVariable) != nullptr) {
+        for (;;)
+            pause();
+    }
     if (!Window::DisplayProblem().empty())
         return 'N';
     QuitOnXError([] { TellAndWait('M'); });
@@ -262,6 +416,11 @@ Acceleration JudgeAcceleration(const char* video_driver, bool renderer_made, boo
     return renderer_made && accelerated ? Acceleration::Present : Acceleration::Missing;
 }
 
+void Renderer::KeepTryVerdictsIn(const std::string& system_folder)
+{
+    verdict_folder = system_folder;
+}
+
 Acceleration Renderer::TryAccelerated()
 {
     const char* wanted = SDL_GetHint(SDL_HINT_VIDEODRIVER);
@@ -269,6 +428,14 @@ Acceleration Renderer::TryAccelerated()
         wanted = std::getenv("SDL_VIDEODRIVER");
     if ((wanted != nullptr && ShowsNothing(wanted)) || SDL_WasInit(SDL_INIT_VIDEO) != 0)
         return Acceleration::NotChecked;
+    // A try held back or limited for a test is always made.
+    const bool tested = std::getenv(kTrialLimitVariable) != nullptr || std::getenv(kTrialStallVariable) != nullptr;
+    const std::string key = tested ? std::string() : TrialKey();
+    if (!key.empty()) {
+        const char kept = KeptVerdict(key);
+        if (kept != 0)
+            return kept == 'P' ? Acceleration::Present : Acceleration::Missing;
+    }
     // ends: the child's verdict; release: closed by the parent once it no
     // longer needs the child's display connection.
     int ends[2];
@@ -304,25 +471,47 @@ Acceleration Renderer::TryAccelerated()
     }
     close(ends[1]);
     close(release[0]);
+    // The limit counts from the start, however often a signal wakes the wait.
+    const int limit = TrialMilliseconds();
+    timespec start {};
+    clock_gettime(CLOCK_MONOTONIC, &start);
     char verdict = 0;
+    bool answered = false;
+    bool timed_out = false;
     pollfd end{ends[0], POLLIN, 0};
-    int ready = 0;
-    do {
-        ready = poll(&end, 1, kTrialMilliseconds);
-    } while (ready < 0 && errno == EINTR);
-    if (ready > 0 && read(ends[0], &verdict, 1) != 1)
-        verdict = 0;
+    while (StopSignal() == 0) {
+        timespec now {};
+        clock_gettime(CLOCK_MONOTONIC, &now);
+        const long long spent = (now.tv_sec - start.tv_sec) * 1000LL + (now.tv_nsec - start.tv_nsec) / 1000000;
+        const int ready = spent < limit ? poll(&end, 1, static_cast<int>(limit - spent)) : 0;
+        if (ready == 0)
+            timed_out = true;
+        // Nothing to read: the child ended without a word (a crash).
+        if (ready > 0)
+            answered = read(ends[0], &verdict, 1) == 1 && (verdict == 'P' || verdict == 'M' || verdict == 'N');
+        if (ready >= 0 || errno != EINTR)
+            break;
+    }
     close(ends[0]);
     Window::DisplayProblem();
     close(release[1]);
-    // No verdict: the try broke (a crash) or hung.
-    if (verdict == 0)
+    if (!answered)
         kill(child, SIGKILL);
     while (waitpid(child, nullptr, 0) < 0 && errno == EINTR) {
     }
-    if (verdict == 'P')
-        return Acceleration::Present;
-    return verdict == 'N' ? Acceleration::NotChecked : Acceleration::Missing;
+    if (verdict == 'P' || verdict == 'M') {
+        if (!key.empty())
+            KeepVerdict(key, verdict);
+        return verdict == 'P' ? Acceleration::Present : Acceleration::Missing;
+    }
+    // No answer is not known, which is no reason for a warning.
+    if (timed_out)
+        std::fprintf(stderr, "quellmark: the try at an accelerated renderer gave no answer within %d ms; "
+                             "acceleration is not known\n", limit);
+    else if (!answered && StopSignal() == 0)
+        std::fprintf(stderr, "quellmark: the try at an accelerated renderer ended without an answer; "
+                             "acceleration is not known\n");
+    return Acceleration::NotChecked;
 }
 
 int Renderer::DesktopBitsPerPixel()

@@ -7,6 +7,7 @@
 #include "host/Surface.h"
 
 #include <memory>
+#include <string>
 
 namespace host {
 
@@ -87,7 +88,16 @@ public:
     // before this process opened the display (the child would share its
     // connection), and not on the drivers that show nothing: NotChecked
     // then.
+    // A try that gives no answer in time (10 s, or QM_RENDERER_TRY_LIMIT_MS;
+    // QM_RENDERER_TRY_STALL holds the child back, for tests), or ends
+    // without one, is NotChecked, with one line on stderr; a stop signal
+    // ends the wait at once. An answer is kept (KeepTryVerdictsIn) and
+    // given again without a try while nothing it depends on changed.
     static Acceleration TryAccelerated();
+    // The folder (system path) for the kept answers; empty: none kept.
+    // The folder and its file are used only as they are: a link or
+    // anything but a plain file is neither read nor written through.
+    static void KeepTryVerdictsIn(const std::string& system_folder);
     // Whether the video driver lists a renderer that says it is accelerated.
     static bool HasAcceleratedDriver();
     // Bits per pixel of the desktop mode of display 0; 0 when unknown.

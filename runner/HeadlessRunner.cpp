@@ -23,7 +23,6 @@
 #include "screens/ScreenManager.h"
 
 #include <algorithm>
-#include <csignal>
 #include <cstring>
 #include <memory>
 #include <vector>
@@ -131,15 +130,6 @@ bool HeadlessRunner::Prepare(std::string& error)
     // Reading a frame back from the renderer costs; only snapshots need it.
     XDirect3DDevice::KeepDrawnFrames(this->options.device == 3 && !this->options.shots.empty());
     return true;
-}
-
-namespace {
-volatile std::sig_atomic_t stop_signal = 0;
-} // namespace
-
-void HeadlessRunner::RequestStop(int signal)
-{
-    stop_signal = signal;
 }
 
 int HeadlessRunner::Run()
@@ -290,10 +280,7 @@ void HeadlessRunner::FrameEnded(int frame, double work_ms)
     if (this->trace != nullptr && this->options.real_time) {
         std::fflush(this->trace);
     }
-    if (stop_signal != 0) {
-        host::EventQueue::PostQuit(128 + stop_signal);
-        stop_signal = 0;
-    } else if (frame == this->options.frames) {
+    if (frame == this->options.frames) {
         host::EventQueue::PostQuit(0);
     }
 }

@@ -42,10 +42,6 @@ public:
     // there is none or the file cannot be written.
     static bool SaveBackBuffer(const std::string& path);
 
-    // From a signal handler: the run ends after the current frame, with
-    // 128 + the signal as its status.
-    static void RequestStop(int signal);
-
 private:
     void Apply(const ScriptEvent& event);
     void CheckRepaint(int frame);

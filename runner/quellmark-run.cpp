@@ -7,10 +7,10 @@
 // SIGTERM ended it.
 #include "app/Install.h"
 #include "host/Paths.h"
+#include "host/StopSignals.h"
 #include "runner/HeadlessRunner.h"
 #include "runner/RunnerOptions.h"
 
-#include <csignal>
 #include <cstdio>
 #include <cstdlib>
 #include <string>
@@ -35,13 +35,7 @@ std::string BuiltTree()
 
 int main(int argc, char** argv)
 {
-    // Installed before SDL starts, which then leaves them in place: a
-    // signal ends the run instead of asking the game to close.
-    struct sigaction stop {};
-    stop.sa_handler = HeadlessRunner::RequestStop;
-    sigemptyset(&stop.sa_mask);
-    sigaction(SIGINT, &stop, nullptr);
-    sigaction(SIGTERM, &stop, nullptr);
+    host::CatchStopSignals();
     RunnerOptions options;
     std::string error;
     if (!ParseRunnerOptions(std::vector<std::string>(argv + 1, argv + argc), options, error)) {

@@ -24,10 +24,8 @@ inside() { # OUT TREE KIND WANT [WM [CLICK]]
     --frames "$frames" --trace "$out.trace" >"$out.out" 2>"$out.err" &
   local pid=$!
   # Start-up is done once the first screen is traced (slow under sanitizers).
-  for _ in $(seq 300); do
-    grep -q " screen MAIN$" "$out.trace" 2>/dev/null && break
-    sleep 0.1
-  done
+  wait_until 180 grep -q " screen MAIN$" "$out.trace" ||
+    { kill -9 "$pid"; fail "$out: start-up: no main menu after 180 s: $(cat "$out.err")"; }
   # The window manager and the server take their time to size the window.
   for _ in $(seq 100); do
     xdotool search --name "Tarvine" getwindowgeometry --shell >"$out.geometry" 2>/dev/null &&
@@ -40,14 +38,13 @@ inside() { # OUT TREE KIND WANT [WM [CLICK]]
     xdotool mousemove 640 245; sleep 0.2; xdotool mousemove 641 246; sleep 0.2
     xdotool mousedown 1; sleep 0.15; xdotool mouseup 1
     # A hang guard, not a measure.
-    for _ in $(seq 300); do
-      grep -q " screen NEW GAME$" "$out.trace" && break
-      sleep 0.1
-    done
+    wait_until 60 grep -q " screen NEW GAME$" "$out.trace"
     kill -TERM "$pid"
+    end_within "$pid" 60 "$out: the run after SIGTERM"
+  else
+    end_within "$pid" 180 "$out: the run to its frame limit"
   fi
-  wait "$pid"
-  local status=$? expected=0
+  local status=$STATUS expected=0
   # SIGTERM ends a run after its frame with 128 + 15.
   [ -n "$click" ] && expected=143
   stop_display
@@ -74,9 +71,10 @@ inside "$WORK/win" "$WORK/window" 2 800x600+240+212
 # No display at all, or an X display that cannot be opened: one line on
 # stderr that says which, and a failed start.
 while IFS='|' read -r tag display expected; do
-  ( cd "$WORK/window" && env -u DISPLAY -u WAYLAND_DISPLAY -u SDL_VIDEODRIVER ${display:+DISPLAY=$display} \
-      "$QM_BINARY_DIR/quellmark" ) >"$WORK/$tag.out" 2>"$WORK/$tag.err"
-  status=$?
+  ( cd "$WORK/window" && exec env -u DISPLAY -u WAYLAND_DISPLAY -u SDL_VIDEODRIVER ${display:+DISPLAY=$display} \
+      "$QM_BINARY_DIR/quellmark" ) >"$WORK/$tag.out" 2>"$WORK/$tag.err" &
+  end_within $! 60 "$tag: the game without a display"
+  status=$STATUS
   [ "$status" -ne 0 ] || fail "$tag: the game exited with 0"
   [ "$(wc -l <"$WORK/$tag.err")" -eq 1 ] || fail "$tag: $(cat "$WORK/$tag.err")"
   grep -qF "$expected" "$WORK/$tag.err" || fail "$tag: $(cat "$WORK/$tag.err")"

@@ -10,11 +10,8 @@ sums() { (cd "$1" && find Options HighScore -type f | sort | xargs md5sum); }
 "$RUN" --root "$WORK/tree" --real-time --frames 100000 --trace "$WORK/first.trace" >"$WORK/first.out" 2>"$WORK/first.err" &
 first=$!
 trap 'kill "$first" 2>/dev/null; wait 2>/dev/null; rm -rf "$WORK"' EXIT
-for _ in $(seq 300); do
-  grep -q " screen MAIN$" "$WORK/first.trace" 2>/dev/null && break
-  sleep 0.1
-done
-grep -q " screen MAIN$" "$WORK/first.trace" || fail "the first game did not start: $(cat "$WORK/first.err")"
+wait_until 180 grep -q " screen MAIN$" "$WORK/first.trace" ||
+  fail "the first game did not start: $(cat "$WORK/first.err")"
 before="$(sums "$WORK/tree")"
 
 run --root "$WORK/tree" --frames 60
@@ -28,7 +25,8 @@ run --root "$WORK/other" --frames 60
 [ "$STATUS" -eq 0 ] || fail "a game on another tree: $(cat "$WORK/err")"
 
 kill "$first"
-wait "$first"
+end_within "$first" 60 "the first game after SIGTERM"
+[ "$STATUS" -eq 143 ] || fail "the first game ended with $STATUS after SIGTERM: $(cat "$WORK/first.err")"
 run --root "$WORK/tree" --frames 60
 [ "$STATUS" -eq 0 ] || fail "after the first game ended: $(cat "$WORK/err")"
 echo "ok"

@@ -24,7 +24,9 @@ try() {
   env -u SDL_VIDEODRIVER SDL_AUDIODRIVER=dummy "$@" "$RUN" --root "$tree" --window --frames 100 \
     >"$WORK/$name/out" 2>"$WORK/$name/err" &
   pid=$!
-  for i in $(seq 100); do
+  # Start-up, the try included (at most 10 s), under the sanitizers on a
+  # loaded machine: a hang guard, not a measure.
+  for i in $(seq 600); do
     box=$(box_id)
     game=$(game_shown)
     [ -n "$box" ] || [ -n "$game" ] && break
@@ -32,14 +34,8 @@ try() {
     sleep 0.1
   done
   if [ "$want_box" = yes ]; then
-    [ -n "$box" ] || { kill -9 "$pid"; fail "$name: no warning box: $(cat "$WORK/$name/err")"; }
-    [ -z "$game" ] || { kill -9 "$pid"; fail "$name: the game started before the box was closed"; }
-    import -window root "$WORK/$name/box.png"
-    xdotool windowfocus --sync "$box" key Return
-  else
-    if [ -n "$box" ] && [ -z "${retried:-}" ]; then
-      # On a heavily loaded machine the try can outlast its time limit:
-      # only a box that a second start shows too is a fault.
+    if [ -z "$box" ] && [ -z "${retried:-}" ] && grep -q "gave no answer within" "$WORK/$name/err"; then
+      # A try that ran out of time tells nothing either way: once more.
       kill -9 "$pid"
       wait "$pid" 2>/dev/null
       stop_display
@@ -47,21 +43,19 @@ try() {
       try "$name-again" "$want_box" "$@"
       return
     fi
+    [ -n "$box" ] || { kill -9 "$pid"; fail "$name: no warning box: $(cat "$WORK/$name/err")"; }
+    [ -z "$game" ] || { kill -9 "$pid"; fail "$name: the game started before the box was closed"; }
+    import -window root "$WORK/$name/box.png"
+    timeout 30 xdotool windowfocus --sync "$box" key Return || fail "$name: the box took no Return"
+  else
     [ -z "$box" ] || { kill -9 "$pid"; fail "$name: a warning box where an accelerated renderer exists"; }
   fi
-  for i in $(seq 150); do
-    kill -0 "$pid" 2>/dev/null || break
-    sleep 0.1
-  done
-  if kill -0 "$pid" 2>/dev/null; then
-    kill -9 "$pid"
-    fail "$name: the game did not run on to its frame limit"
-  fi
-  wait "$pid"
-  local status=$?
+  end_within "$pid" 60 "$name: the game running on to its frame limit"
+  local status=$STATUS
   stop_display
   [ "$status" -eq 0 ] || fail "$name: exit status $status: $(cat "$WORK/$name/err")"
-  ! grep -q "accelerated" "$WORK/$name/err" || fail "$name: the warning went to stderr as well: $(cat "$WORK/$name/err")"
+  ! grep -q "No hardware accelerated" "$WORK/$name/err" ||
+    fail "$name: the warning went to stderr as well: $(cat "$WORK/$name/err")"
 }
 
 try mesa no

@@ -11,18 +11,21 @@ fail() { echo "FAIL: $*" >&2; exit 1; }
 # Runs quellmark-run with the arguments; sets STATUS, keeps stdout and
 # stderr in $WORK/out and $WORK/err. Every frame is checked: the screen
 # shows the back buffer, and the back buffer equals a full repaint
-# (CHECK_REPAINT="" leaves the second check out). Without --root the run
+# (CHECK_REPAINT="" leaves the second check out). A run that goes on past
+# RUN_LIMIT seconds is killed and the scenario fails. Without --root the run
 # takes the scenario's own tree (own_tree), never the built one: the
 # program writes its cache and options into the tree it runs in.
 CHECK_REPAINT="${CHECK_REPAINT---check-repaint}"
+RUN_LIMIT="${RUN_LIMIT:-600}"
 run() {
   local root=()
   case " $* " in
     *" --root "*) ;;
     *) root=(--root "$(own_tree)") ;;
   esac
-  "$RUN" $CHECK_REPAINT "${root[@]}" "$@" >"$WORK/out" 2>"$WORK/err"
+  timeout -k 10 "$RUN_LIMIT" "$RUN" $CHECK_REPAINT "${root[@]}" "$@" >"$WORK/out" 2>"$WORK/err"
   STATUS=$?
+  [ "$STATUS" -ne 124 ] || fail "quellmark-run $*: still running after $RUN_LIMIT s"
 }
 
 # The scenario's copy of the built tree, made the first time it is asked
@@ -63,4 +66,34 @@ keep() {
   local dest="${QM_BINARY_DIR}/snapshots/scenarios"
   mkdir -p "$dest"
   cp "$@" "$dest/"
+}
+
+# end_within PID SECONDS STEP: waits until the program PID (a child of
+# the scenario) ends and sets STATUS to its exit status; one that runs
+# on past SECONDS is killed and the scenario fails naming STEP.
+end_within() {
+  local pid="$1" limit="$2" step="$3" i
+  for ((i = 0; i < limit * 20; i++)); do
+    kill -0 "$pid" 2>/dev/null || break
+    sleep 0.05
+  done
+  if kill -0 "$pid" 2>/dev/null; then
+    kill -9 "$pid" 2>/dev/null
+    wait "$pid" 2>/dev/null
+    fail "$step: still running after $limit s"
+  fi
+  wait "$pid"
+  STATUS=$?
+}
+
+# wait_until SECONDS COMMAND...: true once the command succeeds, false
+# when it has not within SECONDS.
+wait_until() {
+  local limit="$1" i
+  shift
+  for ((i = 0; i < limit * 10; i++)); do
+    "$@" && return 0
+    sleep 0.1
+  done
+  return 1
 }

@@ -23,7 +23,7 @@ while read -r tag wm how; do
   env -u WAYLAND_DISPLAY -u SDL_VIDEODRIVER SDL_AUDIODRIVER=dummy "$GAME" "$dir/tree" >"$dir/out" 2>"$dir/err" &
   pid=$!
   window=""
-  for _ in $(seq 300); do
+  for _ in $(seq 1200); do
     window=$(xdotool search --onlyvisible --name "Quellmark" 2>/dev/null | head -1)
     [ -n "$window" ] && break
     sleep 0.1

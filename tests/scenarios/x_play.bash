@@ -1,0 +1,60 @@
+# Shared by the X scenarios that drive the runner's window with real
+# pointer and key events (sourced after runner.bash; not a scenario).
+MKLEVEL="${QM_BINARY_DIR}/tools/mklevel/mklevel"
+REPLAY="${QM_BINARY_DIR}/tools/replay/qmreplay"
+SOURCES="${QM_SOURCE_DIR}/data/Levels/src"
+HERE="$(cd "$(dirname "$0")" && pwd)"
+pids=()
+cleanup() {
+  for p in "${pids[@]}"; do kill "$p" 2>/dev/null; done
+  stop_display
+  wait 2>/dev/null
+  rm -rf "$WORK"
+}
+trap cleanup EXIT
+
+# wait_for FILE PATTERN SECONDS
+wait_for() {
+  for _ in $(seq $(($3 * 10))); do
+    grep -q "$2" "$1" 2>/dev/null && return 0
+    sleep 0.1
+  done
+  return 1
+}
+
+# Moves the system pointer to a screen point in steps of at most 24 pixels.
+glide() {
+  local x y tx="$1" ty="$2"
+  eval "$(xdotool getmouselocation --shell)"
+  x=$X; y=$Y
+  while [ "$x" != "$tx" ] || [ "$y" != "$ty" ]; do
+    local dx=$((tx - x)) dy=$((ty - y))
+    ((dx > 24)) && dx=24; ((dx < -24)) && dx=-24
+    ((dy > 24)) && dy=24; ((dy < -24)) && dy=-24
+    x=$((x + dx)); y=$((y + dy))
+    xdotool mousemove "$x" "$y"
+  done
+}
+
+key_name() {
+  case "$1" in
+    203) echo Left ;; 205) echo Right ;; 200) echo Up ;; 208) echo Down ;; 57) echo space ;;
+    *) fail "no key name for scan code $1" ;;
+  esac
+}
+
+# Starts the runner in a window on DIR/tree; once its main menu shows,
+# sets run_pid and the window's place wx, wy (the caller's locals).
+start_window() {
+  local tag="$1" dir="$2" window
+  SDL_VIDEODRIVER=x11 "$RUN" --root "$dir/tree" --window --real-time --frames 1000000 \
+    --trace "$dir/trace.txt" --audio-log "$dir/audio.txt" >"$dir/out" 2>"$dir/err" &
+  run_pid=$!
+  pids+=($run_pid)
+  wait_for "$dir/trace.txt" " screen MAIN$" 30 || fail "$tag: no main menu: $(cat "$dir/err")"
+  wait_until 60 xdotool search --onlyvisible --name "Quellmark" >/dev/null 2>&1 || fail "$tag: no window"
+  window=$(xdotool search --onlyvisible --name "Quellmark" | head -1)
+  sleep 1
+  eval "$(xdotool getwindowgeometry --shell "$window")"
+  wx=$X wy=$Y
+}
