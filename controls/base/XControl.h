@@ -665,6 +665,8 @@ private:
     int width = 0;
     std::uint8_t visibility_events = 1;
     std::uint8_t dirty = 0;
+    // A control below this one was marked since the last walk from the root.
+    std::uint8_t marked_below = 0;
     int frame_gap_left = 0;
     int frame_gap_right = 0;
     int frame_top = 0;
