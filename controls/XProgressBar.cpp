@@ -208,10 +208,13 @@ void XProgressBar::BuildBar() {
     bool vertical = this->bar_type == xpbt_vertical;
     int bw = vertical ? w - 2 * b : length - 2 * b;
     int bh = vertical ? length - 2 * b : h - 2 * b;
-    if (bw > 0 && bh > 0)
+    if (bw <= 0 || bh <= 0) {
+        bw = 1;
+        bh = 1;
+    }
+    // The fill covers the whole bar: a bar of the same size is painted over.
+    if (this->bar_canvas->GetWidth() != bw || this->bar_canvas->GetHeight() != bh)
         this->bar_canvas->Create(bw, bh, true);
-    else
-        this->bar_canvas->Create(1, 1, true);
     this->bar_canvas->Fill(this->bar_color);
     this->bar_x = 0;
     this->bar_y = 0;
@@ -250,14 +253,45 @@ void XProgressBar::PaintBar() {
     }
 }
 
+std::optional<XProgressBar::Look> XProgressBar::LookNow() {
+    XCanvas* surface = GetCanvas();
+    if (surface == nullptr || this->show_indicator || GetUseSharedPicture())
+        return std::nullopt;
+    Look look{surface,
+              surface->GetVersion(),
+              GetBarLength(),
+              this->bar_type,
+              this->bar_orientation,
+              this->bar_color,
+              GetWidth(),
+              GetHeight(),
+              StateColour(),
+              IsTransparent(),
+              GetTransparentColor(),
+              {GetTexture(), GetTextureUpLeft(), GetTextureUp(), GetTextureUpRight(), GetTextureLeft(),
+               GetTextureRight(), GetTextureDownLeft(), GetTextureDown(), GetTextureDownRight()},
+              {GetBevelInner(), GetBevelOuter(), GetBevelWidth(), GetBorderWidth(), GetOuterUpColor(),
+               GetOuterDownColor(), GetInnerUpColor(), GetInnerDownColor(), GetFrameGapLeft(), GetFrameGapRight()},
+              AreBevelsShown()};
+    return look;
+}
+
 void XProgressBar::Paint() {
     XControl::Invalidate(true);
     if (this->changed || !this->created)
         return;
-    SetBevelRepaint(true);
-    PaintBar();
-    PaintBevels();
-    DrawTexture();
+    // A bar painted since (a progress step) and untouched since paints the
+    // same pixels again in the paint pass: only its paint event is left.
+    const bool same = IsPaintPass() && this->painted.has_value() && this->painted == LookNow();
+    if (same) {
+        Dispatch(ev_paint);
+    } else {
+        SetBevelRepaint(true);
+        PaintBar();
+        PaintBevels();
+        DrawTexture();
+        this->painted = LookNow();
+    }
     if (GetRedrawParent() && GetOwner())
         GetOwner()->Paint();
 }

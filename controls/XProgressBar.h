@@ -6,6 +6,8 @@
 #include <array>
 #include <cstdint>
 #include <memory>
+#include <optional>
+#include <string>
 
 #include "controls/base/XWinControl.h"
 
@@ -59,6 +61,24 @@ public:
     int GetBarLength() const;
 
 private:
+    // What a paint of the bar draws from, and the canvas it left.
+    struct Look {
+        const XCanvas* canvas = nullptr;
+        std::uint64_t version = 0;
+        int length, bar_type, bar_orientation;
+        Colour bar_color;
+        int width, height;
+        Colour colour;
+        bool transparent;
+        Colour transparent_colour;
+        std::string textures[9];
+        int bevels[10];
+        bool bevels_shown;
+        bool operator==(const Look&) const = default;
+    };
+    // Null when the look cannot be kept (the indicator or the shared
+    // picture follows more than the bar's own state).
+    std::optional<Look> LookNow();
     void BuildBar();
     void PaintBar();
 
@@ -76,4 +96,5 @@ private:
     bool created = false;
     bool changed = false;
     bool show_indicator = false;
+    std::optional<Look> painted; // by the last paint
 };

@@ -201,6 +201,7 @@ void GameBoard::SetEnabled(bool x_enabled)
 {
     if (x_enabled == IsEnabled())
         return;
+    this->synced.reset();
     for (GameCell* cell : this->cells)
         cell->SetEnabled(x_enabled);
     XScrollBox::SetEnabled(x_enabled);
@@ -352,8 +353,14 @@ void GameBoard::StartLevel()
 
 void GameBoard::SyncCells()
 {
+    // The cells show their rule cells, the board's order and enabled state:
+    // while none of them changed, the cells show what they showed.
+    const Synced now{this->rules.GetChangeCount(), GetZOrder(), IsEnabled(), this->cells.size()};
+    if (this->synced.has_value() && *this->synced == now)
+        return;
     for (GameCell* cell : this->cells)
         cell->Sync();
+    this->synced = now;
 }
 
 void GameBoard::GameStep()

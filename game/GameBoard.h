@@ -18,6 +18,7 @@
 #include <cstdint>
 #include <functional>
 #include <memory>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -103,6 +104,15 @@ private:
     std::vector<GameCell*> cells; // by rule index, owned
     std::unique_ptr<Presenter> presenter;
     int32_t rule_timer = 0; // framework timer id, 0 = none
+    // What the cells were last brought up to.
+    struct Synced {
+        uint64_t changes;
+        int z_order;
+        bool enabled;
+        size_t cell_count;
+        bool operator==(const Synced&) const = default;
+    };
+    std::optional<Synced> synced;
 };
 
 // The game step the main loop runs while the level-running flag is set:

@@ -83,9 +83,13 @@ bool GameCell::ClearChanged()
 
 const RuleCell* GameCell::Rule() const
 {
-    if (this->board == nullptr || this->index < 0 || this->index >= this->board->GetRules().GetCellCount())
+    if (this->board == nullptr)
         return nullptr;
-    return &this->board->GetRules().Cell(this->index);
+    // Read only: reading leaves the board known to be at rest.
+    const RuleBoard& rules = this->board->GetRules();
+    if (this->index < 0 || this->index >= rules.GetCellCount())
+        return nullptr;
+    return &rules.Cell(this->index);
 }
 
 int32_t GameCell::GetKind() const

@@ -1,6 +1,8 @@
 #include "game/RuleBoard.h"
 
 #include <algorithm>
+#include <cstring>
+#include <optional>
 
 void RuleBoard::Reset(int32_t x_size, int32_t y_size)
 {
@@ -13,19 +15,23 @@ void RuleBoard::Reset(int32_t x_size, int32_t y_size)
 void RuleBoard::Clear(int32_t x_size, int32_t y_size)
 {
     RuleObserver* kept = this->observer;
+    const uint64_t count = this->changes;
     *this = RuleBoard();
     this->observer = kept;
+    this->changes = count + 1;
     SetSize(x_size, y_size);
 }
 
 void RuleBoard::SetSize(int32_t x_size, int32_t y_size)
 {
+    Touch();
     this->size_x = std::clamp(x_size, 1, kGridSize);
     this->size_y = std::clamp(y_size, 1, kGridSize);
 }
 
 void RuleBoard::ClearKindMaps()
 {
+    Touch();
     this->sphere_map.clear();
     this->stone_fire_map.clear();
     this->teleport_map.clear();
@@ -36,6 +42,7 @@ int32_t RuleBoard::AddCell(int32_t x, int32_t y)
 {
     if (x < 0 || y < 0 || x >= kGridSize || y >= kGridSize || this->grid[x][y] != 0)
         return -1;
+    Touch();
     RuleCell cell;
     cell.x = x;
     cell.y = y;
@@ -129,6 +136,7 @@ void RuleBoard::FillDiamondIndicator()
 {
     if (!this->has_indicator)
         return;
+    Touch();
     for (int32_t x = 0; x < this->size_x; ++x)
         for (int32_t y = 0; y < this->size_y; ++y) {
             const RuleCell* cell = CellAt(x, y);
@@ -210,11 +218,38 @@ void RuleBoard::Occupy(int32_t x, int32_t y)
 
 void RuleBoard::GameStep(int32_t sweep_width, int32_t sweep_height)
 {
+    // The passes read nothing but the board: after a step that changed
+    // nothing, the same step on the same board changes nothing either.
+    if (this->changes == this->rest_changes && sweep_width == this->rest_width &&
+        sweep_height == this->rest_height)
+        return;
+    // Only a board without timers can be at rest, so only then is the
+    // step's outcome compared.
+    std::optional<RuleBoard> before;
+    if (this->timers.empty())
+        before.emplace(*this);
     GravitySweep(sweep_width, sweep_height);
     SphereMatchPass();
     StoneFirePass();
     TeleportPass();
     CollectorPass();
+    Touch();
+    if (before.has_value() && SameStepState(*before)) {
+        this->rest_changes = this->changes;
+        this->rest_width = sweep_width;
+        this->rest_height = sweep_height;
+    }
+}
+
+bool RuleBoard::SameStepState(const RuleBoard& other) const
+{
+    return this->cells == other.cells && std::memcmp(this->grid, other.grid, sizeof(this->grid)) == 0 &&
+           this->used_x == other.used_x && this->used_y == other.used_y && this->size_x == other.size_x &&
+           this->size_y == other.size_y && this->sphere_map == other.sphere_map &&
+           this->stone_fire_map == other.stone_fire_map && this->teleport_map == other.teleport_map &&
+           this->collector_map == other.collector_map && this->timers.empty() && other.timers.empty() &&
+           this->delivered == other.delivered && this->has_indicator == other.has_indicator &&
+           this->score == other.score;
 }
 
 void RuleBoard::GravitySweep(int32_t sweep_width, int32_t sweep_height)
@@ -623,6 +658,9 @@ bool RuleBoard::PlayerMove(int32_t x, int32_t y, int32_t direction)
 
 void RuleBoard::TimerStep(int32_t elapsed, int32_t step_count)
 {
+    if (this->timers.empty())
+        return;
+    Touch();
     this->slide_steps = step_count;
     std::vector<int32_t> due;
     for (auto& [id, timer] : this->timers) {

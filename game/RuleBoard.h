@@ -36,6 +36,8 @@ struct RuleCell {
     int32_t timer_id = 0; // 0 = none
     int32_t linked_destination = -1; // cell index of a source's destination
     std::string animation; // name of the animation shown, "" for none
+
+    bool operator==(const RuleCell&) const = default;
 };
 
 // What the rules tell the presentation; the headless model records it.
@@ -92,7 +94,12 @@ public:
     int32_t CellIndexAt(int32_t x, int32_t y) const;
     RuleCell* CellAt(int32_t x, int32_t y);
     const RuleCell* CellAt(int32_t x, int32_t y) const;
-    RuleCell& Cell(int32_t index) { return this->cells[static_cast<size_t>(index)]; }
+    // A cell to change: the board is no longer known to be at rest.
+    RuleCell& Cell(int32_t index)
+    {
+        Touch();
+        return this->cells[static_cast<size_t>(index)];
+    }
     const RuleCell& Cell(int32_t index) const { return this->cells[static_cast<size_t>(index)]; }
 
     // Sets kind, flags and kind-map entry; an unlisted kind only sets ready.
@@ -106,7 +113,11 @@ public:
     // After a level is placed: teleport pairing and the indicator's colours.
     void LinkTeleports();
     void FillDiamondIndicator();
-    void SetIndicatorPresent(bool present) { this->has_indicator = present; }
+    void SetIndicatorPresent(bool present)
+    {
+        Touch();
+        this->has_indicator = present;
+    }
     bool IsDelivered(int32_t colour) const;
     // False with no colours: a level without diamonds never completes.
     bool AllDelivered() const;
@@ -160,6 +171,10 @@ public:
     // the board is still busy after max_frames.
     bool RunUntilQuiet(int32_t max_frames);
     bool HasTimers() const { return !this->timers.empty(); }
+    // Grows with every change to the board from outside the game step, and
+    // with every game step that changed something; equal counts mean an
+    // unchanged board.
+    uint64_t GetChangeCount() const { return this->changes; }
 
     int32_t GetScore() const { return this->score; }
     void SetScore(int32_t value) { this->score = value; }
@@ -192,6 +207,9 @@ private:
     void Sound(const std::string& name);
     void Animate(int32_t cell, const std::string& name);
     void AddScore(int32_t points);
+    void Touch() { ++this->changes; }
+    // The state the game step reads and writes, equal for both boards.
+    bool SameStepState(const RuleBoard& other) const;
 
     int32_t size_x = 0;
     int32_t size_y = 0;
@@ -212,4 +230,10 @@ private:
     int32_t slide_steps = 2; // of the timer step in progress
     int64_t frame = 0;
     RuleObserver* observer = nullptr; // not owned
+    uint64_t changes = 0;
+    // The game step last changed nothing at this change count and sweep: it
+    // changes nothing again until the count moves.
+    uint64_t rest_changes = ~uint64_t{0};
+    int32_t rest_width = 0;
+    int32_t rest_height = 0;
 };

@@ -480,7 +480,12 @@ public:
     int GetContentDeltaX() const { return this->content_delta_x; }
     int GetContentDeltaY() const { return this->content_delta_y; }
     void SetAutoContentSize(bool value) { this->auto_content_size = value ? 1 : 0; }
-    void SetInParentContent(bool value) { this->in_parent_content = value ? 1 : 0; }
+    void SetInParentContent(bool value)
+    {
+        this->in_parent_content = value ? 1 : 0;
+        if (this->owner != nullptr)
+            this->owner->extent_known = 0;
+    }
     static bool ClipToParent(XControl* x_owner, XControl* child);
     void SetClipLeft(int value);
     void SetClipTop(int value);
@@ -628,6 +633,13 @@ private:
     int content_delta_x = 0;
     int content_delta_y = 0;
     std::uint8_t in_parent_content = 1;
+    // The furthest right and bottom edge of the children that count for
+    // the content, while known; each child's move, resize or arrival keeps
+    // it, and a child that may have held it and shrank makes it unknown.
+    std::uint8_t extent_known = 0;
+    int extent_right = 0;
+    int extent_bottom = 0;
+    void NoteExtent(int old_right, int old_bottom);
     int scroll_x = 0;
     int scroll_y = 0;
     XCanvas* canvas = nullptr;        // owned while owns_canvas and it names this control
@@ -659,6 +671,8 @@ private:
     int width = 0;
     std::uint8_t visibility_events = 1;
     std::uint8_t dirty = 0;
+    // A control below this one was marked since the last walk from the root.
+    std::uint8_t marked_below = 0;
     int frame_gap_left = 0;
     int frame_gap_right = 0;
     int frame_top = 0;

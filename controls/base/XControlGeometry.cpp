@@ -40,6 +40,8 @@ bool KeepsOwnContent(const XControl* control)
 
 void XControl::SetPositionField(int v, bool is_left)
 {
+    const int old_right = this->left + this->width;
+    const int old_bottom = this->top + this->height;
     if (is_left) {
         this->left = v;
         if (this->canvas != nullptr)
@@ -49,6 +51,7 @@ void XControl::SetPositionField(int v, bool is_left)
         if (this->canvas != nullptr)
             this->canvas->SetTop(v);
     }
+    this->NoteExtent(old_right, old_bottom);
 }
 
 void XControl::ApplyClampedPosition(int v, bool is_left)
@@ -110,7 +113,10 @@ void XControl::ResizeStep(int v, bool is_width, bool unclamped)
         return;
     resized_control = this;
     (is_width ? width_delta : height_delta) = v - field;
+    const int old_right = this->left + this->width;
+    const int old_bottom = this->top + this->height;
     field = v;
+    this->NoteExtent(old_right, old_bottom);
     if (unclamped && this->owner != nullptr)
         this->owner->Invalidate(true);
     if (this->CreateSurface(this->width, this->height, false)) {

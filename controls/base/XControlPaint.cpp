@@ -14,8 +14,10 @@ void XControl::Invalidate(bool flag)
         this->dirty = 0;
         return;
     }
-    for (XControl* up = this->owner; up != nullptr; up = up->owner)
+    for (XControl* up = this->owner; up != nullptr; up = up->owner) {
         up->dirty = 1;
+        up->marked_below = 1;
+    }
     this->dirty = flag ? 1 : 0;
     marks_pending = 1;
 }

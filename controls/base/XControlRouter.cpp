@@ -494,11 +494,20 @@ void XControl::MarkAllForRepaint()
 
 void XControl::TakeMarkedChildrenFirst(XControlNode* node, std::vector<XControl*>& order)
 {
-    for (XControlNode* child : node->ChildNodes())
+    for (XControlNode* child : node->ChildNodes()) {
+        // Every mark also marks the owners above it: a subtree whose top
+        // is neither marked nor above a mark holds none.
+        const XControl* below = child->GetControl();
+        if (below != nullptr && below->dirty == 0 && below->marked_below == 0)
+            continue;
         TakeMarkedChildrenFirst(child, order);
-    if (XControl* control = node->GetControl(); control != nullptr && control->dirty != 0) {
-        order.push_back(control);
-        control->dirty = 0;
+    }
+    if (XControl* control = node->GetControl(); control != nullptr) {
+        control->marked_below = 0;
+        if (control->dirty != 0) {
+            order.push_back(control);
+            control->dirty = 0;
+        }
     }
 }
 

@@ -89,12 +89,19 @@ void XControl::UpdateContentSize(XControl* container)
         w = items->GetWidth();
         h = items->GetHeight();
     } else {
-        for (XControl* child : Children(container)) {
-            if (child->in_parent_content == 0)
-                continue;
-            w = std::max(w, child->left + child->width);
-            h = std::max(h, child->top + child->height);
+        if (container->extent_known == 0) {
+            for (XControl* child : Children(container)) {
+                if (child->in_parent_content == 0)
+                    continue;
+                w = std::max(w, child->left + child->width);
+                h = std::max(h, child->top + child->height);
+            }
+            container->extent_right = w;
+            container->extent_bottom = h;
+            container->extent_known = 1;
         }
+        w = container->extent_right;
+        h = container->extent_bottom;
     }
     if (w == target->content_width && h == target->content_height) {
         target->content_delta_x = width_delta != 0 ? -1 : 0;
@@ -204,4 +211,24 @@ void XControl::SetClipIsWhole(bool value)
         this->whole_clip = 1;
     else
         this->RecomputeWholeClip();
+}
+
+void XControl::NoteExtent(int old_right, int old_bottom)
+{
+    XControl* up = this->owner;
+    if (up == nullptr || up->extent_known == 0)
+        return;
+    // Only the children the content walk finds count.
+    if (this->tree_node == nullptr || up->tree_node == nullptr || this->tree_node->GetParent() != up->tree_node)
+        return;
+    const int right = this->left + this->width;
+    const int bottom = this->top + this->height;
+    if ((old_right >= up->extent_right && right < old_right) || (old_bottom >= up->extent_bottom && bottom < old_bottom)) {
+        up->extent_known = 0;
+        return;
+    }
+    if (this->in_parent_content == 0)
+        return;
+    up->extent_right = std::max(up->extent_right, right);
+    up->extent_bottom = std::max(up->extent_bottom, bottom);
 }

@@ -70,6 +70,8 @@ bool XControl::AttachToOwner(XControl* control, XControl* x_owner)
     else if (x_owner != nullptr && x_owner->tree_node != nullptr)
         x_owner->tree_node->AddChild(node);
     control->tree_node = node;
+    // A newcomer only widens what the children reach.
+    control->NoteExtent(0, 0);
     if (x_owner != nullptr && x_owner->type_code == xct_scrollbox && control->scroll_with_parent != 0 &&
         control->type_code != xct_scrollbar && control->type_code != xct_scrollingcontrol)
         control->UpdateContentSize(x_owner);
@@ -85,6 +87,9 @@ bool XControl::DetachFromOwner(XControl* control)
     XControlNode* node = control->tree_node;
     if (node == nullptr)
         return true;
+    if (control->owner != nullptr)
+        control->owner->extent_known = 0;
+    control->extent_known = 0;
     if (XControlNode* parent = node->GetParent())
         parent->RemoveChild(node);
     else {
@@ -102,6 +107,7 @@ void XControl::OrphanChildren()
 {
     if (this->tree_node == nullptr)
         return;
+    this->extent_known = 0;
     // A child that outlives its owner keeps its own subtree but leaves the
     // tree: it is neither drawn, hit nor found until it is destroyed.
     for (XControlNode* child : this->tree_node->ChildNodes()) {

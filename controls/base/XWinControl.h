@@ -55,6 +55,7 @@ public:
     // One-shot request consumed by the next PaintBevels.
     void SetBevelRepaint(bool value) { this->bevel_repaint = value ? 1 : 0; }
     void SetBevelsShown(bool value) { this->bevels_shown = value ? 1 : 0; }
+    bool AreBevelsShown() const { return this->bevels_shown != 0; }
     // Dispatches kind 8, then draws the bevels once if requested.
     void PaintBevels();
 

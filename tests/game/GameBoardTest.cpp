@@ -344,8 +344,9 @@ TEST_F(BoardTest, CellsFollowTheSlideAndTheFall)
     EXPECT_EQ(sphere->GetLeft(), 41);
 }
 
-// A cell at rest is synced every frame; whatever changed since the last
-// sync, in its rule cell, the board or the control itself, is still seen.
+// A cell at rest follows whatever changed since the last sync, in its rule
+// cell (each change taken from the rules anew), the board or the control
+// itself.
 TEST_F(BoardTest, ACellAtRestFollowsEveryLaterChange)
 {
     struct Case {
@@ -366,10 +367,10 @@ TEST_F(BoardTest, ACellAtRestFollowsEveryLaterChange)
         {"a marked cell does not slide", [](GameBoard*, GameCell*, RuleCell& r) { r.direction = DirDown; r.frames_left = 30; r.marked = true; },
          41, 0, rest_z, true},
         {"a reserved square", [](GameBoard*, GameCell*, RuleCell& r) { r.enterable = false; }, 41, 0, rest_z, false},
-        {"a piece on a reserved square", [](GameBoard* b, GameCell*, RuleCell& r) {
+        {"a piece on a reserved square", [](GameBoard* b, GameCell* c, RuleCell& r) {
              r.enterable = false;
              b->SyncCells();
-             r.kind = Block;
+             b->GetRules().Cell(c->GetIndex()).kind = Block;
          }, 41, 0, rest_z, true},
         {"the board's order", [](GameBoard* b, GameCell*, RuleCell&) { b->SetZOrder(b->GetZOrder() + 7); }, 41, 0, rest_z, true},
         {"the control moved", [](GameBoard*, GameCell* c, RuleCell&) { c->SetLeft(3); c->SetTop(9); }, 41, 0, rest_z, true},

@@ -172,6 +172,39 @@ TEST(Movement, GravityFindsPiecesOnSquaresAddedAfterAQuietSweep)
     }
 }
 
+// A step that changed nothing is not repeated until the board changes;
+// every change that reaches the board, by its operations, by a cell
+// written through Cell() or by a wider sweep, is acted on at the next step.
+TEST(Movement, ABoardAtRestActsOnTheNextChange)
+{
+    struct Case {
+        const char* name;
+        void (*change)(RuleBoard& board, int32_t support);
+        int32_t sweep_width; // of the step after the change
+    };
+    const Case cases[] = {
+        {"the support becomes empty", [](RuleBoard& b, int32_t support) { b.SetKind(support, Fly); }, 3},
+        {"the support written through Cell()", [](RuleBoard& b, int32_t support) { b.Cell(support).enterable = true; }, 3},
+        {"a wider sweep", [](RuleBoard&, int32_t) {}, 4},
+    };
+    for (const Case& c : cases) {
+        // Column 1: a stone on a block between blocks; column 3: a stone
+        // above an empty square, outside a sweep three columns wide.
+        Fixture f({"#0s1#0s2", "#0#0#0.."});
+        for (int frame = 0; frame < 5; ++frame)
+            f.board.GameStep(3, 2);
+        ASSERT_FALSE(f.board.HasTimers()) << c.name;
+        const uint64_t at_rest = f.board.GetChangeCount();
+        f.board.GameStep(3, 2);
+        EXPECT_EQ(f.board.GetChangeCount(), at_rest) << c.name;
+        const int32_t stone = c.sweep_width == 3 ? f.board.CellIndexAt(1, 0) : f.board.CellIndexAt(3, 0);
+        c.change(f.board, f.board.CellIndexAt(1, 1));
+        f.board.GameStep(c.sweep_width, 2);
+        EXPECT_EQ(f.board.Cell(stone).direction, DirDown) << c.name;
+        EXPECT_EQ(f.board.Cell(stone).y, 1) << c.name;
+    }
+}
+
 TEST(Movement, ColumnOfStonesStartsInOneFrame)
 {
     Fixture f({"s1", "s2", "s3", ".."});

@@ -155,5 +155,35 @@ TEST_F(Geometry, ContentSizeIsZeroUntilAChildSticksOut)
     EXPECT_EQ(box->GetContentHeight(), 110);
 }
 
+// The content follows the children that reach furthest, also when the
+// one that reached furthest moves back, shrinks, stops counting or goes.
+TEST_F(Geometry, ContentSizeFollowsTheFurthestChild)
+{
+    auto* box = this->Make<XControl>(this->root, 1, 0, 0, 100, 100);
+    box->SetType(xct_scrollbox);
+    auto* near = this->Make<XControl>(box, 2, 0, 0, 50, 50);
+    auto* far = this->Make<XControl>(box, 3, 0, 90, 50, 50);
+    EXPECT_EQ(box->GetContentHeight(), 140);
+    far->SetHeight(30);
+    EXPECT_EQ(box->GetContentHeight(), 120);
+    far->SetTop(0);
+    EXPECT_EQ(box->GetContentHeight(), 0) << "all inside again";
+    near->SetLeft(80);
+    EXPECT_EQ(box->GetContentWidth(), 130);
+    near->SetInParentContent(false);
+    far->SetTop(1); // a change that makes the box count again
+    EXPECT_EQ(box->GetContentWidth(), 0);
+    near->SetInParentContent(true);
+    auto* late = this->Make<XControl>(box, 4, 0, 0, 10, 10);
+    late->SetTop(150);
+    EXPECT_EQ(box->GetContentWidth(), 130);
+    EXPECT_EQ(box->GetContentHeight(), 160);
+    this->Forget(late);
+    delete late;
+    far->SetTop(2);
+    EXPECT_EQ(box->GetContentHeight(), 50) << "the furthest child went";
+    EXPECT_EQ(box->GetContentWidth(), 130);
+}
+
 } // namespace
 } // namespace qmtest

@@ -148,6 +148,28 @@ TEST_F(Paint, InvalidateMarksAncestorsOutsideRendering)
     XControl::SetRendering(false);
 }
 
+// The paint pass finds every mark, also one below an owner whose own mark
+// was cleared since, and a subtree without marks stays unmarked.
+TEST_F(Paint, ThePaintPassFindsMarksBelowAnUnmarkedOwner)
+{
+    auto* parent = this->Make<XControl>(this->root, 1, 0, 0, 50, 50);
+    auto* child = this->Make<XControl>(parent, 2, 0, 0, 20, 20);
+    auto* grandchild = this->Make<XControl>(child, 3, 0, 0, 10, 10);
+    auto* other = this->Make<XControl>(this->root, 4, 60, 0, 10, 10);
+    this->Frame();
+    grandchild->Invalidate(true);
+    child->Invalidate(false);
+    parent->Invalidate(false);
+    EXPECT_TRUE(grandchild->IsDirty());
+    this->Frame();
+    EXPECT_FALSE(grandchild->IsDirty()) << "painted and cleared";
+    EXPECT_FALSE(parent->IsDirty());
+    EXPECT_FALSE(other->IsDirty());
+    other->Invalidate(true);
+    this->Frame();
+    EXPECT_FALSE(other->IsDirty());
+}
+
 TEST_F(Paint, ChildrenComposeClippedAndByZOrder)
 {
     auto* panel = this->Make<TestForm>(this->root, 1, 100, 100, 100, 100);
