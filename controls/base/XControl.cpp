@@ -107,8 +107,8 @@ XControl::XControl(XControl* x_owner, int x_z_order, int x_left, int x_top, int 
     this->pushed_font = new XFont();
     this->tracking_handle = new XTrackingHandle();
     this->key_listener_handle = new XKeyListenerHandle();
-    if (hit_area_control == nullptr)
-        hit_area_control = ControlLinks::Desktop();
+    if (router.hit_area_control == nullptr)
+        router.hit_area_control = ControlLinks::Desktop();
     this->canvas = new XCanvas();
     this->canvas->SetOwner(this);
     this->CreateProperties();
@@ -205,16 +205,16 @@ XControl::~XControl()
 void XControl::ForgetClassWidePointers()
 {
     XControl** pointers[] = {
-        &hovered_control,  &highlighted_control, &keyboard_control, &active_control,
-        &pressed_control,  &last_clicked_control, &remembered_control, &tab_candidate,
-        &hit_area_control, &resized_control,      &found_control,     &hint_control,
+        &router.hovered_control,  &router.highlighted_control, &router.keyboard_control, &router.active_control,
+        &router.pressed_control,  &router.last_clicked_control, &router.remembered_control, &router.tab_candidate,
+        &router.hit_area_control, &resized_control,      &found_control,     &hint_control,
     };
     for (XControl** pointer : pointers)
         if (*pointer == this)
             *pointer = nullptr;
     // The router's last records die with this table; a later binding must
     // not take a new handler at a reused address for one of them.
-    for (EventHandler** record : {&last_move_record, &last_button_record, &last_key_record})
+    for (EventHandler** record : {&router.last_move_record, &router.last_button_record, &router.last_key_record})
         if (*record != nullptr && this->events.Holds(*record))
             *record = nullptr;
     ControlLinks::Forget(this);
@@ -344,10 +344,10 @@ void XControl::SetEventHandler(int kind, EventHandler* handler, EventHandler* re
 
 void XControl::ShowCursorForMouse()
 {
-    if (cursor_shown == 0 && mouse_in_window != 0) {
+    if (!router.cursor_shown && router.mouse_in_window) {
         if (XControl* cursor = ControlLinks::MouseCursor())
             cursor->SetVisible(true);
-        cursor_shown = 1;
+        router.cursor_shown = true;
     }
 }
 
@@ -386,10 +386,10 @@ void XControl::OnChange() { this->Dispatch(ev_change); }
 
 void XControl::OnKeyDown()
 {
-    if (cursor_shown != 0) {
+    if (router.cursor_shown) {
         if (XControl* cursor = ControlLinks::MouseCursor())
             cursor->SetVisible(false);
-        cursor_shown = 0;
+        router.cursor_shown = false;
     }
     this->Dispatch(ev_key_down);
 }

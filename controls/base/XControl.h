@@ -95,6 +95,70 @@ enum Align : int {
 // Scan codes the control base reacts to.
 enum : int { key_escape = 1, key_tab = 15, key_enter = 28, key_pad_enter = 156 };
 
+class XControl;
+
+// The input router's state, held class-wide by XControl. Its control
+// pointers are not owned; the destructor of a control clears every one
+// that names it.
+struct RouterState {
+    XControl* hovered_control = nullptr;
+    XControl* active_control = nullptr;
+    XControl* keyboard_control = nullptr;
+    XControl* highlighted_control = nullptr;
+    XControl* last_clicked_control = nullptr;
+    XControl* pressed_control = nullptr;
+    XControl* remembered_control = nullptr;
+    XControl* tab_candidate = nullptr;
+    XControl* hit_area_control = nullptr;
+    bool search_from_root = false;
+    int cursor_x = 0;
+    int cursor_y = 0;
+    bool left_down = false;
+    bool left_held = false;
+    bool left_up = false;
+    bool right_down = false;
+    bool right_held = false;
+    bool right_up = false;
+    bool held_last_frame = false;
+    bool button_point_set = false;
+    int button_x = 0;
+    int button_y = 0;
+    bool captured = false;
+    bool tracking_active = false;
+    bool cursor_shown = true;
+    bool mouse_in_window = true;
+    bool hit_test_pending = false;
+    bool screen_changed = true;
+    int best_z_order = 0;
+    bool point_in_hit_area = true;
+    int last_tab_order = 0;
+    std::string cursor_names[3];
+    int cursor_ids[3] = {0, 0, 0};
+    bool repaint_remembered = false;
+    bool title_flash = false;
+    int title_flash_countdown = 100;
+    EventHandler* last_move_record = nullptr;   // bound in a table
+    EventHandler* last_button_record = nullptr; // bound in a table
+    EventHandler* last_key_record = nullptr;    // bound in a table
+    bool route_started = false;
+    int route_last_x = 0;
+    int route_last_y = 0;
+    std::uint64_t keys_routed_poll = 0; // the keyboard poll whose keys went out
+    bool dispatch_started = false;
+    int dispatch_last_x = 0;
+    int dispatch_last_y = 0;
+
+    // Forgets the controls, the button flags and the last records, and
+    // searches from the root again: what a screen switch must not carry
+    // over. The cursor, the tab order and the start-up flags stay.
+    void Reset();
+    // Puts back what Reset keeps and a restart in the same process must
+    // begin with: the hit area, cursor visibility, screen change, tab
+    // order, title flash, route starts and cursor names. Called after
+    // Reset, once the tree is gone.
+    void Restart();
+};
+
 class XControl : public XComponent, public CanvasOwner {
 public:
     using Colour = int; // COLORREF 0x00BBGGRR
@@ -408,51 +472,51 @@ public:
     static void SyncChildVisibility(XControl* container);
     static bool ContainsPoint(int x, int y, XControl* control);
     static XControl* HitTest(int x, int y);
-    static void SetHitAreaControl(XControl* control) { hit_area_control = control; }
-    static XControl* GetHitAreaControl() { return hit_area_control; }
-    static void SetSearchFromRoot(bool value) { search_from_root = value ? 1 : 0; }
-    static void SetHitTestPending(bool value) { hit_test_pending = value ? 1 : 0; }
-    static bool IsHitTestPending() { return hit_test_pending != 0; }
-    static void SetScreenChanged(bool value) { screen_changed = value ? 1 : 0; }
-    static bool IsScreenChanged() { return screen_changed != 0; }
+    static void SetHitAreaControl(XControl* control) { router.hit_area_control = control; }
+    static XControl* GetHitAreaControl() { return router.hit_area_control; }
+    static void SetSearchFromRoot(bool value) { router.search_from_root = value; }
+    static void SetHitTestPending(bool value) { router.hit_test_pending = value; }
+    static bool IsHitTestPending() { return router.hit_test_pending; }
+    static void SetScreenChanged(bool value) { router.screen_changed = value; }
+    static bool IsScreenChanged() { return router.screen_changed; }
     void SetTabStop(bool value);
     static void FindFirstTabStop();
     static void FindNextTabStop(int t);
     static void FindLastTabOrder();
-    static XControl* GetTabCandidate() { return tab_candidate; }
-    static int GetLastTabOrder() { return last_tab_order; }
+    static XControl* GetTabCandidate() { return router.tab_candidate; }
+    static int GetLastTabOrder() { return router.last_tab_order; }
     static void SelectKeyboardControl(XControl* control);
     // As SelectKeyboardControl, then the control that stops taking the
     // keys gets its exit: one caret and selection at a time.
     static void ChangeKeyboardControl(XControl* control);
-    static XControl* GetKeyboardControl() { return keyboard_control; }
+    static XControl* GetKeyboardControl() { return router.keyboard_control; }
     static void FocusFirstTabStop();
     XControl* GetOwnerForm() const;
-    static void SetHoverControl(XControl* control) { hovered_control = control; }
-    static XControl* GetHoverControl() { return hovered_control; }
-    static void SetActiveControl(XControl* control) { active_control = control; }
-    static XControl* GetActiveControl() { return active_control; }
-    static XControl* GetHighlightedControl() { return highlighted_control; }
-    static XControl* GetPressedControl() { return pressed_control; }
-    static XControl* GetLastClickedControl() { return last_clicked_control; }
-    static void SetCursorX(int x) { cursor_x = x; }
-    static void SetCursorY(int y) { cursor_y = y; }
-    static int GetCursorX() { return cursor_x; }
-    static int GetCursorY() { return cursor_y; }
+    static void SetHoverControl(XControl* control) { router.hovered_control = control; }
+    static XControl* GetHoverControl() { return router.hovered_control; }
+    static void SetActiveControl(XControl* control) { router.active_control = control; }
+    static XControl* GetActiveControl() { return router.active_control; }
+    static XControl* GetHighlightedControl() { return router.highlighted_control; }
+    static XControl* GetPressedControl() { return router.pressed_control; }
+    static XControl* GetLastClickedControl() { return router.last_clicked_control; }
+    static void SetCursorX(int x) { router.cursor_x = x; }
+    static void SetCursorY(int y) { router.cursor_y = y; }
+    static int GetCursorX() { return router.cursor_x; }
+    static int GetCursorY() { return router.cursor_y; }
     // The window procedure sets these on the button messages.
     static void SetLeftButtonDown(bool value);
-    static void SetLeftButtonUp(bool value) { left_up = value ? 1 : 0; }
+    static void SetLeftButtonUp(bool value) { router.left_up = value; }
     static void SetRightButtonDown(bool value);
-    static void SetRightButtonUp(bool value) { right_up = value ? 1 : 0; }
+    static void SetRightButtonUp(bool value) { router.right_up = value; }
     // Where the pointer was at the button message being handled: the next
     // press or release is placed there, not at the cursor of a later frame.
     static void SetButtonPoint(int x, int y);
-    static bool IsLeftButtonHeld() { return left_held != 0; }
+    static bool IsLeftButtonHeld() { return router.left_held; }
     // Stays 1 while a drag is registered.
     static void SetMouseCaptured(bool value);
-    static bool IsMouseCaptured() { return captured != 0; }
+    static bool IsMouseCaptured() { return router.captured; }
     static void SetMouseInWindow(bool value);
-    static bool IsCursorShown() { return cursor_shown != 0; }
+    static bool IsCursorShown() { return router.cursor_shown; }
     static void SetNormalCursor(std::string x_name, int id);
     static void SetActiveCursor(std::string x_name, int id);
     static void SetPushedCursor(std::string x_name, int id);
@@ -568,7 +632,7 @@ private:
     static void RouteDisabled(XControl* h);
     static bool RouteKeys(XControl* k0);
     static void SetCursorAnimation(int which);
-    static bool Stopped() { return hovered_control == nullptr; }
+    static bool Stopped() { return router.hovered_control == nullptr; }
     static void CopyProperties(XControl* source, XControl* target, bool applying_clone,
                                const int* replace, XControl* owner_arg,
                                std::map<int, void*>** items_met);
@@ -686,58 +750,13 @@ private:
     inline static std::uint8_t marks_pending = 0;
     inline static XControl* hint_control = nullptr; // owned (the shared hint)
     inline static bool building_hint = false;
-    inline static XControl* hit_area_control = nullptr;
     inline static XPicture* shared_picture = nullptr;        // owned
     inline static XPicture* shared_button_picture = nullptr; // owned
-    inline static std::uint8_t search_from_root = 0;
     inline static XControl* found_control = nullptr;
     inline static XControl* resized_control = nullptr;
     inline static int width_delta = 0;
     inline static int height_delta = 0;
     inline static std::uint8_t paint_pass = 0;
     inline static std::uint8_t rendering = 0;
-    inline static XControl* hovered_control = nullptr;
-    inline static XControl* active_control = nullptr;
-    inline static XControl* keyboard_control = nullptr;
-    inline static XControl* highlighted_control = nullptr;
-    inline static XControl* last_clicked_control = nullptr;
-    inline static XControl* pressed_control = nullptr;
-    inline static XControl* remembered_control = nullptr;
-    inline static XControl* tab_candidate = nullptr;
-    inline static int cursor_x = 0;
-    inline static int cursor_y = 0;
-    inline static std::uint8_t left_down = 0;
-    inline static std::uint8_t left_held = 0;
-    inline static std::uint8_t left_up = 0;
-    inline static std::uint8_t right_down = 0;
-    inline static std::uint8_t right_held = 0;
-    inline static std::uint8_t right_up = 0;
-    inline static std::uint8_t held_last_frame = 0;
-    inline static std::uint8_t button_point_set = 0;
-    inline static int button_x = 0;
-    inline static int button_y = 0;
-    inline static std::uint8_t captured = 0;
-    inline static std::uint8_t tracking_active = 0;
-    inline static std::uint8_t cursor_shown = 1;
-    inline static std::uint8_t mouse_in_window = 1;
-    inline static std::uint8_t hit_test_pending = 0;
-    inline static std::uint8_t screen_changed = 1;
-    inline static int best_z_order = 0;
-    inline static std::uint8_t point_in_hit_area = 1;
-    inline static int last_tab_order = 0;
-    inline static std::string cursor_names[3];
-    inline static int cursor_ids[3] = {0, 0, 0};
-    inline static std::uint8_t repaint_remembered = 0;
-    inline static std::uint8_t title_flash = 0;
-    inline static int title_flash_countdown = 100;
-    inline static EventHandler* last_move_record = nullptr;   // bound in a table
-    inline static EventHandler* last_button_record = nullptr; // bound in a table
-    inline static EventHandler* last_key_record = nullptr;    // bound in a table
-    inline static bool route_started = false;
-    inline static int route_last_x = 0;
-    inline static int route_last_y = 0;
-    inline static std::uint64_t keys_routed_poll = 0; // the keyboard poll whose keys went out
-    inline static bool dispatch_started = false;
-    inline static int dispatch_last_x = 0;
-    inline static int dispatch_last_y = 0;
+    inline static RouterState router;
 };

@@ -121,25 +121,25 @@ bool XControl::ContainsPoint(int x, int y, XControl* control)
     }
     if (x < l || x > l + w || y < t || y > t + h)
         return false;
-    XControl* area = hit_area_control;
+    XControl* area = router.hit_area_control;
     if (area == nullptr)
         return true;
     bool inside = area->abs_left <= x && x <= area->abs_left + area->width && area->abs_top <= y &&
                   y <= area->abs_top + area->height;
-    point_in_hit_area = inside ? 1 : 0;
+    router.point_in_hit_area = inside;
     return inside;
 }
 
 XControl* XControl::HitTest(int x, int y)
 {
-    best_z_order = 0;
+    router.best_z_order = 0;
     XControl* result = GetRootControl();
     VisitFromRoot([&](XControl* control) {
         if (!control->IsVisible() || control->hit_testable == 0)
             return false;
-        if (control->z_order > best_z_order && ContainsPoint(x, y, control)) {
+        if (control->z_order > router.best_z_order && ContainsPoint(x, y, control)) {
             result = control;
-            best_z_order = control->z_order;
+            router.best_z_order = control->z_order;
         }
         return true;
     });
@@ -148,12 +148,12 @@ XControl* XControl::HitTest(int x, int y)
 
 void XControl::FindFirstTabStop()
 {
-    tab_candidate = nullptr;
+    router.tab_candidate = nullptr;
     OwnerForms forms;
     VisitFromRoot([&](XControl* control) {
         if (IsTabCandidate(control, forms) &&
-            (tab_candidate == nullptr || control->tab_order < tab_candidate->tab_order))
-            tab_candidate = control;
+            (router.tab_candidate == nullptr || control->tab_order < router.tab_candidate->tab_order))
+            router.tab_candidate = control;
         return true;
     });
 }
@@ -169,7 +169,7 @@ void XControl::FindNextTabStop(int t)
         return true;
     });
     if (best != nullptr)
-        tab_candidate = best;
+        router.tab_candidate = best;
 }
 
 void XControl::FindLastTabOrder()
@@ -182,22 +182,22 @@ void XControl::FindLastTabOrder()
         return true;
     });
     if (last > 0)
-        last_tab_order = last;
+        router.last_tab_order = last;
 }
 
 void XControl::SelectKeyboardControl(XControl* control)
 {
-    if (keyboard_control != nullptr && keyboard_control->IsSelected())
-        keyboard_control->SetSelected(false);
+    if (router.keyboard_control != nullptr && router.keyboard_control->IsSelected())
+        router.keyboard_control->SetSelected(false);
     if (control != nullptr && !control->IsSelected() &&
         control->GetOwnerForm() == ControlLinks::ActiveForm())
         control->SetSelected(true);
-    keyboard_control = control;
+    router.keyboard_control = control;
 }
 
 void XControl::ChangeKeyboardControl(XControl* control)
 {
-    XControl* old = keyboard_control;
+    XControl* old = router.keyboard_control;
     SelectKeyboardControl(control);
     if (old != nullptr && old != control && IsLive(old))
         old->OnExit();
@@ -211,27 +211,27 @@ void XControl::SetTabStop(bool value)
     this->tab_stop = v;
     if (v == 0)
         return;
-    if (keyboard_control == nullptr) {
+    if (router.keyboard_control == nullptr) {
         SelectKeyboardControl(this);
         this->SetSelected(true);
     } else {
-        keyboard_control->SetSelected(true);
+        router.keyboard_control->SetSelected(true);
     }
 }
 
 void XControl::FocusFirstTabStop()
 {
-    if (XControl* lit = highlighted_control) {
+    if (XControl* lit = router.highlighted_control) {
         lit->SetSelected(false);
         lit->SetPushed(false);
         lit->OnMouseLeave();
     }
     FindLastTabOrder();
     FindFirstTabStop();
-    ChangeKeyboardControl(tab_candidate);
-    if (XControl* k = keyboard_control) {
+    ChangeKeyboardControl(router.tab_candidate);
+    if (XControl* k = router.keyboard_control) {
         k->SetSelected(true);
-        active_control = k;
+        router.active_control = k;
         k->OnEnter();
     }
 }
@@ -248,37 +248,37 @@ void XControl::MoveFocusOnTab()
 {
     if (XDirectInputKeyboard::IsKeyClicked(key_tab)) {
         int t = this->tab_order;
-        search_from_root = 1;
-        if (XControl* k = keyboard_control) {
+        router.search_from_root = true;
+        if (XControl* k = router.keyboard_control) {
             k->SetSelected(false);
             k->OnExit();
         }
-        if (t >= last_tab_order)
+        if (t >= router.last_tab_order)
             FindFirstTabStop();
         else
             FindNextTabStop(t);
-        SelectKeyboardControl(tab_candidate);
+        SelectKeyboardControl(router.tab_candidate);
         bool ends = false;
-        if (XControl* k = keyboard_control) {
+        if (XControl* k = router.keyboard_control) {
             k->SetSelected(true);
             k->OnEnter();
         }
-        XControl* k = keyboard_control;
-        if (highlighted_control != nullptr && (k == nullptr || !k->IsSelectable())) {
+        XControl* k = router.keyboard_control;
+        if (router.highlighted_control != nullptr && (k == nullptr || !k->IsSelectable())) {
             // the highlight stays where it is
         } else {
-            if (XControl* lit = highlighted_control; lit != nullptr && lit->IsSelectable()) {
+            if (XControl* lit = router.highlighted_control; lit != nullptr && lit->IsSelectable()) {
                 lit->SetSelected(false);
                 lit->OnMouseLeave();
-                if (hovered_control == nullptr)
+                if (router.hovered_control == nullptr)
                     ends = true;
             }
             if (!ends && k != nullptr && k->IsSelectable()) {
                 k->SetSelected(true);
-                if (k != highlighted_control) {
+                if (k != router.highlighted_control) {
                     k->OnMouseEnter();
-                    if (hovered_control != nullptr)
-                        highlighted_control = k;
+                    if (router.hovered_control != nullptr)
+                        router.highlighted_control = k;
                     else
                         ends = true;
                 }
@@ -298,76 +298,97 @@ void XControl::MoveFocusOnTab()
 
 void XControl::SetLeftButtonDown(bool value)
 {
-    left_down = value ? 1 : 0;
+    router.left_down = value;
     if (value)
-        left_held = 1;
+        router.left_held = true;
 }
 
 void XControl::SetRightButtonDown(bool value)
 {
-    right_down = value ? 1 : 0;
+    router.right_down = value;
     if (value)
-        right_held = 1;
+        router.right_held = true;
 }
 
 void XControl::SetButtonPoint(int x, int y)
 {
-    button_point_set = 1;
-    button_x = x;
-    button_y = y;
+    router.button_point_set = true;
+    router.button_x = x;
+    router.button_y = y;
 }
 
 void XControl::SetMouseCaptured(bool value)
 {
-    captured = tracking_active != 0 ? 1 : (value ? 1 : 0);
+    router.captured = router.tracking_active || value;
 }
 
 void XControl::SetMouseInWindow(bool value)
 {
-    std::uint8_t v = value ? 1 : 0;
-    if (v == mouse_in_window)
+    if (value == router.mouse_in_window)
         return;
-    mouse_in_window = v;
-    if (cursor_shown != v) {
+    router.mouse_in_window = value;
+    if (router.cursor_shown != value) {
         if (XControl* cursor = ControlLinks::MouseCursor())
             cursor->SetVisible(value);
-        cursor_shown = v;
+        router.cursor_shown = value;
     }
 }
 
 void XControl::SetNormalCursor(std::string x_name, int id)
 {
-    cursor_names[0] = std::move(x_name);
-    cursor_ids[0] = id;
+    router.cursor_names[0] = std::move(x_name);
+    router.cursor_ids[0] = id;
 }
 
 void XControl::SetActiveCursor(std::string x_name, int id)
 {
-    cursor_names[1] = std::move(x_name);
-    cursor_ids[1] = id;
+    router.cursor_names[1] = std::move(x_name);
+    router.cursor_ids[1] = id;
 }
 
 void XControl::SetPushedCursor(std::string x_name, int id)
 {
-    cursor_names[2] = std::move(x_name);
-    cursor_ids[2] = id;
+    router.cursor_names[2] = std::move(x_name);
+    router.cursor_ids[2] = id;
+}
+
+void RouterState::Reset()
+{
+    this->search_from_root = true;
+    this->best_z_order = 0;
+    this->last_move_record = this->last_button_record = this->last_key_record = nullptr;
+    this->hovered_control = this->active_control = this->keyboard_control = nullptr;
+    this->highlighted_control = this->last_clicked_control = nullptr;
+    // Also the pressed and remembered controls: a release or a deferred
+    // repaint after a screen switch must not reach a destroyed control.
+    this->pressed_control = this->remembered_control = nullptr;
+    this->repaint_remembered = false;
+    this->left_down = this->left_held = this->left_up = false;
+    this->right_down = this->right_held = this->right_up = false;
+    this->held_last_frame = false;
+    this->button_point_set = false;
+    this->captured = this->tracking_active;
+}
+
+void RouterState::Restart()
+{
+    this->hit_area_control = nullptr;
+    this->cursor_shown = true;
+    this->mouse_in_window = true;
+    this->screen_changed = true;
+    this->point_in_hit_area = true;
+    this->last_tab_order = 0;
+    this->title_flash = false;
+    this->title_flash_countdown = 100;
+    this->route_started = this->dispatch_started = false;
+    for (std::string& cursor_name : this->cursor_names)
+        cursor_name.clear();
 }
 
 void XControl::ResetInputState()
 {
-    search_from_root = 1;
+    router.Reset();
     EventTable::SetContinue(false);
-    best_z_order = 0;
-    last_move_record = last_button_record = last_key_record = nullptr;
-    hovered_control = active_control = keyboard_control = nullptr;
-    highlighted_control = last_clicked_control = nullptr;
-    // Also the pressed and remembered controls: a release or a deferred
-    // repaint after a screen switch must not reach a destroyed control.
-    pressed_control = remembered_control = nullptr;
-    repaint_remembered = 0;
-    left_down = left_held = left_up = right_down = right_held = right_up = held_last_frame = 0;
-    button_point_set = 0;
-    captured = tracking_active != 0 ? 1 : 0;
     XDirectInputKeyboard::ClearKeys();
     if (hint_control != nullptr && ControlLinks::Get().hint_hide)
         ControlLinks::Get().hint_hide(hint_control);

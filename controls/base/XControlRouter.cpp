@@ -41,55 +41,55 @@ void BindRecord(XControl* control, int kind, std::unique_ptr<XObject> record, Ev
 void XControl::SetCursorAnimation(int which)
 {
     auto* cursor = dynamic_cast<MouseCursor*>(ControlLinks::MouseCursor());
-    if (cursor != nullptr && !cursor_names[which].empty())
-        cursor->SetPicture(cursor_names[which], 1);
+    if (cursor != nullptr && !router.cursor_names[which].empty())
+        cursor->SetPicture(router.cursor_names[which], 1);
 }
 
 void XControl::RouteInput(int x, int y)
 {
-    if (!route_started) {
-        route_started = true;
-        route_last_x = x;
-        route_last_y = y;
+    if (!router.route_started) {
+        router.route_started = true;
+        router.route_last_x = x;
+        router.route_last_y = y;
     }
-    bool moved = x != route_last_x || y != route_last_y;
+    bool moved = x != router.route_last_x || y != router.route_last_y;
     // A press also looks again: the controls under a resting cursor may
     // have changed since the last look (a new screen sliding into place).
-    bool pressed = left_down != 0 || right_down != 0;
-    if (moved || hit_test_pending != 0 || pressed) {
-        if (moved && cursor_shown == 0 && mouse_in_window != 0) {
+    bool pressed = router.left_down || router.right_down;
+    if (moved || router.hit_test_pending || pressed) {
+        if (moved && !router.cursor_shown && router.mouse_in_window) {
             if (XControl* cursor = ControlLinks::MouseCursor())
                 cursor->SetVisible(true);
-            cursor_shown = 1;
+            router.cursor_shown = true;
         }
         // A press goes to the control where the button went down: a quick
         // pointer has taken the cursor on since. The cursor's own control
         // is looked up on the next frame.
-        bool at_press = pressed && button_point_set != 0 && (button_x != x || button_y != y);
-        if (captured == 0) {
+        bool at_press = pressed && router.button_point_set && (router.button_x != x || router.button_y != y);
+        if (!router.captured) {
             if (GetRootControl() == nullptr)
                 return;
-            hovered_control = at_press ? HitTest(button_x, button_y) : HitTest(x, y);
+            router.hovered_control = at_press ? HitTest(router.button_x, router.button_y) : HitTest(x, y);
         }
-        hit_test_pending = at_press ? 1 : 0;
+        router.hit_test_pending = at_press;
     }
     DispatchInput(x, y);
-    route_last_x = x;
-    route_last_y = y;
+    router.route_last_x = x;
+    router.route_last_y = y;
 }
 
 void XControl::ScreenChangePass()
 {
     SetCursorAnimation(cursor_normal);
     AnimationLibrary::StartTicking();
-    hit_test_pending = 1;
+    router.hit_test_pending = true;
     FindFirstTabStop();
-    SelectKeyboardControl(tab_candidate);
+    SelectKeyboardControl(router.tab_candidate);
     FindLastTabOrder();
-    screen_changed = 0;
-    if (XControl* k = keyboard_control) {
+    router.screen_changed = false;
+    if (XControl* k = router.keyboard_control) {
         k->SetSelected(true);
-        active_control = hovered_control = highlighted_control = k;
+        router.active_control = router.hovered_control = router.highlighted_control = k;
         k->OnMouseEnter();
         if (Stopped())
             return;
@@ -97,8 +97,8 @@ void XControl::ScreenChangePass()
         if (Stopped())
             return;
     }
-    hit_test_pending = 1;
-    if (XControl* k = keyboard_control; k != nullptr && k->IsEnabled())
+    router.hit_test_pending = true;
+    if (XControl* k = router.keyboard_control; k != nullptr && k->IsEnabled())
         k->OnMouseOver();
 }
 
@@ -114,24 +114,24 @@ void XControl::UpdateCursorPicture(XControl* h)
 
 void XControl::DispatchInput(int x, int y)
 {
-    if (!dispatch_started) {
-        dispatch_started = true;
-        dispatch_last_x = x;
-        dispatch_last_y = y;
+    if (!router.dispatch_started) {
+        router.dispatch_started = true;
+        router.dispatch_last_x = x;
+        router.dispatch_last_y = y;
     }
-    if (remembered_control == nullptr)
-        remembered_control = hovered_control;
-    if (repaint_remembered != 0 && remembered_control != nullptr) {
-        repaint_remembered = 0;
-        remembered_control->Paint();
+    if (router.remembered_control == nullptr)
+        router.remembered_control = router.hovered_control;
+    if (router.repaint_remembered && router.remembered_control != nullptr) {
+        router.repaint_remembered = false;
+        router.remembered_control->Paint();
     }
-    XControl* h = hovered_control;
-    if (screen_changed != 0) {
+    XControl* h = router.hovered_control;
+    if (router.screen_changed) {
         ScreenChangePass();
         if (!IsLive(h))
             h = nullptr;
     }
-    XControl* k0 = keyboard_control;
+    XControl* k0 = router.keyboard_control;
     if (h != nullptr) {
         UpdateCursorPicture(h);
         if (h->IsEnabled()) {
@@ -144,13 +144,13 @@ void XControl::DispatchInput(int x, int y)
         if (!RouteKeys(k0))
             return;
     }
-    int dx = x - dispatch_last_x;
-    int dy = y - dispatch_last_y;
+    int dx = x - router.dispatch_last_x;
+    int dy = y - router.dispatch_last_y;
     if (dx != 0 || dy != 0)
         DispatchDrag(dx, dy);
-    remembered_control = h == nullptr ? nullptr : keyboard_control;
-    dispatch_last_x = x;
-    dispatch_last_y = y;
+    router.remembered_control = h == nullptr ? nullptr : router.keyboard_control;
+    router.dispatch_last_x = x;
+    router.dispatch_last_y = y;
 }
 
 void XControl::RouteEnabled(XControl* h, int x, int y)
@@ -158,11 +158,11 @@ void XControl::RouteEnabled(XControl* h, int x, int y)
     h->OnMouseOver();
     if (Stopped() || !IsLive(h))
         return;
-    if (highlighted_control != hovered_control && hint_control != nullptr)
+    if (router.highlighted_control != router.hovered_control && hint_control != nullptr)
         hint_control->SetVisible(false);
 
-    XControl* lit = highlighted_control;
-    if (cursor_shown != 0 && held_last_frame == 0 && h != lit) {
+    XControl* lit = router.highlighted_control;
+    if (router.cursor_shown && !router.held_last_frame && h != lit) {
         if (h->IsSelectable() && lit != nullptr && lit->IsSelectable()) {
             lit->SetSelected(false);
             lit->OnMouseLeave();
@@ -179,11 +179,11 @@ void XControl::RouteEnabled(XControl* h, int x, int y)
             h->OnMouseEnter();
             if (Stopped() || !IsLive(h))
                 return;
-            highlighted_control = h;
+            router.highlighted_control = h;
         }
     }
 
-    if (x != dispatch_last_x || y != dispatch_last_y) {
+    if (x != router.dispatch_last_x || y != router.dispatch_last_y) {
         if (hint_control != nullptr) {
             ControlLinks& links = ControlLinks::Get();
             if (h->IsHintEnabled()) {
@@ -199,91 +199,91 @@ void XControl::RouteEnabled(XControl* h, int x, int y)
             }
         }
         BindRecord(h, ev_mouse_move,
-                   std::make_unique<XMouseEventEx>(h, x, y, x - dispatch_last_x, y - dispatch_last_y),
-                   last_move_record);
+                   std::make_unique<XMouseEventEx>(h, x, y, x - router.dispatch_last_x, y - router.dispatch_last_y),
+                   router.last_move_record);
         h->OnMouseMove();
         if (Stopped() || !IsLive(h))
             return;
     }
 
-    bool press = left_down != 0 || right_down != 0;
-    bool repeat = !press && left_held != 0 && h->events.FirstHandlerRepeats(ev_mouse_down);
+    bool press = router.left_down || router.right_down;
+    bool repeat = !press && router.left_held && h->events.FirstHandlerRepeats(ev_mouse_down);
     // Presses and releases carry their own message's position.
-    const int bx = button_point_set != 0 ? button_x : x;
-    const int by = button_point_set != 0 ? button_y : y;
+    const int bx = router.button_point_set ? router.button_x : x;
+    const int by = router.button_point_set ? router.button_y : y;
     if (press || repeat) {
         BindRecord(h, ev_mouse_down, std::make_unique<XMouseEvent>(h, press ? bx : x, press ? by : y),
-                   last_button_record);
+                   router.last_button_record);
         if (repeat)
             SetCursorAnimation(cursor_pushed);
         h->SetPushed(true);
-        last_clicked_control = nullptr;
-        pressed_control = h;
+        router.last_clicked_control = nullptr;
+        router.pressed_control = h;
         h->OnMouseDown();
         if (press) {
-            held_last_frame = 1;
-            left_up = right_up = 0;
+            router.held_last_frame = true;
+            router.left_up = router.right_up = false;
         }
         if (Stopped() || !IsLive(h))
             return;
         if (press) {
-            left_down = right_down = 0;
-            button_point_set = 0;
+            router.left_down = router.right_down = false;
+            router.button_point_set = false;
         }
     }
 
-    if (left_up != 0 || right_up != 0) {
-        if (left_up != 0) {
-            left_held = 0;
-            if (right_up != 0)
-                right_held = 0;
+    if (router.left_up || router.right_up) {
+        if (router.left_up) {
+            router.left_held = false;
+            if (router.right_up)
+                router.right_held = false;
         } else {
-            right_held = 0;
+            router.right_held = false;
         }
-        if (XControl* p = pressed_control) {
+        if (XControl* p = router.pressed_control) {
             ControlLinks::SetTitleDragging(false);
             UnregisterMouseTrackingOf(p);
-            BindRecord(p, ev_mouse_up, std::make_unique<XMouseEvent>(p, bx, by), last_button_record);
+            BindRecord(p, ev_mouse_up, std::make_unique<XMouseEvent>(p, bx, by), router.last_button_record);
             SetCursorAnimation(cursor_active);
             p->SetMouseReleased(true);
             p->OnMouseUp();
             if (Stopped())
                 return;
-            if (IsLive(p) && p != last_clicked_control) {
-                last_clicked_control = p;
+            if (IsLive(p) && p != router.last_clicked_control) {
+                router.last_clicked_control = p;
                 p->OnClick();
                 if (Stopped())
                     return;
             }
             if (IsLive(p))
                 p->SetPushed(false);
-            repaint_remembered = 1;
+            router.repaint_remembered = true;
         }
-        left_up = right_up = 0;
-        button_point_set = 0;
+        router.left_up = router.right_up = false;
+        router.button_point_set = false;
     }
-    held_last_frame = left_held;
+    router.held_last_frame = router.left_held;
 }
 
 void XControl::RouteDisabled(XControl* h)
 {
     XControl* form = ControlLinks::ActiveForm();
-    if (title_flash != 0)
-        title_flash_countdown -= 20;
-    if (title_flash_countdown <= 0) {
+    if (router.title_flash)
+        router.title_flash_countdown -= 20;
+    if (router.title_flash_countdown <= 0) {
         if (!ControlLinks::IsTitleBarActive(form))
             ControlLinks::ShowTitleBar(form, true);
-        title_flash_countdown = 100;
-        title_flash = 0;
+        router.title_flash_countdown = 100;
+        router.title_flash = false;
     }
-    if ((left_down != 0 || right_down != 0) && point_in_hit_area == 0) {
+    if ((router.left_down || router.right_down) && !router.point_in_hit_area) {
         if (ControlLinks::IsTitleBarActive(form))
             ControlLinks::ShowTitleBar(form, false);
-        title_flash = 1;
+        router.title_flash = true;
     }
-    left_down = left_up = right_down = right_up = 0;
-    left_held = right_held = 0;
-    button_point_set = 0;
+    router.left_down = router.left_up = router.right_down = router.right_up = false;
+    router.left_held = router.right_held = false;
+    router.button_point_set = false;
     if (h->type_code == xct_hint)
         h->OnMouseEnter();
 }
@@ -293,16 +293,16 @@ bool XControl::RouteKeys(XControl* k0)
     // The router may run again in the same frame (a piece's move ends in
     // the timers' step): the keys of one poll go out once.
     const std::uint64_t poll = XDirectInputKeyboard::PollCount();
-    if (poll == keys_routed_poll)
+    if (poll == router.keys_routed_poll)
         return true;
-    keys_routed_poll = poll;
+    router.keys_routed_poll = poll;
     bool seen = false;
     bool released = false;
     {
         // Made only when a key is down: most frames have none.
         std::unique_ptr<XKeyboardState> held;
         if (XDirectInputKeyboard::IsAnyKeyDown()) {
-            held = std::make_unique<XKeyboardState>(hovered_control);
+            held = std::make_unique<XKeyboardState>(router.hovered_control);
             for (int code = 0; code < 256; ++code)
                 if (XDirectInputKeyboard::IsKeyDown(code))
                     held->SetKeyState(code, 0);
@@ -310,8 +310,8 @@ bool XControl::RouteKeys(XControl* k0)
         if (held) {
             seen = true;
             if (k0 != nullptr && IsLive(k0))
-                BindRecord(k0, ev_key_down, std::move(held), last_key_record);
-            last_clicked_control = nullptr;
+                BindRecord(k0, ev_key_down, std::move(held), router.last_key_record);
+            router.last_clicked_control = nullptr;
             if (k0 != nullptr && IsLive(k0)) {
                 k0->SetPushed(true);
                 if (!k0->IsKeyListener()) {
@@ -322,10 +322,10 @@ bool XControl::RouteKeys(XControl* k0)
             }
         }
     }
-    if (keyboard_control != nullptr) {
+    if (router.keyboard_control != nullptr) {
         std::unique_ptr<XKeyboardState> up;
         if (XDirectInputKeyboard::IsAnyKeyClicked()) {
-            up = std::make_unique<XKeyboardState>(hovered_control);
+            up = std::make_unique<XKeyboardState>(router.hovered_control);
             for (int code = 0; code < 256; ++code)
                 if (XDirectInputKeyboard::IsKeyClicked(code))
                     up->SetKeyState(code, 1);
@@ -335,8 +335,8 @@ bool XControl::RouteKeys(XControl* k0)
             released = true;
             // Read before the record goes to the control's table.
             bool enter = up->GetKeyState(key_enter) == 1 || up->GetKeyState(key_pad_enter) == 1;
-            if (XControl* k2 = keyboard_control) {
-                BindRecord(k2, ev_key_up, std::move(up), last_key_record);
+            if (XControl* k2 = router.keyboard_control) {
+                BindRecord(k2, ev_key_up, std::move(up), router.last_key_record);
                 k2->SetPushed(false);
                 if (!k2->IsKeyListener()) {
                     k2->OnKeyUp();
@@ -344,9 +344,9 @@ bool XControl::RouteKeys(XControl* k0)
                         return false;
                 }
             }
-            XControl* k = keyboard_control;
-            if (enter && k != nullptr && k != last_clicked_control) {
-                last_clicked_control = k;
+            XControl* k = router.keyboard_control;
+            if (enter && k != nullptr && k != router.last_clicked_control) {
+                router.last_clicked_control = k;
                 k->OnClick();
                 if (Stopped())
                     return false;
@@ -363,8 +363,8 @@ bool XControl::RegisterMouseTracking(const std::string& x_name, XControl* contro
     std::map<std::string, XControl*>* table = XTrackingHandle::Table();
     if (table == nullptr)
         return true;
-    tracking_active = 1;
-    captured = 1;
+    router.tracking_active = true;
+    router.captured = true;
     table->erase(x_name);
     if (control == nullptr)
         return false;
@@ -376,8 +376,8 @@ bool XControl::UnregisterMouseTracking(const std::string& x_name)
     std::map<std::string, XControl*>* table = XTrackingHandle::Table();
     if (table == nullptr || table->erase(x_name) == 0)
         return false;
-    tracking_active = 0;
-    captured = 0;
+    router.tracking_active = false;
+    router.captured = false;
     return true;
 }
 
@@ -386,12 +386,12 @@ bool XControl::UnregisterMouseTrackingOf(XControl* control)
     std::map<std::string, XControl*>* table = XTrackingHandle::Table();
     if (table == nullptr)
         return true;
-    captured = tracking_active;
+    router.captured = router.tracking_active;
     for (auto it = table->begin(); it != table->end(); ++it) {
         if (it->second == control) {
             table->erase(it);
-            tracking_active = 0;
-            captured = 0;
+            router.tracking_active = false;
+            router.captured = false;
             break;
         }
     }
@@ -461,10 +461,10 @@ void XControl::CollectRepaintNode(std::multimap<int, XControl*>* list, XControlN
 void XControl::CollectRepaintList(std::multimap<int, XControl*>* list, XControlNode* start)
 {
     if (start == nullptr) {
-        if (search_from_root == 0 || tree == nullptr)
+        if (!router.search_from_root || tree == nullptr)
             return;
         start = tree->GetRoot();
-        search_from_root = 0;
+        router.search_from_root = false;
         // A walk from the root clears every mark: without a new one there
         // is nothing to find.
         if (marks_pending == 0)

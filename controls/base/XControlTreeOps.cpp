@@ -75,7 +75,7 @@ bool XControl::AttachToOwner(XControl* control, XControl* x_owner)
     if (x_owner != nullptr && x_owner->type_code == xct_scrollbox && control->scroll_with_parent != 0 &&
         control->type_code != xct_scrollbar && control->type_code != xct_scrollingcontrol)
         control->UpdateContentSize(x_owner);
-    control->tab_order = ++last_tab_order;
+    control->tab_order = ++router.last_tab_order;
     ControlLinks::SetActiveForm(ControlLinks::ActiveForm());
     return true;
 }
@@ -168,15 +168,5 @@ void XControl::FreeControlRoots()
     delete tree;
     tree = nullptr;
     // A restart in the same process begins with the router's start state.
-    hit_area_control = nullptr;
-    cursor_shown = 1;
-    mouse_in_window = 1;
-    screen_changed = 1;
-    point_in_hit_area = 1;
-    last_tab_order = 0;
-    title_flash = 0;
-    title_flash_countdown = 100;
-    route_started = dispatch_started = false;
-    for (std::string& cursor_name : cursor_names)
-        cursor_name.clear();
+    router.Restart();
 }
