@@ -205,16 +205,18 @@ XControl::~XControl()
 void XControl::ForgetClassWidePointers()
 {
     XControl** pointers[] = {
-        &router.hovered_control,  &router.highlighted_control, &router.keyboard_control, &router.active_control,
-        &router.pressed_control,  &router.last_clicked_control, &router.remembered_control, &router.tab_candidate,
-        &router.hit_area_control, &resized_control,      &found_control,     &hint_control,
+        &router.hovered_control,    &router.highlighted_control,  &router.keyboard_control,
+        &router.active_control,     &router.pressed_control,      &router.last_clicked_control,
+        &router.remembered_control, &router.tab_candidate,        &router.hit_area_control,
+        &resized_control,           &found_control,               &hint_control,
     };
     for (XControl** pointer : pointers)
         if (*pointer == this)
             *pointer = nullptr;
     // The router's last records die with this table; a later binding must
     // not take a new handler at a reused address for one of them.
-    for (EventHandler** record : {&router.last_move_record, &router.last_button_record, &router.last_key_record})
+    for (EventHandler** record :
+         {&router.last_move_record, &router.last_button_record, &router.last_key_record})
         if (*record != nullptr && this->events.Holds(*record))
             *record = nullptr;
     ControlLinks::Forget(this);
