@@ -428,7 +428,7 @@ void GameBoard::OnKeyUp()
         if (select_held && c != nullptr && IsPlayerMovable(c)) {
             // A piece at rest is moved by the player: it may not go up.
             if (c->IsReady())
-                c->SetState(2);
+                c->SetState(MoveState::Moved);
             if (!c->MoveStep(direction))
                 return;
         }

@@ -104,10 +104,10 @@ int32_t GameCell::GetParam() const
     return rule != nullptr ? rule->param : 0;
 }
 
-int32_t GameCell::GetState() const
+MoveState GameCell::GetState() const
 {
     const RuleCell* rule = Rule();
-    return rule != nullptr ? rule->state : 1;
+    return rule != nullptr ? rule->state : MoveState::Idle;
 }
 
 bool GameCell::IsReady() const
@@ -147,7 +147,7 @@ void GameCell::SetParam(int32_t x_param)
     SetKind(GetKind());
 }
 
-void GameCell::SetState(int32_t x_state)
+void GameCell::SetState(MoveState x_state)
 {
     if (Rule() != nullptr)
         this->board->GetRules().Cell(this->index).state = x_state;
@@ -660,7 +660,7 @@ void GameCell::OnMouseUp()
     EndDrag(x, y, dx, dy);
     if (!IsPlayerMovable(GetKind()))
         return;
-    SetState(2);
+    SetState(MoveState::Moved);
     MoveStep(DragDirection(dx, dy));
     XGraphButton::OnMouseUp();
 }

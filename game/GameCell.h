@@ -17,6 +17,7 @@
 
 class GameBoard;
 struct RuleCell;
+enum class MoveState : int32_t;
 
 class GameCell : public XGraphButton {
 public:
@@ -51,8 +52,8 @@ public:
     void SetParam(int32_t x_param);
     int32_t GetKind() const;
     int32_t GetParam() const;
-    void SetState(int32_t x_state);
-    int32_t GetState() const;
+    void SetState(MoveState x_state);
+    MoveState GetState() const;
     bool IsReady() const;
     bool IsMovable() const;
     int32_t GetFramesLeft() const;

@@ -269,7 +269,7 @@ bool RuleBoard::GravityStep(int32_t cell)
     if (cell < 0 || !Cell(cell).falls)
         return false;
     if (Cell(cell).frames_left == 0)
-        Cell(cell).state = 3;
+        Cell(cell).state = MoveState::Falling;
     return MoveStep(cell, DirDown);
 }
 
@@ -285,8 +285,8 @@ bool RuleBoard::MoveStep(int32_t cell, int32_t direction)
             PutOutFire(cell, neighbour);
     } else if (s.ready && s.kind != Fly && neighbour >= 0 && Cell(neighbour).kind == Bubble) {
         // A pushed bubble moves first; a bubble never pushes a bubble.
-        s.state = 2;
-        Cell(neighbour).state = 2;
+        s.state = MoveState::Moved;
+        Cell(neighbour).state = MoveState::Moved;
         MoveStep(neighbour, direction);
     }
     // Movable and ready are tested before CanMove: a refusal would reset the
@@ -311,9 +311,9 @@ bool RuleBoard::CanMove(int32_t cell, int32_t direction)
     bool refused = target == nullptr || (!target->enterable && target->entering_direction != direction) ||
                    own == nullptr || !own->movable || !own->ready ||
                    // A cell whose timer drives a teleport stays on its square.
-                   own->marked || (own->state == 2 && direction == DirUp);
+                   own->marked || (own->state == MoveState::Moved && direction == DirUp);
     if (refused)
-        s.state = 1;
+        s.state = MoveState::Idle;
     return !refused;
 }
 
@@ -372,7 +372,7 @@ void RuleBoard::FinishMove(int32_t cell)
     m.direction = DirNone;
     m.ready = true;
     m.frames_left = 0;
-    m.state = 1;
+    m.state = MoveState::Idle;
     if (this->observer != nullptr)
         this->observer->OnMoveFinished(cell);
 }
@@ -390,7 +390,7 @@ void RuleBoard::SlideTick(int32_t cell)
     RuleCell& m = Cell(cell);
     if (m.frames_left == 0) {
         bool chained = false;
-        if (m.state == 3) {
+        if (m.state == MoveState::Falling) {
             m.snap_at_finish = false;
             FinishMove(cell);
             m.snap_at_finish = true;
@@ -406,7 +406,7 @@ void RuleBoard::SlideTick(int32_t cell)
         m.fall_chain = std::min(m.fall_chain + 1, 2);
     }
     const int32_t n = this->slide_steps;
-    int32_t step = (m.state == 3 && m.direction == DirDown) ? n + m.fall_chain + 1 : n + 2;
+    int32_t step = (m.state == MoveState::Falling && m.direction == DirDown) ? n + m.fall_chain + 1 : n + 2;
     m.frames_left = std::max(0, m.frames_left - step);
 }
 
@@ -652,7 +652,7 @@ bool RuleBoard::PlayerMove(int32_t x, int32_t y, int32_t direction)
     RuleCell& cell = Cell(index);
     if (!IsPlayerMovable(cell.kind) || !cell.ready || !cell.movable)
         return false;
-    cell.state = 2;
+    cell.state = MoveState::Moved;
     return MoveStep(index, direction);
 }
 

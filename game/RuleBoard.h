@@ -13,12 +13,20 @@
 #include <string>
 #include <vector>
 
+// How a cell's move began: a fall slides faster as its chain grows and
+// finishes without snapping to the grid.
+enum class MoveState : int32_t {
+    Idle = 1,
+    Moved = 2,   // moved by the player or pushed
+    Falling = 3, // under gravity
+};
+
 // One square's piece and its move state, with the fields of a board cell.
 struct RuleCell {
     int32_t kind = Fly;
     int32_t param = 0;
     bool falls = false;
-    int32_t state = 1; // 1 idle, 2 moved by the player or pushed, 3 under gravity
+    MoveState state = MoveState::Idle;
     bool movable = false;
     bool ready = true; // at rest and may act
     int32_t frames_left = 0; // slide pixels, or animation frames, still to go

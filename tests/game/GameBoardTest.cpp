@@ -309,7 +309,7 @@ TEST_F(BoardTest, CellsFollowTheSlideAndTheFall)
            "#.#"});
     GameCell* sphere = this->board->CellAt(0, 0);
     GameCell* stone = this->board->CellAt(2, 1);
-    sphere->SetState(2);
+    sphere->SetState(MoveState::Moved);
     ASSERT_TRUE(sphere->MoveStep(DirRight));
     // The cells traded squares at once; the piece slides from its old place.
     EXPECT_EQ(this->board->CellAt(1, 0), sphere);
@@ -424,7 +424,7 @@ TEST_F(BoardTest, PausedTimersHoldTheSlidesWhileTheGameStepRuns)
 {
     Build({"a.", "##"});
     GameCell* sphere = this->board->CellAt(0, 0);
-    sphere->SetState(2);
+    sphere->SetState(MoveState::Moved);
     ASSERT_TRUE(sphere->MoveStep(DirRight));
     Play(3);
     const int left = sphere->GetLeft();
@@ -442,7 +442,7 @@ TEST_F(BoardTest, SlidesTakeEachFramesLengthFromTheTimerManager)
 {
     Build({"a.", "##"});
     GameCell* sphere = this->board->CellAt(0, 0);
-    sphere->SetState(2);
+    sphere->SetState(MoveState::Moved);
     ASSERT_TRUE(sphere->MoveStep(DirRight));
     struct Step {
         std::uint32_t frame_ms;
@@ -472,7 +472,7 @@ TEST_F(BoardTest, TheHoveredCellFollowsAFinishedMoveInTheSameFrame)
     MoveTo(this->board->GetAbsLeft() + static_cast<int>(square.ScreenX()) + 20,
            this->board->GetAbsTop() + static_cast<int>(square.ScreenY()) + 28);
     ASSERT_EQ(XControl::GetHoverControl(), sphere);
-    sphere->SetState(2);
+    sphere->SetState(MoveState::Moved);
     ASSERT_TRUE(sphere->MoveStep(DirRight));
     int frames = 0;
     while (!sphere->IsReady()) {
@@ -523,7 +523,7 @@ TEST_F(BoardTest, AKeyReachesTheBoardOncePerPollAlsoInTheFrameAMoveEnds)
             Build({"a...", "####"});
             XControl::RegisterKeyListener("probe", probe);
             GameCell* sphere = this->board->CellAt(0, 0);
-            sphere->SetState(2);
+            sphere->SetState(MoveState::Moved);
             ASSERT_TRUE(sphere->MoveStep(DirRight));
             // Right is held for some frames of the slide, then let go.
             probe->downs = probe->ups = 0;
@@ -653,7 +653,7 @@ TEST_F(BoardTest, AVanishShowsEachFrameOnceAndKeepsTheLastUntilTheSquareEmpties)
         Build(c.rows);
         GameCell* cell = this->board->CellAt(c.x, c.y);
         if (c.push) {
-            this->board->CellAt(c.x - 1, c.y)->SetState(2);
+            this->board->CellAt(c.x - 1, c.y)->SetState(MoveState::Moved);
             this->board->CellAt(c.x - 1, c.y)->MoveStep(DirRight);
         }
         // A repaint in every frame, as a moving pointer or the HUD gives:

@@ -122,7 +122,7 @@ TEST(Movement, PlayerMoveTakesTwelveFrames)
     f.board.Frame();
     EXPECT_TRUE(f.At(1, 0).ready);
     EXPECT_EQ(f.KindAt(1, 0), Sphere);
-    EXPECT_EQ(f.At(1, 0).state, 1);
+    EXPECT_EQ(f.At(1, 0).state, MoveState::Idle);
     EXPECT_TRUE(f.At(0, 0).enterable);
 }
 
@@ -302,7 +302,7 @@ TEST(Movement, PushesAndRefusals)
             for (int x = 0; x < f.board.GetSizeX(); ++x)
                 EXPECT_EQ(f.KindAt(x, y), expected.KindAt(x, y)) << row.name << " at " << x << "," << y;
         if (!row.starts) {
-            EXPECT_EQ(f.At(row.x, row.y).state, 1) << row.name;
+            EXPECT_EQ(f.At(row.x, row.y).state, MoveState::Idle) << row.name;
         }
     }
 }
