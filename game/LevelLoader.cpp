@@ -137,7 +137,7 @@ bool SaveLevelFile()
             row.id = cell->GetParam();
             level.rows.push_back(row);
         }
-    if (!SaveLevelFile(level, file_error))
+    if (!WriteLevelData(level, file_error))
         return false;
     SetLevelCheckSum(level.checksum);
     return true;
