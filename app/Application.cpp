@@ -240,24 +240,9 @@ AppSingletons& App()
     return singletons;
 }
 
-bool IsFirstStart()
-{
-    return first_start;
-}
-
 const std::string& GetStartFailure()
 {
     return start_failure;
-}
-
-const std::string& GetIntroPicturePath()
-{
-    return intro_path;
-}
-
-const std::string& GetDesktopPicturePath()
-{
-    return desktop_path;
 }
 
 bool Create()

@@ -36,15 +36,8 @@ struct AppSingletons {
 };
 AppSingletons& App();
 
-// The display checks run only on the first start of the process.
-bool IsFirstStart();
-
 // True when the application is ready to run. On false the reason is in
 // GetStartFailure (one line) and everything made so far is shut down.
 bool Create();
 void AppShutdown();
 const std::string& GetStartFailure();
-
-// The intro and desktop pictures Create chose, for tests and the runner.
-const std::string& GetIntroPicturePath();
-const std::string& GetDesktopPicturePath();

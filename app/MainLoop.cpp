@@ -51,11 +51,10 @@ void ReportFailedStart()
     }
 }
 
-bool MakeFrameTimer()
+void MakeFrameTimer()
 {
     App().frame_timer = new XFrameTimer();
     App().frame_timer->Mark();
-    return true;
 }
 
 bool Restart()
@@ -233,9 +232,7 @@ int RunProgram(FrameHooks* hooks)
     frame_number = 0;
     follow = {};
     try {
-        if (!MakeFrameTimer()) {
-            return -1;
-        }
+        MakeFrameTimer();
         RegisterMainWindowClass();
         if (!Create()) {
             // A stop signal during start-up (or its boxes) ends it quietly.

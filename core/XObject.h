@@ -62,5 +62,6 @@ private:
     XTypeInfo type_info;
 };
 
-// Kept for the shutdown sequence; does nothing.
+// Part of the object framework's published interface; does nothing and
+// nothing calls it.
 void DumpObjectPool(const std::string& path);

@@ -74,16 +74,16 @@ std::string LevelFilePath(const std::string& name)
     return XPathResolver().ResolvePath("$CurrentDir\\$Levels") + "\\" + name + ".xml";
 }
 
-bool SaveLevelFile(LevelData& level, std::string& error)
+bool WriteLevelData(LevelData& level, std::string& error)
 {
     if (!IsValidLevelName(level.name)) {
         error = "level name \"" + level.name + "\" is not a plain name";
         return false;
     }
-    return SaveLevelFileAt(LevelFilePath(level.name), level, error);
+    return WriteLevelDataAt(LevelFilePath(level.name), level, error);
 }
 
-bool SaveLevelFileAt(const std::string& path, LevelData& level, std::string& error)
+bool WriteLevelDataAt(const std::string& path, LevelData& level, std::string& error)
 {
     if (!IsValidLevelName(level.name)) {
         error = "level name \"" + level.name + "\" is not a plain name";
@@ -309,7 +309,7 @@ bool LevelReader::ChecksumMatches() const
     return IsOpen() && AtEnd() && this->sum.Final() == this->header.checksum;
 }
 
-bool LoadLevelFile(const std::string& path, LevelData& level, std::string& error)
+bool ReadLevelData(const std::string& path, LevelData& level, std::string& error)
 {
     LevelReader reader;
     if (reader.Open(path) != LevelOpenResult::Opened) {

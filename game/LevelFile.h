@@ -50,9 +50,9 @@ std::string LevelFilePath(const std::string& name);
 // computed check value is stored in level.checksum. False, with the reason
 // in error and the old file left whole, for a bad name, size, time or
 // gravitation (what the reader refuses) or a failed write.
-bool SaveLevelFileAt(const std::string& path, LevelData& level, std::string& error);
+bool WriteLevelDataAt(const std::string& path, LevelData& level, std::string& error);
 // The same, at LevelFilePath(level.name).
-bool SaveLevelFile(LevelData& level, std::string& error);
+bool WriteLevelData(LevelData& level, std::string& error);
 
 enum class LevelOpenResult { Opened, Missing, Damaged };
 
@@ -95,4 +95,4 @@ private:
 };
 
 // Reads a whole level; false with the reason in error.
-bool LoadLevelFile(const std::string& path, LevelData& level, std::string& error);
+bool ReadLevelData(const std::string& path, LevelData& level, std::string& error);

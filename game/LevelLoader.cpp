@@ -137,7 +137,7 @@ bool SaveLevelFile()
             row.id = cell->GetParam();
             level.rows.push_back(row);
         }
-    if (!SaveLevelFile(level, file_error))
+    if (!WriteLevelData(level, file_error))
         return false;
     SetLevelCheckSum(level.checksum);
     return true;
@@ -185,5 +185,4 @@ void CloseLevelFile()
 LevelLoadState GetLevelLoadState() { return load_state; }
 const std::string& GetLevelFileError() { return file_error; }
 bool IsLevelFileMissing() { return load_state == LevelLoadState::Failed && file_missing; }
-int32_t GetLevelRowCount() { return reader != nullptr ? reader->GetRowCount() : 0; }
 int32_t GetLoadedCellCount() { return cells_made; }

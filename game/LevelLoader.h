@@ -42,7 +42,6 @@ const std::string& GetLevelFileError();
 // The load failed because the level's file is not there (a file that is
 // there and does not read is damaged, not missing).
 bool IsLevelFileMissing();
-// The rows of the open level read so far, and the cells made from them
-// (for the loading bar, whose end is the level's width times height).
-int32_t GetLevelRowCount();
+// The cells made from the open level's rows so far (for the loading bar,
+// whose end is the level's width times height).
 int32_t GetLoadedCellCount();

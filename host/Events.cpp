@@ -269,16 +269,6 @@ bool MouseMotion(int x, int y, unsigned held)
     return Push(e);
 }
 
-bool MouseWheel(int steps)
-{
-    SDL_Event e{};
-    e.type = SDL_MOUSEWHEEL;
-    e.wheel.windowID = Window::Get().Id();
-    e.wheel.y = steps;
-    e.wheel.direction = SDL_MOUSEWHEEL_NORMAL;
-    return Push(e);
-}
-
 bool Key(int sdl_scancode, bool down, bool repeat)
 {
     SDL_Event e{};

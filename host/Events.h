@@ -67,7 +67,6 @@ namespace inject {
 
 bool MouseButton(int button, bool down, int x, int y);  // 1 left, 2 middle, 3 right
 bool MouseMotion(int x, int y, unsigned held);          // held: kHeld* bits
-bool MouseWheel(int steps);
 bool Key(int sdl_scancode, bool down, bool repeat = false);
 bool WindowMinimized();
 bool WindowRestored();

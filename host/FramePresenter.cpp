@@ -23,7 +23,7 @@ int Watch(void* data, SDL_Event* event)
 
 SDL_Surface* Native(const Surface& surface)
 {
-    return static_cast<SDL_Surface*>(surface.NativeHandle());
+    return surface.NativeHandle();
 }
 
 Rect Bounds(const std::vector<Rect>& rects)

@@ -64,11 +64,6 @@ void SniffJpeg(const unsigned char* data, std::size_t size, PictureHeader* h)
     }
 }
 
-struct FreeSdlSurface {
-    void operator()(SDL_Surface* s) const { SDL_FreeSurface(s); }
-};
-using OwnedSdlSurface = std::unique_ptr<SDL_Surface, FreeSdlSurface>;
-
 } // namespace
 
 PictureHeader SniffPicture(const unsigned char* data, std::size_t size)
@@ -111,7 +106,7 @@ std::unique_ptr<Surface> DecodePicture(const void* data, std::size_t size)
     SDL_RWops* rw = SDL_RWFromConstMem(data, static_cast<int>(size));
     if (rw == nullptr)
         return nullptr;
-    OwnedSdlSurface decoded(IMG_Load_RW(rw, 1));
+    OwnedSurface decoded(IMG_Load_RW(rw, 1));
     if (!decoded)
         return nullptr;
     if (!IsShowablePictureSize(decoded->w, decoded->h))

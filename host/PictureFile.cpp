@@ -1,6 +1,7 @@
 #include "host/PictureFile.h"
 
 #include "host/Paths.h"
+#include "host/Surface.h"
 
 #include <SDL.h>
 #include <SDL_image.h>
@@ -20,11 +21,6 @@ struct CloseFile {
     void operator()(std::FILE* f) const { std::fclose(f); }
 };
 using OwnedFile = std::unique_ptr<std::FILE, CloseFile>;
-
-struct FreeSurface {
-    void operator()(SDL_Surface* s) const { SDL_FreeSurface(s); }
-};
-using OwnedSurface = std::unique_ptr<SDL_Surface, FreeSurface>;
 
 OwnedFile OpenForWriting(const std::string& system_path, const PixelImage& image, const char* kind)
 {

@@ -78,7 +78,7 @@ bool Renderer::Make()
 {
     SDL_Renderer* made = nullptr;
     if (this->screen) {
-        made = SDL_CreateSoftwareRenderer(static_cast<SDL_Surface*>(this->screen->NativeHandle()));
+        made = SDL_CreateSoftwareRenderer(this->screen->NativeHandle());
     } else {
         auto* w = static_cast<SDL_Window*>(this->window);
         if (this->preference != Preference::Software)
@@ -91,24 +91,27 @@ bool Renderer::Make()
     if (made == nullptr)
         return false;
     SDL_SetRenderDrawBlendMode(made, SDL_BLENDMODE_NONE);
-    this->native = made;
+    this->native.reset(made);
     return true;
+}
+
+void Renderer::DestroyRenderer::operator()(SDL_Renderer* r) const
+{
+    SDL_DestroyRenderer(r);
 }
 
 Renderer::~Renderer()
 {
     SDL_DelEventWatch(WatchResets, this);
     this->frame_texture.reset();
-    if (this->native != nullptr)
-        SDL_DestroyRenderer(static_cast<SDL_Renderer*>(this->native));
+    // Before the off-screen target it draws into.
+    this->native.reset();
 }
 
 bool Renderer::Recover()
 {
     this->frame_texture.reset();
-    if (this->native != nullptr)
-        SDL_DestroyRenderer(static_cast<SDL_Renderer*>(this->native));
-    this->native = nullptr;
+    this->native.reset();
     ++this->generation;
     if (!Make())
         return false;
@@ -120,13 +123,13 @@ bool Renderer::Recover()
 bool Renderer::IsAccelerated() const
 {
     SDL_RendererInfo info;
-    auto* r = static_cast<SDL_Renderer*>(this->native);
+    auto* r = this->native.get();
     return r != nullptr && SDL_GetRendererInfo(r, &info) == 0 && (info.flags & SDL_RENDERER_ACCELERATED) != 0;
 }
 
 bool Renderer::Clear(Color color)
 {
-    auto* r = static_cast<SDL_Renderer*>(this->native);
+    auto* r = this->native.get();
     if (r == nullptr || this->lost)
         return false;
     SDL_SetRenderDrawColor(r, color & 0xFF, (color >> 8) & 0xFF, (color >> 16) & 0xFF, 0xFF);
@@ -135,31 +138,31 @@ bool Renderer::Clear(Color color)
 
 bool Renderer::Draw(Texture& texture, int sx, int sy, int w, int h, int dx, int dy)
 {
-    auto* r = static_cast<SDL_Renderer*>(this->native);
+    auto* r = this->native.get();
     if (r == nullptr || this->lost || texture.NativeHandle() == nullptr)
         return false;
     if (sx < 0 || sy < 0 || w < 1 || h < 1 || sx > texture.Width() - w || sy > texture.Height() - h)
         return false;
     const SDL_Rect from{sx, sy, w, h};
     const SDL_Rect to{dx, dy, w, h};
-    return SDL_RenderCopy(r, static_cast<SDL_Texture*>(texture.NativeHandle()), &from, &to) == 0;
+    return SDL_RenderCopy(r, texture.NativeHandle(), &from, &to) == 0;
 }
 
 bool Renderer::DrawQuad(Texture& texture, int left, int top, int right, int bottom)
 {
-    auto* r = static_cast<SDL_Renderer*>(this->native);
+    auto* r = this->native.get();
     if (r == nullptr || this->lost || texture.NativeHandle() == nullptr || right <= left || bottom <= top)
         return false;
     // The two triangles of an upright quad with the whole texture on it are
     // the renderer's rectangle copy; its geometry path would sample half a
     // pixel off on the software renderer.
     const SDL_Rect to{left, top, right - left, bottom - top};
-    return SDL_RenderCopy(r, static_cast<SDL_Texture*>(texture.NativeHandle()), nullptr, &to) == 0;
+    return SDL_RenderCopy(r, texture.NativeHandle(), nullptr, &to) == 0;
 }
 
 std::unique_ptr<Surface> Renderer::ReadFrame()
 {
-    auto* r = static_cast<SDL_Renderer*>(this->native);
+    auto* r = this->native.get();
     int w = 0, h = 0;
     if (r == nullptr || this->lost || SDL_GetRendererOutputSize(r, &w, &h) != 0 || w != this->width ||
         h != this->height)
@@ -172,7 +175,7 @@ std::unique_ptr<Surface> Renderer::ReadFrame()
 
 bool Renderer::Present()
 {
-    auto* r = static_cast<SDL_Renderer*>(this->native);
+    auto* r = this->native.get();
     if (r == nullptr || this->lost)
         return false;
     SDL_RenderPresent(r);

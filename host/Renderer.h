@@ -9,6 +9,8 @@
 #include <memory>
 #include <string>
 
+struct SDL_Renderer;
+
 namespace host {
 
 class Texture;
@@ -79,7 +81,7 @@ public:
     // Whether the renderer drawing into the window is hardware-accelerated.
     bool IsAccelerated() const;
 
-    void* NativeHandle() const { return this->native; }
+    SDL_Renderer* NativeHandle() const { return this->native.get(); }
 
     // Tries to make an accelerated renderer for the display, in a child
     // process, so that this one loads no graphics library for it and
@@ -107,7 +109,10 @@ private:
     Renderer();
     bool Make();
 
-    void* native = nullptr; // SDL_Renderer, owned
+    struct DestroyRenderer {
+        void operator()(SDL_Renderer* r) const;
+    };
+    std::unique_ptr<SDL_Renderer, DestroyRenderer> native;
     WindowHandle window = nullptr; // not owned
     std::unique_ptr<Surface> screen; // off-screen target, or null
     std::unique_ptr<Texture> frame_texture; // made on the first window frame

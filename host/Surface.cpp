@@ -85,9 +85,9 @@ std::unique_ptr<Surface> Surface::Create(int width, int height)
     return surface;
 }
 
-std::unique_ptr<Surface> Surface::Adopt(void* sdl_surface)
+std::unique_ptr<Surface> Surface::Adopt(SDL_Surface* sdl_surface)
 {
-    auto* s = static_cast<SDL_Surface*>(sdl_surface);
+    SDL_Surface* s = sdl_surface;
     if (s == nullptr)
         return nullptr;
     if (s->format->format != SDL_PIXELFORMAT_RGB888 || s->w < 1 || s->h < 1 ||
@@ -99,9 +99,14 @@ std::unique_ptr<Surface> Surface::Adopt(void* sdl_surface)
     return std::unique_ptr<Surface>(new Surface(s));
 }
 
-Surface::Surface(void* sdl_surface) : native(sdl_surface)
+void FreeSurface::operator()(SDL_Surface* s) const
 {
-    auto* s = static_cast<SDL_Surface*>(sdl_surface);
+    SDL_FreeSurface(s);
+}
+
+Surface::Surface(SDL_Surface* sdl_surface) : native(sdl_surface)
+{
+    SDL_Surface* s = sdl_surface;
     this->pixels = static_cast<std::uint32_t*>(s->pixels);
     this->width = s->w;
     this->height = s->h;
@@ -110,7 +115,6 @@ Surface::Surface(void* sdl_surface) : native(sdl_surface)
 
 Surface::~Surface()
 {
-    SDL_FreeSurface(static_cast<SDL_Surface*>(this->native));
 }
 
 void Surface::FillInside(std::uint32_t raw, const Rect& area)

@@ -10,7 +10,16 @@
 #include <memory>
 #include <vector>
 
+struct SDL_Surface;
+
 namespace host {
+
+// The one deleter of SDL surfaces; every surface host/ owns is held as an
+// OwnedSurface.
+struct FreeSurface {
+    void operator()(SDL_Surface* s) const;
+};
+using OwnedSurface = std::unique_ptr<SDL_Surface, FreeSurface>;
 
 using Color = std::uint32_t; // COLORREF: 0x00BBGGRR
 
@@ -67,8 +76,8 @@ public:
     std::uint32_t* Row(int y) { return this->pixels + static_cast<std::size_t>(y) * this->pitch; }
     const std::uint32_t* Row(int y) const { return this->pixels + static_cast<std::size_t>(y) * this->pitch; }
     int Pitch() const { return this->pitch; }
-    // The SDL surface behind it, as an opaque pointer for other host pieces.
-    void* NativeHandle() const { return this->native; }
+    // The SDL surface behind it, for other host pieces.
+    SDL_Surface* NativeHandle() const { return this->native.get(); }
 
     // Raw pixel value of a colour and back.
     static std::uint32_t ToRaw(Color color)
@@ -81,10 +90,10 @@ public:
     }
 
     // Takes over an SDL surface already in the host format (host-internal).
-    static std::unique_ptr<Surface> Adopt(void* sdl_surface);
+    static std::unique_ptr<Surface> Adopt(SDL_Surface* sdl_surface);
 
 private:
-    explicit Surface(void* sdl_surface);
+    explicit Surface(SDL_Surface* sdl_surface);
     // Fills the rectangle (inside the surface), within the write limit.
     void FillInside(std::uint32_t raw, const Rect& area);
     // The target rectangle of a copy cut by each rectangle of the limit
@@ -92,7 +101,7 @@ private:
     template <class Write>
     void EachWritable(const Rect& area, Write write);
 
-    void* native = nullptr; // SDL_Surface, owned
+    OwnedSurface native;
     std::uint32_t* pixels = nullptr;
     int width = 0;
     int height = 0;

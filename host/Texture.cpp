@@ -18,7 +18,7 @@ namespace host {
 
 std::unique_ptr<Texture> Texture::Create(Renderer& renderer, int width, int height, Kind kind)
 {
-    auto* r = static_cast<SDL_Renderer*>(renderer.NativeHandle());
+    auto* r = renderer.NativeHandle();
     if (r == nullptr || width < 1 || height < 1 || width > kMaxSurfaceSide || height > kMaxSurfaceSide)
         return nullptr;
     const Uint32 format = kind == Kind::Opaque ? SDL_PIXELFORMAT_RGB888 : SDL_PIXELFORMAT_ARGB8888;
@@ -27,22 +27,23 @@ std::unique_ptr<Texture> Texture::Create(Renderer& renderer, int width, int heig
         return nullptr;
     SDL_SetTextureBlendMode(t, SDL_BLENDMODE_NONE);
     auto texture = std::unique_ptr<Texture>(new Texture());
-    texture->native = t;
+    texture->native.reset(t);
     texture->width = width;
     texture->height = height;
     texture->kind = kind;
     return texture;
 }
 
-Texture::~Texture()
+void Texture::DestroyTexture::operator()(SDL_Texture* t) const
 {
-    if (this->native != nullptr)
-        SDL_DestroyTexture(static_cast<SDL_Texture*>(this->native));
+    SDL_DestroyTexture(t);
 }
+
+Texture::~Texture() = default;
 
 bool Texture::Upload(const Surface& surface, const Color* key)
 {
-    auto* t = static_cast<SDL_Texture*>(this->native);
+    auto* t = this->native.get();
     if (t == nullptr || surface.Width() != this->width || surface.Height() != this->height)
         return false;
     if (this->kind == Kind::Opaque) {
@@ -70,7 +71,7 @@ bool Texture::Upload(const Surface& surface, const Color* key)
 
 bool Texture::UploadRects(const Surface& surface, const std::vector<Rect>& rects)
 {
-    auto* t = static_cast<SDL_Texture*>(this->native);
+    auto* t = this->native.get();
     if (t == nullptr || this->kind != Kind::Opaque || surface.Width() != this->width ||
         surface.Height() != this->height)
         return false;
@@ -191,11 +192,11 @@ std::unique_ptr<Surface> DecodeBitmap(const void* data, std::size_t size)
     SDL_RWops* rw = SDL_RWFromConstMem(data, static_cast<int>(size));
     if (rw == nullptr)
         return nullptr;
-    SDL_Surface* loaded = SDL_LoadBMP_RW(rw, 1);
+    OwnedSurface loaded(SDL_LoadBMP_RW(rw, 1));
     if (loaded == nullptr)
         return nullptr;
-    SDL_Surface* converted = SDL_ConvertSurfaceFormat(loaded, SDL_PIXELFORMAT_RGB888, 0);
-    SDL_FreeSurface(loaded);
+    SDL_Surface* converted = SDL_ConvertSurfaceFormat(loaded.get(), SDL_PIXELFORMAT_RGB888, 0);
+    loaded.reset();
     return Surface::Adopt(converted);
 }
 

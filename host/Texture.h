@@ -9,6 +9,8 @@
 #include <string>
 #include <vector>
 
+struct SDL_Texture;
+
 namespace host {
 
 class Renderer;
@@ -34,11 +36,15 @@ public:
     // opaque texture; each is clipped to the texture).
     bool UploadRects(const Surface& surface, const std::vector<Rect>& rects);
 
-    void* NativeHandle() const { return this->native; }
+    SDL_Texture* NativeHandle() const { return this->native.get(); }
 
 private:
     Texture() = default;
-    void* native = nullptr; // SDL_Texture, owned
+
+    struct DestroyTexture {
+        void operator()(SDL_Texture* t) const;
+    };
+    std::unique_ptr<SDL_Texture, DestroyTexture> native;
     int width = 0;
     int height = 0;
     Kind kind = Kind::Opaque;

@@ -3,6 +3,7 @@
 #include "host/Events.h"
 #include "host/Paths.h"
 #include "host/Picture.h"
+#include "host/Surface.h"
 #include "host/XConnection.h"
 
 #include <SDL.h>
@@ -15,11 +16,6 @@
 namespace host {
 
 namespace {
-
-struct FreeSurface {
-    void operator()(SDL_Surface* s) const { SDL_FreeSurface(s); }
-};
-using OwnedSurface = std::unique_ptr<SDL_Surface, FreeSurface>;
 
 // The headless drivers have no window manager to hand a shown window the
 // focus, so the window gives it to itself.

@@ -573,7 +573,8 @@ public:
     static bool UnregisterKeyListener(XControl* control);
     static void NotifyKeyListeners(bool held);
     // Collects the marked controls by tree depth (equal depths in visiting
-    // order) and clears their marks.
+    // order) and clears their marks. Kept as the framework's published
+    // repaint collection; the frame paints through PaintMarkedControls.
     static void CollectRepaintList(std::multimap<int, XControl*>* list, XControlNode* start);
     // The painting half of a frame: collects the marked controls from the
     // root and paints them children first, each with its parent repainting

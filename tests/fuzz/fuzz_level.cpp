@@ -54,19 +54,19 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
 
     LevelData whole;
     std::string error;
-    if (!LoadLevelFile(path, whole, error))
+    if (!ReadLevelData(path, whole, error))
         return 0;
     std::string folder_path = path.substr(0, path.size() - 9);
     LevelData first = whole;
-    if (!SaveLevelFileAt(folder_path + "again.xml", first, error))
+    if (!WriteLevelDataAt(folder_path + "again.xml", first, error))
         return 0; // a name or size the writer refuses
     LevelData second;
-    if (!LoadLevelFile(folder_path + "again.xml", second, error))
+    if (!ReadLevelData(folder_path + "again.xml", second, error))
         std::abort();
     bool same = second.size_x == whole.size_x && second.size_y == whole.size_y && second.time == whole.time &&
                 second.gravitation == whole.gravitation && second.checksum == first.checksum;
     LevelData third = second;
-    if (!same || !SaveLevelFileAt(folder_path + "third.xml", third, error))
+    if (!same || !WriteLevelDataAt(folder_path + "third.xml", third, error))
         std::abort();
     std::ifstream a(host::NativePath(folder_path + "again.xml"), std::ios::binary);
     std::ifstream b(host::NativePath(folder_path + "third.xml"), std::ios::binary);

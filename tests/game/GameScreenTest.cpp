@@ -90,7 +90,7 @@ protected:
         ASSERT_TRUE(host::SetCurrentDirectory(host::BackslashPath(this->tree)));
         ASSERT_TRUE(LoadPathInfos("environment.xml"));
         std::string error;
-        EXPECT_TRUE(SaveLevelFileAt(host::BackslashPath(LevelPath(number).string()), level, error)) << error;
+        EXPECT_TRUE(WriteLevelDataAt(host::BackslashPath(LevelPath(number).string()), level, error)) << error;
         ReleasePathInfos();
         host::SetCurrentDirectory(this->before);
     }

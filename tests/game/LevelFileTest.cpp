@@ -79,7 +79,7 @@ TEST_F(LevelTree, WriterGivesTheStoreFormatByteForByte)
 {
     LevelData level = SmallLevel();
     std::string error;
-    ASSERT_TRUE(SaveLevelFile(level, error)) << error;
+    ASSERT_TRUE(WriteLevelData(level, error)) << error;
     std::string expected =
         "<?xml version=\"1.0\" ?><Root>\r\n"
         "<Database Name=\"level_1\">\r\n"
@@ -122,9 +122,9 @@ TEST_F(LevelTree, RoundTripKeepsEverything)
         for (int32_t x = 0; x < 10; ++x)
             level.rows.push_back({x, y, (x + y) % 10, x});
     std::string error;
-    ASSERT_TRUE(SaveLevelFile(level, error)) << error;
+    ASSERT_TRUE(WriteLevelData(level, error)) << error;
     LevelData read;
-    ASSERT_TRUE(LoadLevelFile(LevelFilePath("Test"), read, error)) << error;
+    ASSERT_TRUE(ReadLevelData(LevelFilePath("Test"), read, error)) << error;
     EXPECT_EQ(read.name, "Test");
     EXPECT_EQ(read.size_x, 10);
     EXPECT_EQ(read.gravitation, 2);
@@ -155,12 +155,12 @@ TEST_F(LevelTree, WriterRefusals)
         LevelData level = SmallLevel();
         row.change(level);
         std::string error;
-        EXPECT_FALSE(SaveLevelFile(level, error)) << row.name;
+        EXPECT_FALSE(WriteLevelData(level, error)) << row.name;
         EXPECT_FALSE(error.empty()) << row.name;
     }
     LevelData level = SmallLevel();
     std::string error;
-    EXPECT_FALSE(SaveLevelFileAt(SystemFile("missing_folder\\level_1.xml"), level, error));
+    EXPECT_FALSE(WriteLevelDataAt(SystemFile("missing_folder\\level_1.xml"), level, error));
     EXPECT_NE(error.find("could not be written"), std::string::npos);
 }
 
@@ -168,7 +168,7 @@ TEST_F(LevelTree, BadFilesFailClearly)
 {
     LevelData level = SmallLevel();
     std::string error;
-    ASSERT_TRUE(SaveLevelFile(level, error)) << error;
+    ASSERT_TRUE(WriteLevelData(level, error)) << error;
     const std::string good = ReadFile(NativeFile("level_1.xml"));
     auto replaced = [&](const std::string& from, const std::string& to) {
         std::string bytes = good;
@@ -214,7 +214,7 @@ TEST_F(LevelTree, RowsOffTheLevelAndRepeatsMakeNoCell)
 {
     LevelData level = SmallLevel();
     std::string error;
-    ASSERT_TRUE(SaveLevelFile(level, error)) << error;
+    ASSERT_TRUE(WriteLevelData(level, error)) << error;
     std::string bytes = ReadFile(NativeFile("level_1.xml"));
     std::string extra = "<Record ID=\"1\" TypeID=\"1\" X=\"30\" Y=\"0\" />\r\n"
                         "<Record ID=\"1\" TypeID=\"1\" X=\"0\" Y=\"0\" />\r\n";
@@ -238,12 +238,12 @@ TEST_F(LevelTree, EditedValueIsRefusedAndSavingAgainMends)
 {
     LevelData level = SmallLevel();
     std::string error;
-    ASSERT_TRUE(SaveLevelFile(level, error));
+    ASSERT_TRUE(WriteLevelData(level, error));
     std::string bytes = ReadFile(NativeFile("level_1.xml"));
     bytes.replace(bytes.find("ID=\"3\" TypeID=\"3\""), 6, "ID=\"4\"");
     WriteFile(NativeFile("level_1.xml"), bytes);
     LevelData read;
-    EXPECT_FALSE(LoadLevelFile(LevelFilePath("level_1"), read, error));
+    EXPECT_FALSE(ReadLevelData(LevelFilePath("level_1"), read, error));
     EXPECT_NE(error.find("check value"), std::string::npos);
 
     LevelReader reader;
@@ -252,8 +252,8 @@ TEST_F(LevelTree, EditedValueIsRefusedAndSavingAgainMends)
     LevelRow row;
     while (reader.ReadRow(row))
         read.rows.push_back(row);
-    ASSERT_TRUE(SaveLevelFile(read, error));
-    EXPECT_TRUE(LoadLevelFile(LevelFilePath("level_1"), read, error)) << error;
+    ASSERT_TRUE(WriteLevelData(read, error));
+    EXPECT_TRUE(ReadLevelData(LevelFilePath("level_1"), read, error)) << error;
     EXPECT_EQ(read.rows[1].id, 4);
 }
 
@@ -272,11 +272,11 @@ TEST_F(LevelTree, DataTreeLevelsAreWrittenFromTheirTextsAndSolvable)
         EXPECT_LE(level.size_y, 9);
 
         // The committed file is what the writer makes of the text.
-        ASSERT_TRUE(SaveLevelFileAt(SystemFile(name + ".xml"), level, error)) << error;
+        ASSERT_TRUE(WriteLevelDataAt(SystemFile(name + ".xml"), level, error)) << error;
         EXPECT_EQ(ReadFile(NativeFile(name + ".xml")), ReadFile(levels / (name + ".xml")));
 
         LevelData read;
-        ASSERT_TRUE(LoadLevelFile(host::BackslashPath((levels / (name + ".xml")).string()), read, error)) << error;
+        ASSERT_TRUE(ReadLevelData(host::BackslashPath((levels / (name + ".xml")).string()), read, error)) << error;
         RuleBoard board;
         BuildRuleBoard(read, board);
         SolutionRun run = PlaySolution(board, moves);

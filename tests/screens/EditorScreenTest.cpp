@@ -225,7 +225,7 @@ TEST(EditorScreen, CreatePlaceSaveAndLoadBack)
              e->level_name_edit->SetText("t_editor");
              e->gravitation_edit->SetText("none");
              EditorSaveLevel(e);
-             saved_ok = LoadLevelFile(file, saved, error);
+             saved_ok = ReadLevelData(file, saved, error);
          }},
         {14, [] { ScreenManager::SwitchTo("MAIN"); }},
         {16, [] { ScreenManager::SwitchTo("EDITOR"); }},

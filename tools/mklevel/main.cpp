@@ -346,7 +346,7 @@ int main(int argc, char** argv)
             ++failures;
             continue;
         }
-        if (!SaveLevelFileAt(host::BackslashPath(out + "/" + name + ".xml"), a.level, error)) {
+        if (!WriteLevelDataAt(host::BackslashPath(out + "/" + name + ".xml"), a.level, error)) {
             std::fprintf(stderr, "%s\n", error.c_str());
             ++failures;
             continue;
