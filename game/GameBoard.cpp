@@ -16,32 +16,6 @@
 
 namespace {
 
-// The level state.
-GameBoard* level_board = nullptr;
-int32_t level_width = 0;
-int32_t level_height = 0;
-int32_t level_time = 0;
-int32_t level_gravitation = DirDown;
-int32_t level_checksum = 0;
-std::string level_name;
-int32_t key_left = 0;
-int32_t key_right = 0;
-int32_t key_up = 0;
-int32_t key_down = 0;
-int32_t key_select = 0;
-bool select_held = false;
-GameScreen* game_screen = nullptr;
-PauseHook pause_hook = nullptr;
-int32_t editor_tool = 0;
-int32_t editor_variant = 0;
-bool repaint_requested = false;
-IndicatorLink indicator_link;
-// The mouse drag and the key carry.
-bool drag_in_progress = false;
-int press_x = 0;
-int press_y = 0;
-bool carrying = false;
-
 constexpr int32_t kMaxHighlightScrolls = 100;
 
 GameCell* CursorCell()
@@ -67,19 +41,19 @@ public:
         if (XControl::IsCursorShown())
             return;
         GameCell* mover = this->board->CellOfIndex(cell);
-        const bool select_down = XDirectInputKeyboard::IsKeyDown(GetSelectKey());
-        if (select_down && mover != nullptr && mover == GetSelectedObject()) {
+        const bool select_down = XDirectInputKeyboard::IsKeyDown(TheLevel().keys.select);
+        if (select_down && mover != nullptr && mover == TheLevel().selected_object) {
             // The highlight follows the carried piece square by square.
             CellPosition to = mover->GetGridPosition();
             GameCell::HighlightSquare(to.GetX(), to.GetY());
-            carrying = true;
-        } else if (!select_down && carrying) {
+            TheLevel().carrying = true;
+        } else if (!select_down && TheLevel().carrying) {
             DeselectAllCells();
             if (GameCell* at_cursor = CursorCell()) {
                 at_cursor->SetSelected(false);
                 at_cursor->Invalidate();
             }
-            carrying = false;
+            TheLevel().carrying = false;
         }
     }
 
@@ -121,8 +95,9 @@ public:
 
     void OnDelivered(int32_t colour) override
     {
-        if (GetDiamondIndicator() != nullptr && indicator_link.set_delivered)
-            indicator_link.set_delivered(colour);
+        const LevelState& level = TheLevel();
+        if (level.diamond_indicator != nullptr && level.indicator_link.set_delivered)
+            level.indicator_link.set_delivered(colour);
     }
 
     // The game's score is the rules' points over the whole game.
@@ -140,7 +115,7 @@ GameBoard::GameBoard(XControl* x_owner, int x_z_order, int x_left, int x_top, in
     : XScrollBox(x_owner, x_z_order, x_left, x_top, x_width, x_height, false),
       presenter(std::make_unique<Presenter>(this))
 {
-    level_board = this;
+    TheLevel().level_board = this;
     this->created = false;
     SetHorzScrollStep(kScrollStep);
     SetVertScrollStep(kScrollStep);
@@ -148,10 +123,10 @@ GameBoard::GameBoard(XControl* x_owner, int x_z_order, int x_left, int x_top, in
     this->checksum_ok = false;
     this->deep = false;
     this->rules.SetObserver(this->presenter.get());
-    this->rules.Clear(std::max(level_width, 1), std::max(level_height, 1));
+    this->rules.Clear(std::max(TheLevel().width, 1), std::max(TheLevel().height, 1));
     this->rules.SetIndicatorPresent(false);
-    editor_tool = 0;
-    editor_variant = 0;
+    TheLevel().editor_tool = 0;
+    TheLevel().editor_variant = 0;
     SetColor(0);
     SetTransparent(true);
     XControl::Invalidate(true);
@@ -165,12 +140,12 @@ GameBoard::~GameBoard()
     XControl::UnregisterKeyListener(this);
     XTimerManager::KillAllByTarget(this);
     DeleteCells();
-    if (level_board == this) {
-        level_board = nullptr;
+    if (TheLevel().level_board == this) {
+        TheLevel().level_board = nullptr;
         CloseLevelFile();
         AnimationLibrary::SetBoardRepaintHook(nullptr);
     }
-    if (GetCurrentBoard() == this)
+    if (TheLevel().current_board == this)
         SetCurrentBoard(nullptr);
     this->rules.SetObserver(nullptr);
 }
@@ -275,10 +250,10 @@ void GameBoard::DeleteCells()
         delete cell;
     }
     this->cells.clear();
-    this->rules.Clear(std::max(level_width, 1), std::max(level_height, 1));
+    this->rules.Clear(std::max(TheLevel().width, 1), std::max(TheLevel().height, 1));
     this->rules.SetIndicatorPresent(false);
-    drag_in_progress = false;
-    carrying = false;
+    TheLevel().drag_in_progress = false;
+    TheLevel().carrying = false;
 }
 
 bool GameBoard::CreateEmpty(int32_t size_x, int32_t size_y, bool no_handlers)
@@ -368,9 +343,9 @@ void GameBoard::GameStep()
     if (XControl::IsHitTestPending())
         XControl::RouteInput(XControl::GetCursorX(), XControl::GetCursorY());
     StartRuleTimer();
-    this->rules.GameStep(GetBoardSizeX(), GetBoardSizeY());
+    this->rules.GameStep(TheLevel().board_size_x, TheLevel().board_size_y);
     SyncCells();
-    if (!drag_in_progress) {
+    if (!TheLevel().drag_in_progress) {
         GameCell* pick = CursorCell();
         if (pick != nullptr && XControl::IsCursorShown()) {
             auto* hovered = dynamic_cast<GameCell*>(XControl::GetHoverControl());
@@ -398,9 +373,9 @@ void GameBoard::GameStep()
 void GameBoard::OnKeyDown()
 {
     XScrollBox::OnKeyDown();
-    if (!XDirectInputKeyboard::IsKeyDown(GetSelectKey()))
+    if (!XDirectInputKeyboard::IsKeyDown(TheLevel().keys.select))
         return;
-    select_held = true;
+    TheLevel().select_held = true;
     if (GameCell* cell = CursorCell())
         SetSelectedObject(cell);
 }
@@ -414,18 +389,19 @@ void GameBoard::OnKeyUp()
     int32_t y = static_cast<int32_t>(GetCursorSquareY());
     GameCell* c = GetCellAt(x, y);
     SetRefreshFlag(true);
-    if (XDirectInputKeyboard::IsKeyClicked(kPauseKey) && c != nullptr && game_screen != nullptr &&
-        pause_hook != nullptr) {
-        pause_hook(game_screen);
+    LevelState& level = TheLevel();
+    if (XDirectInputKeyboard::IsKeyClicked(kPauseKey) && c != nullptr && level.game_screen != nullptr &&
+        level.pause_hook != nullptr) {
+        level.pause_hook(level.game_screen);
         return;
     }
-    if (XDirectInputKeyboard::IsKeyClicked(GetSelectKey()))
-        select_held = false;
-    const int32_t keys[] = {key_left, key_right, key_up, key_down};
+    if (XDirectInputKeyboard::IsKeyClicked(level.keys.select))
+        level.select_held = false;
+    const int32_t keys[] = {level.keys.left, level.keys.right, level.keys.up, level.keys.down};
     for (int32_t direction = DirLeft; direction <= DirDown; ++direction) {
         if (!XDirectInputKeyboard::IsKeyClicked(keys[direction]))
             continue;
-        if (select_held && c != nullptr && IsPlayerMovable(c)) {
+        if (level.select_held && c != nullptr && IsPlayerMovable(c)) {
             // A piece at rest is moved by the player: it may not go up.
             if (c->IsReady())
                 c->SetState(MoveState::Moved);
@@ -434,7 +410,7 @@ void GameBoard::OnKeyUp()
         }
         int32_t nx = x, ny = y;
         StepInDirection(direction, nx, ny);
-        if (nx < 0 || ny < 0 || nx >= level_width || ny >= level_height)
+        if (nx < 0 || ny < 0 || nx >= level.width || ny >= level.height)
             continue;
         GameCell* next = GetCellAt(nx, ny);
         if (direction != DirLeft && next == nullptr)
@@ -448,11 +424,9 @@ void GameBoard::OnKeyUp()
     }
 }
 
-// The level state.
-
 void GameStep()
 {
-    if (GameBoard* board = GetCurrentBoard())
+    if (GameBoard* board = TheLevel().current_board)
         board->GameStep();
 }
 
@@ -460,7 +434,7 @@ namespace {
 
 void OnCurrentRules(void (RuleBoard::*pass)())
 {
-    if (GameBoard* board = GetCurrentBoard()) {
+    if (GameBoard* board = TheLevel().current_board) {
         (board->GetRules().*pass)();
         board->SyncCells();
     }
@@ -470,8 +444,8 @@ void OnCurrentRules(void (RuleBoard::*pass)())
 
 void GravitySweep()
 {
-    if (GameBoard* board = GetCurrentBoard()) {
-        board->GetRules().GravitySweep(GetBoardSizeX(), GetBoardSizeY());
+    if (GameBoard* board = TheLevel().current_board) {
+        board->GetRules().GravitySweep(TheLevel().board_size_x, TheLevel().board_size_y);
         board->SyncCells();
     }
 }
@@ -481,87 +455,64 @@ void StoneFirePass() { OnCurrentRules(&RuleBoard::StoneFirePass); }
 void TeleportPass() { OnCurrentRules(&RuleBoard::TeleportPass); }
 void CollectorPass() { OnCurrentRules(&RuleBoard::CollectorPass); }
 
-GameBoard* GetLevelBoard()
-{
-    return level_board;
-}
-
 GameCell* GetCellAt(int32_t x, int32_t y)
 {
-    return level_board != nullptr ? level_board->CellAt(x, y) : nullptr;
+    GameBoard* board = TheLevel().level_board;
+    return board != nullptr ? board->CellAt(x, y) : nullptr;
 }
 
 void ClearGrid()
 {
-    if (level_board == nullptr)
+    if (TheLevel().level_board == nullptr)
         return;
-    level_board->DeleteCells();
+    TheLevel().level_board->DeleteCells();
     SetSelectedObject(nullptr);
 }
 
 void FreeKindMaps()
 {
-    if (level_board != nullptr)
-        level_board->GetRules().ClearKindMaps();
+    if (TheLevel().level_board != nullptr)
+        TheLevel().level_board->GetRules().ClearKindMaps();
 }
 
 void SetLevelSize(int32_t width, int32_t height)
 {
-    level_width = width;
-    level_height = height;
-    if (level_board != nullptr)
-        level_board->GetRules().SetSize(width, height);
+    LevelState& level = TheLevel();
+    level.width = width;
+    level.height = height;
+    if (level.level_board != nullptr)
+        level.level_board->GetRules().SetSize(width, height);
 }
 
-int32_t GetLevelSizeX() { return level_width; }
-int32_t GetLevelSizeY() { return level_height; }
-void SetLevelTime(int32_t seconds) { level_time = seconds; }
-int32_t GetLevelTime() { return level_time; }
-void SetLevelGravitation(int32_t code) { level_gravitation = code; }
-int32_t GetLevelGravitation() { return level_gravitation; }
-void SetLevelCheckSum(int32_t value) { level_checksum = value; }
-int32_t GetLevelCheckSum() { return level_checksum; }
-void SetLevelName(const std::string& name) { level_name = name; }
-const std::string& GetLevelName() { return level_name; }
-
-void SetControllerKeys(int32_t left, int32_t right, int32_t up, int32_t down, int32_t select)
-{
-    key_left = left;
-    key_right = right;
-    key_up = up;
-    key_down = down;
-    key_select = select;
-}
-
-int32_t GetLeftKey() { return key_left; }
-int32_t GetRightKey() { return key_right; }
-int32_t GetUpKey() { return key_up; }
-int32_t GetDownKey() { return key_down; }
-int32_t GetSelectKey() { return key_select; }
-void SetSelectHeld(bool held) { select_held = held; }
-bool IsSelectHeld() { return select_held; }
+int32_t GetLevelSizeX() { return TheLevel().width; }
+int32_t GetLevelSizeY() { return TheLevel().height; }
+void SetLevelTime(int32_t seconds) { TheLevel().time = seconds; }
+int32_t GetLevelTime() { return TheLevel().time; }
+void SetLevelGravitation(int32_t code) { TheLevel().gravitation = code; }
+void SetLevelCheckSum(int32_t value) { TheLevel().checksum = value; }
+void SetLevelName(const std::string& name) { TheLevel().name = name; }
+int32_t GetSelectKey() { return TheLevel().keys.select; }
+void SetSelectHeld(bool held) { TheLevel().select_held = held; }
 
 void SetGameScreen(GameScreen* screen, PauseHook pause)
 {
-    game_screen = screen;
-    pause_hook = screen != nullptr ? pause : nullptr;
+    TheLevel().game_screen = screen;
+    TheLevel().pause_hook = screen != nullptr ? pause : nullptr;
 }
 
-GameScreen* GetGameScreen() { return game_screen; }
-void SetEditorTool(int32_t tool) { editor_tool = tool; }
-int32_t GetEditorTool() { return editor_tool; }
-void SetEditorToolVariant(int32_t variant) { editor_variant = variant; }
-int32_t GetEditorToolVariant() { return editor_variant; }
+void SetEditorTool(int32_t tool) { TheLevel().editor_tool = tool; }
+void SetEditorToolVariant(int32_t variant) { TheLevel().editor_variant = variant; }
 
 void OnEditorCellClick(void* context)
 {
     auto* cell = static_cast<GameCell*>(context);
     if (cell == nullptr)
         return;
+    const LevelState& level = TheLevel();
     cell->MarkChanged(false);
-    if (editor_tool >= 0 && editor_tool <= 9)
-        cell->SetKind(KindOfTypeId(editor_tool));
-    cell->SetParam(editor_variant);
+    if (level.editor_tool >= 0 && level.editor_tool <= 9)
+        cell->SetKind(KindOfTypeId(level.editor_tool));
+    cell->SetParam(level.editor_variant);
     cell->SetRedrawParent(true);
     RequestBoardRepaint(true);
     cell->Update();
@@ -569,17 +520,18 @@ void OnEditorCellClick(void* context)
 
 void RequestBoardRepaint(bool repaint)
 {
-    repaint_requested = repaint;
-    if (level_board != nullptr)
-        level_board->XControl::Invalidate(true);
+    TheLevel().repaint_requested = repaint;
+    if (TheLevel().level_board != nullptr)
+        TheLevel().level_board->XControl::Invalidate(true);
 }
 
 void RepaintBoardIfRequested()
 {
-    if (level_board == nullptr || !repaint_requested)
+    LevelState& level = TheLevel();
+    if (level.level_board == nullptr || !level.repaint_requested)
         return;
-    level_board->Invalidate();
-    repaint_requested = false;
+    level.level_board->Invalidate();
+    level.repaint_requested = false;
 }
 
 bool IsPlayerMovable(const GameCell* cell)
@@ -589,26 +541,22 @@ bool IsPlayerMovable(const GameCell* cell)
 
 void LinkTeleports()
 {
-    if (level_board != nullptr)
-        level_board->GetRules().LinkTeleports();
-}
-
-void SetIndicatorLink(IndicatorLink link)
-{
-    indicator_link = std::move(link);
+    if (TheLevel().level_board != nullptr)
+        TheLevel().level_board->GetRules().LinkTeleports();
 }
 
 bool FillDiamondIndicator()
 {
-    GameBoard* board = GetCurrentBoard();
-    if (GetDiamondIndicator() == nullptr || board == nullptr)
+    const LevelState& level = TheLevel();
+    GameBoard* board = level.current_board;
+    if (level.diamond_indicator == nullptr || board == nullptr)
         return false;
     RuleBoard& rules = board->GetRules();
-    for (int32_t x = 0; x < std::min(level_width, GameBoard::kGridSize); ++x)
-        for (int32_t y = 0; y < std::min(level_height, GameBoard::kGridSize); ++y) {
+    for (int32_t x = 0; x < std::min(level.width, GameBoard::kGridSize); ++x)
+        for (int32_t y = 0; y < std::min(level.height, GameBoard::kGridSize); ++y) {
             const RuleCell* cell = rules.CellAt(x, y);
-            if (cell != nullptr && cell->kind == Diamond && indicator_link.add_entry)
-                indicator_link.add_entry(cell->param);
+            if (cell != nullptr && cell->kind == Diamond && level.indicator_link.add_entry)
+                level.indicator_link.add_entry(cell->param);
         }
     rules.SetIndicatorPresent(true);
     rules.FillDiamondIndicator();
@@ -617,15 +565,15 @@ bool FillDiamondIndicator()
 
 void DeselectAllCells()
 {
-    if (level_board != nullptr)
-        for (int32_t i = 0; i < level_board->GetCellCount(); ++i)
-            level_board->CellOfIndex(i)->SetSelected(false);
+    if (GameBoard* board = TheLevel().level_board)
+        for (int32_t i = 0; i < board->GetCellCount(); ++i)
+            board->CellOfIndex(i)->SetSelected(false);
     XControl::SetHitTestPending(true);
 }
 
 bool ScrollCellIntoView(GameCell* cell)
 {
-    GameBoard* board = GetCurrentBoard();
+    GameBoard* board = TheLevel().current_board;
     if (cell == nullptr || board == nullptr)
         return false;
     for (int32_t step = 0; step < kMaxHighlightScrolls; ++step) {
@@ -670,7 +618,7 @@ bool ScrollCellIntoView(GameCell* cell)
 
 void FocusFirstCell()
 {
-    GameBoard* board = GetCurrentBoard();
+    GameBoard* board = TheLevel().current_board;
     if (board == nullptr)
         return;
     GameCell* first = board->CellAt(0, 0);
@@ -685,25 +633,22 @@ void FocusFirstCell()
 
 void BeginDrag(int x, int y)
 {
-    press_x = x;
-    press_y = y;
+    LevelState& level = TheLevel();
+    level.press_x = x;
+    level.press_y = y;
     GameCell* cell = CursorCell();
     if (cell == nullptr || !cell->IsReady() || !IsPlayerMovable(cell))
         return;
     SetSelectedObject(cell);
-    drag_in_progress = true;
-    if (GetCurrentBoard() != nullptr)
+    level.drag_in_progress = true;
+    if (level.current_board != nullptr)
         RequestBoardRepaint(true);
 }
 
 void EndDrag(int x, int y, int& dx, int& dy)
 {
-    drag_in_progress = false;
-    dx = x - press_x;
-    dy = y - press_y;
-}
-
-bool IsDragInProgress()
-{
-    return drag_in_progress;
+    LevelState& level = TheLevel();
+    level.drag_in_progress = false;
+    dx = x - level.press_x;
+    dy = y - level.press_y;
 }

@@ -1,5 +1,5 @@
-// The board control of the level played or edited (at most one exists) and
-// the level state beside it. The board is a scroll box whose content is one
+// The board control of the level played or edited (at most one exists),
+// and the free functions over the level state (LevelState.h). The board is a scroll box whose content is one
 // GameCell per square; it owns the RuleBoard that makes every rule
 // decision, drives the rules' cell timers from one framework timer (so a
 // paused timer manager stops slides and animations while the game step
@@ -13,10 +13,10 @@
 #pragma once
 
 #include "controls/XScrollBox.h"
+#include "game/LevelState.h"
 #include "game/RuleBoard.h"
 
 #include <cstdint>
-#include <functional>
 #include <memory>
 #include <optional>
 #include <string>
@@ -127,9 +127,9 @@ void StoneFirePass();
 void TeleportPass();
 void CollectorPass();
 
-// The level state: process-wide values with free accessors.
-// The board the level reader fills and ClearGrid empties (the one board).
-GameBoard* GetLevelBoard();
+// The level state (LevelState.h) through the functions the game names;
+// other reads go to TheLevel() directly.
+
 // The cell at the square of the level board; null outside 0..24.
 GameCell* GetCellAt(int32_t x, int32_t y);
 // Deletes the level board's cells (nothing without a level board) and
@@ -144,32 +144,16 @@ int32_t GetLevelSizeY();
 void SetLevelTime(int32_t seconds);
 int32_t GetLevelTime();
 void SetLevelGravitation(int32_t code);
-int32_t GetLevelGravitation();
 void SetLevelCheckSum(int32_t value);
-int32_t GetLevelCheckSum();
-// Base name of the level file (no folder, no ".xml").
 void SetLevelName(const std::string& name);
-const std::string& GetLevelName();
-// The controller keys (scan codes), read when a level file is opened.
-void SetControllerKeys(int32_t left, int32_t right, int32_t up, int32_t down, int32_t select);
-int32_t GetLeftKey();
-int32_t GetRightKey();
-int32_t GetUpKey();
-int32_t GetDownKey();
 int32_t GetSelectKey();
 void SetSelectHeld(bool held);
-bool IsSelectHeld();
 // The play screen the Pause key pauses, with the call that pauses it;
 // the screen sets both when it is built and clears them (null) when it
 // goes.
-using PauseHook = void (*)(GameScreen* screen);
 void SetGameScreen(GameScreen* screen, PauseHook pause);
-GameScreen* GetGameScreen();
-// The editor's tool (a level file TypeID code 0..9) and its variant.
 void SetEditorTool(int32_t tool);
-int32_t GetEditorTool();
 void SetEditorToolVariant(int32_t variant);
-int32_t GetEditorToolVariant();
 // The editor's click handler (context: the clicked cell): places the
 // tool's piece with the variant.
 void OnEditorCellClick(void* cell);
@@ -180,16 +164,9 @@ bool IsPlayerMovable(const GameCell* cell);
 // After a level is read (the play screen and the editor): the level
 // board's teleport pairing.
 void LinkTeleports();
-// What the rules tell the play screen's diamond indicator: one add_entry
-// call per diamond square of the level (the indicator keeps one row per
-// colour), one set_delivered call when a colour is first delivered.
-struct IndicatorLink {
-    std::function<void(int32_t colour)> add_entry;
-    std::function<void(int32_t colour)> set_delivered;
-};
-void SetIndicatorLink(IndicatorLink link);
-// False without a diamond indicator (GetDiamondIndicator) or a current
-// board; otherwise fills the indicator and the rules' colours.
+// False without a diamond indicator or a current board; otherwise fills
+// the indicator (through the level state's indicator link) and the rules'
+// colours.
 bool FillDiamondIndicator();
 
 // The highlight and selection of the board's cells.
@@ -205,5 +182,3 @@ void FocusFirstCell();
 // the release ends the drag with the travel since the press.
 void BeginDrag(int x, int y);
 void EndDrag(int x, int y, int& dx, int& dy);
-// A press took a piece and no release has ended the drag yet.
-bool IsDragInProgress();

@@ -53,7 +53,7 @@ GameCell::~GameCell()
 {
     if (last_highlighted == this)
         last_highlighted = nullptr;
-    if (GetSelectedObject() == this)
+    if (TheLevel().selected_object == this)
         SetSelectedObject(nullptr);
 }
 
@@ -258,7 +258,7 @@ void GameCell::CompleteTeleport(GameCell* source)
 
 void GameCell::StartSphereCollapse()
 {
-    if (GameBoard* board = GetLevelBoard()) {
+    if (GameBoard* board = TheLevel().level_board) {
         board->GetRules().StartSphereCollapse();
         board->SyncCells();
     }
@@ -500,7 +500,7 @@ void GameCell::Place(const RuleCell& rule, Placement read)
 
 bool GameCell::IsAnotherCellSelected(uint32_t x, uint32_t y)
 {
-    GameBoard* level = GetLevelBoard();
+    GameBoard* level = TheLevel().level_board;
     if (level == nullptr)
         return false;
     GameCell* own = level->CellAt(static_cast<int32_t>(x), static_cast<int32_t>(y));
@@ -531,8 +531,8 @@ void GameCell::LoadOverlaysFor(const GameCell* cell)
 
 void GameCell::HighlightSquare(uint32_t x, uint32_t y)
 {
-    CellPosition& cursor = CursorSquare();
-    GameBoard* current = GetCurrentBoard();
+    CellPosition& cursor = TheLevel().cursor_square;
+    GameBoard* current = TheLevel().current_board;
     GameCell* c = GetCellAt(static_cast<int32_t>(x), static_cast<int32_t>(y));
     // Another cell on the square (a new level, a teleport), its piece
     // starting or ending a move, or a collector stopping it counts as a
@@ -640,7 +640,7 @@ void GameCell::OnMouseDown()
 void GameCell::OnMouseMove()
 {
     XGraphButton::OnMouseMove();
-    if (XControl::IsCursorShown() && GetRefreshFlag()) {
+    if (XControl::IsCursorShown() && TheLevel().refresh_flag) {
         DeselectAllCells();
         SetRefreshFlag(false);
     }

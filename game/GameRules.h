@@ -1,11 +1,12 @@
-// The game's shared state: one board played or edited at a time, its
+// The game's shared values: one board played or edited at a time, its
 // published size, the board mode, the level-running flag, the play
 // screen's diamond indicator, the held cell, the cursor square, the score
-// and the level to play. Free accessors, no class; everything starts at 0
-// unless its comment says otherwise.
+// and the level to play. They live in the level state (LevelState.h);
+// these are its named setters and getters, and other reads go to
+// TheLevel() directly.
 #pragma once
 
-#include "game/CellPosition.h"
+#include "game/LevelState.h"
 
 #include <cstdint>
 
@@ -22,31 +23,22 @@ constexpr int32_t kBoardModeLevelOver = 1000;
 constexpr int32_t kLevelCount = 50;
 
 void SetCurrentBoard(GameBoard* board);
-GameBoard* GetCurrentBoard();
-// The level's size as the gravity sweep uses it; 25 by 25 until play
-// publishes the level's own.
+// The level's size as the gravity sweep uses it.
 void SetBoardSizeX(int32_t x);
 void SetBoardSizeY(int32_t y);
-int32_t GetBoardSizeX();
-int32_t GetBoardSizeY();
 void SetBoardMode(int32_t mode);
 int32_t GetBoardMode();
 // The main loop runs the game step only while this is set.
 void SetRoundRunning(bool running);
 bool IsRoundRunning();
 void SetDiamondIndicator(DiamondIndicator* indicator);
-DiamondIndicator* GetDiamondIndicator();
 // The cell the player holds for a key carry or a mouse drag.
 void SetSelectedObject(GameCell* cell);
-GameCell* GetSelectedObject();
 void SetRefreshFlag(bool on);
-bool GetRefreshFlag();
 // The square of the highlight.
-CellPosition& CursorSquare();
 uint32_t GetCursorSquareX();
 uint32_t GetCursorSquareY();
 void SetCurrentScore(int32_t score);
 int32_t GetCurrentScore();
 // The level the play screen loads (1 at start); no range check.
 void SetCurrentLevel(int32_t level);
-int32_t GetCurrentLevel();

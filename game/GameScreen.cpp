@@ -61,14 +61,14 @@ void BindHandler(XControl* control, int kind, void (*handler)(void*), GameScreen
 // What the rules tell the indicator of the level being played.
 void AddIndicatorEntry(int32_t colour)
 {
-    if (DiamondIndicator* indicator = GetDiamondIndicator()) {
+    if (DiamondIndicator* indicator = TheLevel().diamond_indicator) {
         indicator->AddEntry(colour, false);
     }
 }
 
 void MarkDelivered(int32_t colour)
 {
-    if (DiamondIndicator* indicator = GetDiamondIndicator()) {
+    if (DiamondIndicator* indicator = TheLevel().diamond_indicator) {
         indicator->SetDelivered(colour, true);
     }
 }
@@ -127,7 +127,7 @@ GameScreen::GameScreen(XControl* parent) : NewForm(parent)
     BuildBoxes();
     this->diamond_indicator = nullptr;
     SetDiamondIndicator(nullptr);
-    SetIndicatorLink(IndicatorLink{&AddIndicatorEntry, &MarkDelivered});
+    TheLevel().indicator_link = IndicatorLink{&AddIndicatorEntry, &MarkDelivered};
     SetGameScreen(this, &PauseFromBoard);
     if (this->DownPanel != nullptr) {
         XTimerManager::StartTimer(this->DownPanel, 20, true, true, true);
@@ -141,13 +141,13 @@ GameScreen::~GameScreen()
     XTimerManager::KillAllByTarget(this);
     // Nothing shared may name this screen, its board or its indicator once
     // it is gone.
-    if (GetGameScreen() == this) {
+    if (TheLevel().game_screen == this) {
         SetGameScreen(nullptr, nullptr);
     }
-    if (GetDiamondIndicator() == this->diamond_indicator) {
+    if (TheLevel().diamond_indicator == this->diamond_indicator) {
         SetDiamondIndicator(nullptr);
     }
-    if (this->board != nullptr && GetCurrentBoard() == this->board) {
+    if (this->board != nullptr && TheLevel().current_board == this->board) {
         SetCurrentBoard(nullptr);
     }
     SetRoundRunning(false);
@@ -209,7 +209,7 @@ void GameScreen::BuildLoadingControls(int screen_width, int screen_height)
     this->level_label =
         MakeBigLabel(owner, z_order, screen_width - 200, screen_height - 175, "\\golden.bmp", "Loading...");
     this->level_label->SetVisible(false);
-    bool last = GetCurrentLevel() >= kLevelCount;
+    bool last = TheLevel().current_level >= kLevelCount;
     this->end_label = MakeBigLabel(owner, z_order, 25, middle, "\\all_colors.bmp",
                                    last ? EndMessage(LevelEnd::GameComplete) : "LEVEL COMPLETE");
     this->end_label->SetVisible(false);
@@ -294,7 +294,7 @@ void GameScreen::UpdateLevelLabel()
     if (this->level_label == nullptr) {
         return;
     }
-    this->level_label->SetCaption(LevelLabelText(GetCurrentLevel()));
+    this->level_label->SetCaption(LevelLabelText(TheLevel().current_level));
     int width = XEnvironment::GetScreenWidth();
     this->level_label->SetLeft(width - 200 + (200 - this->level_label->GetWidth()) / 2);
 }
@@ -352,7 +352,7 @@ void GameScreen::LoadLevel()
     XControl::ResetInputState();
     AnimationLibrary::ReleaseMarkedFrames();
     AnimationLibrary::DetachAll();
-    SetLevelName(LevelFileBaseName(GetCurrentLevel()));
+    SetLevelName(LevelFileBaseName(TheLevel().current_level));
     SetRoundRunning(false);
     if (this->board != nullptr) {
         ClearGrid();
@@ -365,7 +365,7 @@ void GameScreen::LoadLevel()
     // The header first: the board's place and size follow the level's.
     LoadLevelFile(true);
     if (GetLevelLoadState() == LevelLoadState::Failed) {
-        ShowLoadFailure("LEVEL " + IntToStr(GetCurrentLevel()) + (IsLevelFileMissing() ? " IS MISSING" : " IS DAMAGED"));
+        ShowLoadFailure("LEVEL " + IntToStr(TheLevel().current_level) + (IsLevelFileMissing() ? " IS MISSING" : " IS DAMAGED"));
         return;
     }
     this->loading_bar->SetMax(static_cast<uint32_t>(GetLevelSizeX() * GetLevelSizeY() - 1));
@@ -411,14 +411,14 @@ void GameScreen::OnLoadingTick(void* context)
     bool done = LoadLevelFile(false);
     screen->loading_bar->SetProgress(screen->loading_bar->GetProgress() + 1);
     if (GetLevelLoadState() == LevelLoadState::Failed) {
-        screen->ShowLoadFailure("LEVEL " + IntToStr(GetCurrentLevel()) + " IS DAMAGED");
+        screen->ShowLoadFailure("LEVEL " + IntToStr(TheLevel().current_level) + " IS DAMAGED");
         return;
     }
     if (!done) {
         return;
     }
     if (!screen->board->IsCheckSumOk()) {
-        screen->ShowLoadFailure("LEVEL " + IntToStr(GetCurrentLevel()) + " IS DAMAGED");
+        screen->ShowLoadFailure("LEVEL " + IntToStr(TheLevel().current_level) + " IS DAMAGED");
         return;
     }
     screen->StartPlay();
@@ -427,7 +427,7 @@ void GameScreen::OnLoadingTick(void* context)
 void GameScreen::ShowLoadFailure(const std::string& text)
 {
     StopLoadingTick();
-    std::fprintf(stderr, "quellmark: %s cannot be played: %s\n", GetLevelName().c_str(),
+    std::fprintf(stderr, "quellmark: %s cannot be played: %s\n", TheLevel().name.c_str(),
                  GetLevelFileError().empty() ? "its check value does not match" : GetLevelFileError().c_str());
     this->loading_bar->SetVisible(false);
     SetBigFont(this->loading_label->GetFont(), "\\red1.bmp");

@@ -106,7 +106,7 @@ void GameScreen::OnSecondTick(void* context)
     }
     DiamondIndicator* indicator = screen->diamond_indicator;
     bool all_delivered = indicator != nullptr && screen->end_label != nullptr && indicator->AllDelivered();
-    LevelEnd end = JudgeLevel(all_delivered, screen->countdown->IsZero(), screen->tries, GetCurrentLevel());
+    LevelEnd end = JudgeLevel(all_delivered, screen->countdown->IsZero(), screen->tries, TheLevel().current_level);
     if (end != LevelEnd::None) {
         screen->FinishLevel(end);
     }
@@ -131,7 +131,7 @@ void GameScreen::FinishLevel(LevelEnd end)
         this->end_label->SetCaption(EndMessage(end));
     }
     if (completed) {
-        SetCurrentLevel(GetCurrentLevel() + 1);
+        SetCurrentLevel(TheLevel().current_level + 1);
         StoreProgressCode();
     }
     this->level_finished = true;
@@ -172,7 +172,7 @@ void GameScreen::DecideAfterEndMessage()
     }
     this->countdown->SetSeconds(kIdleSeconds);
     this->level_finished = false;
-    if (DecideAfterEnd(this->tries, GetCurrentLevel()) == AfterEnd::LoadLevel) {
+    if (DecideAfterEnd(this->tries, TheLevel().current_level) == AfterEnd::LoadLevel) {
         RestartLevel();
         return;
     }
@@ -205,8 +205,8 @@ void GameScreen::StoreProgressCode()
         return;
     }
     int32_t stored = this->level_codes->LevelOf(OptionsStore::GetOption("Main\\Load\\Code"));
-    if (ShouldStoreProgressCode(this->auto_save, GetCurrentLevel(), stored)) {
-        OptionsStore::SetOption("Main\\Load\\Code", this->level_codes->CodeOf(GetCurrentLevel()));
+    if (ShouldStoreProgressCode(this->auto_save, TheLevel().current_level, stored)) {
+        OptionsStore::SetOption("Main\\Load\\Code", this->level_codes->CodeOf(TheLevel().current_level));
         OptionsStore::Save();
     }
 }

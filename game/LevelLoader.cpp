@@ -45,11 +45,12 @@ bool HasVariantAnimations(int32_t type_id)
 
 void ReadControllerKeys()
 {
-    SetControllerKeys(StrToInt(OptionsStore::GetOption("Main\\Options\\Controller\\Left")),
-                      StrToInt(OptionsStore::GetOption("Main\\Options\\Controller\\Right")),
-                      StrToInt(OptionsStore::GetOption("Main\\Options\\Controller\\Up")),
-                      StrToInt(OptionsStore::GetOption("Main\\Options\\Controller\\Down")),
-                      StrToInt(OptionsStore::GetOption("Main\\Options\\Controller\\Select")));
+    ControllerKeys& keys = TheLevel().keys;
+    keys.left = StrToInt(OptionsStore::GetOption("Main\\Options\\Controller\\Left"));
+    keys.right = StrToInt(OptionsStore::GetOption("Main\\Options\\Controller\\Right"));
+    keys.up = StrToInt(OptionsStore::GetOption("Main\\Options\\Controller\\Up"));
+    keys.down = StrToInt(OptionsStore::GetOption("Main\\Options\\Controller\\Down"));
+    keys.select = StrToInt(OptionsStore::GetOption("Main\\Options\\Controller\\Select"));
 }
 
 void Fail(const std::string& why, bool missing = false)
@@ -67,12 +68,12 @@ void OpenLevel()
     file_missing = false;
     file_error.clear();
     reader.reset();
-    if (!IsValidLevelName(GetLevelName())) {
-        Fail("the level name \"" + GetLevelName() + "\" is not a plain name of 1 to 32 letters, digits, _ or -");
+    if (!IsValidLevelName(TheLevel().name)) {
+        Fail("the level name \"" + TheLevel().name + "\" is not a plain name of 1 to 32 letters, digits, _ or -");
         return;
     }
     auto opened = std::make_unique<LevelReader>();
-    LevelOpenResult result = opened->Open(LevelFilePath(GetLevelName()));
+    LevelOpenResult result = opened->Open(LevelFilePath(TheLevel().name));
     if (result != LevelOpenResult::Opened) {
         Fail(opened->GetError(), result == LevelOpenResult::Missing);
         return;
@@ -110,9 +111,9 @@ void MakeCell(GameBoard* board, const LevelRow& row)
 bool SaveLevelFile()
 {
     file_error.clear();
-    if (GetLevelName().empty())
+    if (TheLevel().name.empty())
         return true;
-    GameBoard* board = GetLevelBoard();
+    GameBoard* board = TheLevel().level_board;
     if (board == nullptr) {
         file_error = "there is no level board to save";
         return false;
@@ -120,11 +121,11 @@ bool SaveLevelFile()
     // The writer replaces the level database: no level stays open.
     CloseLevelFile();
     LevelData level;
-    level.name = GetLevelName();
+    level.name = TheLevel().name;
     level.size_x = GetLevelSizeX();
     level.size_y = GetLevelSizeY();
     level.time = GetLevelTime();
-    level.gravitation = GetLevelGravitation();
+    level.gravitation = TheLevel().gravitation;
     for (int32_t x = 0; x < std::min(level.size_x, GameBoard::kGridSize); ++x)
         for (int32_t y = 0; y < std::min(level.size_y, GameBoard::kGridSize); ++y) {
             const GameCell* cell = board->CellAt(x, y);
@@ -147,10 +148,10 @@ bool LoadLevelFile(bool first)
 {
     if (first) {
         ReadControllerKeys();
-        if (!GetLevelName().empty())
+        if (!TheLevel().name.empty())
             OpenLevel();
     }
-    GameBoard* board = GetLevelBoard();
+    GameBoard* board = TheLevel().level_board;
     if (board == nullptr || reader == nullptr)
         return false;
     if (reader->AtEnd()) {
@@ -166,7 +167,7 @@ bool LoadLevelFile(bool first)
     // A piece without pictures for its ID would be invisible and still act.
     const PieceIdRange* range = FindPieceIdRange(row.type_id);
     if (range != nullptr && (row.id < range->low || row.id > range->high)) {
-        Fail(LevelFilePath(GetLevelName()) + ": the " + range->piece + " at " + IntToStr(row.x) + "," +
+        Fail(LevelFilePath(TheLevel().name) + ": the " + range->piece + " at " + IntToStr(row.x) + "," +
              IntToStr(row.y) + " has the " + range->value + " " + IntToStr(row.id) + ", not one of " +
              IntToStr(range->low) + ".." + IntToStr(range->high));
         return false;

@@ -64,8 +64,8 @@ void FillEditsFromLevel(EditorScreen* screen)
 {
     const std::pair<XEdit*, std::string> fills[] = {
         {screen->time_edit, IntToStr(GetLevelTime())},
-        {screen->gravitation_edit, EditorGravitationWord(GetLevelGravitation())},
-        {screen->checksum_edit, IntToStr(GetLevelCheckSum())},
+        {screen->gravitation_edit, EditorGravitationWord(TheLevel().gravitation)},
+        {screen->checksum_edit, IntToStr(TheLevel().checksum)},
         {screen->size_x_edit, IntToStr(GetLevelSizeX())},
         {screen->size_y_edit, IntToStr(GetLevelSizeY())},
     };

@@ -132,11 +132,9 @@ protected:
     {
         ControlsTest::SetUp();
         this->animations = std::make_unique<AnimationLibrary>();
+        TheLevel().Reset();
         SetBoardMode(kBoardModePlay);
-        SetControllerKeys(kLeft, kRight, kUp, kDown, kSelect);
-        SetLevelName("");
-        CursorSquare().SetX(0);
-        CursorSquare().SetY(0);
+        TheLevel().keys = {kLeft, kRight, kUp, kDown, kSelect};
     }
     void TearDown() override
     {
@@ -518,8 +516,8 @@ TEST_F(BoardTest, AKeyReachesTheBoardOncePerPollAlsoInTheFrameAMoveEnds)
         this->frame_ms = ms;
         bool met_the_end = false;
         for (int frames = 1; frames <= 14; ++frames) {
-            CursorSquare().SetX(0);
-            CursorSquare().SetY(0);
+            TheLevel().cursor_square.SetX(0);
+            TheLevel().cursor_square.SetY(0);
             Build({"a...", "####"});
             XControl::RegisterKeyListener("probe", probe);
             GameCell* sphere = this->board->CellAt(0, 0);
@@ -564,8 +562,8 @@ TEST_F(BoardTest, ArrowsLetGoInConsecutiveFramesEachMoveTheCursorOnce)
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
-        CursorSquare().SetX(0);
-        CursorSquare().SetY(0);
+        TheLevel().cursor_square.SetX(0);
+        TheLevel().cursor_square.SetY(0);
         Build({"#...", "#...", "#...", "####"});
         for (const std::string& frame : c.frames) {
             for (char key : frame) {
@@ -773,7 +771,7 @@ TEST_F(BoardTest, MouseDragMovesTheTakenPieceOneSquare)
     Play(14);
     EXPECT_EQ(KindAt(3, 0), 'a');
     EXPECT_EQ(KindAt(2, 0), '.');
-    EXPECT_FALSE(IsDragInProgress());
+    EXPECT_FALSE(TheLevel().drag_in_progress);
     // A drag up is refused; the piece stays.
     Drag(3, 0, 0, -40);
     Play(14);
@@ -829,7 +827,7 @@ TEST_F(BoardTest, KeysMoveTheCursorAndCarryWithSelectHeld)
     ASSERT_EQ(GetCursorSquareY(), 0u);
     // Select held on the sphere: Right carries it and the cursor along.
     KeyDown(kSelect);
-    EXPECT_EQ(GetSelectedObject(), this->board->CellAt(0, 0));
+    EXPECT_EQ(TheLevel().selected_object, this->board->CellAt(0, 0));
     Tap(kRight);
     EXPECT_EQ(KindAt(1, 0), 'a');
     EXPECT_EQ(GetCursorSquareX(), 1u);
@@ -921,9 +919,9 @@ TEST_F(BoardTest, DeletingTheBoardClearsTheSharedValuesThatNameIt)
     SetSelectedObject(this->board->CellAt(0, 0));
     delete this->board;
     this->board = nullptr;
-    EXPECT_EQ(GetCurrentBoard(), nullptr);
-    EXPECT_EQ(GetLevelBoard(), nullptr);
-    EXPECT_EQ(GetSelectedObject(), nullptr);
+    EXPECT_EQ(TheLevel().current_board, nullptr);
+    EXPECT_EQ(TheLevel().level_board, nullptr);
+    EXPECT_EQ(TheLevel().selected_object, nullptr);
     EXPECT_EQ(GetCellAt(0, 0), nullptr);
     GameStep(); // no board: nothing happens
 }
@@ -972,7 +970,7 @@ TEST_F(LevelLoadTest, SaveWritesTheBoardColumnByColumnAndLoadRebuildsItRowByRow)
                         "</Table>"),
               std::string::npos)
         << text;
-    EXPECT_NE(text.find("CheckSum=\"" + std::to_string(GetLevelCheckSum()) +
+    EXPECT_NE(text.find("CheckSum=\"" + std::to_string(TheLevel().checksum) +
                         "\" Gravitation=\"gb_up\" SizeX=\"2\" SizeY=\"2\" Time=\"90\" />"),
               std::string::npos)
         << text;
@@ -984,7 +982,7 @@ TEST_F(LevelLoadTest, SaveWritesTheBoardColumnByColumnAndLoadRebuildsItRowByRow)
     EXPECT_EQ(this->board->GetCellCount(), 1);
     EXPECT_EQ(GetLoadedCellCount(), 1);
     EXPECT_EQ(GetLevelTime(), 90);
-    EXPECT_EQ(GetLevelGravitation(), 2);
+    EXPECT_EQ(TheLevel().gravitation, 2);
     for (int32_t call = 2; call <= 4; ++call) {
         EXPECT_FALSE(LoadLevelFile(false));
         EXPECT_EQ(GetLoadedCellCount(), call);

@@ -116,7 +116,7 @@ protected:
                 ScreenManager::SwitchTo("NEW GAME");
             }
             bool playing = ScreenManager::GetCurrentKey() == "NEW GAME";
-            step(frame, playing ? GetGameScreen() : nullptr);
+            step(frame, playing ? TheLevel().game_screen : nullptr);
         });
         EXPECT_TRUE(host::SetCurrentDirectory(host::BackslashPath(this->tree)));
         std::string error;
@@ -182,8 +182,8 @@ TEST_F(GameScreenTest, NewGameLoadsLevelOneUnderItsBarAndStartsTheCountdown)
     EXPECT_EQ(level_label, "L: 1\\1");
     EXPECT_TRUE(buttons_enabled);
     EXPECT_FALSE(IsRoundRunning()) << "leaving stops the game step";
-    EXPECT_EQ(GetGameScreen(), nullptr) << "no shared value names the deleted screen";
-    EXPECT_EQ(GetDiamondIndicator(), nullptr);
+    EXPECT_EQ(TheLevel().game_screen, nullptr) << "no shared value names the deleted screen";
+    EXPECT_EQ(TheLevel().diamond_indicator, nullptr);
 }
 
 TEST_F(GameScreenTest, TimeOutsSpendTriesUntilTheGameIsOver)
@@ -252,15 +252,15 @@ TEST_F(GameScreenTest, ACompletedLevelAddsTheSecondsLeftStoresTheCodeAndLoadsThe
                   }
                   if (screen->IsLevelFinished() && !finished) {
                       score_after = GetCurrentScore();
-                      level_after = GetCurrentLevel();
+                      level_after = TheLevel().current_level;
                       message = screen->GetEndLabel()->GetCaption();
                   }
                   if (finished && !screen->IsLevelFinished()) {
-                      next_level_name = GetLevelName();
+                      next_level_name = TheLevel().name;
                   }
                   finished = screen->IsLevelFinished();
                   DiamondIndicator* indicator = screen->GetDiamondIndicator();
-                  if (indicator != nullptr && GetLevelName() == "level_5") {
+                  if (indicator != nullptr && TheLevel().name == "level_5") {
                       // Whatever the board did, the colour is delivered now.
                       indicator->SetDelivered(3, true);
                   }
@@ -327,8 +327,8 @@ TEST_F(GameScreenTest, Level49LeadsToLevel50AndCompletingItEndsTheGame)
                       }
                       return;
                   }
-                  if (IsRoundRunning() && (levels_played.empty() || levels_played.back() != GetLevelName())) {
-                      levels_played.push_back(GetLevelName());
+                  if (IsRoundRunning() && (levels_played.empty() || levels_played.back() != TheLevel().name)) {
+                      levels_played.push_back(TheLevel().name);
                   }
                   if (screen->IsLevelFinished() && !finished) {
                       messages.push_back(screen->GetEndLabel()->GetCaption());
@@ -345,7 +345,7 @@ TEST_F(GameScreenTest, Level49LeadsToLevel50AndCompletingItEndsTheGame)
     EXPECT_EQ(messages[1], "!!! GAME COMPLETE !!!");
     ASSERT_EQ(levels_played.size(), 2u);
     EXPECT_EQ(levels_played[1], "level_50");
-    EXPECT_EQ(GetCurrentLevel(), 51);
+    EXPECT_EQ(TheLevel().current_level, 51);
     EXPECT_EQ(key_after, qualifies ? "NAME FORM" : "MAIN") << "a won game goes to the name entry when it qualifies";
 }
 

@@ -213,7 +213,7 @@ TEST(LoadGame, OpensAtTheStoredLevelStartsItAndRefusesHigherOnes)
                 Push(Named<XCustomListView>("MenuList"), 3);
                 Named<XGraphButton>("OKButton")->OnClick();
                 shown_after_refusal = NoticeShown();
-                level_before = GetCurrentLevel();
+                level_before = TheLevel().current_level;
             }},
            {30, [&] { AnswerNotice(); }},
            {31, [&] {
@@ -229,7 +229,7 @@ TEST(LoadGame, OpensAtTheStoredLevelStartsItAndRefusesHigherOnes)
     EXPECT_TRUE(shown_after_refusal) << "level 13 is above the highest reached level";
     EXPECT_EQ(level_before, 7) << "a refused level is not set";
     EXPECT_FALSE(shown_after_ok) << "Ok closes the notice";
-    EXPECT_EQ(GetCurrentLevel(), 12);
+    EXPECT_EQ(TheLevel().current_level, 12);
     EXPECT_NE(key_after_start, "LOAD GAME");
     EXPECT_EQ(key_after_start, "NEW GAME");
     std::string options = FileText(tree + "/Options/options.xml");
@@ -269,7 +269,7 @@ TEST(LoadGame, WithoutAStoredCodeOnlyTheFirstLevelIsOpen)
     EXPECT_EQ(number_at_open, 1);
     EXPECT_TRUE(second_refused);
     EXPECT_TRUE(nothing_chosen_refused);
-    EXPECT_EQ(GetCurrentLevel(), 1);
+    EXPECT_EQ(TheLevel().current_level, 1);
 }
 
 namespace {

@@ -214,8 +214,8 @@ TEST(EditorScreen, CreatePlaceSaveAndLoadBack)
              ClickPalette(e->sphere_bar, 2);
              ClickCell(3, 4);
              ClickPalette(e->block_bar, 0);
-             EXPECT_EQ(GetEditorTool(), 1);
-             EXPECT_EQ(GetEditorToolVariant(), 0) << "the first block item is block 0";
+             EXPECT_EQ(TheLevel().editor_tool, 1);
+             EXPECT_EQ(TheLevel().editor_variant, 0) << "the first block item is block 0";
              ClickCell(0, 0);
              EXPECT_FALSE(e->sphere_bar->GetItems()->Find(2)->IsPushed()) << "only the palette last picked keeps its item";
              ClickPalette(e->source_bar, 1);
@@ -243,7 +243,7 @@ TEST(EditorScreen, CreatePlaceSaveAndLoadBack)
              EditorScreen* e = Editor();
              ASSERT_NE(e, nullptr);
              EXPECT_FALSE(e->IsLoading()) << "100 rows load in about 100 ticks";
-             EXPECT_EQ(GetCurrentBoard(), e->board);
+             EXPECT_EQ(TheLevel().current_board, e->board);
              EXPECT_EQ(GetBoardMode(), kBoardModeEditorLoad) << "play input stays off in the editor";
              if (GameCell* cell = GetCellAt(3, 4)) {
                  kind_after_load = cell->GetKind();
@@ -491,13 +491,13 @@ TEST(EditorScreen, AfterPlayTheEditorsCellsTakeNoPlayInput)
     qmtest::ScreenRun run(420, {
         {10, [] { ScreenManager::SwitchTo("NEW GAME"); }},
         {380, [&] {
-             played = ScreenManager::GetCurrentKey() == "NEW GAME" && GetCurrentBoard() != nullptr;
+             played = ScreenManager::GetCurrentKey() == "NEW GAME" && TheLevel().current_board != nullptr;
              ScreenManager::SwitchTo("EDITOR");
          }},
         {382, [&] {
              EditorScreen* e = Editor();
              ASSERT_NE(e, nullptr);
-             EXPECT_EQ(GetCurrentBoard(), nullptr) << "the play screen's board is not published any more";
+             EXPECT_EQ(TheLevel().current_board, nullptr) << "the play screen's board is not published any more";
              EXPECT_EQ(GetBoardMode(), kBoardModeEditorLoad);
              EXPECT_FALSE(IsRoundRunning());
              EditorCreateLevel(e);
