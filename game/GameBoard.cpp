@@ -320,10 +320,15 @@ void GameBoard::ScrollDown()
 
 void GameBoard::StartLevel()
 {
+    SetBoardMode(kBoardModePlay);
+    SetBoardSizeX(GetLevelSizeX());
+    SetBoardSizeY(GetLevelSizeY());
+    SetCurrentBoard(this);
     LinkTeleports();
     FillDiamondIndicator();
     StartRuleTimer();
     SyncCells();
+    SetRoundRunning(true);
 }
 
 void GameBoard::SyncCells()

@@ -83,9 +83,12 @@ public:
     RuleBoard& GetRules() { return this->rules; }
     const RuleBoard& GetRules() const { return this->rules; }
 
-    // Once a level has been read, in one call: LinkTeleports,
-    // FillDiamondIndicator (which needs this board as the current board and
-    // an indicator) and the timer that drives the rules' cells.
+    // Starts play of the level read onto this board, in one call: board
+    // mode play, the level's size as the board size, this board as the
+    // current board, LinkTeleports, FillDiamondIndicator (which fills
+    // nothing without an indicator), the timer that drives the rules'
+    // cells, the cells brought up to their rule cells, and the
+    // level-running flag. The play screen starts every level with it.
     void StartLevel();
     // One game step (the passes, the highlight, the repaint).
     void GameStep();

@@ -449,21 +449,15 @@ void GameScreen::StartPlay()
     this->level_label->SetVisible(true);
     AnimationLibrary::StartTicking();
 
-    SetBoardMode(kBoardModePlay);
-    LinkTeleports();
     XForm::SetActiveForm(this->form);
-    SetBoardSizeX(GetLevelSizeX());
-    SetBoardSizeY(GetLevelSizeY());
-    SetCurrentBoard(this->board);
     StopLoadingTick();
-    SetRoundRunning(true);
     XTimerManager::SetPaused(false);
     this->loading_bar->SetVisible(false);
     this->loading_bar->SetProgress(0);
     this->loading_label->SetVisible(false);
     this->board->SetVisible(true);
+    this->board->StartLevel();
     if (this->diamond_indicator != nullptr) {
-        FillDiamondIndicator();
         this->diamond_indicator->Show(true);
     }
     this->board->Update();

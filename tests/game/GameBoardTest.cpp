@@ -165,11 +165,9 @@ protected:
         for (int32_t y = 0; y < size_y; ++y)
             for (int32_t x = 0; x < size_x; ++x)
                 Put(this->board->CellAt(x, y), rows[static_cast<size_t>(y)][static_cast<size_t>(x)]);
-        SetCurrentBoard(this->board);
         XControl::RegisterKeyListener("board", this->board);
         this->board->StartLevel();
         FocusFirstCell();
-        SetRoundRunning(true);
         return this->board;
     }
     void GameStepOfFrame() override
@@ -416,6 +414,19 @@ TEST_F(BoardTest, GravitySweepsTheBoardSizePlayPublished)
         delete this->board;
         this->board = nullptr;
     }
+}
+
+// The play screen starts its levels the same way.
+TEST_F(BoardTest, StartingALevelPublishesTheBoardAndItsSizeAndRunsTheGameStep)
+{
+    SetBoardMode(kBoardModeEditorLoad);
+    Build({"a..",
+           "###"});
+    EXPECT_EQ(GetBoardMode(), kBoardModePlay);
+    EXPECT_EQ(TheLevel().current_board, this->board);
+    EXPECT_EQ(TheLevel().board_size_x, 3);
+    EXPECT_EQ(TheLevel().board_size_y, 2);
+    EXPECT_TRUE(IsRoundRunning());
 }
 
 TEST_F(BoardTest, PausedTimersHoldTheSlidesWhileTheGameStepRuns)
