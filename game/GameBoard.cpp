@@ -315,7 +315,7 @@ void GameBoard::ScrollLeft()
 {
     if (XScrollBar* bar = GetHorzScrollBar()) {
         bar->StepBack();
-        XScrollingControl::OnHorzScroll(this);
+        FollowBar(Axis::Horizontal);
     }
 }
 
@@ -323,7 +323,7 @@ void GameBoard::ScrollRight()
 {
     if (XScrollBar* bar = GetHorzScrollBar()) {
         bar->StepForward();
-        XScrollingControl::OnHorzScroll(this);
+        FollowBar(Axis::Horizontal);
     }
 }
 
@@ -331,7 +331,7 @@ void GameBoard::ScrollUp()
 {
     if (XScrollBar* bar = GetVertScrollBar()) {
         bar->StepBack();
-        XScrollingControl::OnVertScroll(this);
+        FollowBar(Axis::Vertical);
     }
 }
 
@@ -339,7 +339,7 @@ void GameBoard::ScrollDown()
 {
     if (XScrollBar* bar = GetVertScrollBar()) {
         bar->StepForward();
-        XScrollingControl::OnVertScroll(this);
+        FollowBar(Axis::Vertical);
     }
 }
 

@@ -97,7 +97,7 @@ TEST_F(ScrollTest, UnsetRangeAndNoTravelAreSafe) {
     bar->StepBack();
     EXPECT_GE(bar->GetPosition(), bar->GetMin());
     EXPECT_LE(bar->GetPosition(), bar->GetMax());
-    XScrollBar::OnTrackButtonChange(bar);
+    bar->GetTrackButton()->OnChange();
     EXPECT_EQ(bar->GetPosition(), 0);
 }
 
@@ -146,7 +146,7 @@ TEST_F(ScrollTest, ExtremeRangesFromAFormFileStayInRange) {
             in_range("jump");
         }
         bar->GetTrackButton()->SetLeft(bar->GetTrackStart() + 40);
-        XScrollBar::OnTrackButtonChange(bar);
+        bar->GetTrackButton()->OnChange();
         in_range("drag");
     }
 }
@@ -186,6 +186,17 @@ TEST_F(ScrollTest, ScrollBoxShowsBarsScrollsAndScrollsBack) {
     XGraphButton* right = horz->GetMaxButton();
     Click(right->GetAbsLeft() + 8, right->GetAbsTop() + 8);
     EXPECT_EQ(image->GetScrollOffsetX(), 16);
+    // Each arrow moves only its own bar's axis; the min arrows step back.
+    struct Step {
+        XGraphButton* arrow;
+        int x, y;
+    };
+    const Step steps[] = {{horz->GetMinButton(), 0, 32}, {vert->GetMinButton(), 0, 16}, {right, 16, 16}, {down, 16, 32}};
+    for (const Step& step : steps) {
+        Click(step.arrow->GetAbsLeft() + 8, step.arrow->GetAbsTop() + 8);
+        EXPECT_EQ(image->GetScrollOffsetX(), step.x) << step.x << "," << step.y;
+        EXPECT_EQ(image->GetScrollOffsetY(), step.y) << step.x << "," << step.y;
+    }
     ScreenSnapshot("scroll_box_scrolled");
     // Drag the vertical thumb to the far end.
     XGraphButton* thumb = vert->GetTrackButton();
