@@ -2,13 +2,13 @@
 // follow the content, arrows and thumb that scroll the children, and the
 // content scrolled back into view when it fits again.
 #include "ControlsHarness.h"
+#include "support/PropertyAccess.h"
 
 #include "controls/XGraphButton.h"
 #include "controls/XImage.h"
 #include "controls/XListBox.h"
 #include "controls/XScrollBar.h"
 #include "controls/XScrollBox.h"
-#include "controls/base/XProperty.h"
 #include "platform/XCanvas.h"
 
 #include <cstdint>
@@ -101,17 +101,6 @@ TEST_F(ScrollTest, UnsetRangeAndNoTravelAreSafe) {
     EXPECT_EQ(bar->GetPosition(), 0);
 }
 
-namespace {
-void Assign(XControl* x_control, const std::string& x_name, const std::string& x_value) {
-    XProperty* property = x_control->FindProperty(x_name);
-    ASSERT_NE(property, nullptr) << x_name;
-    property->SetValue(x_value);
-    property->SetAssigned(true);
-    x_control->ExchangeProperty(property);
-    property->SetAssigned(false);
-}
-} // namespace
-
 // Extreme numbers from a form file: every step, drag and jump stays in the
 // range and on the track (the span Max - Min does not fit an int).
 TEST_F(ScrollTest, ExtremeRangesFromAFormFileStayInRange) {
@@ -127,7 +116,7 @@ TEST_F(ScrollTest, ExtremeRangesFromAFormFileStayInRange) {
         XScrollBar* bar = MakeBar();
         for (const auto& [name, value] : {std::pair<const char*, const char*>{"Min", c.min}, {"Max", c.max},
                                           {"SmallChange", c.small}, {"Position", c.position}})
-            Assign(bar, name, value);
+            qmtest::AssignProperty(bar, name, value);
         auto in_range = [&](const char* what) {
             EXPECT_GE(bar->GetPosition(), bar->GetMin()) << c.min << ".." << c.max << " " << what;
             EXPECT_LE(bar->GetPosition(), bar->GetMax()) << c.min << ".." << c.max << " " << what;
@@ -156,10 +145,10 @@ TEST_F(ScrollTest, PictureNamesThatClimbOutOfTheTreeAreRefused) {
     XScrollBar* bar = MakeBar();
     std::string before = bar->GetPictureName(XScrollBar::pn_HMinActive);
     for (const char* value : {"..\\..\\etc\\x.bmp", "\\XScrollBar\\..\\..\\x.bmp", "a/../../x.bmp"}) {
-        Assign(bar, "HMinActive", value);
+        qmtest::AssignProperty(bar, "HMinActive", value);
         EXPECT_EQ(bar->GetPictureName(XScrollBar::pn_HMinActive), before) << value;
     }
-    Assign(bar, "HMinActive", before);
+    qmtest::AssignProperty(bar, "HMinActive", before);
     EXPECT_EQ(bar->GetPictureName(XScrollBar::pn_HMinActive), before);
 }
 
