@@ -5,36 +5,64 @@
 #include "controls/base/XControl.h"
 #include "platform/XEnvironment.h"
 
+#include <cxxabi.h>
+
+#include <cstdio>
+#include <cstdlib>
+#include <memory>
+#include <utility>
+
 namespace {
 
-XControl* FindNamed(const char* name)
+XControl* FindAnywhere(const char* x_name)
 {
-    XControl::FindObject(nullptr, name);
+    XControl::FindObject(nullptr, x_name);
     return XControl::GetFound();
+}
+
+std::string ClassName(const std::type_info& x_type)
+{
+    int status = 0;
+    std::unique_ptr<char, void (*)(void*)> name(abi::__cxa_demangle(x_type.name(), nullptr, nullptr, &status),
+                                                &std::free);
+    return status == 0 && name != nullptr ? std::string(name.get()) : std::string(x_type.name());
 }
 
 } // namespace
 
-XForm* LoadFormLayout(const std::string& form_name, XControl* owner, std::initializer_list<LayoutField> fields)
+FormLayoutLoader::FormLayoutLoader(std::string x_form_name, XControl* x_owner)
+    : form_name(std::move(x_form_name))
 {
     XDesktop* desktop = XEnvironment::GetDesktop();
-    XControl* container = owner;
+    XControl* container = x_owner;
     if (container == nullptr && desktop != nullptr) {
         container = desktop->GetClientArea();
     }
     if (container == nullptr) {
-        for (const LayoutField& f : fields) {
-            *f.field = nullptr;
-        }
-        return nullptr;
+        return;
     }
-    container->LoadFormFile(form_name, container, -1, false);
-    XForm* form = dynamic_cast<XForm*>(FindNamed(form_name.c_str()));
+    this->loaded = true;
+    this->file_read = container->LoadFormFile(this->form_name, container, -1, false);
+    this->form = dynamic_cast<XForm*>(FindAnywhere(this->form_name.c_str()));
     if (desktop != nullptr) {
-        form = desktop;
+        this->form = desktop;
     }
-    for (const LayoutField& f : fields) {
-        *f.field = FindNamed(f.name);
+}
+
+XControl* FormLayoutLoader::FindNamed(const char* x_name) const
+{
+    return this->loaded ? FindAnywhere(x_name) : nullptr;
+}
+
+void FormLayoutLoader::ReportMiss(const char* x_name, XControl* x_found, const std::type_info& x_wanted) const
+{
+    if (!this->loaded || !this->file_read) {
+        return;
     }
-    return form;
+    if (x_found == nullptr) {
+        std::fprintf(stderr, "quellmark: form %s has no control %s\n", this->form_name.c_str(), x_name);
+    } else {
+        std::fprintf(stderr, "quellmark: form %s: control %s is not a %s\n", this->form_name.c_str(), x_name,
+                     ClassName(x_wanted).c_str());
+    }
 }

@@ -39,8 +39,6 @@ enum { state_active = 0, state_unactive = 1, state_push = 2 };
 
 const char* const number_names[6] = {"LargeChange", "Max", "Min", "PageSize", "Position", "SmallChange"};
 
-XScrollBar* Bar(void* x_context) { return static_cast<XScrollBar*>(x_context); }
-
 } // namespace
 
 const char* XScrollBar::PictureNameText(int x_which) {
@@ -141,7 +139,7 @@ XScrollBar::~XScrollBar() {
     }
 }
 
-XGraphButton* XScrollBar::CreateButton(int x_role) {
+XGraphButton* XScrollBar::CreateButton(ButtonRole x_role) {
     bool vertical = this->kind == xsbkVertical;
     int new_left = 0;
     int new_top = 0;
@@ -155,30 +153,30 @@ XGraphButton* XScrollBar::CreateButton(int x_role) {
     button->SetTransparentColor(0);
     button->SetBevelWidth(0);
     button->SetVisible(true);
+    void* context = &this->button_contexts[x_role];
     auto bind = [&](int x_event, void (*x_function)(void*)) {
-        button->SetEventHandler(x_event, new EventHandler(x_function, this, 0, x_event == 1 && x_role != role_track ? 1 : 0), nullptr);
+        button->SetEventHandler(x_event, new EventHandler(x_function, context, 0, x_event == ev_mouse_down && x_role != role_track ? 1 : 0), nullptr);
     };
-    switch (x_role) {
-    case role_min:
-        bind(1, &XScrollBar::OnMinButtonMouseDown);
-        bind(3, &XScrollBar::OnMinButtonMouseUp);
-        bind(6, &XScrollBar::OnMinButtonMouseEnter);
-        bind(7, &XScrollBar::OnMinButtonMouseLeave);
-        break;
-    case role_max:
-        bind(1, &XScrollBar::OnMaxButtonMouseDown);
-        bind(3, &XScrollBar::OnMaxButtonMouseUp);
-        bind(6, &XScrollBar::OnMaxButtonMouseEnter);
-        bind(7, &XScrollBar::OnMaxButtonMouseLeave);
-        break;
-    default:
-        bind(8, &XScrollBar::OnTrackButtonPaint);
-        bind(1, &XScrollBar::OnTrackButtonMouseDown);
-        bind(3, &XScrollBar::OnTrackButtonMouseUp);
-        bind(9, &XScrollBar::OnTrackButtonChange);
-        break;
+    if (x_role == role_track) {
+        bind(ev_paint, &XScrollBar::OnButtonPaint);
+        bind(ev_mouse_down, &XScrollBar::OnButtonMouseDown);
+        bind(ev_mouse_up, &XScrollBar::OnButtonMouseUp);
+        bind(ev_change, &XScrollBar::OnButtonChange);
+    } else {
+        bind(ev_mouse_down, &XScrollBar::OnButtonMouseDown);
+        bind(ev_mouse_up, &XScrollBar::OnButtonMouseUp);
+        bind(ev_mouse_enter, &XScrollBar::OnButtonMouseEnter);
+        bind(ev_mouse_leave, &XScrollBar::OnButtonMouseLeave);
     }
     return button;
+}
+
+XGraphButton* XScrollBar::Button(ButtonRole x_role) const {
+    switch (x_role) {
+    case role_min: return this->min_button;
+    case role_max: return this->max_button;
+    default: return this->track_button;
+    }
 }
 
 bool XScrollBar::MarkChanged(bool x_deferred) {
@@ -717,90 +715,74 @@ void XScrollBar::SetBorderWidth(int x_width) {
         LayoutButtons();
 }
 
-void XScrollBar::OnMinButtonMouseDown(void* x_bar) {
-    if (x_bar)
-        Bar(x_bar)->ApplyPicture(Bar(x_bar)->ButtonBase(role_min) + state_push);
-}
-
-void XScrollBar::OnMinButtonMouseUp(void* x_bar) {
-    if (!x_bar)
+void XScrollBar::OnButtonMouseDown(void* x_context) {
+    const auto* c = static_cast<const ButtonContext*>(x_context);
+    if (!c)
         return;
-    XScrollBar* bar = Bar(x_bar);
-    if (!bar->min_button || !bar->min_button->IsMouseReleased())
+    XScrollBar* bar = c->bar;
+    if (c->role != role_track) {
+        bar->ApplyPicture(bar->ButtonBase(c->role) + state_push);
         return;
-    bar->ApplyPicture(bar->ButtonBase(role_min) + state_unactive);
-    bar->StepBack();
-    bar->min_button->SetMouseReleased(false);
+    }
+    if (bar->track_button && bar->track_button->GetTrackingHandle())
+        XControl::RegisterMouseTracking("OnTrackButtonMouseMove", bar->track_button);
 }
 
-void XScrollBar::OnMinButtonMouseEnter(void* x_bar) {
-    if (x_bar)
-        Bar(x_bar)->ApplyPicture(Bar(x_bar)->ButtonBase(role_min) + state_active);
-}
-
-void XScrollBar::OnMinButtonMouseLeave(void* x_bar) {
-    if (x_bar)
-        Bar(x_bar)->ApplyPicture(Bar(x_bar)->ButtonBase(role_min) + state_unactive);
-}
-
-void XScrollBar::OnMaxButtonMouseDown(void* x_bar) {
-    if (x_bar)
-        Bar(x_bar)->ApplyPicture(Bar(x_bar)->ButtonBase(role_max) + state_push);
-}
-
-void XScrollBar::OnMaxButtonMouseUp(void* x_bar) {
-    if (!x_bar)
+// A release over the button it was pressed on: the min button shows its
+// rest picture and steps back, the max button steps forward and then shows
+// it, the thumb sets the position it was dragged to.
+void XScrollBar::OnButtonMouseUp(void* x_context) {
+    const auto* c = static_cast<const ButtonContext*>(x_context);
+    if (!c)
         return;
-    XScrollBar* bar = Bar(x_bar);
-    if (!bar->max_button || !bar->max_button->IsMouseReleased())
+    XScrollBar* bar = c->bar;
+    XGraphButton* button = bar->Button(c->role);
+    if (!button || !button->IsMouseReleased())
         return;
-    bar->StepForward();
-    bar->ApplyPicture(bar->ButtonBase(role_max) + state_unactive);
-    bar->max_button->SetMouseReleased(false);
+    switch (c->role) {
+    case role_min:
+        bar->ApplyPicture(bar->ButtonBase(c->role) + state_unactive);
+        bar->StepBack();
+        button->SetMouseReleased(false);
+        break;
+    case role_max:
+        bar->StepForward();
+        bar->ApplyPicture(bar->ButtonBase(c->role) + state_unactive);
+        button->SetMouseReleased(false);
+        break;
+    default:
+        button->SetMouseReleased(false);
+        bar->PositionFromThumb();
+        button->OnChange();
+        XControl::UnregisterMouseTrackingOf(button);
+        break;
+    }
 }
 
-void XScrollBar::OnMaxButtonMouseEnter(void* x_bar) {
-    if (x_bar)
-        Bar(x_bar)->ApplyPicture(Bar(x_bar)->ButtonBase(role_max) + state_active);
+void XScrollBar::OnButtonMouseEnter(void* x_context) {
+    if (const auto* c = static_cast<const ButtonContext*>(x_context))
+        c->bar->ApplyPicture(c->bar->ButtonBase(c->role) + state_active);
 }
 
-void XScrollBar::OnMaxButtonMouseLeave(void* x_bar) {
-    if (x_bar)
-        Bar(x_bar)->ApplyPicture(Bar(x_bar)->ButtonBase(role_max) + state_unactive);
+void XScrollBar::OnButtonMouseLeave(void* x_context) {
+    if (const auto* c = static_cast<const ButtonContext*>(x_context))
+        c->bar->ApplyPicture(c->bar->ButtonBase(c->role) + state_unactive);
 }
 
-void XScrollBar::OnTrackButtonPaint(void* x_bar) {
-    if (!x_bar || !Bar(x_bar)->track_button)
+void XScrollBar::OnButtonPaint(void* x_context) {
+    const auto* c = static_cast<const ButtonContext*>(x_context);
+    XGraphButton* button = c ? c->bar->Button(c->role) : nullptr;
+    if (!button)
         return;
-    if (XCanvas* canvas = Bar(x_bar)->track_button->GetCanvas())
+    if (XCanvas* canvas = button->GetCanvas())
         canvas->DrawFrame(0xFF0000, 0);
 }
 
-void XScrollBar::OnTrackButtonMouseDown(void* x_bar) {
-    if (!x_bar || !Bar(x_bar)->track_button)
-        return;
-    if (Bar(x_bar)->track_button->GetTrackingHandle())
-        XControl::RegisterMouseTracking("OnTrackButtonMouseMove", Bar(x_bar)->track_button);
-}
-
-void XScrollBar::OnTrackButtonMouseUp(void* x_bar) {
-    if (!x_bar)
-        return;
-    XScrollBar* bar = Bar(x_bar);
-    if (!bar->track_button || !bar->track_button->IsMouseReleased())
-        return;
-    bar->track_button->SetMouseReleased(false);
-    bar->PositionFromThumb();
-    bar->track_button->OnChange();
-    XControl::UnregisterMouseTrackingOf(bar->track_button);
-}
-
-void XScrollBar::OnTrackButtonChange(void* x_bar) {
-    if (!x_bar)
-        return;
-    XScrollBar* bar = Bar(x_bar);
-    if (!bar->program_driven && bar->track_button)
-        bar->PositionFromThumb();
+// The thumb moved: the position follows unless the program drives the bar.
+void XScrollBar::OnButtonChange(void* x_context) {
+    const auto* c = static_cast<const ButtonContext*>(x_context);
+    if (c && !c->bar->program_driven && c->bar->Button(c->role))
+        c->bar->PositionFromThumb();
 }
 
 bool XScrollBar::ExchangeProperty(XProperty* x_property) {

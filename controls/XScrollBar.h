@@ -115,23 +115,25 @@ public:
     void SetBevelWidth(int x_width) override;
     void SetBorderWidth(int x_width) override;
 
-    // Handlers bound on the buttons, the bar as context.
-    static void OnMinButtonMouseDown(void* x_bar);
-    static void OnMinButtonMouseUp(void* x_bar);
-    static void OnMinButtonMouseEnter(void* x_bar);
-    static void OnMinButtonMouseLeave(void* x_bar);
-    static void OnMaxButtonMouseDown(void* x_bar);
-    static void OnMaxButtonMouseUp(void* x_bar);
-    static void OnMaxButtonMouseEnter(void* x_bar);
-    static void OnMaxButtonMouseLeave(void* x_bar);
-    static void OnTrackButtonPaint(void* x_bar);
-    static void OnTrackButtonMouseDown(void* x_bar);
-    static void OnTrackButtonMouseUp(void* x_bar);
-    static void OnTrackButtonChange(void* x_bar);
+    // Handlers bound on the three buttons, one per event; the context is
+    // the button's ButtonContext (its bar and role). Enter and leave are
+    // bound on the min and max buttons, paint and change on the thumb.
+    static void OnButtonMouseDown(void* x_context);
+    static void OnButtonMouseUp(void* x_context);
+    static void OnButtonMouseEnter(void* x_context);
+    static void OnButtonMouseLeave(void* x_context);
+    static void OnButtonPaint(void* x_context);
+    static void OnButtonChange(void* x_context);
 
 private:
     enum ButtonRole { role_min, role_max, role_track };
-    XGraphButton* CreateButton(int x_role);
+    // What a button's handlers are bound with.
+    struct ButtonContext {
+        XScrollBar* bar;
+        ButtonRole role;
+    };
+    XGraphButton* CreateButton(ButtonRole x_role);
+    XGraphButton* Button(ButtonRole x_role) const;
     void ApplyKindPictures();
     void ApplyPicture(int x_which);
     int ButtonBase(int x_role) const; // first picture name of the role for the kind
@@ -157,6 +159,8 @@ private:
     XGraphButton* min_button = nullptr;   // owned through the control tree
     XGraphButton* max_button = nullptr;   // owned through the control tree
     XGraphButton* track_button = nullptr; // owned through the control tree
+    // The buttons' handler contexts, by role; they live as long as the bar.
+    std::array<ButtonContext, 3> button_contexts{{{this, role_min}, {this, role_max}, {this, role_track}}};
     int kind = xsbkHorizontal;
     int large_change = 1;
     int max = 100;

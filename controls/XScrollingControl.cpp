@@ -50,8 +50,6 @@ int FormZOrder(XControl* x_control) {
     return 0;
 }
 
-XScrollingControl* Container(void* x_context) { return static_cast<XScrollingControl*>(x_context); }
-
 } // namespace
 
 XScrollingControl::XScrollingControl(XControl* x_owner, int x_z_order, int x_left, int x_top, int x_width,
@@ -92,16 +90,16 @@ XScrollingControl::XScrollingControl(XControl* x_owner, int x_z_order, int x_lef
         if (XCanvas* target = this->corner->GetCanvas())
             target->Fill(corner_color);
         this->corner->SetInParentContent(false);
-        auto bind = [this](XScrollBar* x_bar, void (*x_handler)(void*)) {
+        auto bind = [](XScrollBar* x_bar, BarContext* x_context) {
             if (XGraphButton* button = x_bar->GetMinButton())
-                button->SetEventHandler(3, new EventHandler(x_handler, this, 0, 0), nullptr);
+                button->SetEventHandler(ev_mouse_up, new EventHandler(&OnBarScroll, x_context, 0, 0), nullptr);
             if (XGraphButton* button = x_bar->GetTrackButton())
-                button->SetEventHandler(9, new EventHandler(x_handler, this, 0, 0), nullptr);
+                button->SetEventHandler(ev_change, new EventHandler(&OnBarScroll, x_context, 0, 0), nullptr);
             if (XGraphButton* button = x_bar->GetMaxButton())
-                button->SetEventHandler(3, new EventHandler(x_handler, this, 0, 0), nullptr);
+                button->SetEventHandler(ev_mouse_up, new EventHandler(&OnBarScroll, x_context, 0, 0), nullptr);
         };
-        bind(this->horz_scroll_bar, &XScrollingControl::OnHorzScroll);
-        bind(this->vert_scroll_bar, &XScrollingControl::OnVertScroll);
+        bind(this->horz_scroll_bar, &this->bar_contexts[0]);
+        bind(this->vert_scroll_bar, &this->bar_contexts[1]);
     }
     SetType(14);
     this->created = true;
@@ -216,32 +214,23 @@ void XScrollingControl::LayoutScrollBars() {
     SetAutoContentSize(true);
 }
 
-void XScrollingControl::OnHorzScroll(void* x_container) {
-    if (!x_container)
+void XScrollingControl::FollowBar(Axis x_axis) {
+    const bool vertical = x_axis == Axis::Vertical;
+    XScrollBar* bar = vertical ? this->vert_scroll_bar : this->horz_scroll_bar;
+    if (!bar)
         return;
-    XScrollingControl* container = Container(x_container);
-    if (!container->horz_scroll_bar)
+    int& last = vertical ? this->last_vert_scroll_position : this->last_horz_scroll_position;
+    int position = bar->GetPosition();
+    if (position == last)
         return;
-    int position = container->horz_scroll_bar->GetPosition();
-    if (position == container->last_horz_scroll_position)
-        return;
-    XControl::SetScrollPosition(container, position, -1);
-    container->Paint();
-    container->last_horz_scroll_position = position;
+    XControl::SetScrollPosition(this, vertical ? -1 : position, vertical ? position : -1);
+    Paint();
+    last = position;
 }
 
-void XScrollingControl::OnVertScroll(void* x_container) {
-    if (!x_container)
-        return;
-    XScrollingControl* container = Container(x_container);
-    if (!container->vert_scroll_bar)
-        return;
-    int position = container->vert_scroll_bar->GetPosition();
-    if (position == container->last_vert_scroll_position)
-        return;
-    XControl::SetScrollPosition(container, -1, position);
-    container->Paint();
-    container->last_vert_scroll_position = position;
+void XScrollingControl::OnBarScroll(void* x_context) {
+    if (const auto* c = static_cast<const BarContext*>(x_context))
+        c->container->FollowBar(c->axis);
 }
 
 void XScrollingControl::Invalidate() {

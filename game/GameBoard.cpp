@@ -290,7 +290,7 @@ void GameBoard::ScrollLeft()
 {
     if (XScrollBar* bar = GetHorzScrollBar()) {
         bar->StepBack();
-        XScrollingControl::OnHorzScroll(this);
+        FollowBar(Axis::Horizontal);
     }
 }
 
@@ -298,7 +298,7 @@ void GameBoard::ScrollRight()
 {
     if (XScrollBar* bar = GetHorzScrollBar()) {
         bar->StepForward();
-        XScrollingControl::OnHorzScroll(this);
+        FollowBar(Axis::Horizontal);
     }
 }
 
@@ -306,7 +306,7 @@ void GameBoard::ScrollUp()
 {
     if (XScrollBar* bar = GetVertScrollBar()) {
         bar->StepBack();
-        XScrollingControl::OnVertScroll(this);
+        FollowBar(Axis::Vertical);
     }
 }
 
@@ -314,7 +314,7 @@ void GameBoard::ScrollDown()
 {
     if (XScrollBar* bar = GetVertScrollBar()) {
         bar->StepForward();
-        XScrollingControl::OnVertScroll(this);
+        FollowBar(Axis::Vertical);
     }
 }
 

@@ -7,31 +7,19 @@
 
 NewForm::NewForm(XControl* owner)
 {
-    XControl* down = nullptr;
-    XControl* up = nullptr;
-    XControl* caption = nullptr;
-    XControl* caption_time = nullptr;
-    XControl* retry = nullptr;
-    XControl* load = nullptr;
-    XControl* main_button = nullptr;
-    this->form = LoadFormLayout("NewForm", owner,
-                                {{"DownPanel", &down},
-                                 {"UpPanel", &up},
-                                 {"RegisterEdit", &this->RegisterEdit},
-                                 {"CaptionLabel", &caption},
-                                 {"CaptionTime", &caption_time},
-                                 {"DownBorder", &this->DownBorder},
-                                 {"UpLine", &this->UpLine},
-                                 {"RetryButton", &retry},
-                                 {"LoadButton", &load},
-                                 {"MainButton", &main_button},
-                                 {"UpBorder", &this->UpBorder},
-                                 {"DownLine", &this->DownLine}});
-    this->DownPanel = dynamic_cast<XPanel*>(down);
-    this->UpPanel = dynamic_cast<XPanel*>(up);
-    this->CaptionLabel = dynamic_cast<XLabel*>(caption);
-    this->CaptionTime = dynamic_cast<XLabel*>(caption_time);
-    this->RetryButton = dynamic_cast<XGraphButton*>(retry);
-    this->LoadButton = dynamic_cast<XGraphButton*>(load);
-    this->MainButton = dynamic_cast<XGraphButton*>(main_button);
+    FormLayoutLoader layout("NewForm", owner);
+    this->form = layout.GetForm();
+    this->DownPanel = layout.Find<XPanel>("DownPanel");
+    this->UpPanel = layout.Find<XPanel>("UpPanel");
+    // The shipped form has no edit.
+    this->RegisterEdit = layout.Find<XControl>("RegisterEdit", ControlPresence::Optional);
+    this->CaptionLabel = layout.Find<XLabel>("CaptionLabel");
+    this->CaptionTime = layout.Find<XLabel>("CaptionTime");
+    this->DownBorder = layout.Find<XControl>("DownBorder");
+    this->UpLine = layout.Find<XControl>("UpLine");
+    this->RetryButton = layout.Find<XGraphButton>("RetryButton");
+    this->LoadButton = layout.Find<XGraphButton>("LoadButton");
+    this->MainButton = layout.Find<XGraphButton>("MainButton");
+    this->UpBorder = layout.Find<XControl>("UpBorder");
+    this->DownLine = layout.Find<XControl>("DownLine");
 }

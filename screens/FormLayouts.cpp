@@ -3,7 +3,6 @@
 #include "controls/XCheckBox.h"
 #include "controls/XCustomListBox.h"
 #include "controls/XCustomListView.h"
-#include "controls/XDesktop.h"
 #include "controls/XEdit.h"
 #include "controls/XForm.h"
 #include "controls/XGraphButton.h"
@@ -12,80 +11,57 @@
 #include "controls/XPanel.h"
 #include "controls/XProgressBar.h"
 #include "controls/base/XControl.h"
-#include "platform/XEnvironment.h"
 
 namespace {
 
-template <class T>
-T* Find(const char* name)
-{
-    XControl::FindObject(nullptr, name);
-    return dynamic_cast<T*>(XControl::GetFound());
-}
+constexpr ControlPresence optional = ControlPresence::Optional;
+constexpr ControlPresence required = ControlPresence::Required;
 
-// The nine controls of a menu form (the main form has no cancel button,
-// so its field stays null).
-XForm* LoadMenuForm(const std::string& form_name, XControl* owner, MenuFormControls& c)
+// The nine controls of a menu form; the main form has no cancel button and
+// the help pages no list, so those fields may stay null.
+XForm* LoadMenuForm(const FormLayoutLoader& layout, MenuFormControls& c, ControlPresence list = required,
+                    ControlPresence cancel = required)
 {
-    XControl* down = nullptr;
-    XControl* up = nullptr;
-    XControl* list = nullptr;
-    XControl* cancel = nullptr;
-    XControl* caption = nullptr;
-    XForm* form = LoadFormLayout(form_name, owner,
-                                 {{"DownPanel", &down},
-                                  {"UpPanel", &up},
-                                  {"MenuList", &list},
-                                  {"DownBorder", &c.DownBorder},
-                                  {"UpLine", &c.UpLine},
-                                  {"CancelButtton", &cancel},
-                                  {"UpBorder", &c.UpBorder},
-                                  {"DownLine", &c.DownLine},
-                                  {"CaptionLabel", &caption}});
-    c.DownPanel = dynamic_cast<XPanel*>(down);
-    c.UpPanel = dynamic_cast<XPanel*>(up);
-    c.MenuList = dynamic_cast<XCustomListView*>(list);
-    c.CancelButtton = dynamic_cast<XGraphButton*>(cancel);
-    c.CaptionLabel = dynamic_cast<XLabel*>(caption);
-    return form;
+    c.DownPanel = layout.Find<XPanel>("DownPanel");
+    c.UpPanel = layout.Find<XPanel>("UpPanel");
+    c.MenuList = layout.Find<XCustomListView>("MenuList", list);
+    c.DownBorder = layout.Find<XControl>("DownBorder");
+    c.UpLine = layout.Find<XControl>("UpLine");
+    c.CancelButtton = layout.Find<XGraphButton>("CancelButtton", cancel);
+    c.UpBorder = layout.Find<XControl>("UpBorder");
+    c.DownLine = layout.Find<XControl>("DownLine");
+    c.CaptionLabel = layout.Find<XLabel>("CaptionLabel");
+    return layout.GetForm();
 }
 
 } // namespace
 
 MainForm::MainForm(XControl* owner)
 {
-    this->form = LoadMenuForm("MainForm", owner, *this);
+    this->form = LoadMenuForm(FormLayoutLoader("MainForm", owner), *this, required, optional);
 }
 
 OptionsForm::OptionsForm(XControl* owner)
 {
-    this->form = LoadMenuForm("OptionsForm", owner, *this);
+    this->form = LoadMenuForm(FormLayoutLoader("OptionsForm", owner), *this);
 }
 
 QuitForm::QuitForm(XControl* owner)
 {
-    this->form = LoadMenuForm("QuitForm", owner, *this);
+    this->form = LoadMenuForm(FormLayoutLoader("QuitForm", owner), *this);
 }
 
 // Audio, controller and display setup forms.
 
 namespace {
 
-// A further control of a loaded form; null without a desktop or owner,
-// since then nothing was loaded.
-template <class T>
-T* FindLoaded(XForm* form, XControl* owner, const char* name)
-{
-    return form == nullptr && owner == nullptr ? nullptr : Find<T>(name);
-}
-
-// A menu form with its OK and Apply buttons.
+// A menu form with its OK and Apply buttons (the game settings' form too).
 template <class Layout>
-XForm* LoadSetupForm(const std::string& form_name, XControl* owner, Layout& layout)
+XForm* LoadSetupForm(const FormLayoutLoader& layout, Layout& c)
 {
-    XForm* form = LoadMenuForm(form_name, owner, layout);
-    layout.OKButton = FindLoaded<XGraphButton>(form, owner, "OKButton");
-    layout.ApplyButton = FindLoaded<XGraphButton>(form, owner, "ApplyButton");
+    XForm* form = LoadMenuForm(layout, c);
+    c.OKButton = layout.Find<XGraphButton>("OKButton");
+    c.ApplyButton = layout.Find<XGraphButton>("ApplyButton");
     return form;
 }
 
@@ -93,26 +69,29 @@ XForm* LoadSetupForm(const std::string& form_name, XControl* owner, Layout& layo
 
 AudioForm::AudioForm(XControl* owner)
 {
-    this->form = LoadSetupForm("AudioForm", owner, *this);
-    this->SoundCheck = FindLoaded<XCheckBox>(this->form, owner, "SoundCheck");
-    this->SoundProgress = FindLoaded<XProgressBar>(this->form, owner, "SoundProgress");
-    this->SoundLeftButton = FindLoaded<XGraphButton>(this->form, owner, "SoundLeftButton");
-    this->SoundRightButton = FindLoaded<XGraphButton>(this->form, owner, "SoundRightButton");
-    this->MusicCheck = FindLoaded<XCheckBox>(this->form, owner, "MusicCheck");
-    this->MusicProgress = FindLoaded<XProgressBar>(this->form, owner, "MusicProgress");
-    this->MusicLeftButton = FindLoaded<XGraphButton>(this->form, owner, "MusicLeftButton");
-    this->MusicRightButton = FindLoaded<XGraphButton>(this->form, owner, "MusicRightButton");
+    FormLayoutLoader layout("AudioForm", owner);
+    this->form = LoadSetupForm(layout, *this);
+    this->SoundCheck = layout.Find<XCheckBox>("SoundCheck");
+    this->SoundProgress = layout.Find<XProgressBar>("SoundProgress");
+    this->SoundLeftButton = layout.Find<XGraphButton>("SoundLeftButton");
+    // The shipped form has only the left buttons.
+    this->SoundRightButton = layout.Find<XGraphButton>("SoundRightButton", optional);
+    this->MusicCheck = layout.Find<XCheckBox>("MusicCheck");
+    this->MusicProgress = layout.Find<XProgressBar>("MusicProgress");
+    this->MusicLeftButton = layout.Find<XGraphButton>("MusicLeftButton");
+    this->MusicRightButton = layout.Find<XGraphButton>("MusicRightButton", optional);
 }
 
 ControllerForm::ControllerForm(XControl* owner)
 {
-    this->form = LoadSetupForm("ControllerForm", owner, *this);
+    this->form = LoadSetupForm(FormLayoutLoader("ControllerForm", owner), *this);
 }
 
 DisplayForm::DisplayForm(XControl* owner)
 {
-    this->form = LoadSetupForm("DisplayForm", owner, *this);
-    this->FullCheck = FindLoaded<XCheckBox>(this->form, owner, "FullCheck");
+    FormLayoutLoader layout("DisplayForm", owner);
+    this->form = LoadSetupForm(layout, *this);
+    this->FullCheck = layout.Find<XCheckBox>("FullCheck");
 }
 
 // Level chooser, high scores and name entry: LoadForm, ScoresForm, NameForm.
@@ -132,29 +111,18 @@ void OfferHint(XControl* control, const char* text)
 LoadForm::LoadForm(XControl* owner)
 {
     XCustomListBox::SetCreationDefault(1);
-    XControl* down = nullptr;
-    XControl* up = nullptr;
-    XControl* list = nullptr;
-    XControl* cancel = nullptr;
-    XControl* ok = nullptr;
-    XControl* caption = nullptr;
-    this->form = LoadFormLayout("LoadForm", owner,
-                                {{"DownPanel", &down},
-                                 {"UpPanel", &up},
-                                 {"MenuList", &list},
-                                 {"DownBorder", &this->DownBorder},
-                                 {"UpLine", &this->UpLine},
-                                 {"CancelButton", &cancel},
-                                 {"OKButton", &ok},
-                                 {"UpBorder", &this->UpBorder},
-                                 {"DownLine", &this->DownLine},
-                                 {"CaptionLabel", &caption}});
-    this->DownPanel = dynamic_cast<XPanel*>(down);
-    this->UpPanel = dynamic_cast<XPanel*>(up);
-    this->MenuList = dynamic_cast<XCustomListView*>(list);
-    this->CancelButton = dynamic_cast<XGraphButton*>(cancel);
-    this->OKButton = dynamic_cast<XGraphButton*>(ok);
-    this->CaptionLabel = dynamic_cast<XLabel*>(caption);
+    FormLayoutLoader layout("LoadForm", owner);
+    this->form = layout.GetForm();
+    this->DownPanel = layout.Find<XPanel>("DownPanel");
+    this->UpPanel = layout.Find<XPanel>("UpPanel");
+    this->MenuList = layout.Find<XCustomListView>("MenuList");
+    this->DownBorder = layout.Find<XControl>("DownBorder");
+    this->UpLine = layout.Find<XControl>("UpLine");
+    this->CancelButton = layout.Find<XGraphButton>("CancelButton");
+    this->OKButton = layout.Find<XGraphButton>("OKButton");
+    this->UpBorder = layout.Find<XControl>("UpBorder");
+    this->DownLine = layout.Find<XControl>("DownLine");
+    this->CaptionLabel = layout.Find<XLabel>("CaptionLabel");
     OfferHint(this->CancelButton, "Return to main menu");
     OfferHint(this->OKButton, "Load level");
     XCustomListBox::SetCreationDefault(0);
@@ -162,52 +130,39 @@ LoadForm::LoadForm(XControl* owner)
 
 ScoresForm::ScoresForm(XControl* owner)
 {
-    this->form = LoadMenuForm("ScoresForm", owner, *this);
+    this->form = LoadMenuForm(FormLayoutLoader("ScoresForm", owner), *this);
 }
 
 NameForm::NameForm(XControl* owner)
 {
-    XControl* down = nullptr;
-    XControl* up = nullptr;
-    XControl* edit = nullptr;
-    XControl* caption = nullptr;
-    XControl* warning = nullptr;
-    XControl* cancel = nullptr;
-    XControl* ok = nullptr;
-    XControl* apply = nullptr;
-    this->form = LoadFormLayout("NameForm", owner,
-                                {{"DownPanel", &down},
-                                 {"UpPanel", &up},
-                                 {"RegisterEdit", &edit},
-                                 {"CaptionLabel", &caption},
-                                 {"WarningLabel", &warning},
-                                 {"DownBorder", &this->DownBorder},
-                                 {"UpLine", &this->UpLine},
-                                 {"CancelButton", &cancel},
-                                 {"OKButton", &ok},
-                                 {"ApplyButton", &apply},
-                                 {"UpBorder", &this->UpBorder},
-                                 {"DownLine", &this->DownLine}});
-    this->DownPanel = dynamic_cast<XPanel*>(down);
-    this->UpPanel = dynamic_cast<XPanel*>(up);
-    this->RegisterEdit = dynamic_cast<XEdit*>(edit);
-    this->CaptionLabel = dynamic_cast<XLabel*>(caption);
-    this->WarningLabel = dynamic_cast<XLabel*>(warning);
-    this->CancelButton = dynamic_cast<XGraphButton*>(cancel);
-    this->OKButton = dynamic_cast<XGraphButton*>(ok);
-    this->ApplyButton = dynamic_cast<XGraphButton*>(apply);
+    FormLayoutLoader layout("NameForm", owner);
+    this->form = layout.GetForm();
+    this->DownPanel = layout.Find<XPanel>("DownPanel");
+    this->UpPanel = layout.Find<XPanel>("UpPanel");
+    this->RegisterEdit = layout.Find<XEdit>("RegisterEdit");
+    this->CaptionLabel = layout.Find<XLabel>("CaptionLabel");
+    this->WarningLabel = layout.Find<XLabel>("WarningLabel");
+    this->DownBorder = layout.Find<XControl>("DownBorder");
+    this->UpLine = layout.Find<XControl>("UpLine");
+    this->CancelButton = layout.Find<XGraphButton>("CancelButton");
+    this->OKButton = layout.Find<XGraphButton>("OKButton");
+    this->ApplyButton = layout.Find<XGraphButton>("ApplyButton");
+    this->UpBorder = layout.Find<XControl>("UpBorder");
+    this->DownLine = layout.Find<XControl>("DownLine");
 }
 
 // GameForm, Help1Form .. Help5Form
 
 namespace {
 
+// A help page: the menu controls without a list, and its page buttons (the
+// shipped pages have only the previous-page button).
 template <class Layout>
-XForm* LoadHelpForm(const std::string& form_name, XControl* owner, Layout& c)
+XForm* LoadHelpForm(const FormLayoutLoader& layout, Layout& c)
 {
-    XForm* form = LoadMenuForm(form_name, owner, c);
-    c.NextButton = Find<XGraphButton>("NextButton");
-    c.PrevButton = Find<XGraphButton>("PrevButton");
+    XForm* form = LoadMenuForm(layout, c, optional);
+    c.NextButton = layout.Find<XGraphButton>("NextButton", optional);
+    c.PrevButton = layout.Find<XGraphButton>("PrevButton");
     return form;
 }
 
@@ -215,39 +170,39 @@ XForm* LoadHelpForm(const std::string& form_name, XControl* owner, Layout& c)
 
 GameForm::GameForm(XControl* owner)
 {
-    this->form = LoadMenuForm("GameForm", owner, *this);
-    this->OKButton = Find<XGraphButton>("OKButton");
-    this->ApplyButton = Find<XGraphButton>("ApplyButton");
+    this->form = LoadSetupForm(FormLayoutLoader("GameForm", owner), *this);
 }
 
 Help1Form::Help1Form(XControl* owner)
 {
-    this->form = LoadHelpForm("Help1Form", owner, *this);
+    this->form = LoadHelpForm(FormLayoutLoader("Help1Form", owner), *this);
 }
 
 Help2Form::Help2Form(XControl* owner)
 {
-    this->form = LoadHelpForm("Help2Form", owner, *this);
+    this->form = LoadHelpForm(FormLayoutLoader("Help2Form", owner), *this);
 }
 
 Help3Form::Help3Form(XControl* owner)
 {
-    this->form = LoadHelpForm("Help3Form", owner, *this);
+    this->form = LoadHelpForm(FormLayoutLoader("Help3Form", owner), *this);
 }
 
 Help4Form::Help4Form(XControl* owner)
 {
-    this->form = LoadHelpForm("Help4Form", owner, *this);
-    this->TarvineHyperButton = Find<XHyperButton>("TarvineHyperButton");
-    this->TarvineGamesHyperButton = Find<XHyperButton>("TarvineGamesHyperButton");
-    this->TarvineSupportHyperButton = Find<XHyperButton>("TarvineSupportHyperButton");
-    this->TarvineInfoHyperButton = Find<XHyperButton>("TarvineInfoHyperButton");
+    FormLayoutLoader layout("Help4Form", owner);
+    this->form = LoadHelpForm(layout, *this);
+    this->TarvineHyperButton = layout.Find<XHyperButton>("TarvineHyperButton");
+    this->TarvineGamesHyperButton = layout.Find<XHyperButton>("TarvineGamesHyperButton");
+    this->TarvineSupportHyperButton = layout.Find<XHyperButton>("TarvineSupportHyperButton");
+    this->TarvineInfoHyperButton = layout.Find<XHyperButton>("TarvineInfoHyperButton");
 }
 
 Help5Form::Help5Form(XControl* owner)
 {
-    this->form = LoadHelpForm("Help5Form", owner, *this);
-    this->OstrelTrialHyperButton = Find<XHyperButton>("OstrelTrialHyperButton");
+    FormLayoutLoader layout("Help5Form", owner);
+    this->form = LoadHelpForm(layout, *this);
+    this->OstrelTrialHyperButton = layout.Find<XHyperButton>("OstrelTrialHyperButton");
 }
 
 // The play screen's form: NewForm.
@@ -255,27 +210,17 @@ Help5Form::Help5Form(XControl* owner)
 
 EditorForm::EditorForm(XControl* owner)
 {
-    XControl* down = nullptr;
-    XControl* up = nullptr;
-    XControl* edit = nullptr;
-    XControl* caption = nullptr;
-    XControl* cancel = nullptr;
-    XControl* ok = nullptr;
-    this->form = LoadFormLayout("EditorForm", owner,
-                                {{"DownPanel", &down},
-                                 {"UpPanel", &up},
-                                 {"RegisterEdit", &edit},
-                                 {"CaptionLabel", &caption},
-                                 {"DownBorder", &this->DownBorder},
-                                 {"UpLine", &this->UpLine},
-                                 {"CancelButton", &cancel},
-                                 {"OKButton", &ok},
-                                 {"UpBorder", &this->UpBorder},
-                                 {"DownLine", &this->DownLine}});
-    this->DownPanel = dynamic_cast<XPanel*>(down);
-    this->UpPanel = dynamic_cast<XPanel*>(up);
-    this->RegisterEdit = dynamic_cast<XEdit*>(edit);
-    this->CaptionLabel = dynamic_cast<XLabel*>(caption);
-    this->CancelButton = dynamic_cast<XGraphButton*>(cancel);
-    this->OKButton = dynamic_cast<XGraphButton*>(ok);
+    FormLayoutLoader layout("EditorForm", owner);
+    this->form = layout.GetForm();
+    this->DownPanel = layout.Find<XPanel>("DownPanel");
+    this->UpPanel = layout.Find<XPanel>("UpPanel");
+    // The shipped editor form has neither an edit nor an OK button.
+    this->RegisterEdit = layout.Find<XEdit>("RegisterEdit", optional);
+    this->CaptionLabel = layout.Find<XLabel>("CaptionLabel");
+    this->DownBorder = layout.Find<XControl>("DownBorder");
+    this->UpLine = layout.Find<XControl>("UpLine");
+    this->CancelButton = layout.Find<XGraphButton>("CancelButton");
+    this->OKButton = layout.Find<XGraphButton>("OKButton", optional);
+    this->UpBorder = layout.Find<XControl>("UpBorder");
+    this->DownLine = layout.Find<XControl>("DownLine");
 }

@@ -2,13 +2,13 @@
 // Building one loads the form into the desktop and looks every named
 // control up, so the screen derived from it reaches its controls through
 // plain fields; a control the file lacks (or of another type) leaves its
-// field null. The layout owns none of them: the desktop does.
+// field null and, unless the layout marks it optional, is named on stderr.
+// The layout owns none of them: the desktop does.
 #pragma once
 
 #include "controls/FormLayoutLoader.h"
 #include "core/XObject.h"
 
-#include <initializer_list>
 #include <string>
 #include <utility>
 

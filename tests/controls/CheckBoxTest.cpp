@@ -1,6 +1,7 @@
 // Check box and radio button: the picture triple follows Checked, a click
 // (or Enter) toggles only the check box, held updates, property exchange.
 #include "ControlsHarness.h"
+#include "support/PropertyAccess.h"
 
 #include "controls/ControlSupport.h"
 #include "controls/XCheckBox.h"
@@ -16,24 +17,6 @@ constexpr std::uint32_t red = 0x0000E0; // 0x00BBGGRR
 constexpr std::uint32_t green = 0x00E000;
 constexpr std::uint32_t blue = 0xE00000;
 constexpr std::uint32_t grey = 0x808080;
-
-std::string Read(XControl* x_control, const std::string& x_name) {
-    XProperty* property = x_control->FindProperty(x_name);
-    if (!property)
-        return "<missing>";
-    property->SetAssigned(false);
-    x_control->ExchangeProperty(property);
-    return property->GetValue();
-}
-
-void Assign(XControl* x_control, const std::string& x_name, const std::string& x_value) {
-    XProperty* property = x_control->FindProperty(x_name);
-    ASSERT_NE(property, nullptr) << x_name;
-    property->SetValue(x_value);
-    property->SetAssigned(true);
-    x_control->ExchangeProperty(property);
-    property->SetAssigned(false);
-}
 
 struct ClickLog {
     XCheckBox* box = nullptr;
@@ -69,10 +52,10 @@ TEST_F(CheckBoxTest, DefaultsComeFromTheAliasFolders) {
     EXPECT_EQ(box->GetType(), 9);
     EXPECT_EQ(radio->GetType(), 8);
     EXPECT_FALSE(box->IsChecked());
-    EXPECT_EQ(Read(box, "Checked"), "false");
-    EXPECT_EQ(Read(box, "CheckPicture"), "\\XCheckBox\\checked_unactive.bmp");
-    EXPECT_EQ(Read(box, "UnCheckPushedPicture"), "\\XCheckBox\\unchecked_push.bmp");
-    EXPECT_EQ(Read(radio, "CheckSelectedPicture"), "\\XRadioButton\\checked_active.bmp");
+    EXPECT_EQ(qmtest::ReadProperty(box, "Checked"), "false");
+    EXPECT_EQ(qmtest::ReadProperty(box, "CheckPicture"), "\\XCheckBox\\checked_unactive.bmp");
+    EXPECT_EQ(qmtest::ReadProperty(box, "UnCheckPushedPicture"), "\\XCheckBox\\unchecked_push.bmp");
+    EXPECT_EQ(qmtest::ReadProperty(radio, "CheckSelectedPicture"), "\\XRadioButton\\checked_active.bmp");
     EXPECT_EQ(box->FindProperty("Checked")->GetEnumList(), "true;false");
     // The generated 32 x 32 pictures grow the control.
     EXPECT_EQ(box->GetWidth(), 32);
@@ -118,8 +101,8 @@ TEST_F(CheckBoxTest, RadioClickFiresButChangesNothing) {
     second->SetEventHandler(12, new EventHandler(&Count, &clicks), nullptr);
     Click(210, 110);
     EXPECT_EQ(clicks, 1);
-    EXPECT_EQ(Read(second, "Checked"), "false");
-    EXPECT_EQ(Read(first, "Checked"), "true");
+    EXPECT_EQ(qmtest::ReadProperty(second, "Checked"), "false");
+    EXPECT_EQ(qmtest::ReadProperty(first, "Checked"), "true");
     second->SetSelected(false);
     EXPECT_EQ(Pixel(first->GetCanvas(), 12, 12), red);
     EXPECT_EQ(Pixel(second->GetCanvas(), 12, 12), blue);
@@ -150,17 +133,17 @@ TEST_F(CheckBoxTest, CheckedExchangeIsExactAndPathsAreRelative) {
         bool checked;
     } rows[] = {{"true", true}, {"True", false}, {"true", true}, {"1", false}, {"false", false}};
     for (const auto& row : rows) {
-        Assign(box, "Checked", row.text);
+        qmtest::AssignProperty(box, "Checked", row.text);
         EXPECT_EQ(box->IsChecked(), row.checked) << row.text;
     }
-    Assign(box, "CheckPicture", "\\XRadioButton\\checked_unactive.bmp");
+    qmtest::AssignProperty(box, "CheckPicture", "\\XRadioButton\\checked_unactive.bmp");
     EXPECT_EQ(box->GetCheckPicture(), ctest::ControlsTest::CurrentDirPath() + "\\XRadioButton\\checked_unactive.bmp");
-    EXPECT_EQ(Read(box, "CheckPicture"), "\\XRadioButton\\checked_unactive.bmp");
-    Assign(box, "CheckPicture", "");
-    EXPECT_EQ(Read(box, "CheckPicture"), "");
+    EXPECT_EQ(qmtest::ReadProperty(box, "CheckPicture"), "\\XRadioButton\\checked_unactive.bmp");
+    qmtest::AssignProperty(box, "CheckPicture", "");
+    EXPECT_EQ(qmtest::ReadProperty(box, "CheckPicture"), "");
     // An absolute path elsewhere is kept whole, not cut by the base's length.
-    Assign(box, "CheckPicture", "/elsewhere/pic.bmp");
-    EXPECT_EQ(Read(box, "CheckPicture"), "/elsewhere/pic.bmp");
+    qmtest::AssignProperty(box, "CheckPicture", "/elsewhere/pic.bmp");
+    EXPECT_EQ(qmtest::ReadProperty(box, "CheckPicture"), "/elsewhere/pic.bmp");
 }
 
 // The check box is held only through MarkChanged; the radio button built

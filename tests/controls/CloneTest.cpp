@@ -2,6 +2,7 @@
 // control of the source's kind, Assign copies into an existing one; list
 // items are copied whole, and a main menu's popups are cloned with it.
 #include "ControlsHarness.h"
+#include "support/PropertyAccess.h"
 
 #include <functional>
 #include <map>
@@ -70,20 +71,20 @@ TEST_F(CloneTest, EveryLoadableKindClonesWhatWasSet) {
         ASSERT_NE(source, nullptr);
         source->MarkChanged(false);
         source->SetName(std::string("Source_") + row.keyword);
-        AssignProperty(source, "Color", "4210816");
+        qmtest::AssignProperty(source, "Color", "4210816");
         for (const auto& [name, value] : row.set)
-            AssignProperty(source, name, value);
+            qmtest::AssignProperty(source, name, value);
         source->Update();
         XControl* copy = Clone(source, -1, 10, -1, -1, -1);
         ASSERT_NE(copy, nullptr);
         EXPECT_EQ(copy->GetType(), source->GetType());
         EXPECT_EQ(copy->GetLeft(), 10);
-        EXPECT_EQ(ReadProperty(copy, "Left"), "10");
+        EXPECT_EQ(qmtest::ReadProperty(copy, "Left"), "10");
         EXPECT_EQ(copy->GetZOrder(), 20);
         for (const char* name : common)
-            EXPECT_EQ(ReadProperty(copy, name), ReadProperty(source, name)) << name;
+            EXPECT_EQ(qmtest::ReadProperty(copy, name), qmtest::ReadProperty(source, name)) << name;
         for (const auto& [name, value] : row.set)
-            EXPECT_EQ(ReadProperty(copy, name), ReadProperty(source, name)) << name;
+            EXPECT_EQ(qmtest::ReadProperty(copy, name), qmtest::ReadProperty(source, name)) << name;
     }
 }
 
@@ -117,11 +118,11 @@ TEST_F(CloneTest, AssignKeepsWhatItIsToldToKeep) {
     auto* source = Own(new XLabel(Desktop(), 30, 10, 20, 200, 40, true));
     auto* target = Own(new XLabel(Desktop(), 5, 300, 300, 80, 20, true));
     for (XLabel* label : {source, target}) {
-        AssignProperty(label, "AutoSize", "false");
+        qmtest::AssignProperty(label, "AutoSize", "false");
         label->Update();
     }
-    AssignProperty(source, "Caption", "COPIED");
-    AssignProperty(source, "Texture", "\\Fill\\golden.bmp");
+    qmtest::AssignProperty(source, "Caption", "COPIED");
+    qmtest::AssignProperty(source, "Texture", "\\Fill\\golden.bmp");
 
     // Without mark_changed nothing is held or updated, and nothing more
     // than the properties is copied.
@@ -133,7 +134,7 @@ TEST_F(CloneTest, AssignKeepsWhatItIsToldToKeep) {
     EXPECT_EQ(target->GetCaption(), "COPIED");
     // Written relative by the source, applied as the same absolute file.
     EXPECT_EQ(target->GetTexture(), CurrentDirPath() + "\\Fill\\golden.bmp");
-    EXPECT_EQ(ReadProperty(target, "Texture"), "\\Fill\\golden.bmp");
+    EXPECT_EQ(qmtest::ReadProperty(target, "Texture"), "\\Fill\\golden.bmp");
 
     target->Assign(source, 1, -1, 150, -1, true, false);
     EXPECT_EQ(target->GetLeft(), 1);

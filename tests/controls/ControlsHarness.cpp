@@ -6,7 +6,6 @@
 #include "controls/XPanel.h"
 #include "controls/base/ControlLinks.h"
 #include "controls/base/XControl.h"
-#include "controls/base/XProperty.h"
 #include "core/PathAliases.h"
 #include "core/XPathResolver.h"
 #include "host/Events.h"
@@ -236,24 +235,6 @@ std::string ControlsTest::ScreenSnapshot(const std::string& x_name) {
     std::string path = folder + "/" + x_name + ".png";
     qmtest::WritePng(path, *back);
     return path;
-}
-
-std::string ControlsTest::ReadProperty(XControl* x_control, const std::string& x_name) {
-    XProperty* property = x_control->FindProperty(x_name);
-    if (!property)
-        return "<missing>";
-    property->SetAssigned(false);
-    x_control->ExchangeProperty(property);
-    return property->GetValue();
-}
-
-void ControlsTest::AssignProperty(XControl* x_control, const std::string& x_name, const std::string& x_value) {
-    XProperty* property = x_control->FindProperty(x_name);
-    ASSERT_NE(property, nullptr) << x_name;
-    property->SetValue(x_value);
-    property->SetAssigned(true);
-    x_control->ExchangeProperty(property);
-    property->SetAssigned(false);
 }
 
 } // namespace ctest

@@ -56,10 +56,6 @@ protected:
     static std::string MakePicture(const std::string& x_name, int x_width, int x_height,
                                    std::uint32_t x_colour, std::uint32_t x_edge);
     static std::string CurrentDirPath();
-    // A property read back as text (assigned 0), or "<missing>".
-    static std::string ReadProperty(XControl* x_control, const std::string& x_name);
-    // A text applied as the property (assigned 1); fails the test without it.
-    static void AssignProperty(XControl* x_control, const std::string& x_name, const std::string& x_value);
     // 0x00BBGGRR of one pixel of a canvas.
     static std::uint32_t Pixel(XCanvas* x_canvas, int x_x, int x_y);
     // Writes the canvas as snapshots/NAME.png under the build folder;

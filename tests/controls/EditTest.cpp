@@ -1,11 +1,11 @@
 // The edit: text, caret and selection by mouse and keys, the clipboard.
 #include "ControlsHarness.h"
+#include "support/PropertyAccess.h"
 
 #include <cstring>
 
 #include "controls/ClipboardText.h"
 #include "controls/XEdit.h"
-#include "controls/base/XProperty.h"
 #include "host/Clipboard.h"
 #include "platform/IKeyboardDevice.h"
 #include "platform/XCanvas.h"
@@ -61,15 +61,8 @@ TEST_F(EditTest, NewEditAndTextLimits) {
     edit->SetText("abcdef");
     EXPECT_EQ(edit->GetText(), "abc");
     // The Text property exchanges the text.
-    XProperty* text = edit->FindProperty("Text");
-    ASSERT_NE(text, nullptr);
-    text->SetAssigned(false);
-    edit->ExchangeProperty(text);
-    EXPECT_EQ(text->GetValue(), "abc");
-    text->SetValue("xy");
-    text->SetAssigned(true);
-    edit->ExchangeProperty(text);
-    text->SetAssigned(false);
+    EXPECT_EQ(qmtest::ReadProperty(edit, "Text"), "abc");
+    qmtest::AssignProperty(edit, "Text", "xy");
     EXPECT_EQ(edit->GetText(), "xy");
 }
 

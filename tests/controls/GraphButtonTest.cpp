@@ -1,10 +1,10 @@
 // The picture button: state pictures and fonts, alignment, growth, held
 // updates, bevels around a press, and its property exchange.
 #include "ControlsHarness.h"
+#include "support/PropertyAccess.h"
 
 #include "controls/XGraphButton.h"
 #include "controls/base/EventHandler.h"
-#include "controls/base/XProperty.h"
 #include "platform/IKeyboardDevice.h"
 #include "platform/XCanvas.h"
 #include "platform/XKeyboardState.h"
@@ -16,24 +16,6 @@ constexpr std::uint32_t green = 0x00E000;
 constexpr std::uint32_t blue = 0xE00000;
 
 void Count(void* x_counter) { ++*static_cast<int*>(x_counter); }
-
-std::string Exchange(XControl* x_control, const std::string& x_name) {
-    XProperty* property = x_control->FindProperty(x_name);
-    if (!property)
-        return "<missing>";
-    property->SetAssigned(false);
-    x_control->ExchangeProperty(property);
-    return property->GetValue();
-}
-
-void Assign(XControl* x_control, const std::string& x_name, const std::string& x_value) {
-    XProperty* property = x_control->FindProperty(x_name);
-    ASSERT_NE(property, nullptr) << x_name;
-    property->SetValue(x_value);
-    property->SetAssigned(true);
-    x_control->ExchangeProperty(property);
-    property->SetAssigned(false);
-}
 
 } // namespace
 
@@ -90,8 +72,8 @@ TEST_F(GraphButtonTest, PictureAlignmentPlacesThePicture) {
     auto* button = Own(new XGraphButton(Desktop(), 10, 0, 0, 50, 30, false));
     button->SetPicture(MakePicture("align10", 10, 10, red, red));
     for (const Row& row : rows) {
-        Assign(button, "PictureAlign", row.align);
-        EXPECT_EQ(Exchange(button, "PictureAlign"), row.align);
+        qmtest::AssignProperty(button, "PictureAlign", row.align);
+        EXPECT_EQ(qmtest::ReadProperty(button, "PictureAlign"), row.align);
         button->Invalidate();
         // Inside the picture, clear of the bevel lines along the edges.
         EXPECT_EQ(Pixel(button->GetCanvas(), row.x + 2, row.y + 2), red) << row.align;
@@ -182,18 +164,18 @@ TEST_F(GraphButtonTest, AnyHeldKeyShowsTheFocusedButtonPushed) {
 TEST_F(GraphButtonTest, PicturePathsReadBackRelativeToTheCurrentFolder) {
     auto* button = Own(new XGraphButton(Desktop(), 10, 0, 0, 30, 30, false));
     MakePicture("relative", 8, 8, red, red);
-    Assign(button, "Picture", "\\TestPictures\\relative.bmp");
+    qmtest::AssignProperty(button, "Picture", "\\TestPictures\\relative.bmp");
     EXPECT_EQ(button->GetPicture(), CurrentDirPath() + "\\TestPictures\\relative.bmp");
-    EXPECT_EQ(Exchange(button, "Picture"), "\\TestPictures\\relative.bmp");
-    Assign(button, "SelectedPicture", CurrentDirPath() + "\\TestPictures\\relative.bmp");
-    EXPECT_EQ(Exchange(button, "SelectedPicture"), "\\TestPictures\\relative.bmp");
+    EXPECT_EQ(qmtest::ReadProperty(button, "Picture"), "\\TestPictures\\relative.bmp");
+    qmtest::AssignProperty(button, "SelectedPicture", CurrentDirPath() + "\\TestPictures\\relative.bmp");
+    EXPECT_EQ(qmtest::ReadProperty(button, "SelectedPicture"), "\\TestPictures\\relative.bmp");
     // A path that does not begin with the current folder is not cut.
     button->SetPushedPicture("\\elsewhere\\pictures\\x.bmp");
-    EXPECT_EQ(Exchange(button, "PushedPicture"), "\\elsewhere\\pictures\\x.bmp");
+    EXPECT_EQ(qmtest::ReadProperty(button, "PushedPicture"), "\\elsewhere\\pictures\\x.bmp");
     // Climbing out of the data tree loads nothing.
-    Assign(button, "Picture", "\\..\\..\\etc\\x.bmp");
+    qmtest::AssignProperty(button, "Picture", "\\..\\..\\etc\\x.bmp");
     EXPECT_EQ(button->GetPicture(), "");
-    EXPECT_EQ(Exchange(button, "Caption"), "");
-    Assign(button, "Caption", "Go");
+    EXPECT_EQ(qmtest::ReadProperty(button, "Caption"), "");
+    qmtest::AssignProperty(button, "Caption", "Go");
     EXPECT_EQ(button->GetCaption(), "Go");
 }

@@ -1,5 +1,6 @@
 // Group box, radio group and hyperlink button.
 #include "ControlsHarness.h"
+#include "support/PropertyAccess.h"
 
 #include "controls/XGroupBox.h"
 #include "controls/XHyperButton.h"
@@ -7,27 +8,10 @@
 #include "controls/XRadioButton.h"
 #include "controls/XRadioGroup.h"
 #include "controls/base/EventHandler.h"
-#include "controls/base/XProperty.h"
 #include "host/UrlOpener.h"
 #include "platform/XCanvas.h"
 
 namespace {
-
-std::string Read(XControl* x_control, const std::string& x_name) {
-    XProperty* property = x_control->FindProperty(x_name);
-    property->SetAssigned(false);
-    x_control->ExchangeProperty(property);
-    return property->GetValue();
-}
-
-void Assign(XControl* x_control, const std::string& x_name, const std::string& x_value) {
-    XProperty* property = x_control->FindProperty(x_name);
-    ASSERT_NE(property, nullptr) << x_name;
-    property->SetValue(x_value);
-    property->SetAssigned(true);
-    x_control->ExchangeProperty(property);
-    property->SetAssigned(false);
-}
 
 struct LinkLog {
     host::RecordingUrlOpener* opener = nullptr;
@@ -52,26 +36,26 @@ protected:
 TEST_F(GroupBoxTest, CaptionSitsInTheFrameGap) {
     auto* group = Own(new XGroupBox(Desktop(), 10, 50, 50, 200, 100, true));
     group->Update();
-    EXPECT_EQ(Read(group, "Caption"), "XGroupBox");
-    EXPECT_EQ(Read(group, "CaptionPosition"), "9");
-    EXPECT_EQ(Read(group, "CaptionCenter"), "false");
+    EXPECT_EQ(qmtest::ReadProperty(group, "Caption"), "XGroupBox");
+    EXPECT_EQ(qmtest::ReadProperty(group, "CaptionPosition"), "9");
+    EXPECT_EQ(qmtest::ReadProperty(group, "CaptionCenter"), "false");
     EXPECT_EQ(group->GetFrameGapLeft(), 9);
     int gap_right = group->GetFrameGapRight();
     EXPECT_GT(gap_right, 9 + 10);
-    Assign(group, "Caption", "Sound");
+    qmtest::AssignProperty(group, "Caption", "Sound");
     EXPECT_LT(group->GetFrameGapRight(), gap_right);
     Snapshot(group->GetCanvas(), "group_box");
     // Centring stores the centred x minus 1; turning it off keeps that x.
-    Assign(group, "CaptionCenter", "true");
-    int centred = std::stoi(Read(group, "CaptionPosition"));
+    qmtest::AssignProperty(group, "CaptionCenter", "true");
+    int centred = std::stoi(qmtest::ReadProperty(group, "CaptionPosition"));
     EXPECT_GT(centred, 50);
     EXPECT_EQ(group->GetFrameGapLeft(), centred);
     Snapshot(group->GetCanvas(), "group_box_centred");
-    Assign(group, "CaptionCenter", "TRUE"); // not exactly "true": false
-    EXPECT_EQ(Read(group, "CaptionCenter"), "false");
-    EXPECT_EQ(Read(group, "CaptionPosition"), std::to_string(centred));
+    qmtest::AssignProperty(group, "CaptionCenter", "TRUE"); // not exactly "true": false
+    EXPECT_EQ(qmtest::ReadProperty(group, "CaptionCenter"), "false");
+    EXPECT_EQ(qmtest::ReadProperty(group, "CaptionPosition"), std::to_string(centred));
     // A caption beyond the right edge is cut there, nothing breaks.
-    Assign(group, "CaptionPosition", "190");
+    qmtest::AssignProperty(group, "CaptionPosition", "190");
     EXPECT_EQ(group->GetFrameGapLeft(), 190);
 }
 
@@ -79,14 +63,14 @@ TEST_F(GroupBoxTest, RadioGroupLeavesItsButtonsAlone) {
     auto* group = Own(new XRadioGroup(Desktop(), 10, 50, 50, 200, 120, true));
     group->Update();
     EXPECT_EQ(group->GetType(), 10);
-    EXPECT_EQ(Read(group, "Caption"), "XRadioGroup");
+    EXPECT_EQ(qmtest::ReadProperty(group, "Caption"), "XRadioGroup");
     auto* first = Own(new XRadioButton(group, 20, 10, 20, 24, 24, false));
     auto* second = Own(new XRadioButton(group, 20, 10, 60, 24, 24, false));
     first->SetChecked(true);
     second->SetChecked(true);
     Click(50 + 15, 50 + 70);
-    EXPECT_EQ(Read(first, "Checked"), "true");
-    EXPECT_EQ(Read(second, "Checked"), "true");
+    EXPECT_EQ(qmtest::ReadProperty(first, "Checked"), "true");
+    EXPECT_EQ(qmtest::ReadProperty(second, "Checked"), "true");
     group->Paint();
     Frame();
     ScreenSnapshot("radio_group");
@@ -105,8 +89,8 @@ TEST_F(GroupBoxTest, HyperButtonOpensSafeLinksBeforeTheClickEvent) {
     button->SetEventHandler(12, new EventHandler(&SeeOpened, &log), nullptr);
     Click(120, 110);
     EXPECT_EQ(log.opened_at_click, 0u); // empty link: nothing opened, click still fires
-    Assign(button, "HyperLink", "https://example.org/help?a=1");
-    EXPECT_EQ(Read(button, "HyperLink"), "https://example.org/help?a=1");
+    qmtest::AssignProperty(button, "HyperLink", "https://example.org/help?a=1");
+    EXPECT_EQ(qmtest::ReadProperty(button, "HyperLink"), "https://example.org/help?a=1");
     MoveTo(5, 5);
     Click(120, 110);
     EXPECT_EQ(log.opened_at_click, 1u);

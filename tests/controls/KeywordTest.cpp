@@ -1,6 +1,7 @@
 // Form files create the controls by keyword and configure them by the
 // published property names.
 #include "ControlsHarness.h"
+#include "support/PropertyAccess.h"
 
 #include "controls/StandardControls.h"
 #include "controls/base/ControlLinks.h"
@@ -57,14 +58,7 @@ TEST_F(KeywordTest, PropertiesReadBackWhatTheyWereGiven) {
     const Row rows[] = {{"HVisible", "true"},       {"HBevelOuter", "xbcLowered"}, {"VBevelWidth", "2"},
                         {"HColor", "255"},          {"HTexture", "\\Fill\\black.bmp"}, {"VTransparent", "false"}};
     for (const Row& row : rows) {
-        XProperty* property = box->FindProperty(row.name);
-        ASSERT_NE(property, nullptr) << row.name;
-        property->SetValue(row.value);
-        property->SetAssigned(true);
-        box->ExchangeProperty(property);
-        property->SetAssigned(false);
-        property->SetValue("");
-        box->ExchangeProperty(property);
-        EXPECT_EQ(property->GetValue(), row.value) << row.name;
+        qmtest::AssignProperty(box, row.name, row.value);
+        EXPECT_EQ(qmtest::ReadProperty(box, row.name), row.value) << row.name;
     }
 }

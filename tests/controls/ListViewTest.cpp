@@ -1,10 +1,9 @@
 // The list view on a desktop: pointer and keys through the router, the
 // Items table of a data file, removal, and the tool bar built on it.
 #include "ControlsHarness.h"
+#include "support/PropertyAccess.h"
 
-#include <fstream>
 #include <functional>
-#include <sstream>
 
 #include "controls/ControlSupport.h"
 #include "controls/DefaultFont.h"
@@ -20,6 +19,7 @@
 #include "core/XDatabase.h"
 #include "host/Paths.h"
 #include "platform/XCanvas.h"
+#include "support/TestSupport.h"
 
 namespace {
 
@@ -36,13 +36,6 @@ void OnClick(void* x_log) {
 }
 
 void OnChange(void* x_log) { ++static_cast<ClickLog*>(x_log)->changes; }
-
-std::string ReadFile(const std::string& x_system_path) {
-    std::ifstream in(host::NativePath(x_system_path));
-    std::stringstream text;
-    text << in.rdbuf();
-    return text.str();
-}
 
 } // namespace
 
@@ -205,8 +198,8 @@ TEST_F(ListViewTest, ItemsTableRoundTripsThroughADataFile) {
         target->WriteItemsTable(&database, "Items_MenuList");
         ASSERT_TRUE(database.Update());
     }
-    EXPECT_EQ(ReadFile(first), ReadFile(second));
-    EXPECT_NE(ReadFile(first).find("ListItemPushedTexture"), std::string::npos);
+    EXPECT_EQ(qmtest::ReadWholeFile(host::NativePath(first)), qmtest::ReadWholeFile(host::NativePath(second)));
+    EXPECT_NE(qmtest::ReadWholeFile(host::NativePath(first)).find("ListItemPushedTexture"), std::string::npos);
 }
 
 // Every picture and texture name a file gives follows one tree rule: a
@@ -246,12 +239,12 @@ TEST_F(ListViewTest, PictureNamesFromFilesAllStayInsideTheTree) {
     const Source sources[] = {
         {"scroll bar", [&](const std::string& x) {
              auto* bar = Own(new XScrollBar(Desktop(), 10, 10, 10, 217, 18, false));
-             AssignProperty(bar, "HMinActive", x);
+             qmtest::AssignProperty(bar, "HMinActive", x);
              return bar->GetPictureName(XScrollBar::pn_HMinActive);
          }},
         {"scroll box's bar", [&](const std::string& x) {
              auto* box = Own(new XScrollBox(Desktop(), 10, 100, 100, 200, 150, false));
-             AssignProperty(box, "VMaxPush", x);
+             qmtest::AssignProperty(box, "VMaxPush", x);
              return box->GetVertScrollBar()->GetPictureName(XScrollBar::pn_VMaxPush);
          }},
         {"item record picture", [&](const std::string& x) {
@@ -270,7 +263,7 @@ TEST_F(ListViewTest, PictureNamesFromFilesAllStayInsideTheTree) {
         {"Items table texture", [&](const std::string& x) { return items_table(x, true); }},
         {"picture button", [&](const std::string& x) {
              auto* button = Own(new XGraphButton(Desktop(), 10, 0, 0, 40, 20, false));
-             AssignProperty(button, "Picture", x);
+             qmtest::AssignProperty(button, "Picture", x);
              return button->GetPicture();
          }},
     };

@@ -1,31 +1,15 @@
 // The progress bar: bar geometry by type and orientation, the range rules,
 // the indicator, and the percentage that never leaves 0 to 100.
 #include "ControlsHarness.h"
+#include "support/PropertyAccess.h"
 
 #include "controls/XProgressBar.h"
-#include "controls/base/XProperty.h"
 #include "platform/XCanvas.h"
 
 namespace {
 
 constexpr std::uint32_t bar = 0x0000FF; // red, as 0x00BBGGRR
 constexpr std::uint32_t back = 0xC8D0D4;
-
-std::string Read(XControl* x_control, const std::string& x_name) {
-    XProperty* property = x_control->FindProperty(x_name);
-    property->SetAssigned(false);
-    x_control->ExchangeProperty(property);
-    return property->GetValue();
-}
-
-void Assign(XControl* x_control, const std::string& x_name, const std::string& x_value) {
-    XProperty* property = x_control->FindProperty(x_name);
-    ASSERT_NE(property, nullptr) << x_name;
-    property->SetValue(x_value);
-    property->SetAssigned(true);
-    x_control->ExchangeProperty(property);
-    property->SetAssigned(false);
-}
 
 } // namespace
 
@@ -69,20 +53,20 @@ TEST_F(ProgressBarTest, HorizontalBarFollowsProgressAndOrientation) {
     progress->SetProgress(101); // outside the range: ignored
     EXPECT_EQ(progress->GetProgress(), 100u);
     progress->SetProgress(50);
-    Assign(progress, "ProgressBarOrientation", "xpbo_end_to_begin");
+    qmtest::AssignProperty(progress, "ProgressBarOrientation", "xpbo_end_to_begin");
     EXPECT_EQ(Span(progress->GetCanvas(), false, 10, 100), std::make_pair(51, 98));
-    Assign(progress, "ProgressBarOrientation", "sideways"); // unknown: kept
-    EXPECT_EQ(Read(progress, "ProgressBarOrientation"), "xpbo_end_to_begin");
+    qmtest::AssignProperty(progress, "ProgressBarOrientation", "sideways"); // unknown: kept
+    EXPECT_EQ(qmtest::ReadProperty(progress, "ProgressBarOrientation"), "xpbo_end_to_begin");
 }
 
 TEST_F(ProgressBarTest, VerticalBarGrowsFromEitherEnd) {
     XProgressBar* progress = Make(20, 50);
-    Assign(progress, "ProgressBarType", "xpbt_vertical");
+    qmtest::AssignProperty(progress, "ProgressBarType", "xpbt_vertical");
     progress->SetProgress(100);
     EXPECT_EQ(Span(progress->GetCanvas(), true, 10, 50), std::make_pair(1, 48));
     EXPECT_EQ(Span(progress->GetCanvas(), false, 10, 20), std::make_pair(1, 18));
     progress->SetProgress(50);
-    Assign(progress, "ProgressBarOrientation", "xpbo_end_to_begin");
+    qmtest::AssignProperty(progress, "ProgressBarOrientation", "xpbo_end_to_begin");
     EXPECT_EQ(Span(progress->GetCanvas(), true, 10, 50), std::make_pair(26, 48));
     Snapshot(progress->GetCanvas(), "progress_vertical_end");
 }
@@ -98,14 +82,14 @@ TEST_F(ProgressBarTest, RangeRulesAndIndicator) {
     progress->SetMax(20);
     progress->SetProgress(15);
     EXPECT_EQ(progress->GetPercent(), 50u);
-    Assign(progress, "ShowIndicator", "true");
-    EXPECT_EQ(Read(progress, "ShowIndicator"), "true");
+    qmtest::AssignProperty(progress, "ShowIndicator", "true");
+    EXPECT_EQ(qmtest::ReadProperty(progress, "ShowIndicator"), "true");
     Snapshot(progress->GetCanvas(), "progress_indicator");
     // "-1" is stored unsigned and reads back as written.
-    Assign(progress, "Max", "-1");
+    qmtest::AssignProperty(progress, "Max", "-1");
     EXPECT_EQ(progress->GetMax(), 4294967295u);
-    EXPECT_EQ(Read(progress, "Max"), "-1");
-    EXPECT_EQ(Read(progress, "Progress"), "15");
+    EXPECT_EQ(qmtest::ReadProperty(progress, "Max"), "-1");
+    EXPECT_EQ(qmtest::ReadProperty(progress, "Progress"), "15");
 }
 
 // A Min set above the progress (a form applying Min 10 without Progress)
@@ -113,7 +97,7 @@ TEST_F(ProgressBarTest, RangeRulesAndIndicator) {
 // not wrap the percentage: the bar stays inside the control.
 TEST_F(ProgressBarTest, ProgressStaysInRangeAndThePercentNeverWraps) {
     XProgressBar* progress = Make(100, 20);
-    Assign(progress, "Min", "10");
+    qmtest::AssignProperty(progress, "Min", "10");
     EXPECT_EQ(progress->GetProgress(), 10u);
     EXPECT_EQ(progress->GetPercent(), 0u);
     EXPECT_LE(progress->GetBarLength(), 100);
@@ -135,6 +119,6 @@ TEST_F(ProgressBarTest, HeldUntilUpdateAndBlackBarIsInvisible) {
     progress->SetBarColor(0);
     progress->Update();
     EXPECT_EQ(Pixel(progress->GetCanvas(), 50, 10), back);
-    EXPECT_EQ(Read(progress, "BarColor"), "0");
+    EXPECT_EQ(qmtest::ReadProperty(progress, "BarColor"), "0");
     EXPECT_TRUE(progress->FindProperty("BarColor")->IsColor());
 }

@@ -2,13 +2,13 @@
 // follow the content, arrows and thumb that scroll the children, and the
 // content scrolled back into view when it fits again.
 #include "ControlsHarness.h"
+#include "support/PropertyAccess.h"
 
 #include "controls/XGraphButton.h"
 #include "controls/XImage.h"
 #include "controls/XListBox.h"
 #include "controls/XScrollBar.h"
 #include "controls/XScrollBox.h"
-#include "controls/base/XProperty.h"
 #include "platform/XCanvas.h"
 
 #include <cstdint>
@@ -97,20 +97,9 @@ TEST_F(ScrollTest, UnsetRangeAndNoTravelAreSafe) {
     bar->StepBack();
     EXPECT_GE(bar->GetPosition(), bar->GetMin());
     EXPECT_LE(bar->GetPosition(), bar->GetMax());
-    XScrollBar::OnTrackButtonChange(bar);
+    bar->GetTrackButton()->OnChange();
     EXPECT_EQ(bar->GetPosition(), 0);
 }
-
-namespace {
-void Assign(XControl* x_control, const std::string& x_name, const std::string& x_value) {
-    XProperty* property = x_control->FindProperty(x_name);
-    ASSERT_NE(property, nullptr) << x_name;
-    property->SetValue(x_value);
-    property->SetAssigned(true);
-    x_control->ExchangeProperty(property);
-    property->SetAssigned(false);
-}
-} // namespace
 
 // Extreme numbers from a form file: every step, drag and jump stays in the
 // range and on the track (the span Max - Min does not fit an int).
@@ -127,7 +116,7 @@ TEST_F(ScrollTest, ExtremeRangesFromAFormFileStayInRange) {
         XScrollBar* bar = MakeBar();
         for (const auto& [name, value] : {std::pair<const char*, const char*>{"Min", c.min}, {"Max", c.max},
                                           {"SmallChange", c.small}, {"Position", c.position}})
-            Assign(bar, name, value);
+            qmtest::AssignProperty(bar, name, value);
         auto in_range = [&](const char* what) {
             EXPECT_GE(bar->GetPosition(), bar->GetMin()) << c.min << ".." << c.max << " " << what;
             EXPECT_LE(bar->GetPosition(), bar->GetMax()) << c.min << ".." << c.max << " " << what;
@@ -146,7 +135,7 @@ TEST_F(ScrollTest, ExtremeRangesFromAFormFileStayInRange) {
             in_range("jump");
         }
         bar->GetTrackButton()->SetLeft(bar->GetTrackStart() + 40);
-        XScrollBar::OnTrackButtonChange(bar);
+        bar->GetTrackButton()->OnChange();
         in_range("drag");
     }
 }
@@ -156,10 +145,10 @@ TEST_F(ScrollTest, PictureNamesThatClimbOutOfTheTreeAreRefused) {
     XScrollBar* bar = MakeBar();
     std::string before = bar->GetPictureName(XScrollBar::pn_HMinActive);
     for (const char* value : {"..\\..\\etc\\x.bmp", "\\XScrollBar\\..\\..\\x.bmp", "a/../../x.bmp"}) {
-        Assign(bar, "HMinActive", value);
+        qmtest::AssignProperty(bar, "HMinActive", value);
         EXPECT_EQ(bar->GetPictureName(XScrollBar::pn_HMinActive), before) << value;
     }
-    Assign(bar, "HMinActive", before);
+    qmtest::AssignProperty(bar, "HMinActive", before);
     EXPECT_EQ(bar->GetPictureName(XScrollBar::pn_HMinActive), before);
 }
 
@@ -186,6 +175,17 @@ TEST_F(ScrollTest, ScrollBoxShowsBarsScrollsAndScrollsBack) {
     XGraphButton* right = horz->GetMaxButton();
     Click(right->GetAbsLeft() + 8, right->GetAbsTop() + 8);
     EXPECT_EQ(image->GetScrollOffsetX(), 16);
+    // Each arrow moves only its own bar's axis; the min arrows step back.
+    struct Step {
+        XGraphButton* arrow;
+        int x, y;
+    };
+    const Step steps[] = {{horz->GetMinButton(), 0, 32}, {vert->GetMinButton(), 0, 16}, {right, 16, 16}, {down, 16, 32}};
+    for (const Step& step : steps) {
+        Click(step.arrow->GetAbsLeft() + 8, step.arrow->GetAbsTop() + 8);
+        EXPECT_EQ(image->GetScrollOffsetX(), step.x) << step.x << "," << step.y;
+        EXPECT_EQ(image->GetScrollOffsetY(), step.y) << step.x << "," << step.y;
+    }
     ScreenSnapshot("scroll_box_scrolled");
     // Drag the vertical thumb to the far end.
     XGraphButton* thumb = vert->GetTrackButton();

@@ -1,5 +1,6 @@
 // Label, image, panel and the shared hint.
 #include "ControlsHarness.h"
+#include "support/PropertyAccess.h"
 
 #include "controls/XEdit.h"
 #include "controls/XGraphButton.h"
@@ -8,7 +9,6 @@
 #include "controls/XLabel.h"
 #include "controls/XPanel.h"
 #include "controls/base/EventHandler.h"
-#include "controls/base/XProperty.h"
 #include "platform/AnimationLibrary.h"
 #include "platform/XCanvas.h"
 #include "platform/XFont.h"
@@ -16,24 +16,6 @@
 namespace {
 
 void Count(void* x_counter) { ++*static_cast<int*>(x_counter); }
-
-void Assign(XControl* x_control, const std::string& x_name, const std::string& x_value) {
-    XProperty* property = x_control->FindProperty(x_name);
-    ASSERT_NE(property, nullptr) << x_name;
-    property->SetValue(x_value);
-    property->SetAssigned(true);
-    x_control->ExchangeProperty(property);
-    property->SetAssigned(false);
-}
-
-std::string Read(XControl* x_control, const std::string& x_name) {
-    XProperty* property = x_control->FindProperty(x_name);
-    if (!property)
-        return "<missing>";
-    property->SetAssigned(false);
-    x_control->ExchangeProperty(property);
-    return property->GetValue();
-}
 
 // The bounding box of the pixels that differ from the background.
 struct Box {
@@ -68,12 +50,12 @@ TEST_F(SimpleControlsTest, LabelAutoSizePinsItsSize) {
     EXPECT_LT(h, 30);
     label->SetWidth(999);
     EXPECT_EQ(label->GetWidth(), w);
-    Assign(label, "AutoSize", "false");
-    EXPECT_EQ(Read(label, "AutoSize"), "false");
+    qmtest::AssignProperty(label, "AutoSize", "false");
+    EXPECT_EQ(qmtest::ReadProperty(label, "AutoSize"), "false");
     label->SetWidth(200);
     label->SetHeight(40);
     EXPECT_EQ(label->GetWidth(), 200);
-    EXPECT_EQ(Read(label, "Caption"), "Quellmark");
+    EXPECT_EQ(qmtest::ReadProperty(label, "Caption"), "Quellmark");
 }
 
 TEST_F(SimpleControlsTest, LabelAlignmentPlacesTheText) {
@@ -89,8 +71,8 @@ TEST_F(SimpleControlsTest, LabelAlignmentPlacesTheText) {
         bool bottom;
     };
     for (Row row : {Row{"al_left_top", false, false}, Row{"al_right_bottom", true, true}, Row{"al_center", false, false}}) {
-        Assign(label, "CaptionAlign", row.align);
-        EXPECT_EQ(Read(label, "CaptionAlign"), row.align);
+        qmtest::AssignProperty(label, "CaptionAlign", row.align);
+        EXPECT_EQ(qmtest::ReadProperty(label, "CaptionAlign"), row.align);
         Box ink = InkBox(label->GetCanvas(), 0xC0C0C0);
         ASSERT_GE(ink.right, 0) << row.align;
         if (row.right) {
@@ -141,7 +123,7 @@ TEST_F(SimpleControlsTest, LabelDropDownRunsAndEnds) {
     EXPECT_TRUE(label->IsDropDownRunning());
     Frame(30);
     EXPECT_FALSE(label->IsDropDownRunning());
-    EXPECT_EQ(Read(label, "LabelStyle"), "xls_drop_down");
+    EXPECT_EQ(qmtest::ReadProperty(label, "LabelStyle"), "xls_drop_down");
 }
 
 TEST_F(SimpleControlsTest, ImageTakesItsPictureAndAlignment) {
@@ -156,15 +138,15 @@ TEST_F(SimpleControlsTest, ImageTakesItsPictureAndAlignment) {
     image->SetAutoSize(false);
     image->SetWidth(200);
     image->SetHeight(100);
-    Assign(image, "ImageAlign", "al_right_bottom");
+    qmtest::AssignProperty(image, "ImageAlign", "al_right_bottom");
     EXPECT_EQ(Pixel(image->GetCanvas(), 150, 75), 0x2080F0u);
     EXPECT_EQ(Pixel(image->GetCanvas(), 50, 25), 0xFFFFFFu);
     Frame();
     ScreenSnapshot("image_right_bottom");
     // Relative paths: loaded from the current folder, read back as given.
-    Assign(image, "Picture", "\\TestPictures\\image100x50.bmp");
+    qmtest::AssignProperty(image, "Picture", "\\TestPictures\\image100x50.bmp");
     EXPECT_EQ(image->GetPicture(), picture);
-    EXPECT_EQ(Read(image, "Picture"), "\\TestPictures\\image100x50.bmp");
+    EXPECT_EQ(qmtest::ReadProperty(image, "Picture"), "\\TestPictures\\image100x50.bmp");
 }
 
 TEST_F(SimpleControlsTest, ImageShowsAnAnimationFrame) {
@@ -218,7 +200,7 @@ TEST_F(SimpleControlsTest, HintPlacesItselfOnTheScreen) {
     auto* hint = Own(new XHint(Desktop(), 0x7FFE0002, 0, 0, 0, 0, false));
     hint->SetCaption("abc");
     EXPECT_EQ(hint->GetCaption(), " abc ");
-    EXPECT_EQ(Read(hint, "Caption"), " abc ");
+    EXPECT_EQ(qmtest::ReadProperty(hint, "Caption"), " abc ");
     int w = hint->GetWidth();
     int h = hint->GetHeight();
     struct Row {

@@ -1,13 +1,13 @@
 // The tab control on a desktop: the looks of the active and the other tabs,
 // one page shown at a time, ActivePage, removal and resizing.
 #include "ControlsHarness.h"
+#include "support/PropertyAccess.h"
 
 #include "controls/XListItem.h"
 #include "controls/XListItems.h"
 #include "controls/XPanel.h"
 #include "controls/XTabControl.h"
 #include "controls/XTabPage.h"
-#include "controls/base/XProperty.h"
 #include "platform/XCanvas.h"
 
 class TabControlTest : public ctest::ControlsTest {
@@ -40,19 +40,6 @@ protected:
         XListItem* tab = Tab(x_tabs, x_key);
         Click(x_tabs->GetAbsLeft() + tab->GetLeft() + tab->GetWidth() / 2, x_tabs->GetAbsTop() + 8);
     }
-    std::string ReadActivePage(XTabControl* x_tabs) {
-        XProperty* property = x_tabs->FindProperty("ActivePage");
-        property->SetAssigned(false);
-        x_tabs->ExchangeProperty(property);
-        return property->GetValue();
-    }
-    void AssignActivePage(XTabControl* x_tabs, const std::string& x_name) {
-        XProperty* property = x_tabs->FindProperty("ActivePage");
-        property->SetValue(x_name);
-        property->SetAssigned(true);
-        x_tabs->ExchangeProperty(property);
-        property->SetAssigned(false);
-    }
 };
 
 // The first tab is active: pushed with the control's bevels and a centred
@@ -77,7 +64,7 @@ TEST_F(TabControlTest, TheFirstTabIsActiveAndOnlyItsPageShows) {
     EXPECT_EQ(page->GetWidth(), 400);
     EXPECT_EQ(page->GetHeight(), 183);
     EXPECT_EQ(page->GetFrameGapRight(), first->GetWidth() - 1);
-    EXPECT_EQ(ReadActivePage(tabs), " First ");
+    EXPECT_EQ(qmtest::ReadProperty(tabs, "ActivePage"), " First ");
     EXPECT_EQ(tabs->GetPageCount(), 3);
     Frame();
     ScreenSnapshot("tab_control_first");
@@ -100,7 +87,7 @@ TEST_F(TabControlTest, APressActivatesTheTabAndShowsItsPage) {
     EXPECT_EQ(page->GetTop(), 17);
     EXPECT_EQ(page->GetFrameGapLeft(), second->GetLeft());
     EXPECT_EQ(page->GetFrameGapRight(), second->GetLeft() + second->GetWidth() - 1);
-    EXPECT_EQ(ReadActivePage(tabs), " Second ");
+    EXPECT_EQ(qmtest::ReadProperty(tabs, "ActivePage"), " Second ");
     ScreenSnapshot("tab_control_second");
 
     // The arrows move the selection over the tabs, not the active tab.
@@ -117,15 +104,15 @@ TEST_F(TabControlTest, APressActivatesTheTabAndShowsItsPage) {
 // no tab has changes nothing.
 TEST_F(TabControlTest, ActivePageNamesTheTabByCaption) {
     XTabControl* tabs = MakeTabs();
-    AssignActivePage(tabs, " Third ");
+    qmtest::AssignProperty(tabs, "ActivePage", " Third ");
     EXPECT_EQ(ShownPages(tabs), std::vector<int>{3});
     EXPECT_TRUE(Tab(tabs, 3)->IsPushed());
     EXPECT_FALSE(Tab(tabs, 1)->IsPushed());
-    AssignActivePage(tabs, " First ");
+    qmtest::AssignProperty(tabs, "ActivePage", " First ");
     EXPECT_EQ(ShownPages(tabs), std::vector<int>{1});
-    AssignActivePage(tabs, "Nowhere");
+    qmtest::AssignProperty(tabs, "ActivePage", "Nowhere");
     EXPECT_EQ(ShownPages(tabs), std::vector<int>{1});
-    EXPECT_EQ(ReadActivePage(tabs), " First ");
+    EXPECT_EQ(qmtest::ReadProperty(tabs, "ActivePage"), " First ");
     Frame();
     // The shown page covers the control below the strip.
     XPanel* page = tabs->FindPage(1)->GetPanel();
@@ -135,12 +122,12 @@ TEST_F(TabControlTest, ActivePageNamesTheTabByCaption) {
 
     // On an empty control nothing happens; the first tab added is active.
     auto* empty = Own(new XTabControl(Desktop(), 11, 100, 400, 200, 100, false));
-    AssignActivePage(empty, " First ");
-    EXPECT_EQ(ReadActivePage(empty), "");
+    qmtest::AssignProperty(empty, "ActivePage", " First ");
+    EXPECT_EQ(qmtest::ReadProperty(empty, "ActivePage"), "");
     empty->AddItem(4, "Late");
     empty->MarkChanged(false);
     empty->Update();
-    EXPECT_EQ(ReadActivePage(empty), "Late");
+    EXPECT_EQ(qmtest::ReadProperty(empty, "ActivePage"), "Late");
     EXPECT_TRUE(empty->FindPage(4)->GetPanel()->IsVisible());
 }
 
@@ -156,23 +143,23 @@ TEST_F(TabControlTest, RemovingTabsKeepsOnePageShown) {
     ClickTab(tabs, 2);
     tabs->RemoveItem(2);
     EXPECT_EQ(tabs->FindPage(2), nullptr);
-    EXPECT_EQ(ReadActivePage(tabs), " First ");
+    EXPECT_EQ(qmtest::ReadProperty(tabs, "ActivePage"), " First ");
     EXPECT_EQ(ShownPages(tabs), std::vector<int>{1});
     ClickTab(tabs, 3);
     tabs->RemoveItem(1);
-    EXPECT_EQ(ReadActivePage(tabs), " Third ");
+    EXPECT_EQ(qmtest::ReadProperty(tabs, "ActivePage"), " Third ");
     EXPECT_EQ(ShownPages(tabs), std::vector<int>{3});
     EXPECT_EQ(Tab(tabs, 3)->GetLeft(), 0);
 
     tabs->RemoveItem(3);
     EXPECT_EQ(tabs->GetActiveTab(), nullptr);
     EXPECT_EQ(tabs->GetShownPage(), nullptr);
-    EXPECT_EQ(ReadActivePage(tabs), "");
+    EXPECT_EQ(qmtest::ReadProperty(tabs, "ActivePage"), "");
     tabs->AddItem(7, " Fresh ");
     EXPECT_EQ(tabs->GetActiveTab(), Tab(tabs, 7));
     EXPECT_EQ(ShownPages(tabs), std::vector<int>{7});
     ClickTab(tabs, 7);
-    EXPECT_EQ(ReadActivePage(tabs), " Fresh ");
+    EXPECT_EQ(qmtest::ReadProperty(tabs, "ActivePage"), " Fresh ");
 
     // Emptied behind the control's back: no tab is active any more, and a
     // press or a new name finds nothing stale.
@@ -182,7 +169,7 @@ TEST_F(TabControlTest, RemovingTabsKeepsOnePageShown) {
     tabs->AddItem(9, " Nine ");
     EXPECT_EQ(ShownPages(tabs), std::vector<int>{8});
     ClickTab(tabs, 9);
-    AssignActivePage(tabs, " Eight ");
+    qmtest::AssignProperty(tabs, "ActivePage", " Eight ");
     EXPECT_EQ(ShownPages(tabs), std::vector<int>{8});
 }
 

@@ -24,7 +24,6 @@
 #include <filesystem>
 #include <fstream>
 #include <memory>
-#include <sstream>
 #include <stdexcept>
 #include <vector>
 
@@ -60,14 +59,6 @@ StoreTree::~StoreTree()
 std::string StoreTree::NativeFile(const std::string& relative) const
 {
     return host::NativePath(File(relative));
-}
-
-std::string ReadBytes(const std::string& native_path)
-{
-    std::ifstream in(native_path, std::ios::binary);
-    std::ostringstream bytes;
-    bytes << in.rdbuf();
-    return bytes.str();
 }
 
 void WriteBytes(const std::string& native_path, const std::string& bytes)

@@ -30,7 +30,6 @@ private:
     std::string root;
 };
 
-std::string ReadBytes(const std::string& native_path);
 void WriteBytes(const std::string& native_path, const std::string& bytes);
 
 // Runs the check in a child process without root rights (so file modes

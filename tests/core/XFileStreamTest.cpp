@@ -6,7 +6,6 @@
 #include <gtest/gtest.h>
 
 #include <fstream>
-#include <iterator>
 
 using namespace std::string_literals;
 
@@ -26,8 +25,7 @@ protected:
     std::string Path(const std::string& name) { return host::BackslashPath(this->dir + "/" + name); }
     std::string ReadBack(const std::string& name)
     {
-        std::ifstream in(this->dir + "/" + name, std::ios::binary);
-        return std::string(std::istreambuf_iterator<char>(in), {});
+        return qmtest::ReadWholeFile(this->dir + "/" + name);
     }
 
     std::string dir = qmtest::MakeScratchDir("filestream");

@@ -16,7 +16,6 @@ namespace fs = std::filesystem;
 
 namespace {
 
-using storetest::ReadBytes;
 using storetest::StoreTree;
 using storetest::WriteBytes;
 
@@ -50,7 +49,7 @@ TEST(XOptions, MissingFileSetSaveReopen)
         EXPECT_FALSE(fs::exists(host::NativePath(path)));
         EXPECT_TRUE(options.Save());
     }
-    EXPECT_EQ(ReadBytes(host::NativePath(path)),
+    EXPECT_EQ(qmtest::ReadWholeFile(host::NativePath(path)),
               OptionsFile(path, OptionsTable({{"a", "1"}, {"b", "2"}})));
     XOptions reopened;
     reopened.Open(path);
@@ -119,7 +118,7 @@ TEST(XOptions, FileWithoutOptionsTableGetsOne)
     XOptions reopened;
     reopened.Open(path);
     EXPECT_EQ(reopened.Get("k"), "v");
-    std::string bytes = ReadBytes(host::NativePath(path));
+    std::string bytes = qmtest::ReadWholeFile(host::NativePath(path));
     EXPECT_NE(bytes.find("<Database Name=\"Kept\">"), std::string::npos);
     EXPECT_NE(bytes.find("<Table Name=\"Other\""), std::string::npos);
 }
@@ -171,8 +170,8 @@ TEST(XOptions, CharactersBeyondOneByteInAFileReadBackAsWrittenAfterSaves)
             EXPECT_EQ(options.Get("Next"), "1") << c.in_file << ": the rows stay whole";
             options.Set("Other", "x", false);
             ASSERT_TRUE(options.Save());
-            EXPECT_NE(ReadBytes(host::NativePath(path)).find(std::string("Value=\"") + c.written + "\""), std::string::npos)
-                << c.in_file << "\n" << ReadBytes(host::NativePath(path));
+            EXPECT_NE(qmtest::ReadWholeFile(host::NativePath(path)).find(std::string("Value=\"") + c.written + "\""), std::string::npos)
+                << c.in_file << "\n" << qmtest::ReadWholeFile(host::NativePath(path));
         }
     }
 }
@@ -181,7 +180,7 @@ TEST(XOptions, ShippedOptionsFileHasEveryKey)
 {
     // A copy: a damaged file is put aside, and the checkout is not the store's.
     StoreTree tree("options-shipped");
-    WriteBytes(tree.NativeFile("defaults.xml"), ReadBytes(qmtest::SourceDir() + "/data/Options/defaults.xml"));
+    WriteBytes(tree.NativeFile("defaults.xml"), qmtest::ReadWholeFile(qmtest::SourceDir() + "/data/Options/defaults.xml"));
     XOptions options;
     ASSERT_TRUE(options.Open(tree.File("defaults.xml")));
     struct Key { const char* name; const char* value; };
@@ -220,7 +219,7 @@ TEST(XRankedList, MissingFileSavesSevenEmptyRows)
     EXPECT_TRUE(list.Load(path));
     EXPECT_TRUE(list.Save());
     std::vector<std::pair<std::string, std::string>> empty(7, {"", "0"});
-    EXPECT_EQ(ReadBytes(host::NativePath(path)), OptionsFile(path, OptionsTable(empty)));
+    EXPECT_EQ(qmtest::ReadWholeFile(host::NativePath(path)), OptionsFile(path, OptionsTable(empty)));
     EXPECT_EQ(Ranking(list).size(), 7u);
 }
 

@@ -29,7 +29,6 @@ namespace fs = std::filesystem;
 namespace {
 
 using storetest::Describe;
-using storetest::ReadBytes;
 using storetest::StoreTree;
 using storetest::WriteBytes;
 
@@ -38,7 +37,7 @@ const char* const kSheets[] = {"get_database_name", "get_table_names", "get_tabl
 
 std::string CatalogBytes()
 {
-    return ReadBytes(qmtest::SourceDir() + "/tests/core/data/store/catalog.xml");
+    return qmtest::ReadWholeFile(qmtest::SourceDir() + "/tests/core/data/store/catalog.xml");
 }
 
 std::string Database(const std::string& tables)
@@ -56,7 +55,7 @@ std::string CacheFile(const StoreTree& tree, const std::string& title, const std
 void ScrambleKeepingStamp(const std::string& native_path)
 {
     auto time = fs::last_write_time(native_path);
-    WriteBytes(native_path, std::string(ReadBytes(native_path).size(), '#'));
+    WriteBytes(native_path, std::string(qmtest::ReadWholeFile(native_path).size(), '#'));
     fs::last_write_time(native_path, time);
 }
 
@@ -194,7 +193,7 @@ TEST(XXMLReader, CacheFilesHoldTheOutputsOfTheSourceAsItWas)
     for (size_t i = 0; i < 5; ++i) {
         std::string key = XXSLQuery::EntryKey(form, std::string("\\Default\\") + kSheets[i] + ".xsl");
         EXPECT_EQ(key.rfind(source + "sheet ", 0), 0u) << key;
-        EXPECT_EQ(ReadBytes(CacheFile(tree, "form_MAIN", kSheets[i])), key + contents[i]) << kSheets[i];
+        EXPECT_EQ(qmtest::ReadWholeFile(CacheFile(tree, "form_MAIN", kSheets[i])), key + contents[i]) << kSheets[i];
     }
     EXPECT_EQ(XXSLQuery::CacheFilePath(form, "\\Default\\get_table_ids.xsl"),
               tree.File("Cache\\form_MAIN_get_table_ids.tmp"));
@@ -242,7 +241,7 @@ TEST(XXMLReader, ASheetThatChangesIsNotAnsweredFromEntriesItMadeBefore)
     std::string form = tree.File("Forms\\form_MAIN.xml");
     WriteBytes(host::NativePath(form), CatalogBytes());
     std::string name_sheet = tree.NativeFile("XXMLDatabase\\Default\\get_database_name.xsl");
-    std::string shipped = ReadBytes(name_sheet);
+    std::string shipped = qmtest::ReadWholeFile(name_sheet);
     struct Case { const char* name; const char* file; const char* from; const char* to; const char* database; };
     const Case cases[] = {
         {"the sheet", "get_database_name.xsl", "<xsl:template match=\"/\">", "<xsl:template match=\"/\"><xsl:text>Re</xsl:text>", "ReCatalog"},
@@ -254,14 +253,14 @@ TEST(XXMLReader, ASheetThatChangesIsNotAnsweredFromEntriesItMadeBefore)
         ASSERT_TRUE(before.Open(form)) << c.name;
         ASSERT_EQ(before.GetXMLDatabase()->GetName(), "Catalog") << c.name;
         std::string file = tree.NativeFile(std::string("XXMLDatabase\\Default\\") + c.file);
-        std::string text = ReadBytes(file);
+        std::string text = qmtest::ReadWholeFile(file);
         ASSERT_NE(text.find(c.from), std::string::npos) << c.name;
         std::string original = text;
         WriteBytes(file, text.replace(text.find(c.from), std::strlen(c.from), c.to));
         XDatabase after;
         ASSERT_TRUE(after.Open(form)) << c.name;
         EXPECT_EQ(after.GetXMLDatabase()->GetName(), c.database) << c.name;
-        std::string entry = ReadBytes(CacheFile(tree, "form_MAIN", "get_database_name"));
+        std::string entry = qmtest::ReadWholeFile(CacheFile(tree, "form_MAIN", "get_database_name"));
         EXPECT_NE(entry.find("sheet " + std::to_string(text.size()) + " "), std::string::npos)
             << c.name << ": the entry names the file as it is now\n" << entry;
         WriteBytes(file, original);
@@ -324,7 +323,7 @@ TEST(XXMLReader, FieldsNoAttributeCanNameAreLeftOutAndTheRestRoundTrips)
         ASSERT_TRUE(first.Update()) << c.fields;
         XDatabase again;
         again.SetCacheMode(false);
-        ASSERT_TRUE(again.Open(path)) << c.fields << "\n" << ReadBytes(host::NativePath(path));
+        ASSERT_TRUE(again.Open(path)) << c.fields << "\n" << qmtest::ReadWholeFile(host::NativePath(path));
         testing::internal::GetCapturedStderr();
         EXPECT_EQ(Describe(again), model) << c.fields;
     }
@@ -462,14 +461,14 @@ TEST(XXMLReader, DirectModeNeedsReadAccessOnly)
 // reported failure and the file still holds the catalog.
 bool SaveFailsAndKeepsOldFile(const std::string& path)
 {
-    std::string before = ReadBytes(host::NativePath(path));
+    std::string before = qmtest::ReadWholeFile(host::NativePath(path));
     XDatabase db;
     db.SetCacheMode(false);
     if (!db.Open(path))
         return false;
     db.GetTable("Colors")->GetXMLTable()->SetID(99);
     bool saved = db.Update();
-    return !saved && ReadBytes(host::NativePath(path)) == before;
+    return !saved && qmtest::ReadWholeFile(host::NativePath(path)) == before;
 }
 
 bool SaveFailsOnFullDisk(const std::string& path)

@@ -18,12 +18,11 @@
 
 namespace {
 
-using storetest::ReadBytes;
 using storetest::StoreTree;
 
 std::string CatalogBytes()
 {
-    return ReadBytes(qmtest::SourceDir() + "/tests/core/data/store/catalog.xml");
+    return qmtest::ReadWholeFile(qmtest::SourceDir() + "/tests/core/data/store/catalog.xml");
 }
 
 // A prepared table of string fields with one record of the values.
@@ -66,16 +65,16 @@ TEST(XXMLWriter, CatalogExampleByteForByte)
     db.Create("Catalog", tree.File("catalog.xml"));
     storetest::BuildCatalog(db);
     EXPECT_TRUE(db.Update());
-    std::string bytes = ReadBytes(tree.NativeFile("catalog.xml"));
+    std::string bytes = qmtest::ReadWholeFile(tree.NativeFile("catalog.xml"));
     EXPECT_EQ(bytes, CatalogBytes());
     EXPECT_EQ(bytes.size(), 484u);
 
     XDatabase empty;
     empty.Create("X", tree.File("x.xml"));
     EXPECT_TRUE(empty.Update());
-    EXPECT_EQ(ReadBytes(tree.NativeFile("x.xml")),
+    EXPECT_EQ(qmtest::ReadWholeFile(tree.NativeFile("x.xml")),
               "<?xml version=\"1.0\" ?><Root>\r\n<Database Name=\"X\">\r\n</Database>\r\n</Root>");
-    EXPECT_EQ(ReadBytes(tree.NativeFile("x.xml")).size(), 71u);
+    EXPECT_EQ(qmtest::ReadWholeFile(tree.NativeFile("x.xml")).size(), 71u);
 }
 
 TEST(XXMLWriter, TablesFieldsAndValues)
@@ -149,7 +148,7 @@ TEST(XXMLWriter, TablesFieldsAndValues)
         db.Create("D", tree.File("case.xml"));
         c.build(db);
         EXPECT_TRUE(db.Update()) << c.name;
-        EXPECT_EQ(Body(ReadBytes(tree.NativeFile("case.xml"))), c.body) << c.name;
+        EXPECT_EQ(Body(qmtest::ReadWholeFile(tree.NativeFile("case.xml"))), c.body) << c.name;
     }
 }
 
@@ -179,7 +178,7 @@ TEST(XXMLWriter, FieldNamesBeyondAsciiAreWrittenInUtf8AndUnkeptOnesAreNamed)
             std::string said = testing::internal::GetCapturedStderr();
             EXPECT_EQ(said.find("names.xml: the field name \"") != std::string::npos, !c.kept) << c.name << ": " << said;
         }
-        std::string bytes = ReadBytes(tree.NativeFile("Levels\\names.xml"));
+        std::string bytes = qmtest::ReadWholeFile(tree.NativeFile("Levels\\names.xml"));
         EXPECT_EQ(bytes.find(c.in_record) != std::string::npos, c.kept) << c.name << "\n" << bytes;
         XDatabase again;
         again.SetCacheMode(false);

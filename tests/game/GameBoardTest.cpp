@@ -20,12 +20,12 @@
 #include "platform/XPicture.h"
 #include "platform/XSoundRegistry.h"
 #include "platform/XTimerManager.h"
+#include "support/TestSupport.h"
 
 #include <algorithm>
 #include <filesystem>
 #include <fstream>
 #include <functional>
-#include <sstream>
 
 namespace fs = std::filesystem;
 
@@ -63,14 +63,6 @@ void Put(GameCell* cell, char c)
             kind = piece.kind, param = piece.param;
     cell->SetParam(param);
     cell->SetKind(kind);
-}
-
-std::string ReadFile(const std::string& system_path)
-{
-    std::ifstream in(host::NativePath(system_path), std::ios::binary);
-    std::ostringstream out;
-    out << in.rdbuf();
-    return out.str();
 }
 
 // The frames of an animation folder of the tree, 1.bmp to count.bmp.
@@ -972,7 +964,7 @@ TEST_F(LevelLoadTest, SaveWritesTheBoardColumnByColumnAndLoadRebuildsItRowByRow)
     SetLevelGravitation(2);
     SetLevelName("Test");
     ASSERT_TRUE(SaveLevelFile()) << GetLevelFileError();
-    const std::string text = ReadFile(LevelPath("Test"));
+    const std::string text = qmtest::ReadWholeFile(host::NativePath(LevelPath("Test")));
     EXPECT_NE(text.find("<Database Name=\"Test\">"), std::string::npos);
     EXPECT_NE(text.find("<Record ID=\"1\" TypeID=\"4\" X=\"0\" Y=\"0\" />\r\n"
                         "<Record ID=\"0\" TypeID=\"1\" X=\"0\" Y=\"1\" />\r\n"
@@ -1026,7 +1018,7 @@ TEST_F(LevelLoadTest, AnEditedFileLoadsWithTheCheckValueRefused)
     SetLevelTime(60);
     SetLevelName("edited");
     ASSERT_TRUE(SaveLevelFile());
-    std::string text = ReadFile(LevelPath("edited"));
+    std::string text = qmtest::ReadWholeFile(host::NativePath(LevelPath("edited")));
     const std::string sphere = "<Record ID=\"1\" TypeID=\"4\"";
     ASSERT_NE(text.find(sphere), std::string::npos);
     text.replace(text.find(sphere), sphere.size(), "<Record ID=\"2\" TypeID=\"4\"");

@@ -30,7 +30,6 @@
 #include <filesystem>
 #include <fstream>
 #include <functional>
-#include <sstream>
 
 namespace fs = std::filesystem;
 
@@ -100,10 +99,7 @@ protected:
     }
     std::string ReadOptions() const
     {
-        std::ifstream in(fs::path(this->tree) / "Options" / "options.xml", std::ios::binary);
-        std::ostringstream out;
-        out << in.rdbuf();
-        return out.str();
+        return qmtest::ReadWholeFile(fs::path(this->tree) / "Options" / "options.xml");
     }
 
     // Starts a new game at the level on frame 5 and calls `step` with the
@@ -474,10 +470,7 @@ TEST_F(GameScreenTest, ALevelThatCannotBePlayedSaysSoAndKeepsTheButtons)
         SaveLevel(1, level);
         const std::string name = c.name;
         auto edited = [&](const std::string& from, const std::string& to) {
-            std::ifstream in(LevelPath(1), std::ios::binary);
-            std::ostringstream text;
-            text << in.rdbuf();
-            std::string bytes = text.str();
+            std::string bytes = qmtest::ReadWholeFile(LevelPath(1));
             size_t at = bytes.find(from);
             EXPECT_NE(at, std::string::npos) << from;
             if (at != std::string::npos) {

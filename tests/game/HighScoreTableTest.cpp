@@ -14,7 +14,6 @@
 
 #include <filesystem>
 #include <fstream>
-#include <iterator>
 #include <vector>
 
 namespace {
@@ -36,12 +35,6 @@ std::vector<int> Scores()
         scores.push_back(item->GetScore());
     }
     return scores;
-}
-
-std::string ReadNative(const std::string& native_path)
-{
-    std::ifstream in(native_path, std::ios::binary);
-    return std::string(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
 }
 
 // A table file holding one entry, "best" with 900.
@@ -100,7 +93,7 @@ TEST_F(InTree, HighScoresDamagedFilesAreKeptAndFailedSavesUndone)
     std::string file = this->tree + "\\HighScore\\high_score.xml";
     ASSERT_TRUE(SaveBest(file));
     std::string native = host::NativePath(file);
-    std::string whole = ReadNative(native);
+    std::string whole = qmtest::ReadWholeFile(native);
     std::ofstream(native, std::ios::binary | std::ios::trunc) << whole.substr(0, whole.size() - 20);
     ClearNotices();
     {
@@ -139,9 +132,9 @@ TEST_F(InTree, HighScoresThatDidNotReadWholeAreNeverWrittenOver)
     std::string file = this->tree + "\\HighScore\\high_score.xml";
     ASSERT_TRUE(SaveBest(file));
     std::string native = host::NativePath(file);
-    std::string saved = ReadNative(native);
+    std::string saved = qmtest::ReadWholeFile(native);
     std::string sheet = host::NativePath(this->tree) + "/XXMLDatabase/Default/get_table_datasets.xsl";
-    std::string good_sheet = ReadNative(sheet);
+    std::string good_sheet = qmtest::ReadWholeFile(sheet);
     std::filesystem::remove(sheet);
     host::XsltSheet::ForgetAll();
     ClearNotices();
@@ -154,7 +147,7 @@ TEST_F(InTree, HighScoresThatDidNotReadWholeAreNeverWrittenOver)
         EXPECT_NE(testing::internal::GetCapturedStderr().find("did not read whole"), std::string::npos);
         EXPECT_EQ(TakeNotice(), "SCORES NOT SAVED");
     }
-    EXPECT_EQ(ReadNative(native), saved);
+    EXPECT_EQ(qmtest::ReadWholeFile(native), saved);
     std::ofstream(sheet, std::ios::binary | std::ios::trunc) << good_sheet;
     host::XsltSheet::ForgetAll();
     HighScoreTable holder;

@@ -13,19 +13,10 @@
 
 #include <filesystem>
 #include <fstream>
-#include <sstream>
 
 namespace fs = std::filesystem;
 
 namespace {
-
-std::string ReadFile(const fs::path& path)
-{
-    std::ifstream in(path, std::ios::binary);
-    std::ostringstream out;
-    out << in.rdbuf();
-    return out.str();
-}
 
 void WriteFile(const fs::path& path, const std::string& bytes)
 {
@@ -107,7 +98,7 @@ TEST_F(LevelTree, WriterGivesTheStoreFormatByteForByte)
         "</Table>\r\n"
         "</Database>\r\n"
         "</Root>";
-    EXPECT_EQ(ReadFile(NativeFile("level_1.xml")), expected);
+    EXPECT_EQ(qmtest::ReadWholeFile(NativeFile("level_1.xml")), expected);
 }
 
 TEST_F(LevelTree, RoundTripKeepsEverything)
@@ -169,7 +160,7 @@ TEST_F(LevelTree, BadFilesFailClearly)
     LevelData level = SmallLevel();
     std::string error;
     ASSERT_TRUE(WriteLevelData(level, error)) << error;
-    const std::string good = ReadFile(NativeFile("level_1.xml"));
+    const std::string good = qmtest::ReadWholeFile(NativeFile("level_1.xml"));
     auto replaced = [&](const std::string& from, const std::string& to) {
         std::string bytes = good;
         size_t at = bytes.find(from);
@@ -207,7 +198,7 @@ TEST_F(LevelTree, BadFilesFailClearly)
     LevelReader reader;
     EXPECT_EQ(reader.Open(SystemFile("none.xml")), LevelOpenResult::Missing);
     // The good file is untouched by the failures.
-    EXPECT_EQ(ReadFile(NativeFile("level_1.xml")), good);
+    EXPECT_EQ(qmtest::ReadWholeFile(NativeFile("level_1.xml")), good);
 }
 
 TEST_F(LevelTree, RowsOffTheLevelAndRepeatsMakeNoCell)
@@ -215,7 +206,7 @@ TEST_F(LevelTree, RowsOffTheLevelAndRepeatsMakeNoCell)
     LevelData level = SmallLevel();
     std::string error;
     ASSERT_TRUE(WriteLevelData(level, error)) << error;
-    std::string bytes = ReadFile(NativeFile("level_1.xml"));
+    std::string bytes = qmtest::ReadWholeFile(NativeFile("level_1.xml"));
     std::string extra = "<Record ID=\"1\" TypeID=\"1\" X=\"30\" Y=\"0\" />\r\n"
                         "<Record ID=\"1\" TypeID=\"1\" X=\"0\" Y=\"0\" />\r\n";
     bytes.insert(bytes.find("</Table>"), extra);
@@ -239,7 +230,7 @@ TEST_F(LevelTree, EditedValueIsRefusedAndSavingAgainMends)
     LevelData level = SmallLevel();
     std::string error;
     ASSERT_TRUE(WriteLevelData(level, error));
-    std::string bytes = ReadFile(NativeFile("level_1.xml"));
+    std::string bytes = qmtest::ReadWholeFile(NativeFile("level_1.xml"));
     bytes.replace(bytes.find("ID=\"3\" TypeID=\"3\""), 6, "ID=\"4\"");
     WriteFile(NativeFile("level_1.xml"), bytes);
     LevelData read;
@@ -267,13 +258,13 @@ TEST_F(LevelTree, DataTreeLevelsAreWrittenFromTheirTextsAndSolvable)
         LevelData level;
         std::vector<LevelMove> moves;
         std::string error;
-        ASSERT_TRUE(ParseLevelText(ReadFile(levels / "src" / (name + ".txt")), name, level, moves, error)) << error;
+        ASSERT_TRUE(ParseLevelText(qmtest::ReadWholeFile(levels / "src" / (name + ".txt")), name, level, moves, error)) << error;
         EXPECT_LE(level.size_x, 14);
         EXPECT_LE(level.size_y, 9);
 
         // The committed file is what the writer makes of the text.
         ASSERT_TRUE(WriteLevelDataAt(SystemFile(name + ".xml"), level, error)) << error;
-        EXPECT_EQ(ReadFile(NativeFile(name + ".xml")), ReadFile(levels / (name + ".xml")));
+        EXPECT_EQ(qmtest::ReadWholeFile(NativeFile(name + ".xml")), qmtest::ReadWholeFile(levels / (name + ".xml")));
 
         LevelData read;
         ASSERT_TRUE(ReadLevelData(host::BackslashPath((levels / (name + ".xml")).string()), read, error)) << error;

@@ -12,7 +12,6 @@
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
-#include <iterator>
 #include <thread>
 #include <vector>
 
@@ -155,8 +154,7 @@ TEST(HostAudio, MixerNamesEachSoundItCannotPlayOnce)
     std::string dir = qmtest::MakeScratchDir("audio-damaged");
     std::string good = WriteWav(dir, "good.wav", 30);
     {
-        std::ifstream in(good, std::ios::binary);
-        std::string bytes((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+        std::string bytes = qmtest::ReadWholeFile(good);
         std::ofstream(dir + "/cut.wav", std::ios::binary) << bytes.substr(0, 20);
         std::ofstream(dir + "/noise.ogg", std::ios::binary) << "OggS and then nothing a decoder takes";
     }

@@ -13,7 +13,6 @@
 
 #include <filesystem>
 #include <fstream>
-#include <iterator>
 
 namespace fs = std::filesystem;
 
@@ -22,12 +21,6 @@ namespace {
 void Write(const std::string& native_path, const std::string& bytes)
 {
     std::ofstream(native_path, std::ios::binary) << bytes;
-}
-
-std::string Read(const std::string& native_path)
-{
-    std::ifstream in(native_path, std::ios::binary);
-    return std::string(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
 }
 
 // A process id that is certainly gone: a child that has been reaped.
@@ -59,7 +52,7 @@ TEST(FileBytes, ASaveRemovesTheTemporariesThatKilledSavesOfTheSameFileLeft)
     for (const Case& c : cases)
         Write(dir + "/" + c.name, "stray");
     ASSERT_TRUE(host::WriteFileReplacing(host::BackslashPath(target), "new"));
-    EXPECT_EQ(Read(target), "new");
+    EXPECT_EQ(qmtest::ReadWholeFile(target), "new");
     for (const Case& c : cases)
         EXPECT_EQ(fs::exists(dir + "/" + c.name), !c.removed) << c.name;
     size_t left = 0;
@@ -106,9 +99,9 @@ TEST(FileBytes, ASaveFollowsALinkOnlyInsideTheDataTree)
         ASSERT_TRUE(host::WriteFileReplacing(host::BackslashPath(link), "new")) << c.name;
         std::string said = testing::internal::GetCapturedStderr();
         EXPECT_EQ(fs::is_symlink(link), c.followed) << c.name;
-        EXPECT_EQ(Read(link), "new") << c.name;
+        EXPECT_EQ(qmtest::ReadWholeFile(link), "new") << c.name;
         if (!c.file.empty())
-            EXPECT_EQ(Read(c.file), c.followed ? "new" : "old") << c.name;
+            EXPECT_EQ(qmtest::ReadWholeFile(c.file), c.followed ? "new" : "old") << c.name;
         EXPECT_EQ(said.find(link + " is a symbolic link to ") != std::string::npos, !c.followed) << c.name << ": " << said;
         EXPECT_EQ(said.find("outside the data tree") != std::string::npos, !c.followed) << c.name << ": " << said;
         for (const auto& folder : {tree + "/Options", dir + "/real"})
@@ -143,8 +136,8 @@ TEST(FileBytes, AWriteThatFollowsNoLinkReplacesEveryLink)
         EXPECT_TRUE(host::WriteFileReplacing(host::BackslashPath(entry), "entry", host::Links::Never)) << to;
         std::string said = testing::internal::GetCapturedStderr();
         EXPECT_FALSE(fs::is_symlink(entry)) << to;
-        EXPECT_EQ(Read(entry), "entry") << to;
-        EXPECT_EQ(Read(dir + "/player.txt"), "mine") << to;
+        EXPECT_EQ(qmtest::ReadWholeFile(entry), "entry") << to;
+        EXPECT_EQ(qmtest::ReadWholeFile(dir + "/player.txt"), "mine") << to;
         EXPECT_NE(said.find(entry + " is a symbolic link; the file takes its place"), std::string::npos) << said;
     }
     host::SetCurrentDirectory(host::BackslashPath(before));
@@ -201,7 +194,7 @@ TEST(FileBytes, DamagedFilesAreKeptAsideWithoutReplacingEarlierCopies)
         EXPECT_FALSE(fs::exists(target));
     }
     for (int round = 0; round < 3; ++round)
-        EXPECT_EQ(Read(dir + "/" + expected[round]), "damage " + std::to_string(round));
+        EXPECT_EQ(qmtest::ReadWholeFile(dir + "/" + expected[round]), "damage " + std::to_string(round));
     EXPECT_EQ(host::KeepAside(host::BackslashPath(target)), "") << "nothing to move";
 }
 

@@ -4,7 +4,6 @@
 
 #include <gtest/gtest.h>
 
-#include <cstdio>
 #include <vector>
 
 namespace {
@@ -75,11 +74,9 @@ TEST(HostPictureFile, RefusesOversizedAndUnknownPictures)
     std::string dir = qmtest::MakeScratchDir("picture_file_big");
     std::string path = dir + "/p.bmp";
     ASSERT_TRUE(host::WriteBmpFile(path, host::PixelImage(4, 4, 0x123456)));
-    std::FILE* f = std::fopen(path.c_str(), "rb");
-    ASSERT_NE(f, nullptr);
-    std::vector<unsigned char> bmp(256);
-    bmp.resize(std::fread(bmp.data(), 1, bmp.size(), f));
-    std::fclose(f);
+    const std::string bytes = qmtest::ReadWholeFile(path);
+    ASSERT_FALSE(bytes.empty());
+    std::vector<unsigned char> bmp(bytes.begin(), bytes.end());
     host::PixelImage back;
     ASSERT_TRUE(host::ReadPictureBytes(bmp.data(), bmp.size(), back));
     EXPECT_EQ(back.At(1, 1), 0x123456u);

@@ -9,14 +9,12 @@
 
 #include <filesystem>
 #include <fstream>
-#include <iterator>
 
 namespace {
 
 std::string Catalog()
 {
-    std::ifstream in(qmtest::SourceDir() + "/tests/core/data/store/catalog.xml", std::ios::binary);
-    return std::string(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
+    return qmtest::ReadWholeFile(qmtest::SourceDir() + "/tests/core/data/store/catalog.xml");
 }
 
 std::string SheetPath(const std::string& name)
@@ -32,8 +30,7 @@ std::string PlainSheetPath(const std::string& name)
         std::string dir = qmtest::MakeScratchDir("xslt-plain");
         for (const auto& entry : std::filesystem::directory_iterator(host::NativePath(SheetPath("escape")).substr(
                  0, host::NativePath(SheetPath("escape")).rfind('/')))) {
-            std::ifstream in(entry.path(), std::ios::binary);
-            std::string text((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+            std::string text = qmtest::ReadWholeFile(entry.path());
             for (size_t at; (at = text.find("urn:quellmark:store-query")) != std::string::npos;)
                 text.replace(at, 25, "urn:example:no-such-functions");
             std::ofstream(dir + "/" + entry.path().filename().string(), std::ios::binary) << text;

@@ -5,13 +5,13 @@
 #include "platform/PictureFixtures.h"
 #include "platform/XCanvas.h"
 #include "platform/XFont.h"
+#include "support/TestSupport.h"
 
 #include <gtest/gtest.h>
 
 #include <filesystem>
 #include <fstream>
 #include <memory>
-#include <sstream>
 
 namespace {
 
@@ -165,14 +165,6 @@ TEST_F(Glyphs, AShortStripIsRefused)
 
 namespace {
 
-std::string ReadText(const std::string& native_path)
-{
-    std::ifstream in(native_path, std::ios::binary);
-    std::stringstream s;
-    s << in.rdbuf();
-    return s.str();
-}
-
 std::string CacheFile()
 {
     return qmtest::GraphicsTest::TreeRoot() + "/Cache/font_cache.xml";
@@ -182,7 +174,7 @@ TEST_F(Glyphs, TheCacheRunDrawsExactlyWhatTheMeasuringRunDrew)
 {
     auto measured = Render("ABCp(");
     ASSERT_TRUE(measured);
-    const std::string cache = ReadText(CacheFile());
+    const std::string cache = qmtest::ReadWholeFile(CacheFile());
     ASSERT_FALSE(cache.empty()) << CacheFile() << " " << std::filesystem::exists(CacheFile());
     // The file's bytes: one table named by the font's file title, records
     // 33..126 then 32, each Width the advance minus 1.
@@ -211,7 +203,7 @@ TEST_F(Glyphs, TheCacheRunDrawsExactlyWhatTheMeasuringRunDrew)
     for (int y = 0; y < measured->GetHeight(); ++y)
         for (int x = 0; x < measured->GetWidth(); ++x)
             ASSERT_EQ(cached->GetPixel(x, y), measured->GetPixel(x, y)) << x << "," << y;
-    EXPECT_EQ(ReadText(CacheFile()), cache) << "a cached font is not written again";
+    EXPECT_EQ(qmtest::ReadWholeFile(CacheFile()), cache) << "a cached font is not written again";
 }
 
 // A cached width is taken only when it fits the cell (0 < Width <= size);
@@ -219,7 +211,7 @@ TEST_F(Glyphs, TheCacheRunDrawsExactlyWhatTheMeasuringRunDrew)
 TEST_F(Glyphs, ImplausibleCachedWidthsAreMeasuredAgain)
 {
     Render("A");
-    const std::string good = ReadText(CacheFile());
+    const std::string good = qmtest::ReadWholeFile(CacheFile());
     const std::string a = "<Record ID=\"65\" Width=\"5\" />";
     const struct {
         const char* name;
@@ -240,13 +232,13 @@ TEST_F(Glyphs, ImplausibleCachedWidthsAreMeasuredAgain)
     for (const auto& k : cases) {
         SCOPED_TRACE(k.name);
         std::ofstream(CacheFile(), std::ios::binary) << k.spoil(good);
-        ASSERT_NE(ReadText(CacheFile()), good);
+        ASSERT_NE(qmtest::ReadWholeFile(CacheFile()), good);
         GlyphSet::ReleaseAllGlyphSets();
         auto canvas = Render("AB");
         ASSERT_TRUE(canvas);
         EXPECT_EQ(GlyphSet::Find(this->font.GetFontName())->GetWidth('A'), 6);
         EXPECT_EQ(canvas->GetWidth(), 8);
-        EXPECT_NE(ReadText(CacheFile()).find(a), std::string::npos) << "the table is mended";
+        EXPECT_NE(qmtest::ReadWholeFile(CacheFile()).find(a), std::string::npos) << "the table is mended";
     }
 }
 
@@ -266,11 +258,11 @@ TEST_F(Glyphs, WidthsNotReadFromPixelsAreNotStored)
     blank.SetFontName(path);
     blank.SetText("A");
     delete GlyphSet::GetTextCanvas(&blank);
-    const std::string cache = ReadText(CacheFile());
+    const std::string cache = qmtest::ReadWholeFile(CacheFile());
     EXPECT_EQ(cache.find("gone_14.eng"), std::string::npos);
     EXPECT_EQ(cache.find("blank_14.eng"), std::string::npos);
     Render("A");
-    EXPECT_NE(ReadText(CacheFile()).find("test_14.eng"), std::string::npos) << "a readable strip is stored";
+    EXPECT_NE(qmtest::ReadWholeFile(CacheFile()).find("test_14.eng"), std::string::npos) << "a readable strip is stored";
 }
 
 } // namespace

@@ -11,6 +11,7 @@
 #include "host/Renderer.h"
 #include "platform/XDirectDrawDevice.h"
 #include "platform/XGdiDevice.h"
+#include "support/TestSupport.h"
 
 #include <gtest/gtest.h>
 
@@ -245,8 +246,7 @@ TEST_F(Device, KindThreeLeavesADamagedSettingsFileWhereItIsAndNamesIt)
             EXPECT_FALSE(device.Init(nullptr, true)) << c.name;
             std::string said = testing::internal::GetCapturedStderr();
             EXPECT_NE(said.find(file + ", does not read"), std::string::npos) << c.name << ": " << said;
-            std::ifstream in(file, std::ios::binary);
-            EXPECT_EQ(std::string(std::istreambuf_iterator<char>(in), {}), c.bytes) << c.name;
+            EXPECT_EQ(qmtest::ReadWholeFile(file), c.bytes) << c.name;
             EXPECT_FALSE(std::filesystem::exists(file + ".damaged")) << c.name;
         }
     }

@@ -14,7 +14,6 @@
 
 #include <filesystem>
 #include <fstream>
-#include <iterator>
 #include <vector>
 
 namespace fs = std::filesystem;
@@ -63,12 +62,6 @@ TEST_F(InTree, OptionsStoreReportsAFailedSave)
 
 namespace {
 
-std::string ReadNative(const std::string& native_path)
-{
-    std::ifstream in(native_path, std::ios::binary);
-    return std::string(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
-}
-
 std::vector<std::pair<std::string, std::string>> DefaultRows()
 {
     XOptions defaults;
@@ -86,7 +79,7 @@ std::vector<std::pair<std::string, std::string>> DefaultRows()
 TEST_F(InTree, ADamagedOptionsFileIsKeptAsideAndTheDefaultsServe)
 {
     std::string file = host::NativePath(this->tree) + "/Options/options.xml";
-    std::string good = ReadNative(file);
+    std::string good = qmtest::ReadWholeFile(file);
     // A player's file: a progress code and other keys than the defaults.
     std::string player = good;
     player.insert(player.find("</Table>"), "<Record Name=\"Main\\Load\\Code\" Value=\"QX7\" />\r\n");
@@ -108,7 +101,7 @@ TEST_F(InTree, ADamagedOptionsFileIsKeptAsideAndTheDefaultsServe)
         testing::internal::CaptureStderr();
         ASSERT_TRUE(OptionsStore::Load(host::BackslashPath(file))) << c.name;
         std::string said = testing::internal::GetCapturedStderr();
-        EXPECT_EQ(ReadNative(file + ".damaged"), c.bytes) << c.name;
+        EXPECT_EQ(qmtest::ReadWholeFile(file + ".damaged"), c.bytes) << c.name;
         EXPECT_FALSE(fs::exists(file)) << c.name;
         EXPECT_NE(said.find("kept as"), std::string::npos) << c.name << ": " << said;
         EXPECT_EQ(TakeNotice(), "OPTIONS FILE DAMAGED") << c.name;
@@ -117,7 +110,7 @@ TEST_F(InTree, ADamagedOptionsFileIsKeptAsideAndTheDefaultsServe)
             EXPECT_EQ(OptionsStore::GetOption(key), value) << c.name << ": " << key;
         EXPECT_EQ(OptionsStore::GetOption("Main\\Load\\Code"), "") << c.name;
         ASSERT_TRUE(OptionsStore::Save()) << c.name;
-        EXPECT_EQ(ReadNative(file + ".damaged"), c.bytes) << c.name << ": the damaged copy stays";
+        EXPECT_EQ(qmtest::ReadWholeFile(file + ".damaged"), c.bytes) << c.name << ": the damaged copy stays";
         OptionsStore again;
         ASSERT_TRUE(OptionsStore::Load(host::BackslashPath(file)));
         EXPECT_FALSE(HasNotice()) << c.name << ": a good file says nothing";
@@ -129,7 +122,7 @@ TEST_F(InTree, ADamagedOptionsFileIsKeptAsideAndTheDefaultsServe)
 TEST_F(InTree, KeysMissingFromTheFileTakeTheShippedDefaults)
 {
     std::string file = host::NativePath(this->tree) + "/Options/options.xml";
-    std::string text = ReadNative(file);
+    std::string text = qmtest::ReadWholeFile(file);
     size_t row = text.find("<Record Name=\"Main\\Options\\Controller\\Up\"");
     ASSERT_NE(row, std::string::npos);
     text.erase(row, text.find('\n', row) + 1 - row);
@@ -148,7 +141,7 @@ TEST_F(InTree, KeysMissingFromTheFileTakeTheShippedDefaults)
 TEST_F(InTree, ADamagedDefaultsFileStaysWhereItIsAndIsNamed)
 {
     std::string defaults = host::NativePath(this->tree) + "/Options/defaults.xml";
-    std::string text = ReadNative(defaults);
+    std::string text = qmtest::ReadWholeFile(defaults);
     struct Case { const char* name; std::string bytes; };
     const Case cases[] = {
         {"cut short", text.substr(0, text.size() - 20)},
@@ -161,7 +154,7 @@ TEST_F(InTree, ADamagedDefaultsFileStaysWhereItIsAndIsNamed)
         ASSERT_TRUE(OptionsStore::Load(this->tree + "\\Options\\options.xml"));
         std::string said = testing::internal::GetCapturedStderr();
         EXPECT_NE(said.find("default options " + defaults + " do not read"), std::string::npos) << c.name << ": " << said;
-        EXPECT_EQ(ReadNative(defaults), c.bytes) << c.name;
+        EXPECT_EQ(qmtest::ReadWholeFile(defaults), c.bytes) << c.name;
         EXPECT_FALSE(fs::exists(defaults + ".damaged")) << c.name;
         EXPECT_EQ(OptionsStore::GetOption("Main\\Options\\Display\\Resolution"), "800 X 600") << c.name;
     }
@@ -188,7 +181,7 @@ TEST_F(InTree, AFailedSaveIsToldAndTheOptionsStayAsSet)
 TEST_F(InTree, AFileThatDidNotReadWholeIsNeverWrittenOver)
 {
     std::string file = host::NativePath(this->tree) + "/Options/options.xml";
-    std::string player = ReadNative(file);
+    std::string player = qmtest::ReadWholeFile(file);
     player.insert(player.find("</Table>"), "<Record Name=\"Main\\Load\\Code\" Value=\"QX7\" />\r\n");
     std::ofstream(file, std::ios::binary | std::ios::trunc) << player;
     const char* const sheets[] = {"get_database_name", "get_table_names", "get_table_ids", "get_table_structures",
@@ -198,9 +191,9 @@ TEST_F(InTree, AFileThatDidNotReadWholeIsNeverWrittenOver)
     for (const char* sheet : sheets) {
         for (const Damage& damage : damages) {
             std::string label = std::string(sheet) + " " + damage.name;
-            std::string before = ReadNative(file);
+            std::string before = qmtest::ReadWholeFile(file);
             std::string sheet_file = host::NativePath(this->tree) + "/XXMLDatabase/Default/" + sheet + ".xsl";
-            std::string good_sheet = ReadNative(sheet_file);
+            std::string good_sheet = qmtest::ReadWholeFile(sheet_file);
             if (damage.bytes == nullptr)
                 fs::remove(sheet_file);
             else
@@ -218,7 +211,7 @@ TEST_F(InTree, AFileThatDidNotReadWholeIsNeverWrittenOver)
                 EXPECT_EQ(TakeNotice(), "OPTIONS NOT SAVED") << label;
                 EXPECT_FALSE(HasNotice()) << label;
             }
-            EXPECT_EQ(ReadNative(file), before) << label;
+            EXPECT_EQ(qmtest::ReadWholeFile(file), before) << label;
             EXPECT_FALSE(fs::exists(file + ".damaged")) << label << ": the file is not damaged";
 
             std::ofstream(sheet_file, std::ios::binary | std::ios::trunc) << good_sheet;

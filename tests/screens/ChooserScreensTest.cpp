@@ -35,7 +35,6 @@
 #include <fstream>
 #include <functional>
 #include <map>
-#include <sstream>
 
 namespace {
 
@@ -69,14 +68,6 @@ int RunIn(const std::string& tree, int frames, Steps steps, const std::string& s
     }
     StepRun run(options, std::move(steps));
     return qmtest::RunInTree(tree, run);
-}
-
-std::string FileText(const std::string& path)
-{
-    std::ifstream in(path);
-    std::stringstream text;
-    text << in.rdbuf();
-    return text.str();
 }
 
 template <class T>
@@ -232,7 +223,7 @@ TEST(LoadGame, OpensAtTheStoredLevelStartsItAndRefusesHigherOnes)
     EXPECT_EQ(TheLevel().current_level, 12);
     EXPECT_NE(key_after_start, "LOAD GAME");
     EXPECT_EQ(key_after_start, "NEW GAME");
-    std::string options = FileText(tree + "/Options/options.xml");
+    std::string options = qmtest::ReadWholeFile(tree + "/Options/options.xml");
     EXPECT_NE(options.find("Name=\"Main\\Load\\AutoSave\" Value=\"false\""), std::string::npos) << options;
 }
 
@@ -401,7 +392,7 @@ TEST(NameForm, TypedKeysReplaceThePromptAndEnterStoresTheNameAndGoesToTheMainMen
     EXPECT_EQ(best, "Ann : 640");
     EXPECT_EQ(key_after, "MAIN");
     EXPECT_EQ(score_after, 0);
-    EXPECT_NE(FileText(tree + "/HighScore/high_score.xml").find("Name=\"Ann\" Value=\"640\""), std::string::npos);
+    EXPECT_NE(qmtest::ReadWholeFile(tree + "/HighScore/high_score.xml").find("Name=\"Ann\" Value=\"640\""), std::string::npos);
 }
 
 TEST(NameForm, OkStoresTheCleanedNameAndShowsTheTableCancelStoresNothing)
@@ -454,7 +445,7 @@ TEST(NameForm, OkStoresTheCleanedNameAndShowsTheTableCancelStoresNothing)
     EXPECT_EQ(key_after_cancel, "MAIN");
     EXPECT_EQ(score_after_cancel, 50);
     EXPECT_EQ(best_after_cancel, "Enter name : 900");
-    EXPECT_EQ(FileText(tree + "/HighScore/high_score.xml").find("Zed"), std::string::npos);
+    EXPECT_EQ(qmtest::ReadWholeFile(tree + "/HighScore/high_score.xml").find("Zed"), std::string::npos);
 }
 
 namespace {
@@ -464,7 +455,7 @@ std::string TreeAt(const std::string& tag, const std::string& resolution)
 {
     std::string tree = qmtest::CopyTree(tag);
     std::string path = tree + "/Options/options.xml";
-    std::string text = FileText(path);
+    std::string text = qmtest::ReadWholeFile(path);
     std::string from = "Value=\"800 X 600\"";
     if (auto at = text.find(from); at != std::string::npos) {
         text.replace(at, from.size(), "Value=\"" + resolution + "\"");

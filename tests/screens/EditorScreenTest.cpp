@@ -52,12 +52,6 @@ void ClickCell(int x, int y)
     cell->OnClick();
 }
 
-std::string ReadText(const std::string& path)
-{
-    std::ifstream in(path, std::ios::binary);
-    return std::string(std::istreambuf_iterator<char>(in), {});
-}
-
 void WriteText(const std::string& path, const std::string& text)
 {
     std::ofstream(path, std::ios::binary) << text;
@@ -156,7 +150,7 @@ TEST(EditorScreen, At1024TheEditsAndButtonsSitLowerAndTheBoardIsTaller)
 {
     std::string tree = qmtest::CopyTree("editor_1024");
     std::string options = tree + "/Options/options.xml";
-    std::string text = ReadText(options);
+    std::string text = qmtest::ReadWholeFile(options);
     std::string key = "Name=\"Main\\Options\\Display\\Resolution\" Value=\"";
     std::size_t at = text.find(key);
     ASSERT_NE(at, std::string::npos);
@@ -284,7 +278,7 @@ TEST(EditorScreen, LoadThenSaveWritesTheLevelAsItWas)
     const char* const names[] = {"level_1", "level_10"};
     std::string before[2];
     for (int i = 0; i < 2; ++i)
-        before[i] = ReadText(LevelFile(tree, names[i]));
+        before[i] = qmtest::ReadWholeFile(LevelFile(tree, names[i]));
     std::string shown_time[2];
     qmtest::FrameSteps steps = {{10, [] { ScreenManager::SwitchTo("EDITOR"); }}};
     for (int i = 0; i < 2; ++i) {
@@ -313,7 +307,7 @@ TEST(EditorScreen, LoadThenSaveWritesTheLevelAsItWas)
         EXPECT_EQ(shown_time[i], before[i].substr(at + 6, before[i].find('"', at + 6) - at - 6)) << names[i];
     }
     for (int i = 0; i < 2; ++i)
-        EXPECT_EQ(ReadText(LevelFile(tree, names[i])), before[i]) << names[i];
+        EXPECT_EQ(qmtest::ReadWholeFile(LevelFile(tree, names[i])), before[i]) << names[i];
 }
 
 // A time the level reader would refuse is refused with a word after a
@@ -321,7 +315,7 @@ TEST(EditorScreen, LoadThenSaveWritesTheLevelAsItWas)
 TEST(EditorScreen, SaveRefusesATimeTheReaderRefuses)
 {
     std::string tree = qmtest::CopyTree("editor_time");
-    const std::string before = ReadText(LevelFile(tree, "level_10"));
+    const std::string before = qmtest::ReadWholeFile(LevelFile(tree, "level_10"));
     const char* const refused[] = {"0", "", "-5", "100000", "12x", "99999999999"};
     std::vector<std::string> statuses;
     qmtest::FrameSteps steps = {
@@ -341,7 +335,7 @@ TEST(EditorScreen, SaveRefusesATimeTheReaderRefuses)
                  EditorSaveLevel(e);
                  statuses.push_back(e->status_label != nullptr ? e->status_label->GetCaption() : "");
              }
-             EXPECT_EQ(ReadText(LevelFile(tree, "level_10")), before);
+             EXPECT_EQ(qmtest::ReadWholeFile(LevelFile(tree, "level_10")), before);
              e->time_edit->SetText(" 99999 ");
              EditorSaveLevel(e);
          }},
@@ -351,7 +345,7 @@ TEST(EditorScreen, SaveRefusesATimeTheReaderRefuses)
     ASSERT_EQ(statuses.size(), std::size(refused));
     for (size_t i = 0; i < statuses.size(); ++i)
         EXPECT_EQ(statuses[i], "Time: 1 to 99999 seconds") << "\"" << refused[i] << "\"";
-    EXPECT_NE(ReadText(LevelFile(tree, "level_10")).find("Time=\"99999\""), std::string::npos);
+    EXPECT_NE(qmtest::ReadWholeFile(LevelFile(tree, "level_10")).find("Time=\"99999\""), std::string::npos);
 }
 
 // Save writes only a level the board shows whole: after play the level
@@ -360,7 +354,7 @@ TEST(EditorScreen, SaveRefusesATimeTheReaderRefuses)
 TEST(EditorScreen, SaveRefusesALevelItsBoardDoesNotShow)
 {
     std::string tree = qmtest::CopyTree("editor_save_unshown");
-    std::string before = ReadText(LevelFile(tree, "level_1"));
+    std::string before = qmtest::ReadWholeFile(LevelFile(tree, "level_1"));
     struct Case { const char* name; bool play_first; const char* level; };
     const Case cases[] = {
         {"after play", true, "level_1"},
@@ -389,7 +383,7 @@ TEST(EditorScreen, SaveRefusesALevelItsBoardDoesNotShow)
         EXPECT_EQ(status, "Create or Load a level first") << c.name;
         EXPECT_EQ(notice, "") << c.name;
     }
-    EXPECT_EQ(ReadText(LevelFile(tree, "level_1")), before) << "the level played is as it was";
+    EXPECT_EQ(qmtest::ReadWholeFile(LevelFile(tree, "level_1")), before) << "the level played is as it was";
     EXPECT_FALSE(std::filesystem::exists(LevelFile(tree, "t_fresh")));
 }
 

@@ -15,7 +15,6 @@
 #include <gtest/gtest.h>
 
 #include <fstream>
-#include <iterator>
 #include <functional>
 #include <string>
 #include <vector>
@@ -77,8 +76,7 @@ inline bool EndsWith(const std::string& text, const std::string& end)
 // a test).
 inline void EditTreeFile(const std::string& path, const std::string& from, const std::string& to)
 {
-    std::ifstream in(path);
-    std::string text((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+    std::string text = qmtest::ReadWholeFile(path);
     std::size_t at = text.find(from);
     ASSERT_NE(at, std::string::npos) << from << " not in " << path;
     for (; at != std::string::npos; at = text.find(from, at + to.size())) {
@@ -89,8 +87,7 @@ inline void EditTreeFile(const std::string& path, const std::string& from, const
 
 inline std::string ReadTreeFile(const std::string& path)
 {
-    std::ifstream in(path);
-    return std::string((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+    return qmtest::ReadWholeFile(path);
 }
 
 } // namespace qmtest

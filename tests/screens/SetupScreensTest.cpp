@@ -19,20 +19,10 @@
 #include <gtest/gtest.h>
 
 #include <filesystem>
-#include <fstream>
-#include <sstream>
 
 namespace {
 
 const char* const kResolution = "Main\\Options\\Display\\Resolution";
-
-std::string ReadFile(const std::string& path)
-{
-    std::ifstream in(path);
-    std::stringstream text;
-    text << in.rdbuf();
-    return text.str();
-}
 
 // The options holder of one test over a file of the tree copy (or one
 // that cannot be written), with the restart request cleared around it.
@@ -159,7 +149,7 @@ TEST_F(SetupOptions, DisplayRestartsOnlyForANewUsableSizeThatWasSaved)
     screen.resolution_choice = "1024 X 768";
     screen.DisplayApply();
     EXPECT_TRUE(IsRestartRequested());
-    std::string saved = ReadFile(NativeOptionsFile());
+    std::string saved = qmtest::ReadWholeFile(NativeOptionsFile());
     EXPECT_NE(saved.find("Value=\"1024 X 768\""), std::string::npos) << "saved before the restart";
     EXPECT_NE(saved.find("Name=\"Main\\Options\\Display\\Screen\" Value=\"false\""), std::string::npos)
         << "the window mode stays";

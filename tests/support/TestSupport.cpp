@@ -74,6 +74,14 @@ std::string CopyTree(const std::string& tag)
     return dir;
 }
 
+std::string ReadWholeFile(const std::string& native_path)
+{
+    std::ifstream in(native_path, std::ios::binary);
+    std::ostringstream bytes;
+    bytes << in.rdbuf();
+    return bytes.str();
+}
+
 ProgramRun RunProgram(const std::vector<std::string>& argv)
 {
     ProgramRun run;
@@ -99,14 +107,8 @@ ProgramRun RunProgram(const std::vector<std::string>& argv)
     int status = 0;
     if (::waitpid(pid, &status, 0) == pid && WIFEXITED(status))
         run.status = WEXITSTATUS(status);
-    auto slurp = [](const std::string& path) {
-        std::ifstream in(path, std::ios::binary);
-        std::ostringstream text;
-        text << in.rdbuf();
-        return text.str();
-    };
-    run.out = slurp(out_file);
-    run.err = slurp(err_file);
+    run.out = ReadWholeFile(out_file);
+    run.err = ReadWholeFile(err_file);
     return run;
 }
 

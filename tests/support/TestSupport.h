@@ -1,5 +1,5 @@
 // Helpers every test program shares: where the source, the built data
-// tree and scratch folders are.
+// tree and scratch folders are, reading a file whole, running a program.
 #pragma once
 
 #include <string>
@@ -18,6 +18,9 @@ std::string MakeScratchDir(const std::string& tag);
 // A fresh copy of the built data tree, for tests that change options or
 // files; removed at exit of the program.
 std::string CopyTree(const std::string& tag);
+
+// A file's bytes as they are on disk; empty when it does not open.
+std::string ReadWholeFile(const std::string& native_path);
 
 // What a program run by RunProgram left: its exit status (-1 when it did
 // not start or did not exit), its standard output and its standard error.

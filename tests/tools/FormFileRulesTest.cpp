@@ -6,7 +6,6 @@
 
 #include <cstdio>
 #include <fstream>
-#include <sstream>
 #include <string>
 #include <sys/wait.h>
 
@@ -19,14 +18,6 @@ qmtest::ProgramRun Qmdata(std::vector<std::string> x_arguments)
     qmtest::ProgramRun run = qmtest::RunProgram(x_arguments);
     run.out += run.err;
     return run;
-}
-
-std::string Slurp(const std::string& x_path)
-{
-    std::ifstream in(x_path, std::ios::binary);
-    std::ostringstream s;
-    s << in.rdbuf();
-    return s.str();
 }
 
 // A table of control records: fields in name order, each record one text per field.
@@ -81,7 +72,7 @@ TEST(FormFileRules, CheckHoldsFormFilesToTheLoadersRules)
     }
     // A record without one of its table's fields (the writer never makes one).
     std::string lacking = tree + "/Forms/form_Lacking.xml";
-    std::string good = Slurp(tree + "/Forms/form_Good.xml");
+    std::string good = qmtest::ReadWholeFile(tree + "/Forms/form_Good.xml");
     std::string::size_type at = good.find(" Owner=\"Panel\"");
     ASSERT_NE(at, std::string::npos);
     std::ofstream(lacking, std::ios::binary) << good.substr(0, at) + good.substr(at + 14);

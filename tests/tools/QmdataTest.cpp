@@ -7,21 +7,12 @@
 #include <cstdio>
 #include <filesystem>
 #include <fstream>
-#include <sstream>
 
 namespace fs = std::filesystem;
 
 namespace {
 
 using ToolRun = qmtest::ProgramRun;
-
-std::string Slurp(const std::string& path)
-{
-    std::ifstream in(path, std::ios::binary);
-    std::ostringstream s;
-    s << in.rdbuf();
-    return s.str();
-}
 
 void Spit(const std::string& path, const std::string& bytes)
 {
@@ -81,7 +72,7 @@ TEST(Qmdata, DumpThroughTheCacheOfTheGivenTree)
     fs::copy_file(Catalog(), tree + "/Forms/form_CATALOG.xml");
     ToolRun run = Qmdata({"dump", "--root", tree, "--cache", tree + "/Forms/form_CATALOG.xml"});
     EXPECT_EQ(run.out, kCatalogJson);
-    std::string entry = Slurp(tree + "/Cache/form_CATALOG_get_table_names.tmp");
+    std::string entry = qmtest::ReadWholeFile(tree + "/Cache/form_CATALOG_get_table_names.tmp");
     // The key lines name the data file, the sheet and its include.
     EXPECT_EQ(entry.substr(0, 7), "source ");
     EXPECT_NE(entry.find("\nsheet "), std::string::npos) << entry;
@@ -103,7 +94,7 @@ TEST(Qmdata, BuildWritesThroughTheStoresWriter)
     Spit(dir + "/catalog.json", kCatalogJson);
     ToolRun run = Qmdata({"build", dir + "/catalog.json", dir + "/catalog.xml"});
     EXPECT_EQ(run.status, 0) << run.err;
-    EXPECT_EQ(Slurp(dir + "/catalog.xml"), Slurp(Catalog()));
+    EXPECT_EQ(qmtest::ReadWholeFile(dir + "/catalog.xml"), qmtest::ReadWholeFile(Catalog()));
 
     // Bytes above 127 and separators come back as they went in.
     std::string source = "{\"name\": \"S\", \"tables\": [{\"name\": \"Options\", \"id\": 0, \"fields\": [{\"name\": "
@@ -111,7 +102,7 @@ TEST(Qmdata, BuildWritesThroughTheStoresWriter)
                        "\"records\": [[\"\\u00e9|;\", \"1%\"]]}]}";
     Spit(dir + "/s.json", source);
     ASSERT_EQ(Qmdata({"build", dir + "/s.json", dir + "/s.xml"}).status, 0);
-    EXPECT_NE(Slurp(dir + "/s.xml").find("<Record Name=\"&#233;|;\" Value=\"1%\" />"), std::string::npos);
+    EXPECT_NE(qmtest::ReadWholeFile(dir + "/s.xml").find("<Record Name=\"&#233;|;\" Value=\"1%\" />"), std::string::npos);
     EXPECT_NE(Qmdata({"dump", dir + "/s.xml"}).out.find("[[\"\xc3\xa9|;\",\"1%\"]]"), std::string::npos);
 }
 

@@ -5,8 +5,6 @@
 #include <gtest/gtest.h>
 
 #include <cstdint>
-#include <fstream>
-#include <iterator>
 #include <string>
 
 namespace {
@@ -29,8 +27,7 @@ std::uint64_t Little(const std::string& bytes, std::size_t at, int n)
 // granule position of the last page.
 bool ReadOgg(const std::string& path, OggFacts& facts)
 {
-    std::ifstream in(path, std::ios::binary);
-    std::string bytes((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+    std::string bytes = qmtest::ReadWholeFile(path);
     if (bytes.size() < 64 || bytes.compare(0, 4, "OggS") != 0)
         return false;
     std::size_t id = bytes.find("\x01vorbis");

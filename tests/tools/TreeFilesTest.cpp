@@ -12,7 +12,6 @@
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
-#include <iterator>
 
 namespace {
 
@@ -223,10 +222,7 @@ TEST(ToolsTree, GeneratorsAreDeterministic)
         if (!entry.is_regular_file())
             continue;
         std::string rel = std::filesystem::relative(entry.path(), scratch).generic_string();
-        std::ifstream a(entry.path(), std::ios::binary), b(qmtest::TreeDir() + "/" + rel, std::ios::binary);
-        std::string ba((std::istreambuf_iterator<char>(a)), std::istreambuf_iterator<char>());
-        std::string bb((std::istreambuf_iterator<char>(b)), std::istreambuf_iterator<char>());
-        EXPECT_TRUE(ba == bb) << rel << " differs from the built tree";
+        EXPECT_TRUE(qmtest::ReadWholeFile(entry.path()) == qmtest::ReadWholeFile(qmtest::TreeDir() + "/" + rel)) << rel << " differs from the built tree";
         ++compared;
     }
     EXPECT_GT(compared, 600);

@@ -5,6 +5,7 @@
 
 #include "controls/base/XProperty.h"
 #include "core/XPathResolver.h"
+#include "support/PropertyAccess.h"
 #include "platform/XFont.h"
 
 #include <gtest/gtest.h>
@@ -20,25 +21,9 @@ protected:
         this->control = this->Make<XWinControl>(this->root, 1, 10, 20, 30, 40);
     }
     // Applies a value as a form file does.
-    void Apply(const std::string& name, const std::string& value)
-    {
-        XProperty* property = this->control->FindProperty(name);
-        ASSERT_NE(property, nullptr) << name;
-        property->SetValue(value);
-        property->SetAssigned(true);
-        this->control->ExchangeProperty(property);
-        property->SetAssigned(false);
-    }
+    void Apply(const std::string& name, const std::string& value) { AssignProperty(this->control, name, value); }
     // Writes the control's state into the property and returns the text.
-    std::string Read(const std::string& name)
-    {
-        XProperty* property = this->control->FindProperty(name);
-        if (property == nullptr)
-            return "<none>";
-        property->SetAssigned(false);
-        this->control->ExchangeProperty(property);
-        return property->GetValue();
-    }
+    std::string Read(const std::string& name) { return ReadProperty(this->control, name); }
     XWinControl* control = nullptr;
 };
 
