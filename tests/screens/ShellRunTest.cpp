@@ -97,7 +97,8 @@ TEST(ShellRun, WithoutADesktopStartUpFailsAndSaysWhy)
     InstallQuellmark();
     struct NoDesktop : QuellmarkCalls {
         XDesktop* CreateDesktop(int, int, const std::string&) override { return nullptr; }
-    } no_desktop;
+    };
+    static NoDesktop no_desktop;
     InstallUpwardCalls(&no_desktop);
     int code = run.Run();
     host::SetCurrentDirectory(before);

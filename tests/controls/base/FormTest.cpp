@@ -134,7 +134,10 @@ TEST_F(FormTest, ButtonBarMinimisesAndClosesTheDialogAndTheProgram)
         void QuitProgram(int) override { ++this->quits; }
         int minimised = 0;
         int quits = 0;
-    } window;
+    };
+    // Static: a failed check before the reinstall below leaves it installed.
+    static WindowCounter window;
+    window.minimised = window.quits = 0;
     UpwardCalls* stage_calls = InstallUpwardCalls(&window);
     XForm::SetActiveForm(Desktop());
     Frame(2);
