@@ -32,9 +32,10 @@
 // | QuitProgram                    | XForm's button bar on the desktop     | default: posts the quit message         |
 // | SwitchScreen                   | GameScreen::RequestScreen             | QuellmarkCalls: ScreenManager::SwitchTo |
 //
-// The window procedure has no interface of its own: its calls are the ones
-// marked above. The main loop calls the game's step, and AppShutdown stops
-// the level being played, directly: the application sits above the game.
+// The window procedure has no interface of its own: its calls are the
+// HasEnvironment ... Shutdown group. The main loop calls the game's step,
+// and AppShutdown stops the level being played, directly: the application
+// sits above the game.
 #pragma once
 
 #include <cstdint>
@@ -61,8 +62,8 @@ public:
 
     // What the window procedure reaches in the environment, the input
     // router and the application shell; without them its steps do nothing
-    // and the over-title-bar flag reads false.
-    // The environment object exists.
+    // and the over-title-bar flag reads false. HasEnvironment: the
+    // environment object exists.
     virtual bool HasEnvironment() { return false; }
     virtual void SetActive(bool) {}
     virtual bool IsOverTitleBar() { return false; }
