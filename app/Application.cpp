@@ -1,6 +1,5 @@
 #include "app/Application.h"
 
-#include "app/MainLoop.h"
 #include "controls/XDesktop.h"
 #include "controls/base/MouseCursor.h"
 #include "controls/base/XControl.h"
@@ -8,6 +7,7 @@
 #include "core/PathLog.h"
 #include "core/XException.h"
 #include "core/XPathResolver.h"
+#include "game/GameRules.h"
 #include "game/HighScoreTable.h"
 #include "host/FolderLock.h"
 #include "host/MessageBox.h"
@@ -46,46 +46,6 @@ void DeleteSingleton(T*& pointer)
     delete pointer;
     pointer = nullptr;
 }
-
-// The window procedure reaches the environment and the router through this.
-class ShellWindowClient : public MainWindowClient {
-public:
-    bool HasEnvironment() override { return App().environment != nullptr; }
-    void SetActive(bool value) override { XEnvironment::SetActive(value); }
-    bool IsOverTitleBar() override { return XEnvironment::IsOverTitleBar(); }
-    void SetOverTitleBar(bool value) override { XEnvironment::SetOverTitleBar(value); }
-    void UpdateScreenRect() override
-    {
-        if (App().environment != nullptr) {
-            App().environment->UpdateScreenRect();
-        }
-    }
-    bool Render(bool force) override { return App().environment != nullptr && App().environment->Render(force); }
-    bool Present() override { return App().environment != nullptr && App().environment->Present(); }
-    int32_t GetDeviceType() override { return XEnvironment::GetDeviceType(); }
-    void SetDesktopUpdate(bool on) override
-    {
-        if (XDesktop* desktop = XEnvironment::GetDesktop()) {
-            on ? desktop->EnableUpdate() : desktop->DisableUpdate();
-        }
-    }
-    // The message's own point, mapped into the picture as the pointer is:
-    // a quick flick is read from where the button went down and came up.
-    void SetButtonPoint(int screen_x, int screen_y) override
-    {
-        host::Point at = host::Window::Get().ScreenToPicture({screen_x, screen_y}, XEnvironment::GetScreenWidth(),
-                                                             XEnvironment::GetScreenHeight());
-        XControl::SetButtonPoint(at.x, at.y);
-    }
-    void SetLeftButtonDown(bool value) override { XControl::SetLeftButtonDown(value); }
-    void SetLeftButtonUp(bool value) override { XControl::SetLeftButtonUp(value); }
-    void SetRightButtonDown(bool value) override { XControl::SetRightButtonDown(value); }
-    void SetRightButtonUp(bool value) override { XControl::SetRightButtonUp(value); }
-    void SetMouseCaptured(bool value) override { XControl::SetMouseCaptured(value); }
-    void Shutdown() override { AppShutdown(); }
-};
-
-ShellWindowClient window_client;
 
 // The error text of the framework error raised last, on one line.
 std::string LastErrorText()
@@ -248,7 +208,6 @@ const std::string& GetStartFailure()
 bool Create()
 {
     start_failure.clear();
-    SetMainWindowClient(&window_client);
     if (first_start) {
         const std::string tree = host::NativeCurrentDirectory();
         const std::string odd = host::NameWithBackslash(tree);
@@ -311,7 +270,8 @@ bool Create()
 
 void AppShutdown()
 {
-    StopGame();
+    // The level being played stops first.
+    SetRoundRunning(false);
     ReleasePathInfos();
     AppSingletons& app = App();
     DeleteSingleton(app.animations);

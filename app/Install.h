@@ -1,7 +1,7 @@
-// What both programs install before they run: the graphic device factory,
-// the standard controls behind the form loader, the desktop's links to the
-// host window and the environment's to the desktop, the game's step in the
-// main loop and the play screen's way to the screen manager.
+// What both programs install before they run: the graphic device factory
+// and the program's answers to the lower layers' upward calls
+// (QuellmarkCalls; each call, its caller and who fills it are listed in
+// platform/UpwardCalls.h).
 #pragma once
 
 void InstallQuellmark();

@@ -2,6 +2,8 @@
 
 #include "app/Application.h"
 #include "controls/base/XControl.h"
+#include "game/GameBoard.h"
+#include "game/GameRules.h"
 #include "host/Events.h"
 #include "host/MessageBox.h"
 #include "host/Mouse.h"
@@ -21,8 +23,6 @@
 namespace {
 
 int frame_number = 0;
-void (*game_step)() = nullptr;
-void (*game_stop)() = nullptr;
 
 bool failure_boxes = true;
 
@@ -154,9 +154,11 @@ bool RunFrame(FrameHooks* hooks, int& exit_code)
         App().mouse->Poll();
         FollowMouse();
     }
-    if (game_step != nullptr) {
-        game_step();
+    if (IsRoundRunning()) {
+        GameStep();
     }
+    // Routing and painting reach the controls through Upward().RouteInput
+    // and Upward().PaintChanged (app/QuellmarkCalls.cpp).
     if (App().environment != nullptr) {
         XEnvironment::ProcessInput();
         if (App().environment != nullptr) {
@@ -207,19 +209,6 @@ bool RunFrame(FrameHooks* hooks, int& exit_code)
 int CurrentFrame()
 {
     return frame_number;
-}
-
-void SetGameStep(void (*step)(), void (*stop)())
-{
-    game_step = step;
-    game_stop = stop;
-}
-
-void StopGame()
-{
-    if (game_stop != nullptr) {
-        game_stop();
-    }
 }
 
 void SetFailureBoxes(bool shown)

@@ -30,11 +30,5 @@ int RunProgram(FrameHooks* hooks);
 // headless runner turns it off).
 void SetFailureBoxes(bool shown);
 
-// The game's step, run each frame after the input polls and before
-// routing, and what stops the level being played at shutdown; null (the
-// default) runs none.
-void SetGameStep(void (*step)(), void (*stop)());
-void StopGame();
-
 // The frame being run (0 before the first).
 int CurrentFrame();

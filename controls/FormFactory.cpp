@@ -20,7 +20,6 @@
 #include "controls/XScrollBox.h"
 #include "controls/XTabControl.h"
 #include "controls/XToolBar.h"
-#include "controls/base/ControlLinks.h"
 
 #include <iterator>
 
@@ -73,18 +72,6 @@ const Row* Find(const std::string& x_keyword)
     return nullptr;
 }
 
-using LinkFactory = XControl* (*)(const std::string&, XControl*, int, int, int, int, int, bool);
-LinkFactory earlier = nullptr;
-
-XControl* CreateOrEarlier(const std::string& x_keyword, XControl* x_owner, int x_z_order, int x_left, int x_top,
-                          int x_width, int x_height, bool x_changed)
-{
-    if (XControl* control = Create(x_keyword, x_owner, x_z_order, x_left, x_top, x_width, x_height, x_changed))
-        return control;
-    return earlier != nullptr ? earlier(x_keyword, x_owner, x_z_order, x_left, x_top, x_width, x_height, x_changed)
-                              : nullptr;
-}
-
 } // namespace
 
 XControl* Create(const std::string& x_keyword, XControl* x_owner, int x_z_order, int x_left, int x_top,
@@ -96,14 +83,5 @@ XControl* Create(const std::string& x_keyword, XControl* x_owner, int x_z_order,
 }
 
 bool Knows(const std::string& x_keyword) { return Find(x_keyword) != nullptr; }
-
-void Install()
-{
-    ControlLinks& links = ControlLinks::Get();
-    if (links.create_control == &CreateOrEarlier)
-        return;
-    earlier = links.create_control;
-    links.create_control = &CreateOrEarlier;
-}
 
 } // namespace form_factory

@@ -23,8 +23,5 @@ struct Row {
 XControl* Create(const std::string& x_keyword, XControl* x_owner, int x_z_order, int x_left, int x_top,
                  int x_width, int x_height, bool x_changed);
 bool Knows(const std::string& x_keyword);
-// Makes the table the control base's way to create controls by keyword
-// (cloning uses it); keeps a factory installed before as the fallback.
-void Install();
 
 } // namespace form_factory

@@ -88,7 +88,6 @@ FormLoader::FormLoader(XControl* x_parent, int x_z_order, bool x_design)
 
 bool FormLoader::Run(const std::string& x_name)
 {
-    form_factory::Install();
     this->path = FormPath(x_name);
     LogPath(this->path);
     if (!this->database.Open(this->path)) {

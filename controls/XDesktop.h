@@ -14,18 +14,6 @@
 
 class XDesktop : public XForm {
 public:
-    // What the desktop reaches in the program's window and options. The
-    // shell installs its own; the defaults read the display size from the
-    // resolution option, post the quit message, and do nothing for the
-    // other two.
-    struct WindowLinks {
-        int (*screen_width)();
-        int (*screen_height)();
-        void (*minimise_window)();
-        void (*quit)(int code);
-        void (*set_over_title_bar)(bool over);
-    };
-
     // The form part has no owner and ZOrder 0; the five values after the
     // caption go to the form (ignored, bare, changed, FormStyle, no
     // minimise). The last desktop constructed is the one GetDesktop hands out.
@@ -54,22 +42,13 @@ public:
     bool RepaintIfEnabled();
 
     static XDesktop* GetDesktop() { return current; }
-    static int GetScreenWidth() { return window_links.screen_width(); }
-    static int GetScreenHeight() { return window_links.screen_height(); }
-    static const WindowLinks& GetWindowLinks() { return window_links; }
-    // Null members keep the defaults.
-    static void SetWindowLinks(const WindowLinks& x_links);
-    static void ResetWindowLinks();
-    // Gives the environment its desktop: made and deleted here, painted
-    // and routed through the control base. Call once at start-up.
-    static void InstallEnvironmentLinks();
+    // The display size from the resolution option.
+    static int GetScreenWidth();
+    static int GetScreenHeight();
 
 private:
-    static WindowLinks DefaultLinks();
-
     std::uint8_t created = 0;
     std::uint8_t update_enabled = 0;
 
     inline static XDesktop* current = nullptr; // not owned: the environment owns it
-    static WindowLinks window_links;
 };

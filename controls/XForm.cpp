@@ -7,13 +7,14 @@
 #include "controls/XPanel.h"
 #include "controls/XToolBar.h"
 #include "controls/base/Composition.h"
-#include "controls/base/ControlLinks.h"
 #include "controls/base/EventHandler.h"
 #include "controls/base/PropertyText.h"
 #include "controls/base/XProperty.h"
 #include "core/PathLog.h"
 #include "core/XPathResolver.h"
+#include "platform/UpwardCalls.h"
 #include "platform/XCanvas.h"
+#include "platform/XEnvironment.h"
 #include "platform/XFont.h"
 
 #include <algorithm>
@@ -86,7 +87,6 @@ T* LiveOr(T* x_part, T* x_own)
 }
 
 XForm* AsForm(XControl* x_control) { return dynamic_cast<XForm*>(x_control); }
-XForm* AsForm(const XControl* x_control) { return dynamic_cast<XForm*>(const_cast<XControl*>(x_control)); }
 
 } // namespace
 
@@ -97,44 +97,11 @@ std::string XForm::PicturePath(const std::string& x_name)
     return path;
 }
 
-void XForm::InstallLinks()
-{
-    ControlLinks& links = ControlLinks::Get();
-    if (links.get_active_form != nullptr)
-        return;
-    links.get_active_form = []() -> XControl* { return XForm::GetActiveForm(); };
-    links.set_active_form = [](XControl* x_form) { XForm::SetActiveForm(AsForm(x_form)); };
-    links.hide_form = [](XControl* x_form) {
-        if (XForm* form = AsForm(x_form))
-            form->Hide();
-        else if (x_form != nullptr)
-            x_form->SetVisible(false);
-    };
-    links.is_title_bar_active = [](XControl* x_form) {
-        XForm* form = AsForm(x_form);
-        return form != nullptr && form->IsTitleBarActive();
-    };
-    links.show_title_bar = [](XControl* x_form, bool x_active) {
-        if (XForm* form = AsForm(x_form)) {
-            if (x_active)
-                form->ShowActiveTitleBar();
-            else
-                form->ShowInactiveTitleBar();
-        }
-    };
-    links.set_title_dragging = [](bool x_on) { XForm::SetTitleDragging(x_on); };
-    links.get_form_style = [](const XControl* x_form) {
-        XForm* form = AsForm(x_form);
-        return form != nullptr ? form->GetFormStyle() : 0;
-    };
-}
-
 XForm::XForm(XControl* x_owner, int x_z_order, int x_left, int x_top, int x_width, int x_height,
              std::string x_caption, int /*x_unused*/, bool x_bare, bool x_changed, int x_form_style,
              bool x_no_minimise)
     : XCustomForm(x_owner, x_z_order, x_left, x_top, x_width, x_height), controls(false)
 {
-    InstallLinks();
     controls::SetDefaultFont(this->GetFont(), 16777215, "");
     this->form_style = x_form_style;
     ++live_forms;
@@ -409,7 +376,7 @@ int XForm::GetFormZOrder(XControl* x_control)
 void XForm::SetActiveForm(XForm* x_form)
 {
     if (x_form != active_form) {
-        if (active_form != nullptr && active_form != ControlLinks::Desktop())
+        if (active_form != nullptr && active_form != Upward().Desktop())
             active_form->ShowInactiveTitleBar();
         active_form = x_form;
         if (x_form == nullptr)
@@ -549,7 +516,7 @@ void XForm::TitleBarMouseMove(void* x_form)
 {
     auto* form = static_cast<XForm*>(x_form);
     if (form->IsDesktop())
-        XDesktop::GetWindowLinks().set_over_title_bar(true);
+        XEnvironment::SetOverTitleBar(true);
     if (title_dragging != 0 && form->GetTrackingHandle() != nullptr)
         RegisterMouseTracking("OnTitleBarMouseMove", form);
     if (!form->IsDesktop())
@@ -560,7 +527,7 @@ void XForm::CaptionBarMouseMove(void* x_form)
 {
     auto* form = static_cast<XForm*>(x_form);
     if (form->IsDesktop())
-        XDesktop::GetWindowLinks().set_over_title_bar(true);
+        XEnvironment::SetOverTitleBar(true);
     if (title_dragging != 0 && form->GetTrackingHandle() != nullptr)
         RegisterMouseTracking("OnTitleBarMouseMove", form);
     SetMouseCaptured(true);
@@ -570,7 +537,7 @@ void XForm::TitleBarMouseUp(void* x_form)
 {
     auto* form = static_cast<XForm*>(x_form);
     if (form->IsDesktop())
-        XDesktop::GetWindowLinks().set_over_title_bar(false);
+        XEnvironment::SetOverTitleBar(false);
     title_dragging = 0;
     SetMouseCaptured(false);
     UnregisterMouseTrackingOf(form);
@@ -579,13 +546,13 @@ void XForm::TitleBarMouseUp(void* x_form)
 void XForm::TitleBarEnter(void* x_form)
 {
     if (static_cast<XForm*>(x_form)->IsDesktop())
-        XDesktop::GetWindowLinks().set_over_title_bar(true);
+        XEnvironment::SetOverTitleBar(true);
 }
 
 void XForm::TitleBarLeave(void* x_form)
 {
     if (static_cast<XForm*>(x_form)->IsDesktop())
-        XDesktop::GetWindowLinks().set_over_title_bar(false);
+        XEnvironment::SetOverTitleBar(false);
 }
 
 void XForm::ButtonBarClick(void* x_form)
@@ -596,15 +563,14 @@ void XForm::ButtonBarClick(void* x_form)
     XListItem* pushed = items != nullptr ? items->GetPushedItem() : nullptr;
     if (pushed == nullptr)
         return;
-    const XDesktop::WindowLinks& window = XDesktop::GetWindowLinks();
     if (pushed->GetKey() == 1) {
         if (form->IsDesktop())
-            window.minimise_window();
+            Upward().MinimiseWindow();
         else
             form->Hide();
     } else if (pushed->GetKey() == 3) {
         if (form->IsDesktop())
-            window.quit(0);
+            Upward().QuitProgram(0);
         else
             form->Hide();
     }
@@ -614,6 +580,6 @@ void XForm::ButtonBarMouseDown(void* x_form)
 {
     if (static_cast<XForm*>(x_form)->IsDesktop()) {
         SetMouseCaptured(false);
-        XDesktop::GetWindowLinks().set_over_title_bar(false);
+        XEnvironment::SetOverTitleBar(false);
     }
 }

@@ -125,7 +125,6 @@ private:
     // Forgets an adopted part that is being deleted or removed and puts
     // the built-in one back.
     void ForgetPart(const XControl* x_control);
-    static void InstallLinks();
 
     std::uint8_t created = 0;
     std::uint8_t changed = 0;

@@ -4,11 +4,12 @@
 
 #include "controls/ControlSupport.h"
 #include "controls/DefaultFont.h"
-#include "controls/base/ControlLinks.h"
 #include "controls/base/XProperty.h"
 #include "platform/AlignmentBox.h"
+#include "platform/UpwardCalls.h"
 #include "platform/XCanvas.h"
 #include "platform/XCaption.h"
+#include "platform/XEnvironment.h"
 #include "platform/XFont.h"
 #include "platform/XTimerManager.h"
 
@@ -148,7 +149,7 @@ void XHint::OnTimer() {
         XTimerManager::SetActiveByTarget(this->timer_owner, false);
     int x = XControl::GetCursorX();
     int y = XControl::GetCursorY();
-    if (XControl* cursor = ControlLinks::MouseCursor()) {
+    if (XControl* cursor = XEnvironment::GetMouseCursor()) {
         x = cursor->GetLeft();
         y = cursor->GetTop();
     }
@@ -162,10 +163,10 @@ void XHint::OnTimer() {
 
 void XHint::PlaceAt(int x_x, int x_y) {
     // The desktop has the display resolution's size.
-    XControl* desktop = ControlLinks::Desktop();
+    XControl* desktop = Upward().Desktop();
     int screen_width = desktop ? desktop->GetWidth() : 800;
     int screen_height = desktop ? desktop->GetHeight() : 600;
-    XControl* cursor = ControlLinks::MouseCursor();
+    XControl* cursor = XEnvironment::GetMouseCursor();
     int cursor_height = cursor ? cursor->GetHeight() : 32;
     int w = GetWidth();
     int h = GetHeight();

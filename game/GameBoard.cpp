@@ -1,13 +1,13 @@
 #include "game/GameBoard.h"
 
 #include "controls/XScrollBar.h"
-#include "controls/base/ControlLinks.h"
 #include "controls/base/EventHandler.h"
 #include "core/XPathResolver.h"
 #include "game/GameCell.h"
 #include "game/GameRules.h"
 #include "game/LevelLoader.h"
 #include "platform/AnimationLibrary.h"
+#include "platform/UpwardCalls.h"
 #include "platform/XDirectInputKeyboard.h"
 #include "platform/XSoundRegistry.h"
 #include "platform/XTimerManager.h"
@@ -388,7 +388,7 @@ void GameBoard::OnKeyDown()
 void GameBoard::OnKeyUp()
 {
     XScrollBox::OnKeyUp();
-    if (!IsEnabled() || GetOwnerForm() != ControlLinks::ActiveForm())
+    if (!IsEnabled() || GetOwnerForm() != Upward().ActiveForm())
         return;
     int32_t x = static_cast<int32_t>(GetCursorSquareX());
     int32_t y = static_cast<int32_t>(GetCursorSquareY());

@@ -1,11 +1,11 @@
 #include "game/GameCell.h"
 
-#include "controls/base/ControlLinks.h"
 #include "controls/base/MouseEvents.h"
 #include "core/XPathResolver.h"
 #include "game/GameBoard.h"
 #include "game/GameRules.h"
 #include "platform/AnimationLibrary.h"
+#include "platform/UpwardCalls.h"
 #include "platform/XCanvas.h"
 
 #include <cstdlib>
@@ -593,7 +593,7 @@ void GameCell::HighlightSquare(uint32_t x, uint32_t y)
 
 void GameCell::SetSelected(bool x_selected)
 {
-    if (IsSelected() == x_selected || !IsEnabled() || GetOwnerForm() != ControlLinks::ActiveForm())
+    if (IsSelected() == x_selected || !IsEnabled() || GetOwnerForm() != Upward().ActiveForm())
         return;
     CellPosition square = GetGridPosition();
     if (x_selected) {

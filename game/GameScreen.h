@@ -40,10 +40,8 @@ public:
     // The one-second tick.
     void OnTimer() override;
 
-    // The screen manager's switch (the screens sit above the game): the
-    // program's wiring installs it at start-up; until then a request
-    // changes nothing.
-    static void SetScreenSwitch(void (*switch_to)(std::string key));
+    // The screen manager's switch, through Upward().SwitchScreen (the
+    // screens sit above the game); nothing until the program installs it.
     static void RequestScreen(const std::string& key);
 
     static void OnPanelSlide(void* screen);
@@ -133,7 +131,6 @@ private:
     bool level_finished = false;
     int32_t end_hold = 0;
     int32_t last_score_shown = -1;
-    inline static void (*screen_switch)(std::string key) = nullptr; // the screen manager's
 };
 
 // Switches to "NAME FORM" when the current score earns a place in the

@@ -17,6 +17,7 @@
 #include "game/LevelCodeTable.h"
 #include "platform/AlignmentBox.h"
 #include "platform/OptionsStore.h"
+#include "platform/UpwardCalls.h"
 #include "platform/XCountdown.h"
 #include "platform/XEnvironment.h"
 #include "platform/XSoundRegistry.h"
@@ -51,16 +52,9 @@ const char* const kPauseText = "PAUSE";
 
 } // namespace
 
-void GameScreen::SetScreenSwitch(void (*switch_to)(std::string key))
-{
-    screen_switch = switch_to;
-}
-
 void GameScreen::RequestScreen(const std::string& key)
 {
-    if (screen_switch != nullptr) {
-        screen_switch(key);
-    }
+    Upward().SwitchScreen(key);
 }
 
 bool GoToNameFormIfQualifies(GameScreen* screen)

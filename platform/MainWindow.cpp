@@ -2,12 +2,12 @@
 
 #include "core/XPathResolver.h"
 #include "host/Window.h"
+#include "platform/UpwardCalls.h"
 #include "platform/XSoundRegistry.h"
 
 namespace {
 
 struct WindowProcState {
-    MainWindowClient* client = nullptr; // not owned
     bool registered = false;
     bool capture_taken = false;
 };
@@ -16,14 +16,6 @@ WindowProcState& State()
 {
     static WindowProcState state;
     return state;
-}
-
-// Every step goes through a client; this one does nothing.
-MainWindowClient& Client()
-{
-    static MainWindowClient none;
-    MainWindowClient* client = State().client;
-    return client != nullptr ? *client : none;
 }
 
 int StripY(const host::Message& message)
@@ -47,13 +39,13 @@ void RestoreVolumes()
 
 void Paint()
 {
-    MainWindowClient& client = Client();
-    client.SetActive(true);
-    if (!client.HasEnvironment())
+    UpwardCalls& calls = Upward();
+    calls.SetActive(true);
+    if (!calls.HasEnvironment())
         return;
-    client.SetDesktopUpdate(true);
+    calls.SetDesktopUpdate(true);
     RepaintDesktop();
-    client.SetDesktopUpdate(false);
+    calls.SetDesktopUpdate(false);
 }
 
 // The system's hit test while the pointer is over the title strip: leaving
@@ -61,22 +53,22 @@ void Paint()
 // capture.
 void HitTest(const host::Message& message)
 {
-    MainWindowClient& client = Client();
+    UpwardCalls& calls = Upward();
     host::Window& window = host::Window::Get();
-    if (!client.IsOverTitleBar() || window.HasMouseCapture())
+    if (!calls.IsOverTitleBar() || window.HasMouseCapture())
         return;
     int y = StripY(message);
     if (y > kTitleStripHeight || y < 0) {
         window.CaptureMouse(false);
-        client.SetMouseCaptured(false);
-        client.SetOverTitleBar(false);
+        calls.SetMouseCaptured(false);
+        calls.SetOverTitleBar(false);
     }
 }
 
 void MouseMove(const host::Message& message)
 {
     HitTest(message);
-    MainWindowClient& client = Client();
+    UpwardCalls& calls = Upward();
     host::Window& window = host::Window::Get();
     if (!window.HasMouseCapture()) {
         window.CaptureMouse(true);
@@ -85,39 +77,29 @@ void MouseMove(const host::Message& message)
     }
     int y = StripY(message);
     if (y >= 1 && y < kTitleStripHeight) {
-        if (client.IsOverTitleBar() && message.held != host::kHeldLeft)
-            client.SetMouseCaptured(false);
+        if (calls.IsOverTitleBar() && message.held != host::kHeldLeft)
+            calls.SetMouseCaptured(false);
         return;
     }
-    client.SetMouseCaptured(false);
-    client.SetOverTitleBar(false);
+    calls.SetMouseCaptured(false);
+    calls.SetOverTitleBar(false);
 }
 
 void LeftDown()
 {
-    MainWindowClient& client = Client();
-    client.SetLeftButtonDown(true);
-    if (!client.IsOverTitleBar())
+    UpwardCalls& calls = Upward();
+    calls.SetLeftButtonDown(true);
+    if (!calls.IsOverTitleBar())
         return;
     // The window moves with the pointer until the button is released; the
     // router has seen the press.
     host::Window& window = host::Window::Get();
     window.CaptureMouse(false);
-    client.SetMouseCaptured(true);
+    calls.SetMouseCaptured(true);
     window.BeginDrag();
 }
 
 } // namespace
-
-void SetMainWindowClient(MainWindowClient* client)
-{
-    State().client = client;
-}
-
-MainWindowClient* GetMainWindowClient()
-{
-    return State().client;
-}
 
 uint16_t RegisterMainWindowClass()
 {
@@ -149,56 +131,56 @@ void PostMainWindowClose()
 
 void MainWindowProc(const host::Message& message)
 {
-    MainWindowClient& client = Client();
+    UpwardCalls& calls = Upward();
     using host::MessageKind;
     switch (message.kind) {
     case MessageKind::Close:
-        client.Shutdown();
+        calls.Shutdown();
         host::EventQueue::PostQuit(0);
         break;
     case MessageKind::Moved:
-        if (client.HasEnvironment())
-            client.UpdateScreenRect();
+        if (calls.HasEnvironment())
+            calls.UpdateScreenRect();
         break;
     case MessageKind::Minimized:
-        client.SetActive(false);
+        calls.SetActive(false);
         MuteAll();
         break;
     case MessageKind::Restored:
-        client.SetActive(true);
+        calls.SetActive(true);
         RestoreVolumes();
         break;
     case MessageKind::Activated:
-        client.SetActive(true);
+        calls.SetActive(true);
         break;
     case MessageKind::Exposed:
         Paint();
         break;
     case MessageKind::DisplayChanged:
-        client.SetActive(false);
+        calls.SetActive(false);
         break;
     case MessageKind::MouseMove:
         MouseMove(message);
         break;
     case MessageKind::LeftDown:
-        client.SetButtonPoint(message.screen_x, message.screen_y);
+        calls.SetButtonPoint(message.screen_x, message.screen_y);
         LeftDown();
         break;
     case MessageKind::LeftUp:
-        client.SetButtonPoint(message.screen_x, message.screen_y);
-        client.SetLeftButtonUp(true);
-        client.SetMouseCaptured(false);
+        calls.SetButtonPoint(message.screen_x, message.screen_y);
+        calls.SetLeftButtonUp(true);
+        calls.SetMouseCaptured(false);
         break;
     case MessageKind::RightDown:
-        client.SetButtonPoint(message.screen_x, message.screen_y);
-        client.SetRightButtonDown(true);
+        calls.SetButtonPoint(message.screen_x, message.screen_y);
+        calls.SetRightButtonDown(true);
         break;
     case MessageKind::RightUp:
-        client.SetButtonPoint(message.screen_x, message.screen_y);
-        client.SetRightButtonUp(true);
+        calls.SetButtonPoint(message.screen_x, message.screen_y);
+        calls.SetRightButtonUp(true);
         break;
     case MessageKind::MoveEnded:
-        client.SetActive(true);
+        calls.SetActive(true);
         break;
     case MessageKind::Deactivated:
     case MessageKind::Quit:
@@ -208,13 +190,13 @@ void MainWindowProc(const host::Message& message)
 
 bool RepaintDesktop()
 {
-    MainWindowClient& client = Client();
-    if (!client.HasEnvironment())
+    UpwardCalls& calls = Upward();
+    if (!calls.HasEnvironment())
         return false;
-    bool result = client.Render(false);
-    int32_t kind = client.GetDeviceType();
+    bool result = calls.Render(false);
+    int32_t kind = calls.GetDeviceType();
     if (kind == 2 || kind == 1)
-        result = client.Present();
+        result = calls.Present();
     return result;
 }
 

@@ -4,7 +4,8 @@
 // environment's active flag in step with minimising, moving and activation,
 // mutes and restores the sound on minimise and restore, lets the user drag
 // the window by the desktop form's title strip (the top 25 pixels), and
-// shuts the application down when the window is closed.
+// shuts the application down when the window is closed. It reaches the
+// environment, the router and the shell through Upward() (UpwardCalls.h).
 #pragma once
 
 #include "host/Events.h"
@@ -16,40 +17,6 @@
 inline constexpr const char* kMainWindowTitle = "Tarvine Quellmark 1.1";
 // Height of the title strip, from the window's top edge.
 inline constexpr int kTitleStripHeight = 25;
-
-// What the window procedure reaches in the environment, the input router
-// and the application shell. Start-up installs one; without it (and for
-// every member not overridden) the procedure's steps that need it do
-// nothing, and the over-title-bar flag reads false.
-class MainWindowClient {
-public:
-    virtual ~MainWindowClient() = default;
-    // The environment object exists.
-    virtual bool HasEnvironment() { return false; }
-    virtual void SetActive(bool) {}
-    virtual bool IsOverTitleBar() { return false; }
-    virtual void SetOverTitleBar(bool) {}
-    virtual void UpdateScreenRect() {}
-    virtual bool Render(bool) { return false; }
-    virtual bool Present() { return false; }
-    virtual int32_t GetDeviceType() { return 2; }
-    // The desktop's update switch; nothing without a desktop.
-    virtual void SetDesktopUpdate(bool) {}
-    // The router's button and captured flags, and the screen position of
-    // the button message that sets them.
-    virtual void SetButtonPoint(int /*screen_x*/, int /*screen_y*/) {}
-    virtual void SetLeftButtonDown(bool) {}
-    virtual void SetLeftButtonUp(bool) {}
-    virtual void SetRightButtonDown(bool) {}
-    virtual void SetRightButtonUp(bool) {}
-    virtual void SetMouseCaptured(bool) {}
-    // AppShutdown.
-    virtual void Shutdown() {}
-};
-
-// Not owned; null removes it.
-void SetMainWindowClient(MainWindowClient* client);
-MainWindowClient* GetMainWindowClient();
 
 // Registers the class once per process: 1 the first time, 0 after.
 uint16_t RegisterMainWindowClass();

@@ -9,6 +9,7 @@
 #include "platform/IKeyboardDevice.h"
 #include "platform/MainWindow.h"
 #include "platform/OptionsStore.h"
+#include "platform/UpwardCalls.h"
 #include "platform/XDirect3DDevice.h"
 #include "platform/XGraphicDevice.h"
 #include "platform/XSoundRegistry.h"
@@ -90,9 +91,7 @@ XEnvironment::XEnvironment(XTypeInfo x_type_info, std::string x_window_class, st
         this->Fail("\\XEnvironment::GetHWND()", "XEnvironment::GetHWND()==NULL !!!");
     }
     this->SetUpDevice(x_window_mode, x_width, x_height, x_bits_per_pixel);
-    if (desktop_links.create != nullptr) {
-        XEnvironment::desktop = desktop_links.create(GetScreenWidth(), GetScreenHeight(), kDesktopTitle);
-    }
+    XEnvironment::desktop = Upward().CreateDesktop(GetScreenWidth(), GetScreenHeight(), kDesktopTitle);
     if (XEnvironment::desktop == nullptr) {
         this->Fail("\\XEnvironment::desktop", "XEnvironment::desktop==NULL !!!");
     }
@@ -108,8 +107,8 @@ XEnvironment::~XEnvironment()
         Direct3DResourceManager::Release();
         this->frame.reset();
     }
-    if (XEnvironment::desktop != nullptr && desktop_links.destroy != nullptr) {
-        desktop_links.destroy(XEnvironment::desktop);
+    if (XEnvironment::desktop != nullptr) {
+        Upward().DestroyDesktop(XEnvironment::desktop);
     }
     XEnvironment::desktop = nullptr;
     delete XEnvironment::sound_registry;
@@ -214,9 +213,7 @@ void XEnvironment::PaintChanged(bool force)
     if (device == nullptr || !XEnvironment::active || XEnvironment::desktop == nullptr)
         return;
     force = device->TakeRepaintRequest() || force;
-    if (desktop_links.paint_changed != nullptr) {
-        desktop_links.paint_changed(XEnvironment::desktop, force);
-    }
+    Upward().PaintChanged(XEnvironment::desktop, force);
 }
 
 bool XEnvironment::Render(bool force)
@@ -278,9 +275,7 @@ int XEnvironment::GetWindowTop()
 
 bool XEnvironment::ProcessInput()
 {
-    if (desktop_links.route_input != nullptr) {
-        desktop_links.route_input();
-    }
+    Upward().RouteInput();
     return true;
 }
 

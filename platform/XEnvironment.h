@@ -23,28 +23,11 @@ inline constexpr const char* kDesktopTitle = "Tarvine Quellmark 1.1 - www.tarvin
 // The banner of start-up's message boxes.
 inline constexpr const char* kFrameworkBanner = "Tarvine Sablo Objects ver. 0.3.0";
 
-// What the environment calls in the desktop's code above it: making and
-// deleting the desktop, the frame's paint pass over the marked controls
-// and the frame's input routing. The desktop's code installs them at
-// start-up (XDesktop::InstallEnvironmentLinks); an environment made
-// without them fails as when the desktop cannot be made.
-struct EnvironmentDesktopLinks {
-    XDesktop* (*create)(int width, int height, const std::string& title) = nullptr;
-    void (*destroy)(XDesktop* desktop) = nullptr;
-    // Paints the marked controls, and the whole desktop when any was
-    // painted or force is set.
-    void (*paint_changed)(XDesktop* desktop, bool force) = nullptr;
-    // Routes the frame's input at the drawn cursor.
-    void (*route_input)() = nullptr;
-};
-
 class XEnvironment : public XObject {
 public:
-    static void SetDesktopLinks(const EnvironmentDesktopLinks& links) { desktop_links = links; }
-
     // Raises an XException (with one of the texts start-up reports) when the
-    // window, the device or the desktop cannot be made. A missing or
-    // unreadable intro picture is skipped.
+    // window, the device or the desktop (Upward().CreateDesktop) cannot be
+    // made. A missing or unreadable intro picture is skipped.
     XEnvironment(XTypeInfo x_type_info, std::string x_window_class, std::string x_title, int x_left,
                  int x_top, int x_width, int x_height, std::string x_intro_path, bool x_window_mode,
                  int x_bits_per_pixel);
@@ -52,8 +35,9 @@ public:
     // registry; the window stays.
     ~XEnvironment() override;
 
-    // Paints the marked controls (while active) and repaints the desktop
-    // when any was painted or force is set; ends the frame. Kind 3: the
+    // Paints the marked controls (while active, through
+    // Upward().PaintChanged) and repaints the desktop when any was painted
+    // or force is set; ends the frame. Kind 3: the
     // resource manager prepares that painting, draws and presents.
     virtual bool Render(bool force);
     virtual bool Present();
@@ -72,6 +56,7 @@ public:
     static XSoundRegistry* GetSoundRegistry() { return sound_registry; }
     static int GetWindowLeft();
     static int GetWindowTop();
+    // Routes the frame's input (Upward().RouteInput).
     static bool ProcessInput();
     // Hooks of the screen switch; no waitable timers exist, so no effect.
     static void WaitIdle() {}
@@ -101,8 +86,7 @@ private:
     void SetUpDevice(bool x_window_mode, int x_width, int x_height, int x_bits_per_pixel);
     [[noreturn]] void Fail(const char* name, const char* error);
 
-    inline static EnvironmentDesktopLinks desktop_links;
-    inline static XDesktop* desktop = nullptr;         // owned; deleted through desktop_links
+    inline static XDesktop* desktop = nullptr;         // owned; deleted through Upward().DestroyDesktop
     inline static XControl* mouse_cursor = nullptr;    // not owned: shutdown deletes it
     inline static XSoundRegistry* sound_registry = nullptr; // owned
     inline static bool active = false;

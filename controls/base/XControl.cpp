@@ -2,7 +2,7 @@
 // operations of the base control.
 #include "controls/base/XControl.h"
 
-#include "controls/base/ControlLinks.h"
+#include "controls/base/BaseCalls.h"
 #include "controls/base/EventHandler.h"
 #include "controls/base/XControlNode.h"
 #include "controls/base/XControlTree.h"
@@ -11,7 +11,9 @@
 #include "controls/base/XTrackingHandle.h"
 #include "core/NumberText.h"
 #include "platform/AnimationLibrary.h"
+#include "platform/UpwardCalls.h"
 #include "platform/XCanvas.h"
+#include "platform/XEnvironment.h"
 #include "platform/XFont.h"
 #include "platform/XPicture.h"
 #include "platform/XTimerManager.h"
@@ -108,7 +110,7 @@ XControl::XControl(XControl* x_owner, int x_z_order, int x_left, int x_top, int 
     this->tracking_handle = new XTrackingHandle();
     this->key_listener_handle = new XKeyListenerHandle();
     if (router.hit_area_control == nullptr)
-        router.hit_area_control = ControlLinks::Desktop();
+        router.hit_area_control = Upward().Desktop();
     this->canvas = new XCanvas();
     this->canvas->SetOwner(this);
     this->CreateProperties();
@@ -119,21 +121,16 @@ XControl::XControl(XControl* x_owner, int x_z_order, int x_left, int x_top, int 
     AttachToOwner(this, x_owner);
     ++live_count;
 
-    XControl* desktop = ControlLinks::Desktop();
-    if (hint_control == nullptr && !building_hint && desktop != nullptr &&
-        ControlLinks::Get().create_hint != nullptr) {
+    XControl* desktop = Upward().Desktop();
+    if (hint_control == nullptr && !building_hint && desktop != nullptr) {
         building_hint = true;
-        hint_control = ControlLinks::Get().create_hint(desktop);
+        hint_control = Upward().CreateHint(desktop);
         building_hint = false;
         if (hint_control != nullptr) {
-            ControlLinks& links = ControlLinks::Get();
-            if (links.hint_set_caption)
-                links.hint_set_caption(hint_control, "");
+            Upward().HintSetCaption(hint_control, "");
             int id = XTimerManager::StartTimer(hint_control, 1000, false, false, false);
-            if (links.hint_set_timer_owner)
-                links.hint_set_timer_owner(hint_control);
-            if (links.hint_set_timer_id)
-                links.hint_set_timer_id(hint_control, id);
+            Upward().HintSetTimerOwner(hint_control);
+            Upward().HintSetTimerId(hint_control, id);
         }
     }
 
@@ -219,7 +216,7 @@ void XControl::ForgetClassWidePointers()
          {&router.last_move_record, &router.last_button_record, &router.last_key_record})
         if (*record != nullptr && this->events.Holds(*record))
             *record = nullptr;
-    ControlLinks::Forget(this);
+    BaseCalls::Forget(this);
     XTimerManager::KillAllByTarget(this);
 }
 
@@ -347,7 +344,7 @@ void XControl::SetEventHandler(int kind, EventHandler* handler, EventHandler* re
 void XControl::ShowCursorForMouse()
 {
     if (!router.cursor_shown && router.mouse_in_window) {
-        if (XControl* cursor = ControlLinks::MouseCursor())
+        if (XControl* cursor = XEnvironment::GetMouseCursor())
             cursor->SetVisible(true);
         router.cursor_shown = true;
     }
@@ -376,8 +373,8 @@ void XControl::OnEnter()
     if (!this->Dispatch(ev_enter))
         return;
     XControl* form = this->GetOwnerForm();
-    if (form != nullptr && form != ControlLinks::ActiveForm())
-        ControlLinks::SetActiveForm(form);
+    if (form != nullptr && form != Upward().ActiveForm())
+        Upward().SetActiveForm(form);
 }
 
 void XControl::OnExit() { this->Dispatch(ev_exit); }
@@ -389,7 +386,7 @@ void XControl::OnChange() { this->Dispatch(ev_change); }
 void XControl::OnKeyDown()
 {
     if (router.cursor_shown) {
-        if (XControl* cursor = ControlLinks::MouseCursor())
+        if (XControl* cursor = XEnvironment::GetMouseCursor())
             cursor->SetVisible(false);
         router.cursor_shown = false;
     }

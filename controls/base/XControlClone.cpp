@@ -2,10 +2,10 @@
 // the source writes its state as text and the target applies that text.
 #include "controls/base/XControl.h"
 
-#include "controls/base/ControlLinks.h"
 #include "controls/base/PropertyText.h"
 #include "controls/base/XProperty.h"
 #include "core/XPathResolver.h"
+#include "platform/UpwardCalls.h"
 
 using namespace property_text;
 
@@ -69,13 +69,12 @@ void XControl::CopyProperties(XControl* source, XControl* target, bool cloning, 
 XControl* XControl::Clone(XControl* x_owner, int x_z_order, int x_left, int x_top, int x_width,
                           int x_height, bool x_shallow)
 {
-    ControlLinks& links = ControlLinks::Get();
     std::string keyword = NameOf(type_keywords, this->type_code);
-    if (links.create_control == nullptr || keyword.empty())
+    if (keyword.empty())
         return nullptr;
     int w = x_width == -1 ? this->width : x_width;
     int h = x_height == -1 ? this->height : x_height;
-    XControl* copy = links.create_control(keyword, x_owner, x_z_order, x_left, x_top, w, h, true);
+    XControl* copy = Upward().CreateControl(keyword, x_owner, x_z_order, x_left, x_top, w, h, true);
     if (copy == nullptr)
         return nullptr;
     int replace[replace_count] = {x_left, x_top, x_width, x_height, x_z_order};
@@ -84,8 +83,8 @@ XControl* XControl::Clone(XControl* x_owner, int x_z_order, int x_left, int x_to
     if (!x_shallow) {
         if (this->own_content_size != 0 && items_met != nullptr)
             CopyListItems(copy, items_met, this);
-        if (keyword == "xct_mainmenu" && links.clone_submenus != nullptr)
-            links.clone_submenus(copy);
+        if (keyword == "xct_mainmenu")
+            Upward().CloneSubmenus(copy);
         copy->Update();
     }
     delete items_met;
@@ -126,6 +125,5 @@ void XControl::CopyListItems(XControl* target, const std::map<int, void*>* items
 {
     if (target == nullptr || items == nullptr)
         return;
-    if (ControlLinks::Get().copy_list_items != nullptr)
-        ControlLinks::Get().copy_list_items(target, items, source);
+    Upward().CopyListItems(target, items, source);
 }

@@ -2,11 +2,12 @@
 // class-wide input state with its reset.
 #include "controls/base/XControl.h"
 
-#include "controls/base/ControlLinks.h"
 #include "controls/base/XControlNode.h"
 #include "controls/base/XControlTree.h"
+#include "platform/UpwardCalls.h"
 #include "platform/XCanvas.h"
 #include "platform/XDirectInputKeyboard.h"
+#include "platform/XEnvironment.h"
 #include "platform/XTimerManager.h"
 
 #include <functional>
@@ -68,7 +69,7 @@ private:
 bool IsTabCandidate(XControl* control, OwnerForms& forms)
 {
     return control->GetTabOrder() >= 0 && control->IsTabStop() && control->IsVisible() && control->IsEnabled() &&
-           forms.Of(control) == ControlLinks::ActiveForm();
+           forms.Of(control) == Upward().ActiveForm();
 }
 
 } // namespace
@@ -190,7 +191,7 @@ void XControl::SelectKeyboardControl(XControl* control)
     if (router.keyboard_control != nullptr && router.keyboard_control->IsSelected())
         router.keyboard_control->SetSelected(false);
     if (control != nullptr && !control->IsSelected() &&
-        control->GetOwnerForm() == ControlLinks::ActiveForm())
+        control->GetOwnerForm() == Upward().ActiveForm())
         control->SetSelected(true);
     router.keyboard_control = control;
 }
@@ -290,10 +291,10 @@ void XControl::MoveFocusOnTab()
     }
     // Escape hides the active form, but never the desktop: hiding the root
     // would leave the pointer nothing to reach.
-    XControl* form = ControlLinks::ActiveForm();
+    XControl* form = Upward().ActiveForm();
     if (XDirectInputKeyboard::IsKeyClicked(key_escape) && form != nullptr &&
-        form != ControlLinks::Desktop() && form != GetRootControl())
-        ControlLinks::HideForm(form);
+        form != Upward().Desktop() && form != GetRootControl())
+        Upward().HideForm(form);
 }
 
 void XControl::SetLeftButtonDown(bool value)
@@ -328,7 +329,7 @@ void XControl::SetMouseInWindow(bool value)
         return;
     router.mouse_in_window = value;
     if (router.cursor_shown != value) {
-        if (XControl* cursor = ControlLinks::MouseCursor())
+        if (XControl* cursor = XEnvironment::GetMouseCursor())
             cursor->SetVisible(value);
         router.cursor_shown = value;
     }
@@ -390,8 +391,8 @@ void XControl::ResetInputState()
     router.Reset();
     EventTable::SetContinue(false);
     XDirectInputKeyboard::ClearKeys();
-    if (hint_control != nullptr && ControlLinks::Get().hint_hide)
-        ControlLinks::Get().hint_hide(hint_control);
-    ControlLinks::SetActiveForm(nullptr);
+    if (hint_control != nullptr)
+        Upward().HintHide(hint_control);
+    Upward().SetActiveForm(nullptr);
     XTimerManager::KillAll();
 }

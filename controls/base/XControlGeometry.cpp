@@ -2,8 +2,8 @@
 // the owner, anchors and mouse drags.
 #include "controls/base/XControl.h"
 
-#include "controls/base/ControlLinks.h"
 #include "controls/base/XTrackingHandle.h"
+#include "platform/UpwardCalls.h"
 #include "platform/XCanvas.h"
 
 namespace {
@@ -245,7 +245,7 @@ void XControl::SetAlign(int a)
     if (parent == nullptr)
         return;
     XControl* form = this->GetOwnerForm();
-    int tb = ControlLinks::FormStyle(form) == 3 ? 25 : 0;
+    int tb = Upward().FormStyle(form) == 3 ? 25 : 0;
     int pw = parent->width;
     int ph = parent->height - tb;
     bool mark = !target->IsChanged();
@@ -287,7 +287,7 @@ void XControl::SetAlign(int a)
         }
     }
     if (placed && target != this && target->type_code == xct_wintrack) {
-        if (XControl* tracked = ControlLinks::TrackedControl(target)) {
+        if (XControl* tracked = Upward().TrackedControl(target)) {
             tracked->MarkChanged(false);
             SizeUnlock unlock(tracked);
             tracked->SetWidth(target->width);
@@ -333,7 +333,7 @@ void XControl::ApplyAnchor(AnchorEdge edge, bool flag)
     // A framed control stays at the frame's corner with the frame's size,
     // and the frame keeps the control's flag. The frame has followed the
     // resize already: its flag is stored without a second move.
-    XControl* tracked = ControlLinks::TrackedControl(target);
+    XControl* tracked = Upward().TrackedControl(target);
     if (tracked == nullptr)
         return;
     ResizeKeeper keep;
@@ -447,7 +447,7 @@ void XControl::DispatchDrag(int dx, int dy)
             continue;
         int mode = handle->GetMode();
         if (mode == drag_move) {
-            if (control == ControlLinks::Desktop() || control == GetRootControl())
+            if (control == Upward().Desktop() || control == GetRootControl())
                 continue;
             control->SetLeft(control->left + dx);
             control->SetTop(control->top + dy);

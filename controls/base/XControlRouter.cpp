@@ -5,7 +5,6 @@
 #include "controls/base/XControl.h"
 
 #include "controls/base/Composition.h"
-#include "controls/base/ControlLinks.h"
 #include "controls/base/EventHandler.h"
 #include "controls/base/MouseCursor.h"
 #include "controls/base/MouseEvents.h"
@@ -14,7 +13,9 @@
 #include "controls/base/XKeyListenerHandle.h"
 #include "controls/base/XTrackingHandle.h"
 #include "platform/AnimationLibrary.h"
+#include "platform/UpwardCalls.h"
 #include "platform/XDirectInputKeyboard.h"
+#include "platform/XEnvironment.h"
 #include "platform/XKeyboardState.h"
 #include "platform/XTimerManager.h"
 
@@ -40,7 +41,7 @@ void BindRecord(XControl* control, int kind, std::unique_ptr<XObject> record, Ev
 
 void XControl::SetCursorAnimation(int which)
 {
-    auto* cursor = dynamic_cast<MouseCursor*>(ControlLinks::MouseCursor());
+    auto* cursor = dynamic_cast<MouseCursor*>(XEnvironment::GetMouseCursor());
     if (cursor != nullptr && !router.cursor_names[which].empty())
         cursor->SetPicture(router.cursor_names[which], 1);
 }
@@ -58,7 +59,7 @@ void XControl::RouteInput(int x, int y)
     bool pressed = router.left_down || router.right_down;
     if (moved || router.hit_test_pending || pressed) {
         if (moved && !router.cursor_shown && router.mouse_in_window) {
-            if (XControl* cursor = ControlLinks::MouseCursor())
+            if (XControl* cursor = XEnvironment::GetMouseCursor())
                 cursor->SetVisible(true);
             router.cursor_shown = true;
         }
@@ -185,17 +186,14 @@ void XControl::RouteEnabled(XControl* h, int x, int y)
 
     if (x != router.dispatch_last_x || y != router.dispatch_last_y) {
         if (hint_control != nullptr) {
-            ControlLinks& links = ControlLinks::Get();
             if (h->IsHintEnabled()) {
-                if (links.hint_set_caption)
-                    links.hint_set_caption(hint_control, h->GetHint());
+                Upward().HintSetCaption(hint_control, h->GetHint());
                 if (!XTimerManager::RestartByTarget(hint_control)) {
                     int id = XTimerManager::StartTimer(hint_control, 1000, false, false, false);
-                    if (links.hint_set_timer_id)
-                        links.hint_set_timer_id(hint_control, id);
+                    Upward().HintSetTimerId(hint_control, id);
                 }
-            } else if (links.hint_set_caption) {
-                links.hint_set_caption(hint_control, "");
+            } else {
+                Upward().HintSetCaption(hint_control, "");
             }
         }
         BindRecord(h, ev_mouse_move,
@@ -241,7 +239,7 @@ void XControl::RouteEnabled(XControl* h, int x, int y)
             router.right_held = false;
         }
         if (XControl* p = router.pressed_control) {
-            ControlLinks::SetTitleDragging(false);
+            Upward().SetTitleDragging(false);
             UnregisterMouseTrackingOf(p);
             BindRecord(p, ev_mouse_up, std::make_unique<XMouseEvent>(p, bx, by), router.last_button_record);
             SetCursorAnimation(cursor_active);
@@ -267,18 +265,18 @@ void XControl::RouteEnabled(XControl* h, int x, int y)
 
 void XControl::RouteDisabled(XControl* h)
 {
-    XControl* form = ControlLinks::ActiveForm();
+    XControl* form = Upward().ActiveForm();
     if (router.title_flash)
         router.title_flash_countdown -= 20;
     if (router.title_flash_countdown <= 0) {
-        if (!ControlLinks::IsTitleBarActive(form))
-            ControlLinks::ShowTitleBar(form, true);
+        if (!Upward().IsTitleBarActive(form))
+            Upward().ShowTitleBar(form, true);
         router.title_flash_countdown = 100;
         router.title_flash = false;
     }
     if ((router.left_down || router.right_down) && !router.point_in_hit_area) {
-        if (ControlLinks::IsTitleBarActive(form))
-            ControlLinks::ShowTitleBar(form, false);
+        if (Upward().IsTitleBarActive(form))
+            Upward().ShowTitleBar(form, false);
         router.title_flash = true;
     }
     router.left_down = router.left_up = router.right_down = router.right_up = false;

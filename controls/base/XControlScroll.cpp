@@ -2,8 +2,8 @@
 // and the clip rectangle of each child inside its owner.
 #include "controls/base/XControl.h"
 
-#include "controls/base/ControlLinks.h"
 #include "controls/base/XControlNode.h"
+#include "platform/UpwardCalls.h"
 #include "platform/XCanvas.h"
 
 #include <algorithm>
@@ -77,12 +77,12 @@ void XControl::UpdateContentSize(XControl* container)
     int h = 0;
     XControl* target = container;
     XCanvas* items = nullptr;
-    if (this->own_content_size != 0 && (items = ControlLinks::ListItemsCanvas(this)) != nullptr) {
+    if (this->own_content_size != 0 && (items = Upward().ListItemsCanvas(this)) != nullptr) {
         target = this;
     } else if (this->type_code == xct_wintrack) {
-        XControl* tracked = ControlLinks::TrackedControl(this);
+        XControl* tracked = Upward().TrackedControl(this);
         if (tracked != nullptr && tracked->own_content_size != 0 &&
-            (items = ControlLinks::ListItemsCanvas(tracked)) != nullptr)
+            (items = Upward().ListItemsCanvas(tracked)) != nullptr)
             target = tracked;
     }
     if (items != nullptr) {

@@ -3,9 +3,9 @@
 // children and skips entries destroyed meanwhile.
 #include "controls/base/XControl.h"
 
-#include "controls/base/ControlLinks.h"
 #include "controls/base/XControlNode.h"
 #include "controls/base/XControlTree.h"
+#include "platform/UpwardCalls.h"
 #include "platform/XCanvas.h"
 
 namespace {
@@ -76,7 +76,7 @@ bool XControl::AttachToOwner(XControl* control, XControl* x_owner)
         control->type_code != xct_scrollbar && control->type_code != xct_scrollingcontrol)
         control->UpdateContentSize(x_owner);
     control->tab_order = ++router.last_tab_order;
-    ControlLinks::SetActiveForm(ControlLinks::ActiveForm());
+    Upward().SetActiveForm(Upward().ActiveForm());
     return true;
 }
 

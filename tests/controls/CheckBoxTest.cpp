@@ -6,9 +6,9 @@
 #include "controls/ControlSupport.h"
 #include "controls/XCheckBox.h"
 #include "controls/XRadioButton.h"
-#include "controls/base/ControlLinks.h"
 #include "controls/base/EventHandler.h"
 #include "controls/base/XProperty.h"
+#include "platform/UpwardCalls.h"
 #include "platform/XCanvas.h"
 
 namespace {
@@ -175,7 +175,7 @@ TEST_F(CheckBoxTest, KeywordsMakeTheNewControls) {
                 {"xct_groupbox", 7, "CaptionCenter"},   {"xct_radiogroup", 10, "CaptionPosition"},
                 {"xct_progressbar", 20, "ShowIndicator"}, {"xct_hyperbutton", 23, "HyperLink"}};
     for (const auto& row : rows) {
-        XControl* control = ControlLinks::Get().create_control(row.keyword, Desktop(), 10, 0, 0, 50, 30, true);
+        XControl* control = Upward().CreateControl(row.keyword, Desktop(), 10, 0, 0, 50, 30, true);
         ASSERT_NE(control, nullptr) << row.keyword;
         Own(control);
         control->MarkChanged(false);
@@ -186,5 +186,5 @@ TEST_F(CheckBoxTest, KeywordsMakeTheNewControls) {
         EXPECT_EQ(property->GetOwner(), control) << row.keyword;
     }
     // Sizing frames come from the form loader's design mode only.
-    EXPECT_EQ(ControlLinks::Get().create_control("xct_wintrack", Desktop(), 10, 0, 0, 50, 30, true), nullptr);
+    EXPECT_EQ(Upward().CreateControl("xct_wintrack", Desktop(), 10, 0, 0, 50, 30, true), nullptr);
 }

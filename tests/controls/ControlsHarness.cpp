@@ -2,9 +2,8 @@
 
 #include <filesystem>
 
-#include "controls/StandardControls.h"
 #include "controls/XPanel.h"
-#include "controls/base/ControlLinks.h"
+#include "controls/base/StandInCalls.h"
 #include "controls/base/XControl.h"
 #include "core/PathAliases.h"
 #include "core/XPathResolver.h"
@@ -27,6 +26,8 @@ namespace {
 
 host::ScriptedKeyboard* keyboard = nullptr; // owned by the host
 XControl* current_desktop = nullptr;
+// The standard controls on the stand-in desktop; they stay installed.
+qmtest::StandInCalls<ControlCalls> harness_calls(&current_desktop);
 
 void Post(host::MessageKind x_kind, int x_x, int x_y) {
     host::Message message;
@@ -61,15 +62,14 @@ void ControlsTest::SetUp() {
     this->keyboard_device = std::make_unique<XDirectInputKeyboard>();
     this->keyboard_device->Init({}, true);
     host::EventQueue::Clear();
-    controls::InstallStandardControls();
-    ControlLinks::Get().get_desktop = [] { return current_desktop; };
+    InstallUpwardCalls(&harness_calls);
 
     auto* root = new XPanel(nullptr, 0, 0, 0, 800, 600, false);
     root->SetType(3); // stands for the desktop form
     root->SetColor(0x503018);
     this->desktop = root;
     current_desktop = root;
-    ControlLinks::SetActiveForm(root);
+    Upward().SetActiveForm(root);
     this->cursor_x = 0;
     this->cursor_y = 0;
     // The router's first call only records where the pointer starts.

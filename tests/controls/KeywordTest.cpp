@@ -3,10 +3,10 @@
 #include "ControlsHarness.h"
 #include "support/PropertyAccess.h"
 
-#include "controls/StandardControls.h"
-#include "controls/base/ControlLinks.h"
+#include "controls/FormFactory.h"
 #include "controls/base/XControl.h"
 #include "controls/base/XProperty.h"
+#include "platform/UpwardCalls.h"
 
 class KeywordTest : public ctest::ControlsTest {};
 
@@ -32,7 +32,7 @@ TEST_F(KeywordTest, EveryKeywordMakesItsControlWithItsProperties) {
         {"xct_combobox", 6, {"BevelOuter", "Color"}},
     };
     for (const Row& row : rows) {
-        XControl* control = ControlLinks::Get().create_control(row.keyword, Desktop(), 10, 0, 0, 50, 30, true);
+        XControl* control = Upward().CreateControl(row.keyword, Desktop(), 10, 0, 0, 50, 30, true);
         ASSERT_NE(control, nullptr) << row.keyword;
         Own(control);
         control->MarkChanged(false);
@@ -44,13 +44,13 @@ TEST_F(KeywordTest, EveryKeywordMakesItsControlWithItsProperties) {
             EXPECT_EQ(property->GetOwner(), control) << row.keyword << " " << name;
         }
     }
-    EXPECT_EQ(controls::CreateStandardControl("xct_nothing", Desktop(), 1, 0, 0, 1, 1, true), nullptr);
+    EXPECT_EQ(form_factory::Create("xct_nothing", Desktop(), 1, 0, 0, 1, 1, true), nullptr);
 }
 
 // Reading every published property and writing the text back changes
 // nothing of what reads back (the Items table aside, which goes to a file).
 TEST_F(KeywordTest, PropertiesReadBackWhatTheyWereGiven) {
-    XControl* box = Own(ControlLinks::Get().create_control("xct_scrollbox", Desktop(), 10, 0, 0, 100, 80, true));
+    XControl* box = Own(Upward().CreateControl("xct_scrollbox", Desktop(), 10, 0, 0, 100, 80, true));
     struct Row {
         const char* name;
         const char* value;

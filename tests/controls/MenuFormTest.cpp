@@ -6,7 +6,6 @@
 #include <fstream>
 
 #include "controls/FormFactory.h"
-#include "controls/StandardControls.h"
 #include "controls/XListItem.h"
 #include "controls/XListItems.h"
 #include "controls/XMainMenu.h"
@@ -14,9 +13,9 @@
 #include "controls/XPopupMenu.h"
 #include "controls/XTabControl.h"
 #include "controls/XTabPage.h"
-#include "controls/base/ControlLinks.h"
 #include "controls/base/XProperty.h"
 #include "host/Paths.h"
+#include "platform/UpwardCalls.h"
 
 namespace {
 
@@ -95,7 +94,7 @@ TEST_F(MenuFormTest, KeywordsMakeTheControlsInBothTables) {
     for (const Row& row : rows) {
         EXPECT_TRUE(form_factory::Knows(row.keyword)) << row.keyword;
         XControl* from_table = Own(form_factory::Create(row.keyword, Desktop(), 10, 0, 0, 80, 40, true));
-        XControl* linked = Own(ControlLinks::Get().create_control(row.keyword, Desktop(), 11, 0, 0, 80, 40, true));
+        XControl* linked = Own(Upward().CreateControl(row.keyword, Desktop(), 11, 0, 0, 80, 40, true));
         for (XControl* control : {from_table, linked}) {
             ASSERT_NE(control, nullptr) << row.keyword;
             control->MarkChanged(false);

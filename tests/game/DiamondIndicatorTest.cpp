@@ -2,7 +2,7 @@
 // row per colour, the delivered state, and an indicator without an owner.
 #include "game/DiamondIndicator.h"
 
-#include "controls/StandardControls.h"
+#include "controls/ControlCalls.h"
 #include "controls/XCheckBox.h"
 #include "controls/XImage.h"
 #include "controls/XLabel.h"
@@ -37,7 +37,8 @@ protected:
         this->animations = std::make_unique<AnimationLibrary>();
         ASSERT_NE(XObject::GetGraphicDevice(), nullptr);
         ASSERT_GE(XObject::GetGraphicDevice()->SetWindowedMode({}, 800, 600, 0, 0), 0);
-        controls::InstallStandardControls();
+        static ControlCalls standard_controls;
+        InstallUpwardCalls(&standard_controls);
         this->owner = new XPanel(nullptr, 0, 0, 25, 800, 575, false);
     }
     void TearDown() override

@@ -3,6 +3,7 @@
 #include "host/Mouse.h"
 #include "host/Window.h"
 #include "platform/MainWindow.h"
+#include "platform/UpwardCalls.h"
 #include "platform/XSoundRegistry.h"
 
 #include <gtest/gtest.h>
@@ -16,7 +17,7 @@ namespace {
 using host::AudioChannel;
 
 // Records what the window procedure asks of the environment and the router.
-class RecordingClient : public MainWindowClient {
+class RecordingClient : public UpwardCalls {
 public:
     bool HasEnvironment() override { return true; }
     void SetActive(bool on) override { this->active = on; }
@@ -51,7 +52,7 @@ protected:
         host::Window::Get().Show();
         host::EventQueue::Pump();
         host::EventQueue::Clear();
-        SetMainWindowClient(&this->client);
+        InstallUpwardCalls(&this->client);
 
         auto owned = std::make_unique<host::RecordingAudio>();
         this->audio = owned.get();
@@ -69,7 +70,7 @@ protected:
         this->registry.reset();
         XSoundRegistry::SetSettings({});
         host::SetAudio(nullptr);
-        SetMainWindowClient(nullptr);
+        InstallUpwardCalls(nullptr);
         host::SetPointer(nullptr);
         host::Window::Get().CaptureMouse(false);
         host::EventQueue::Pump();
@@ -232,7 +233,7 @@ TEST_F(WindowProcedure, PaintMoveFocusAndClose)
 
 TEST(WindowProcedureAlone, WithoutAClientNothingBreaks)
 {
-    SetMainWindowClient(nullptr);
+    InstallUpwardCalls(nullptr);
     EXPECT_FALSE(RepaintDesktop());
     host::Message m;
     m.kind = host::MessageKind::LeftDown;

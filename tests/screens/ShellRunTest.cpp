@@ -2,6 +2,7 @@
 
 #include "app/Application.h"
 #include "app/Install.h"
+#include "app/QuellmarkCalls.h"
 #include "controls/XDesktop.h"
 #include "host/Paths.h"
 #include "host/Window.h"
@@ -83,9 +84,9 @@ TEST(ShellRun, WindowPositionCentresInAWindowAndIsTheOriginInFullScreen)
     EXPECT_EQ(top, 0);
 }
 
-// Without the desktop's links the environment has no desktop to make:
+// When no desktop can be made the environment has none to give:
 // start-up fails and says why instead of running with nothing to show.
-TEST(ShellRun, WithoutTheDesktopLinksStartUpFailsAndSaysWhy)
+TEST(ShellRun, WithoutADesktopStartUpFailsAndSaysWhy)
 {
     std::string tree = qmtest::CopyTree("shell_no_desktop");
     std::string before = host::CurrentDirectory();
@@ -94,11 +95,15 @@ TEST(ShellRun, WithoutTheDesktopLinksStartUpFailsAndSaysWhy)
     std::string error;
     ASSERT_TRUE(run.Prepare(error)) << error;
     InstallQuellmark();
-    XEnvironment::SetDesktopLinks({});
+    struct NoDesktop : QuellmarkCalls {
+        XDesktop* CreateDesktop(int, int, const std::string&) override { return nullptr; }
+    };
+    static NoDesktop no_desktop;
+    InstallUpwardCalls(&no_desktop);
     int code = run.Run();
     host::SetCurrentDirectory(before);
     EXPECT_EQ(code, 1);
     EXPECT_NE(GetStartFailure().find("desktop==NULL"), std::string::npos) << GetStartFailure();
     EXPECT_EQ(XEnvironment::GetDesktop(), nullptr);
-    XDesktop::InstallEnvironmentLinks();
+    InstallQuellmark();
 }

@@ -1,7 +1,7 @@
 #include "controls/base/ControlFixture.h"
 
-#include "controls/base/ControlLinks.h"
 #include "controls/base/EventHandler.h"
+#include "controls/base/StandInCalls.h"
 #include "core/PathAliases.h"
 #include "host/Events.h"
 #include "host/Keyboard.h"
@@ -11,6 +11,7 @@
 #include "platform/PictureFixtures.h"
 #include "platform/XCanvas.h"
 #include "platform/XDirectInputKeyboard.h"
+#include "platform/XEnvironment.h"
 #include "platform/XGraphicDevice.h"
 #include "platform/XTimerManager.h"
 #include "support/TestSupport.h"
@@ -83,7 +84,8 @@ void TestButton::Paint()
 namespace {
 
 XControl* stage_root = nullptr;
-ControlLinks saved_links;
+StandInCalls<BaseCalls> stage_calls(&stage_root);
+UpwardCalls* saved_calls = nullptr;
 
 } // namespace
 
@@ -109,11 +111,10 @@ void ControlTest::SetUp()
     this->keyboard_device->Init(nullptr, true);
     host::EventQueue::Clear();
 
-    saved_links = ControlLinks::Get();
+    saved_calls = InstallUpwardCalls(&stage_calls);
     this->root = new TestForm(nullptr, 0, 0, 0, 800, 600);
     stage_root = this->root;
-    ControlLinks::Get().get_desktop = [] { return stage_root; };
-    ControlLinks::SetActiveForm(this->root);
+    Upward().SetActiveForm(this->root);
 }
 
 void ControlTest::Forget(XControl* control)
@@ -129,7 +130,9 @@ void ControlTest::TearDown()
     delete this->root;
     this->root = nullptr;
     stage_root = nullptr;
-    ControlLinks::Get() = saved_links;
+    // A test may have given the environment its drawn cursor.
+    XEnvironment::SetMouseCursor(nullptr);
+    InstallUpwardCalls(saved_calls);
     XControl::FreeControlRoots();
     AnimationLibrary::DetachAll();
     this->keyboard_device.reset();
@@ -199,7 +202,7 @@ void ControlTest::Frame()
     this->keyboard_device->Poll();
     XControl::SetCursorX(this->pointer_x);
     XControl::SetCursorY(this->pointer_y);
-    if (XControl* cursor = ControlLinks::MouseCursor()) {
+    if (XControl* cursor = XEnvironment::GetMouseCursor()) {
         cursor->SetLeft(this->pointer_x);
         cursor->SetTop(this->pointer_y);
     }

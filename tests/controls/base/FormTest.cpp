@@ -2,6 +2,7 @@
 // title-bar drag and the button bar, driven through the router.
 #include "FormTestStage.h"
 
+#include "controls/ControlCalls.h"
 #include "controls/XDesktop.h"
 #include "controls/XPanel.h"
 #include "controls/XToolBar.h"
@@ -128,23 +129,26 @@ TEST_F(FormTest, ButtonBarMinimisesAndClosesTheDialogAndTheProgram)
     ClickAt(*this, 175 + 437, 200 + 12);
     EXPECT_FALSE(dialog->IsVisible()) << "close hides a dialog";
 
-    static int minimised = 0;
-    static int quits = 0;
-    minimised = quits = 0;
-    XDesktop::WindowLinks links{};
-    links.minimise_window = [] { ++minimised; };
-    links.quit = [](int) { ++quits; };
-    XDesktop::SetWindowLinks(links);
+    struct WindowCounter : ControlCalls {
+        void MinimiseWindow() override { ++this->minimised; }
+        void QuitProgram(int) override { ++this->quits; }
+        int minimised = 0;
+        int quits = 0;
+    };
+    // Static: a failed check before the reinstall below leaves it installed.
+    static WindowCounter window;
+    window.minimised = window.quits = 0;
+    UpwardCalls* stage_calls = InstallUpwardCalls(&window);
     XForm::SetActiveForm(Desktop());
     Frame(2);
     ClickAt(*this, 762, 12);
-    EXPECT_EQ(minimised, 1);
-    EXPECT_EQ(quits, 0);
+    EXPECT_EQ(window.minimised, 1);
+    EXPECT_EQ(window.quits, 0);
     ClickAt(*this, 787, 12);
-    EXPECT_EQ(quits, 1);
+    EXPECT_EQ(window.quits, 1);
 
-    // Without the shell's links the close button posts the quit message.
-    XDesktop::ResetWindowLinks();
+    // Without the shell's window the close button posts the quit message.
+    InstallUpwardCalls(stage_calls);
     host::EventQueue::Clear();
     ClickAt(*this, 787, 12);
     host::Message message;

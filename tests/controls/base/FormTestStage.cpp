@@ -1,8 +1,7 @@
 #include "FormTestStage.h"
 
-#include "controls/StandardControls.h"
+#include "controls/ControlCalls.h"
 #include "controls/XDesktop.h"
-#include "controls/base/ControlLinks.h"
 #include "controls/base/XControl.h"
 #include "core/PathAliases.h"
 #include "core/XPathResolver.h"
@@ -73,17 +72,9 @@ void FormStage::Start(int x_width, int x_height)
     ASSERT_NE(device, nullptr);
     ASSERT_GE(device->SetWindowedMode({}, x_width, x_height, 0, 0), 0);
     host::EventQueue::Clear();
-    // Other fixtures of this program reset the link table; the standard
-    // controls install theirs once per program, so later stages put back
-    // the first stage's copy.
-    this->links_before = ControlLinks::Get();
-    static ControlLinks installed = [] {
-        controls::InstallStandardControls();
-        ControlLinks with_controls = ControlLinks::Get();
-        return with_controls;
-    }();
-    ControlLinks::Get() = installed;
-    ControlLinks::Get().get_desktop = []() -> XControl* { return XDesktop::GetDesktop(); };
+    // The standard controls and forms, on the stage's desktop.
+    static ControlCalls stage_calls;
+    this->calls_before = InstallUpwardCalls(&stage_calls);
 
     this->stage_desktop = new XDesktop(0, 0, x_width, x_height, "Quellmark forms", 0, false, false, 3, false);
     std::string background = XPathResolver().ResolvePath("$CurrentDir\\$Desktop") + "\\DEFAULT_" +
@@ -99,9 +90,8 @@ void FormStage::TearDown()
     XControl::ResetInputState();
     delete this->stage_desktop;
     this->stage_desktop = nullptr;
-    XDesktop::ResetWindowLinks();
-    // The forms' links go with the stage: other fixtures expect the base's.
-    ControlLinks::Get() = this->links_before;
+    // The forms' calls go with the stage: other fixtures expect the base's.
+    InstallUpwardCalls(this->calls_before);
     XControl::FreeControlRoots();
     AnimationLibrary::DetachAll();
     host::EventQueue::Clear();

@@ -6,7 +6,7 @@
 // timers).
 #pragma once
 
-#include "controls/base/ControlLinks.h"
+#include "platform/UpwardCalls.h"
 
 #include <gtest/gtest.h>
 
@@ -54,7 +54,7 @@ public:
 
 private:
     std::string tree;
-    ControlLinks links_before;
+    UpwardCalls* calls_before = nullptr;
     XDesktop* stage_desktop = nullptr; // owned
     std::unique_ptr<OptionsStore> options;
     std::unique_ptr<XTimerManager> timers;

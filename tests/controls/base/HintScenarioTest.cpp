@@ -2,10 +2,12 @@
 // shows its text near the pointer; moving to another control hides it.
 #include "controls/base/ControlFixture.h"
 
-#include "controls/StandardControls.h"
 #include "controls/XHint.h"
+#include "controls/base/StandInCalls.h"
 
 #include <gtest/gtest.h>
+
+#include <memory>
 
 namespace qmtest {
 namespace {
@@ -15,8 +17,14 @@ protected:
     void SetUp() override
     {
         ControlTest::SetUp();
-        controls::InstallStandardControls();
+        this->hint_calls = std::make_unique<StandInCalls<ControlCalls>>(&this->stage_root);
+        this->stage_root = this->root;
+        // The stage's own calls come back in its TearDown.
+        InstallUpwardCalls(this->hint_calls.get());
     }
+
+    XControl* stage_root = nullptr;
+    std::unique_ptr<StandInCalls<ControlCalls>> hint_calls;
 };
 
 TEST_F(HintScenario, RestingOnAControlShowsItsHint)

@@ -3,11 +3,11 @@
 // cursor switching between its three animations.
 #include "controls/base/ControlFixture.h"
 
-#include "controls/base/ControlLinks.h"
 #include "controls/base/MouseCursor.h"
 #include "core/XPathResolver.h"
 #include "platform/AnimationLibrary.h"
 #include "platform/XCanvas.h"
+#include "platform/XEnvironment.h"
 
 #include <gtest/gtest.h>
 
@@ -39,9 +39,7 @@ protected:
         XControl::SetPushedCursor(folder + kCursorNames[2], 1);
         auto* cursor = this->Make<MouseCursor>(this->root, MouseCursor::cursor_z_order, 0, 0, 0, 0);
         cursor->SetRedrawParent(false);
-        static MouseCursor* the_cursor = nullptr;
-        the_cursor = cursor;
-        ControlLinks::Get().get_mouse_cursor = [] { return static_cast<XControl*>(the_cursor); };
+        XEnvironment::SetMouseCursor(cursor);
         return cursor;
     }
     static constexpr const char* kCursorNames[3] = {"\\Unactive", "\\Active", "\\Pushed"};
@@ -229,7 +227,7 @@ TEST_F(Paint, TheDrawnCursorSwitchesBetweenItsAnimations)
     this->Frame();
     EXPECT_EQ(cursor->GetCurrentName(), folder + names[1]);
     (void)button;
-    ControlLinks::Get().get_mouse_cursor = nullptr;
+    XEnvironment::SetMouseCursor(nullptr);
 }
 
 

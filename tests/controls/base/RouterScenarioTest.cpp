@@ -3,9 +3,9 @@
 // and key table; each checks the event log and the back buffer.
 #include "controls/base/ControlFixture.h"
 
-#include "controls/base/ControlLinks.h"
 #include "controls/base/EventHandler.h"
 #include "platform/AnimationLibrary.h"
+#include "platform/UpwardCalls.h"
 #include "platform/XTimerManager.h"
 
 #include <algorithm>
@@ -310,7 +310,7 @@ TEST_F(KeyScenario, EscapeHidesADialogButNeverTheDesktop)
     auto* dialog = this->Make<TestForm>(this->root, 1000, 200, 200, 300, 150);
     auto* ok = this->Make<TestButton>(dialog, 1001, 10, 10, 80, 30);
     ok->SetTabStop(true);
-    ControlLinks::SetActiveForm(dialog);
+    Upward().SetActiveForm(dialog);
     EXPECT_EQ(XControl::GetKeyboardControl(), ok);
     this->Tap(key_escape);
     EXPECT_FALSE(dialog->IsVisible());

@@ -1,0 +1,82 @@
+#include "app/QuellmarkCalls.h"
+
+#include "app/Application.h"
+#include "controls/XDesktop.h"
+#include "controls/base/XControl.h"
+#include "host/Window.h"
+#include "platform/XEnvironment.h"
+#include "screens/ScreenManager.h"
+
+XDesktop* QuellmarkCalls::CreateDesktop(int width, int height, const std::string& title)
+{
+    return new XDesktop(0, 0, width, height, title, 0, false, false, 3, false);
+}
+
+void QuellmarkCalls::DestroyDesktop(XDesktop* desktop)
+{
+    delete desktop;
+}
+
+// The frame's paint pass: the marked controls, then the desktop's
+// composition when any was painted or the whole picture is due.
+void QuellmarkCalls::PaintChanged(XDesktop* desktop, bool force)
+{
+    if (force)
+        desktop->ComposeWholeNext();
+    XControl::SetRendering(true);
+    XControl::SetPaintPass(true);
+    desktop->EnableUpdate();
+    bool painted = XControl::PaintMarkedControls();
+    if (painted || force) {
+        desktop->RepaintIfEnabled();
+    }
+    desktop->DisableUpdate();
+    XControl::SetPaintPass(false);
+    XControl::SetRendering(false);
+}
+
+void QuellmarkCalls::RouteInput()
+{
+    XControl::RouteInput(XControl::GetCursorX(), XControl::GetCursorY());
+}
+
+bool QuellmarkCalls::HasEnvironment() { return App().environment != nullptr; }
+void QuellmarkCalls::SetActive(bool value) { XEnvironment::SetActive(value); }
+bool QuellmarkCalls::IsOverTitleBar() { return XEnvironment::IsOverTitleBar(); }
+void QuellmarkCalls::SetOverTitleBar(bool value) { XEnvironment::SetOverTitleBar(value); }
+
+void QuellmarkCalls::UpdateScreenRect()
+{
+    if (App().environment != nullptr) {
+        App().environment->UpdateScreenRect();
+    }
+}
+
+bool QuellmarkCalls::Render(bool force) { return App().environment != nullptr && App().environment->Render(force); }
+bool QuellmarkCalls::Present() { return App().environment != nullptr && App().environment->Present(); }
+int32_t QuellmarkCalls::GetDeviceType() { return XEnvironment::GetDeviceType(); }
+
+void QuellmarkCalls::SetDesktopUpdate(bool on)
+{
+    if (XDesktop* desktop = XEnvironment::GetDesktop()) {
+        on ? desktop->EnableUpdate() : desktop->DisableUpdate();
+    }
+}
+
+void QuellmarkCalls::SetButtonPoint(int screen_x, int screen_y)
+{
+    host::Point at = host::Window::Get().ScreenToPicture({screen_x, screen_y}, XEnvironment::GetScreenWidth(),
+                                                         XEnvironment::GetScreenHeight());
+    XControl::SetButtonPoint(at.x, at.y);
+}
+
+void QuellmarkCalls::SetLeftButtonDown(bool value) { XControl::SetLeftButtonDown(value); }
+void QuellmarkCalls::SetLeftButtonUp(bool value) { XControl::SetLeftButtonUp(value); }
+void QuellmarkCalls::SetRightButtonDown(bool value) { XControl::SetRightButtonDown(value); }
+void QuellmarkCalls::SetRightButtonUp(bool value) { XControl::SetRightButtonUp(value); }
+void QuellmarkCalls::SetMouseCaptured(bool value) { XControl::SetMouseCaptured(value); }
+void QuellmarkCalls::Shutdown() { AppShutdown(); }
+
+void QuellmarkCalls::MinimiseWindow() { host::Window::Get().Minimize(); }
+
+void QuellmarkCalls::SwitchScreen(const std::string& key) { ScreenManager::SwitchTo(key); }

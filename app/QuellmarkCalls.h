@@ -1,0 +1,39 @@
+// The whole program's answers to the lower layers' upward calls (the
+// table is in platform/UpwardCalls.h): the environment's desktop, painted
+// and routed through the control base; the window procedure's environment,
+// router and shutdown; the host window behind the desktop's buttons; the
+// screen manager behind the play screen. The standard controls' answers
+// come from ControlCalls. InstallQuellmark installs one for the process.
+#pragma once
+
+#include "controls/ControlCalls.h"
+
+class QuellmarkCalls : public ControlCalls {
+public:
+    XDesktop* CreateDesktop(int width, int height, const std::string& title) override;
+    void DestroyDesktop(XDesktop* desktop) override;
+    void PaintChanged(XDesktop* desktop, bool force) override;
+    void RouteInput() override;
+
+    bool HasEnvironment() override;
+    void SetActive(bool value) override;
+    bool IsOverTitleBar() override;
+    void SetOverTitleBar(bool value) override;
+    void UpdateScreenRect() override;
+    bool Render(bool force) override;
+    bool Present() override;
+    int32_t GetDeviceType() override;
+    void SetDesktopUpdate(bool on) override;
+    // The message's own point, mapped into the picture as the pointer is:
+    // a quick flick is read from where the button went down and came up.
+    void SetButtonPoint(int screen_x, int screen_y) override;
+    void SetLeftButtonDown(bool value) override;
+    void SetLeftButtonUp(bool value) override;
+    void SetRightButtonDown(bool value) override;
+    void SetRightButtonUp(bool value) override;
+    void SetMouseCaptured(bool value) override;
+    void Shutdown() override;
+
+    void MinimiseWindow() override;
+    void SwitchScreen(const std::string& key) override;
+};

@@ -1,0 +1,138 @@
+// Every call a lower layer makes into a higher one, behind one interface:
+// the lower layer calls Upward(), the higher layers answer by overriding.
+// Each default below is the least the caller needs on its own, so a layer's
+// unit tests run without app/. Three classes fill it, each deriving from
+// the one before: BaseCalls (controls/base: the base alone), ControlCalls
+// (controls: the standard controls and forms) and QuellmarkCalls (app: the
+// whole program), which InstallQuellmark installs before anything runs.
+//
+// | call                           | called by                             | filled by                               |
+// |--------------------------------|---------------------------------------|-----------------------------------------|
+// | CreateDesktop, DestroyDesktop  | XEnvironment constructor, destructor  | QuellmarkCalls: new / delete XDesktop   |
+// | PaintChanged                   | XEnvironment::Render, from RunFrame   | QuellmarkCalls: PaintMarkedControls,    |
+// |                                |                                       | then the desktop's composition          |
+// | RouteInput                     | XEnvironment::ProcessInput, from      | QuellmarkCalls: XControl::RouteInput    |
+// |                                | RunFrame                              |                                         |
+// | HasEnvironment ... Shutdown    | MainWindowProc, RepaintDesktop        | QuellmarkCalls: the environment, the    |
+// | (the window procedure's)       |                                       | router's button flags, AppShutdown      |
+// | Desktop                        | control base: hit area, hint, drags   | ControlCalls: XDesktop::GetDesktop      |
+// | ActiveForm, SetActiveForm      | control base: focus, router, OnEnter, | BaseCalls: kept there;                  |
+// |                                | ResetInputState                       | ControlCalls: XForm's                   |
+// | HideForm                       | control base: Escape                  | BaseCalls: SetVisible(false);           |
+// |                                |                                       | ControlCalls: XForm::Hide               |
+// | IsTitleBarActive, ShowTitleBar | router (title bar under the pointer)  | ControlCalls: XForm's title bar         |
+// | SetTitleDragging               | router (button released)              | ControlCalls: XForm::SetTitleDragging   |
+// | FormStyle                      | alignment (below a form's title bar)  | ControlCalls: XForm::GetFormStyle       |
+// | CreateHint, Hint...            | control base: the shared hint         | ControlCalls: XHint                     |
+// | ListItemsCanvas                | scrolling: a list view's content      | ControlCalls: XCustomListView's items   |
+// | TrackedControl                 | geometry, scrolling: sizing frames    | ControlCalls: XWinTrack                 |
+// | CreateControl                  | XControl::Clone                       | ControlCalls: form_factory::Create      |
+// | CopyListItems, CloneSubmenus   | XControl::Clone                       | ControlCalls: list views, main menus    |
+// | MinimiseWindow                 | XForm's button bar on the desktop     | QuellmarkCalls: the host window         |
+// | QuitProgram                    | XForm's button bar on the desktop     | default: posts the quit message         |
+// | SwitchScreen                   | GameScreen::RequestScreen             | QuellmarkCalls: ScreenManager::SwitchTo |
+//
+// The window procedure has no interface of its own: its calls are the
+// HasEnvironment ... Shutdown group. The main loop calls the game's step,
+// and AppShutdown stops the level being played, directly: the application
+// sits above the game.
+#pragma once
+
+#include <cstdint>
+#include <map>
+#include <string>
+
+class XCanvas;
+class XControl;
+class XDesktop;
+
+class UpwardCalls {
+public:
+    virtual ~UpwardCalls() = default;
+
+    // The environment's desktop. Without a desktop the environment fails
+    // as when the desktop cannot be made.
+    virtual XDesktop* CreateDesktop(int /*width*/, int /*height*/, const std::string& /*title*/) { return nullptr; }
+    virtual void DestroyDesktop(XDesktop* /*desktop*/) {}
+    // Paints the marked controls, and the whole desktop when any was
+    // painted or force is set.
+    virtual void PaintChanged(XDesktop* /*desktop*/, bool /*force*/) {}
+    // Routes the frame's input at the drawn cursor.
+    virtual void RouteInput() {}
+
+    // What the window procedure reaches in the environment, the input
+    // router and the application shell; without them its steps do nothing
+    // and the over-title-bar flag reads false. HasEnvironment: the
+    // environment object exists.
+    virtual bool HasEnvironment() { return false; }
+    virtual void SetActive(bool) {}
+    virtual bool IsOverTitleBar() { return false; }
+    virtual void SetOverTitleBar(bool) {}
+    virtual void UpdateScreenRect() {}
+    virtual bool Render(bool) { return false; }
+    virtual bool Present() { return false; }
+    virtual int32_t GetDeviceType() { return 2; }
+    // The desktop's update switch; nothing without a desktop.
+    virtual void SetDesktopUpdate(bool) {}
+    // The router's button and captured flags, and the screen position of
+    // the button message that sets them.
+    virtual void SetButtonPoint(int /*screen_x*/, int /*screen_y*/) {}
+    virtual void SetLeftButtonDown(bool) {}
+    virtual void SetLeftButtonUp(bool) {}
+    virtual void SetRightButtonDown(bool) {}
+    virtual void SetRightButtonUp(bool) {}
+    virtual void SetMouseCaptured(bool) {}
+    // AppShutdown.
+    virtual void Shutdown() {}
+
+    // The control base's calls into the desktop and the forms. Without
+    // them there is no desktop and no active form, and a form is not hidden.
+    virtual XControl* Desktop() { return nullptr; }
+    virtual XControl* ActiveForm() { return nullptr; }
+    // The whole activation: the old form's inactive title bar unless it
+    // is the desktop, the new hit area, active title bar, first tab stop.
+    virtual void SetActiveForm(XControl* /*form*/) {}
+    virtual void HideForm(XControl* /*form*/) {}
+    virtual bool IsTitleBarActive(XControl* /*form*/) { return false; }
+    virtual void ShowTitleBar(XControl* /*form*/, bool /*active*/) {}
+    virtual void SetTitleDragging(bool /*dragging*/) {}
+    virtual int FormStyle(const XControl* /*form*/) { return 0; }
+
+    // The shared hint (owner the desktop, z-order 0x7FFE0001); none by default.
+    virtual XControl* CreateHint(XControl* /*desktop*/) { return nullptr; }
+    virtual void HintSetTimerOwner(XControl* /*hint*/) {}
+    virtual void HintSetTimerId(XControl* /*hint*/, int /*id*/) {}
+    virtual void HintSetCaption(XControl* /*hint*/, const std::string& /*text*/) {}
+    virtual void HintHide(XControl* /*hint*/) {}
+
+    // A list view's items picture, a sizing frame's tracked control; null
+    // when the control is none of these.
+    virtual XCanvas* ListItemsCanvas(XControl* /*list_view*/) { return nullptr; }
+    virtual XControl* TrackedControl(XControl* /*frame*/) { return nullptr; }
+
+    // The form loader's factory, by type keyword; null when unknown.
+    virtual XControl* CreateControl(const std::string& /*keyword*/, XControl* /*owner*/, int /*z_order*/,
+                                    int /*left*/, int /*top*/, int /*width*/, int /*height*/, bool /*changed*/)
+    {
+        return nullptr;
+    }
+    // Cloning list views: the target's items become copies of the source
+    // items met (keys 1, 2, 3 ...; list items of the source control), and
+    // a cloned main menu gets clones of the popups its items name.
+    virtual void CopyListItems(XControl* /*target*/, const std::map<int, void*>* /*items*/, XControl* /*source*/) {}
+    virtual void CloneSubmenus(XControl* /*main_menu*/) {}
+
+    // The program's window, from the desktop's button bar. Minimising
+    // needs the host window; quitting posts the quit message.
+    virtual void MinimiseWindow() {}
+    virtual void QuitProgram(int code);
+
+    // The screen manager's deferred switch (the screens sit above the
+    // game); until installed a request changes nothing.
+    virtual void SwitchScreen(const std::string& /*key*/) {}
+};
+
+// The installed calls, or the defaults above when none is.
+UpwardCalls& Upward();
+// Not owned; null puts the defaults back. Returns the calls installed before.
+UpwardCalls* InstallUpwardCalls(UpwardCalls* calls);
