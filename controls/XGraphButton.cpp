@@ -178,13 +178,31 @@ void XGraphButton::Invalidate() {
     XControl::Invalidate(true);
     if (this->created && !this->changed) {
         this->repainting = true;
-        SetCaption(GetCaption());
-        DrawButton();
+        const XCanvas* surface = GetCanvas();
+        this->held_request = this->holding && !AreBevelsShown() && GetEventHandler(ev_paint) == nullptr &&
+                             (surface == nullptr || !surface->IsShowingFrame());
+        if (!this->held_request) {
+            SetCaption(GetCaption());
+            DrawButton();
+        }
         SetBevelRepaint(true);
         PaintBevels();
         if (GetRedrawParent() && GetOwner())
             GetOwner()->Paint();
     }
+    this->repainting = false;
+}
+
+void XGraphButton::HoldDrawing(bool x_hold) {
+    this->holding = x_hold;
+    if (x_hold || !this->held_request)
+        return;
+    // Each draw repaints the whole canvas from the button's state: the
+    // last one alone leaves its pixels.
+    this->held_request = false;
+    this->repainting = true;
+    SetCaption(GetCaption());
+    DrawButton();
     this->repainting = false;
 }
 

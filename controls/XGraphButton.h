@@ -52,6 +52,11 @@ public:
     // itself does nothing.
     void Invalidate();
     void Paint() override { Invalidate(); }
+    // While held, a repaint request of a button without bevels, paint
+    // handler or animation frame sends its paint event but draws nothing;
+    // letting go draws once what the last request would have drawn (a
+    // piece set up step by step).
+    void HoldDrawing(bool x_hold);
     // Composes the surface for the current state; the radio button calls
     // it directly to reuse the state caches.
     void DrawButton();
@@ -93,6 +98,8 @@ private:
     bool changed = false;
     bool deferred = false;
     bool created = false;
+    bool holding = false;
+    bool held_request = false;
     std::array<std::unique_ptr<XCanvas>, 3> state_canvases;
     std::unique_ptr<XCaption> caption;
     int caption_align = 8;

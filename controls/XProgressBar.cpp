@@ -280,9 +280,10 @@ void XProgressBar::Paint() {
     XControl::Invalidate(true);
     if (this->changed || !this->created)
         return;
-    // A bar painted since (a progress step) and untouched since paints the
-    // same pixels again in the paint pass: only its paint event is left.
-    const bool same = IsPaintPass() && this->painted.has_value() && this->painted == LookNow();
+    // A bar painted since (a progress step within the same percent) and
+    // untouched since would paint the same pixels again: only its paint
+    // event is left.
+    const bool same = this->painted.has_value() && this->painted == LookNow();
     if (same) {
         Dispatch(ev_paint);
     } else {

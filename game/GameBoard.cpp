@@ -236,6 +236,7 @@ GameCell* GameBoard::AddCell(int32_t x, int32_t y)
     auto* cell = new GameCell(this, index, GetZOrder() + 1 + square.DrawOrder(), static_cast<int>(square.ScreenX()),
                               static_cast<int>(square.ScreenY()), GameCell::kWidth, GameCell::kHeight, false);
     this->cells.push_back(cell);
+    this->alone.reset();
     cell->SetName("block_" + std::to_string(x) + std::to_string(y));
     cell->SetTabStop(false);
     cell->MarkChanged(false);
@@ -250,6 +251,7 @@ void GameBoard::DeleteCells()
         delete cell;
     }
     this->cells.clear();
+    this->alone.reset();
     this->rules.Clear(std::max(TheLevel().width, 1), std::max(TheLevel().height, 1));
     this->rules.SetIndicatorPresent(false);
     TheLevel().drag_in_progress = false;
@@ -359,9 +361,7 @@ void GameBoard::GameStep()
         }
         // A highlight already on the pick alone stays: moving it off and
         // back would repaint the board every frame.
-        auto other = [pick](GameCell* cell) { return cell != pick && cell->IsSelected(); };
-        const bool settled = pick != nullptr && pick->IsSelected() &&
-                             std::none_of(this->cells.begin(), this->cells.end(), other);
+        const bool settled = pick != nullptr && pick->IsSelected() && IsSelectedAlone(pick);
         if (!settled) {
             DeselectAllCells();
             if (pick != nullptr)
@@ -373,6 +373,21 @@ void GameBoard::GameStep()
         }
     }
     RepaintBoardIfRequested();
+}
+
+bool GameBoard::IsSelectedAlone(const GameCell* pick)
+{
+    // While no selected flag changed, the pick is still the only one.
+    const Alone now{pick, XControl::GetSelectionChanges()};
+    if (this->alone.has_value() && *this->alone == now)
+        return true;
+    auto other = [pick](GameCell* cell) { return cell != pick && cell->IsSelected(); };
+    if (std::any_of(this->cells.begin(), this->cells.end(), other)) {
+        this->alone.reset();
+        return false;
+    }
+    this->alone = now;
+    return true;
 }
 
 void GameBoard::OnKeyDown()

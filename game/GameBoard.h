@@ -116,6 +116,15 @@ private:
         bool operator==(const Synced&) const = default;
     };
     std::optional<Synced> synced;
+    // The pick a game step last found selected with no other cell beside
+    // it, and the selection changes then.
+    struct Alone {
+        const GameCell* pick;
+        uint64_t selection_changes;
+        bool operator==(const Alone&) const = default;
+    };
+    std::optional<Alone> alone;
+    bool IsSelectedAlone(const GameCell* pick);
 };
 
 // The game step the main loop runs while the level-running flag is set:

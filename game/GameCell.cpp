@@ -41,11 +41,13 @@ GameCell::GameCell(GameBoard* x_owner, int32_t x_index, int x_z_order, int x_lef
 {
     SetType(xct_usercontrol);
     SetBevelsShown(false);
+    HoldDrawing(true);
     XWinControl::SetBevelOuter(0);
     SetTransparentColor(0);
     SetTransparent(true);
     Sync();
     Invalidate();
+    HoldDrawing(false);
     this->created = true;
 }
 

@@ -95,8 +95,10 @@ void MakeCell(GameBoard* board, const LevelRow& row)
     ++cells_made;
     cell->SetTransparentColor(0);
     cell->SetTransparent(true);
+    cell->HoldDrawing(true);
     cell->SetParam(row.id);
     cell->SetKind(KindOfTypeId(row.type_id));
+    cell->HoldDrawing(false);
     if (const char* alias = PreloadAliasOf(row.type_id)) {
         XPathResolver resolver;
         AnimationLibrary::PreloadByPrefix(resolver.ResolvePath(alias), HasVariantAnimations(row.type_id) ? row.id : -1);

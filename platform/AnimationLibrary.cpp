@@ -63,7 +63,9 @@ void Preload(Match matches, int32_t number)
     if (!registry)
         return;
     for (auto& [name, animation] : *registry) {
-        if (!matches(name))
+        // Frames already loaded are those the files hold: every cell of
+        // a level asks again.
+        if (!matches(name) || animation->HasFrames())
             continue;
         if (!animation->numbered_variant || NameHasVariant(name, number))
             animation->LoadFrames();

@@ -27,9 +27,9 @@ public:
     // The first registration of a name wins; false when not stored.
     static bool Add(std::string name, int32_t first, int32_t last);
     static bool LoadFrames(std::string name);
-    // Loads every animation whose name contains the text; one kept per
-    // numbered variant only when its name also holds "\<number>" (none for
-    // number -1).
+    // Loads every animation whose name contains the text and that has no
+    // frames loaded; one kept per numbered variant only when its name also
+    // holds "\<number>" (none for number -1).
     static void PreloadMatching(std::string text, int32_t number);
     // The same for names that begin with the prefix.
     static void PreloadByPrefix(std::string prefix, int32_t number);

@@ -39,14 +39,33 @@ constexpr size_t kKeptPixels = 4u << 20;
 
 PictureStore::PictureStore(const Rules& x_rules) : rules(x_rules) {}
 
+PictureRecord* PictureStore::Cached(int32_t id) const
+{
+    Recent& slot = this->recent[static_cast<std::size_t>(id) % kRecentSlots];
+    if (slot.id != id || slot.record == nullptr) {
+        auto it = this->pictures.find(id);
+        if (it == this->pictures.end())
+            return nullptr;
+        slot = Recent{id, const_cast<PictureRecord*>(&it->second)};
+    }
+    return slot.record;
+}
+
+void PictureStore::Forget(int32_t id)
+{
+    Recent& slot = this->recent[static_cast<std::size_t>(id) % kRecentSlots];
+    if (slot.id == id)
+        slot = Recent{};
+}
+
 PictureRecord* PictureStore::Lookup(int32_t id)
 {
     if (id == 0)
         return nullptr;
-    auto it = this->pictures.find(id);
-    if (it == this->pictures.end() || it->second.surface == nullptr)
+    PictureRecord* record = Cached(id);
+    if (record == nullptr || record->surface == nullptr)
         return nullptr;
-    return &it->second;
+    return record;
 }
 
 PictureRecord* PictureStore::Target(int32_t id)
@@ -102,10 +121,10 @@ const PictureRecord* PictureStore::Find(int32_t id) const
 {
     if (id == 0)
         return nullptr;
-    auto it = this->pictures.find(id);
-    if (it == this->pictures.end() || it->second.surface == nullptr)
+    const PictureRecord* record = Cached(id);
+    if (record == nullptr || record->surface == nullptr)
         return nullptr;
-    return &it->second;
+    return record;
 }
 
 int32_t PictureStore::Enter(PictureRecord record)
@@ -190,8 +209,10 @@ int32_t PictureStore::AttachBackBuffer(int32_t kind)
     if (this->rules.kind == 3) {
         // The renderer-based device keeps one back-buffer picture only.
         for (auto it = this->pictures.begin(); it != this->pictures.end();) {
-            if (it->second.back_buffer)
+            if (it->second.back_buffer) {
+                Forget(it->first);
                 it = this->pictures.erase(it);
+            }
             else
                 ++it;
         }
@@ -219,6 +240,7 @@ bool PictureStore::DeletePicture(int32_t id, bool destroy)
     // removed without destroy would only leak: it is freed either way.
     (void)destroy;
     Keep(it->second);
+    Forget(id);
     this->pictures.erase(it);
     return true;
 }
@@ -457,6 +479,7 @@ void PictureStore::SetBackBuffer(host::Surface* surface)
 
 void PictureStore::Clear()
 {
+    this->recent.assign(kRecentSlots, Recent{});
     this->pictures.clear();
     this->kept.clear();
     this->kept_pixels = 0;

@@ -79,6 +79,9 @@ public:
     };
 
     explicit PictureStore(const Rules& rules);
+    // The lookup cache points into the map: a copy would point into another.
+    PictureStore(const PictureStore&) = delete;
+    PictureStore& operator=(const PictureStore&) = delete;
 
     int32_t CreatePicture(int32_t width, int32_t height);
     int32_t LoadPicture(std::string path);
@@ -146,8 +149,20 @@ private:
     // Keeps the surface of a deleted picture that still holds its file.
     void Keep(PictureRecord& record);
 
+    // The record of an id, through the cache of records found lately (one
+    // slot per id modulo its size; ids are never used again, and a removal
+    // empties its slot).
+    PictureRecord* Cached(int32_t id) const;
+    void Forget(int32_t id);
+
     Rules rules;
     std::map<int32_t, PictureRecord> pictures;
+    static constexpr std::size_t kRecentSlots = 4096;
+    struct Recent {
+        int32_t id = 0;
+        PictureRecord* record = nullptr;
+    };
+    mutable std::vector<Recent> recent = std::vector<Recent>(kRecentSlots);
     // Decoded small files by path, taken by the next load of the path, so a
     // file loaded, deleted and loaded again (animation frames reloaded for
     // every cell of a level) is read and decoded once.

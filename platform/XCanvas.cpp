@@ -250,6 +250,15 @@ bool XCanvas::LimitWrites(std::vector<host::Rect> rects)
     return store != nullptr && store->LimitPictureWrites(this->picture_id, std::move(rects));
 }
 
+const std::vector<host::Rect>* XCanvas::GetWriteLimit() const
+{
+    PictureStore* store = Pictures();
+    const PictureRecord* record = store != nullptr ? store->Find(this->picture_id) : nullptr;
+    if (record == nullptr || record->surface == nullptr || !record->surface->IsLimited())
+        return nullptr;
+    return &record->surface->WriteLimit();
+}
+
 uint64_t XCanvas::GetVersion() const
 {
     PictureStore* store = Pictures();

@@ -49,6 +49,8 @@ public:
     COLORREF GetPixel(int32_t x, int32_t y) const;
     // Drawing into the canvas reaches only these rectangles (none: all of it).
     bool LimitWrites(std::vector<host::Rect> rects);
+    // The rectangles drawing reaches now; null when it reaches all of it.
+    const std::vector<host::Rect>* GetWriteLimit() const;
     // Changes whenever something is drawn into the canvas's picture.
     uint64_t GetVersion() const;
     // Whether the device reads pixels back (else GetPixel is always 0).

@@ -1,5 +1,6 @@
 #include "controls/base/Composition.h"
 
+#include "controls/base/XControlNode.h"
 #include "controls/base/XWinControl.h"
 #include "platform/XCanvas.h"
 
@@ -31,12 +32,16 @@ std::vector<Composition::Look> Composition::LooksOf(XWinControl* owner, const st
         if (parts[i].canvas != nullptr)
             add(owner, static_cast<int>(i) + 1, parts[i].canvas, parts[i].x, parts[i].y);
     }
-    for (XControl* child : XControl::Children(owner)) {
+    const XControlNode* node = XControl::ChildrenNode(owner);
+    if (node == nullptr)
+        return found;
+    found.reserve(parts.size() + static_cast<std::size_t>(node->ChildCount()));
+    node->ReadChildControls([&](XControl* child) {
         XCanvas* picture = child->GetCanvas();
         if (!child->IsVisible() || picture == nullptr || !picture->IsDirty())
-            continue;
+            return;
         add(child, 0, picture, child->GetLeft() - child->GetScrollOffsetX(), child->GetTop() - child->GetScrollOffsetY());
-    }
+    });
     return found;
 }
 

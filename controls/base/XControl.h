@@ -193,8 +193,15 @@ public:
     // Each class level answers with a created flag of its own.
     virtual bool IsCreated() { return this->created != 0; }
     virtual void SetCreated(bool value) { this->created = value ? 1 : 0; }
-    virtual void SetSelected(bool value) { this->selected = value ? 1 : 0; }
+    virtual void SetSelected(bool value)
+    {
+        if ((this->selected != 0) != value)
+            ++selection_changes;
+        this->selected = value ? 1 : 0;
+    }
     virtual bool IsSelected() { return this->selected != 0; }
+    // Grows whenever any control's selected flag changes.
+    static std::uint64_t GetSelectionChanges() { return selection_changes; }
     virtual void SetPushed(bool value) { this->pushed = value ? 1 : 0; }
     virtual bool IsPushed() { return this->pushed != 0; }
     virtual void SetActive(bool value) { this->active = value ? 1 : 0; }
@@ -372,6 +379,8 @@ public:
     // Appends the children in z-order (keys continue from the size).
     static void CollectChildren(XControl* container, std::map<int, XControl*>& list);
     static std::vector<XControl*> Children(XControl* container);
+    // The node whose children Children lists; null without a tree.
+    static const XControlNode* ChildrenNode(XControl* container);
     static void FreeControlRoots();
     static XControlTree* GetTree() { return tree; }
     static XControl* GetRootControl();
@@ -749,6 +758,7 @@ private:
     // Set whenever a control is marked; a frame without marks skips the
     // walk that collects them.
     inline static std::uint8_t marks_pending = 0;
+    inline static std::uint64_t selection_changes = 0;
     inline static XControl* hint_control = nullptr; // owned (the shared hint)
     inline static bool building_hint = false;
     inline static XPicture* shared_picture = nullptr;        // owned

@@ -33,6 +33,14 @@ public:
     // skip snapshot entries that are no longer live (XControl::IsLive).
     std::vector<XControl*> ChildControls() const;
     std::vector<XControlNode*> ChildNodes() const;
+    // The children's controls in z-order without a snapshot, for walks
+    // that only read (nothing they call adds, moves or deletes a control).
+    template <class Visit>
+    void ReadChildControls(Visit visit) const
+    {
+        for (const auto& entry : this->children)
+            visit(entry.second->control);
+    }
 
 private:
     XControl* control;                       // not owned

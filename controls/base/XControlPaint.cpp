@@ -2,6 +2,7 @@
 // the children's canvases into their owner's.
 #include "controls/base/XControl.h"
 
+#include "controls/base/XControlNode.h"
 #include "platform/XCanvas.h"
 #include "platform/XPicture.h"
 
@@ -252,14 +253,28 @@ void XControl::DrawChildren(XControl* container)
 {
     if (container == nullptr)
         return;
-    for (XControl* child : Children(container)) {
+    // A composition limited to where children changed: a child wholly
+    // outside the limit would write nothing.
+    const std::vector<host::Rect>* limit = container->canvas != nullptr ? container->canvas->GetWriteLimit() : nullptr;
+    auto reaches = [limit](const host::Rect& place) {
+        return std::any_of(limit->begin(), limit->end(),
+                           [&](const host::Rect& r) { return host::Intersect(r, place).w > 0; });
+    };
+    const XControlNode* node = ChildrenNode(container);
+    if (node == nullptr)
+        return;
+    // Drawing calls no handler: the children stay as they are.
+    node->ReadChildControls([&](XControl* child) {
         if (!child->IsVisible() || child->canvas == nullptr || !child->canvas->IsDirty())
-            continue;
+            return;
         if (child->owner != nullptr && child->owner->canvas != nullptr)
             child->owner->canvas->SetDirty(true);
-        container->DrawClipped(child->canvas, child->left - child->scroll_offset_x,
-                               child->top - child->scroll_offset_y);
-    }
+        const int x = child->left - child->scroll_offset_x;
+        const int y = child->top - child->scroll_offset_y;
+        if (limit != nullptr && !reaches(host::Rect{x, y, child->canvas->GetWidth(), child->canvas->GetHeight()}))
+            return;
+        container->DrawClipped(child->canvas, x, y);
+    });
 }
 
 void XControl::DrawClipped(XCanvas* source, int x, int y)

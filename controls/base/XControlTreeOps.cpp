@@ -42,6 +42,11 @@ XControl* XControl::GetRootControl()
     return tree->GetRoot()->GetControl();
 }
 
+const XControlNode* XControl::ChildrenNode(XControl* container)
+{
+    return StartNode(container);
+}
+
 std::vector<XControl*> XControl::Children(XControl* container)
 {
     std::vector<XControl*> live;

@@ -9,6 +9,8 @@
 #include "platform/XCanvas.h"
 #include "platform/XKeyboardState.h"
 
+#include <map>
+
 namespace {
 
 constexpr std::uint32_t red = 0x0000E0;   // 0x00BBGGRR
@@ -178,4 +180,71 @@ TEST_F(GraphButtonTest, PicturePathsReadBackRelativeToTheCurrentFolder) {
     EXPECT_EQ(qmtest::ReadProperty(button, "Caption"), "");
     qmtest::AssignProperty(button, "Caption", "Go");
     EXPECT_EQ(button->GetCaption(), "Go");
+}
+
+namespace {
+
+std::map<const XControl*, int> paint_events;
+
+void CountPaints(XControl* x_control, int x_kind) {
+    if (x_kind == ev_paint)
+        ++paint_events[x_control];
+}
+
+} // namespace
+
+// A button set up while its drawing is held sends the same paint events as
+// one drawn at every step, and once let go shows the same pixels.
+TEST_F(GraphButtonTest, AHeldButtonSendsEveryPaintEventAndDrawsWhatTheLastRequestWould) {
+    struct Case {
+        const char* name;
+        void (*steps)(XGraphButton*, const std::string& picture);
+    };
+    const Case cases[] = {
+        {"a picture", [](XGraphButton* b, const std::string& p) { b->SetPicture(p); }},
+        {"a picture, then a colour",
+         [](XGraphButton* b, const std::string& p) {
+             b->SetPicture(p);
+             b->SetColor(0x303030);
+         }},
+        {"see-through black",
+         [](XGraphButton* b, const std::string& p) {
+             b->SetPicture(p);
+             b->SetTransparentColor(0);
+             b->SetTransparent(true);
+         }},
+        {"a caption", [](XGraphButton* b, const std::string&) { b->SetCaption("Hi"); }},
+        {"selected", [](XGraphButton* b, const std::string& p) {
+             b->SetSelectedPicture(p);
+             b->XControl::SetSelected(true);
+             b->Invalidate();
+         }},
+        {"bevels shown again (drawn at once)", [](XGraphButton* b, const std::string& p) {
+             b->SetBevelsShown(true);
+             b->SetPicture(p);
+         }},
+    };
+    const std::string picture = MakePicture("held_piece", 24, 24, red, 0x202020);
+    XControl::SetEventObserver(&CountPaints);
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        XGraphButton* buttons[2];
+        for (int held = 0; held < 2; ++held) {
+            XGraphButton* button = Own(new XGraphButton(Desktop(), 10, 100, 100, 60, 40, false));
+            button->SetBevelsShown(false);
+            button->SetColor(0xC8D0D4);
+            paint_events[button] = 0;
+            button->HoldDrawing(held == 1);
+            c.steps(button, picture);
+            button->HoldDrawing(false);
+            buttons[held] = button;
+        }
+        EXPECT_EQ(paint_events[buttons[1]], paint_events[buttons[0]]);
+        EXPECT_GT(paint_events[buttons[1]], 0);
+        for (int y = 0; y < 40; ++y)
+            for (int x = 0; x < 60; ++x)
+                ASSERT_EQ(Pixel(buttons[1]->GetCanvas(), x, y), Pixel(buttons[0]->GetCanvas(), x, y)) << x << "," << y;
+    }
+    XControl::SetEventObserver(nullptr);
+    paint_events.clear();
 }

@@ -122,3 +122,48 @@ TEST_F(ProgressBarTest, HeldUntilUpdateAndBlackBarIsInvisible) {
     EXPECT_EQ(qmtest::ReadProperty(progress, "BarColor"), "0");
     EXPECT_TRUE(progress->FindProperty("BarColor")->IsColor());
 }
+
+// A bar whose look did not change since its last paint is not painted
+// again (a progress step within the same percent, a loading tick); every
+// other change is painted, and the pixels equal a bar made afresh with the
+// same settings.
+TEST_F(ProgressBarTest, APaintSkipsOnlyWhileTheLookStays) {
+    struct Step {
+        const char* what;
+        bool paints;
+        void (*apply)(XProgressBar*);
+    };
+    const Step steps[] = {
+        {"a step within the percent", false, [](XProgressBar* x) { x->SetProgress(101); }},
+        {"a step to the next percent", true, [](XProgressBar* x) { x->SetProgress(110); }},
+        {"the bar colour", true, [](XProgressBar* x) { x->SetBarColor(0x00FF00); }},
+        {"the colour", true, [](XProgressBar* x) { x->SetColor(0x404040); }},
+        {"the orientation", true, [](XProgressBar* x) { x->SetBarOrientation(XProgressBar::xpbo_end_to_begin); }},
+        {"the width", true, [](XProgressBar* x) { x->SetWidth(120); }},
+        {"a write from outside", true,
+         [](XProgressBar* x) {
+             x->GetCanvas()->Fill(0xFFFFFF);
+             x->SetProgress(x->GetProgress());
+         }},
+    };
+    for (const Step& step : steps) {
+        SCOPED_TRACE(step.what);
+        auto settle = [](XProgressBar* x) {
+            x->SetMax(1000);
+            x->SetProgress(100);
+        };
+        XProgressBar* kept = Make(100, 20);
+        settle(kept);
+        const std::uint64_t before = kept->GetCanvas()->GetVersion();
+        step.apply(kept);
+        EXPECT_EQ(kept->GetCanvas()->GetVersion() != before, step.paints);
+        XProgressBar* fresh = Make(100, 20);
+        settle(fresh);
+        if (std::string(step.what) != "a write from outside")
+            step.apply(fresh);
+        ASSERT_EQ(kept->GetWidth(), fresh->GetWidth());
+        for (int y = 0; y < kept->GetHeight(); ++y)
+            for (int x = 0; x < kept->GetWidth(); ++x)
+                ASSERT_EQ(Pixel(kept->GetCanvas(), x, y), Pixel(fresh->GetCanvas(), x, y)) << x << "," << y;
+    }
+}

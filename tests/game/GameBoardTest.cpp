@@ -381,6 +381,42 @@ TEST_F(BoardTest, ACellAtRestFollowsEveryLaterChange)
     }
 }
 
+// The game step keeps the highlight on the cursor square's cell alone; it
+// looks at the other cells again only after a selected flag changed.
+TEST_F(BoardTest, TheGameStepLeavesThePickSelectedAloneAfterEveryChange)
+{
+    struct Case {
+        const char* name;
+        std::function<void(GameBoard*)> change;
+    };
+    const Case cases[] = {
+        {"nothing", [](GameBoard*) {}},
+        {"another cell's flag set", [](GameBoard* b) { b->CellAt(2, 0)->XControl::SetSelected(true); }},
+        {"another cell selected as a button", [](GameBoard* b) { b->CellAt(1, 0)->XGraphButton::SetSelected(true); }},
+        {"the pick's flag cleared", [](GameBoard* b) { b->CellAt(0, 0)->XControl::SetSelected(false); }},
+        {"two cells' flags set and one cleared again",
+         [](GameBoard* b) {
+             b->CellAt(1, 1)->XControl::SetSelected(true);
+             b->CellAt(2, 1)->XControl::SetSelected(true);
+             b->CellAt(2, 1)->XControl::SetSelected(false);
+         }},
+        {"the cells made again", [](GameBoard* b) { b->CreateEmpty(3, 2, true); }},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        Build({"...",
+               "###"});
+        Play(3);
+        ASSERT_TRUE(this->board->CellAt(0, 0)->IsSelected());
+        c.change(this->board);
+        Play();
+        for (int32_t y = 0; y < 2; ++y)
+            for (int32_t x = 0; x < 3; ++x)
+                EXPECT_EQ(this->board->CellAt(x, y)->IsSelected(), x == 0 && y == 0) << x << "," << y;
+        DeleteBoard();
+    }
+}
+
 TEST_F(BoardTest, GravitySweepsTheBoardSizePlayPublished)
 {
     struct Case {

@@ -222,6 +222,39 @@ TEST_F(Animation, PreloadingNumberedVariants)
     EXPECT_EQ(this->cell->GetCanvas()->GetFrameIndex(), 0);
 }
 
+// A preload loads what has no frames and keeps frames already loaded:
+// every cell of a level preloads its piece's animations again.
+TEST_F(Animation, APreloadLoadsOnlyWhatHasNoFrames)
+{
+    const std::string burn = Folder("kept\\Burn", {1, 2});
+    AnimationLibrary::Add(burn, 1, 2);
+    AnimationLibrary::SetReleaseOnSwitch(burn, true);
+    struct Step {
+        const char* what;
+        void (*before)();
+        bool kept; // the frames loaded before stay
+    };
+    const Step steps[] = {
+        {"never loaded", [] {}, false},
+        {"loaded", [] {}, true},
+        {"released on a screen switch", [] { AnimationLibrary::ReleaseMarkedFrames(); }, false},
+        {"loaded again", [] {}, true},
+    };
+    int32_t last = 0; // picture ids are never used again
+    for (const Step& step : steps) {
+        SCOPED_TRACE(step.what);
+        step.before();
+        AnimationLibrary::PreloadByPrefix(burn, -1);
+        XAnimation* animation = AnimationLibrary::Find(burn);
+        ASSERT_TRUE(animation->HasFrames());
+        EXPECT_EQ(animation->GetFrameCount(), 2);
+        const XCanvas* first = animation->GetFrame(0);
+        EXPECT_EQ(first->GetPictureId() == last, step.kept);
+        EXPECT_EQ(first->GetPixel(1, 1), 1u);
+        last = first->GetPictureId();
+    }
+}
+
 // Names are found again however often they were found before: one
 // registered later, the next of many, the same name in a new library.
 TEST_F(Animation, FindFollowsTheRegistry)
