@@ -196,8 +196,7 @@ private:
             if (m->volume == MIX_MAX_VOLUME)
                 std::memcpy(stream + done, m->samples.get() + m->position, n);
             else
-                SDL_MixAudioFormat(stream + done, m->samples.get() + m->position, AUDIO_S16SYS,
-                                   static_cast<Uint32>(n), m->volume);
+                ScaleSamples(m->samples.get() + m->position, stream + done, n / 2, m->volume);
             done += n;
             m->position += n;
         }
@@ -219,6 +218,20 @@ private:
     bool repeat = false;
     int volume = MIX_MAX_VOLUME;
 };
+
+} // namespace
+
+void ScaleSamples(const unsigned char* from, unsigned char* into, size_t count, int volume)
+{
+    for (size_t i = 0; i < count; ++i) {
+        Sint16 sample;
+        std::memcpy(&sample, from + 2 * i, 2);
+        sample = static_cast<Sint16>(sample * volume / MIX_MAX_VOLUME);
+        std::memcpy(into + 2 * i, &sample, 2);
+    }
+}
+
+namespace {
 
 const char* ChannelName(AudioChannel channel)
 {

@@ -18,6 +18,11 @@ namespace host {
 
 enum class AudioChannel { Music, Effect };
 
+// `count` 16-bit samples in the machine's order at `volume` (0..128, the
+// mixer's full volume) into silence: the samples SDL's mixing gives, in
+// fewer steps.
+void ScaleSamples(const unsigned char* from, unsigned char* into, std::size_t count, int volume);
+
 class AudioOutput {
 public:
     virtual ~AudioOutput() = default;

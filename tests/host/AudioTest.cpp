@@ -2,6 +2,7 @@
 
 #include "support/TestSupport.h"
 
+#include <SDL.h>
 #include <gtest/gtest.h>
 
 #include <sys/stat.h>
@@ -197,6 +198,29 @@ TEST(HostAudio, MixerNamesEachSoundItCannotPlayOnce)
     }
     ::alarm(0);
     EXPECT_TRUE(audio.Play(AudioChannel::Effect, good, false));
+}
+
+// Held music at less than full volume: the same samples as SDL's mixing
+// into silence, at every volume, for the extremes and for lengths that
+// end inside a vector step.
+TEST(HostAudio, ScaledSamplesAreSdlsMixIntoSilence)
+{
+    std::vector<std::int16_t> samples = {-32768, -32767, -129, -128, -127, -1, 0, 1, 127, 128, 129, 32766, 32767};
+    for (int i = 0; samples.size() < 101; ++i)
+        samples.push_back(static_cast<std::int16_t>(i * 7919 - 20000));
+    const auto* from = reinterpret_cast<const unsigned char*>(samples.data());
+    for (int volume = 0; volume <= SDL_MIX_MAXVOLUME; ++volume) {
+        for (std::size_t count : {std::size_t{0}, std::size_t{1}, std::size_t{15}, std::size_t{16},
+                                  std::size_t{33}, samples.size()}) {
+            SCOPED_TRACE(testing::Message() << "volume " << volume << ", " << count << " samples");
+            std::vector<std::int16_t> sdl(samples.size() + 1, 0);
+            std::vector<std::int16_t> ours(samples.size() + 1, 0);
+            SDL_MixAudioFormat(reinterpret_cast<Uint8*>(sdl.data()), from, AUDIO_S16SYS,
+                               static_cast<Uint32>(count * 2), volume);
+            host::ScaleSamples(from, reinterpret_cast<unsigned char*>(ours.data()), count, volume);
+            ASSERT_EQ(ours, sdl);
+        }
+    }
 }
 
 TEST(HostAudio, RecordingLogsRequestsAndKeepsTheRules)
