@@ -178,6 +178,8 @@ public:
     // Direct walks in key order, for owners.
     typename Entries::const_iterator begin() const { return this->entries.begin(); }
     typename Entries::const_iterator end() const { return this->entries.end(); }
+    // The entry of the key, or end().
+    typename Entries::const_iterator Find(const K& key) const { return this->entries.find(key); }
     // The first entry whose key is greater than the key.
     typename Entries::const_iterator After(const K& key) const { return this->entries.upper_bound(key); }
 

@@ -42,10 +42,16 @@ XXMLField* XXMLRecord::NextField(bool restart)
 
 XXMLRecord* XXMLRecord::Clone() const
 {
+    return CloneWithValues(nullptr);
+}
+
+XXMLRecord* XXMLRecord::CloneWithValues(std::string* values) const
+{
     auto copy = std::make_unique<XXMLRecord>();
     for (const auto& [key, entry] : this->fields) {
         const XXMLField* field = entry.object;
-        auto twin = std::make_unique<XXMLField>(field->GetName(), field->GetValue(), field->GetType());
+        auto twin = std::make_unique<XXMLField>(
+            field->GetName(), values != nullptr ? std::move(*values++) : field->GetValue(), field->GetType());
         if (copy->fields.AddLast(key, twin.get()))
             twin.release();
     }

@@ -28,6 +28,9 @@ public:
     size_t GetFieldCount() const { return this->fields.GetCount(); }
     // A new record, owned by the caller, with a copy of every field.
     XXMLRecord* Clone() const;
+    // The same, with the values taken (moved) from the texts in turn, one
+    // for each field in name order.
+    XXMLRecord* CloneWithValues(std::string* values) const;
 
     // The record line, ending in a line feed.
     std::string WriteXML() const;

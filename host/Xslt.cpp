@@ -97,18 +97,24 @@ bool HasName(xmlAttrPtr attribute, const std::string& name)
            name[prefix.size()] == ':' && name.compare(prefix.size() + 1, local.size(), local) == 0;
 }
 
-// The attribute's value, escaped; a value of one text node (all the
-// parser gives) is read in place.
-void AppendValue(std::string& out, xmlAttrPtr attribute)
+// The attribute's value, escaped or as it stands; a value of one text
+// node (all the parser gives) is read in place.
+void AppendValue(std::string& out, xmlAttrPtr attribute, bool escaped = true)
 {
+    auto append = [&](const xmlChar* value) {
+        if (escaped)
+            AppendEscaped(out, reinterpret_cast<const char*>(value));
+        else
+            out += reinterpret_cast<const char*>(value);
+    };
     xmlNodePtr text = attribute->children;
     if (text != nullptr && text->next == nullptr && text->type == XML_TEXT_NODE && text->content != nullptr) {
-        AppendEscaped(out, reinterpret_cast<const char*>(text->content));
+        append(text->content);
         return;
     }
     xmlChar* value = xmlNodeListGetString(attribute->doc, attribute->children, 1);
     if (value != nullptr)
-        AppendEscaped(out, reinterpret_cast<const char*>(value));
+        append(value);
     xmlFree(value);
 }
 
@@ -118,17 +124,6 @@ xmlAttrPtr PlainAttribute(xmlNodePtr node, const char* name)
 {
     return node->type == XML_ELEMENT_NODE ? xmlHasNsProp(node, reinterpret_cast<const xmlChar*>(name), nullptr)
                                           : nullptr;
-}
-
-// The attribute's value, as it stands; nothing for no attribute.
-void AppendPlainValue(std::string& out, xmlAttrPtr attribute)
-{
-    if (attribute == nullptr)
-        return;
-    xmlChar* value = xmlNodeListGetString(attribute->doc, attribute->children, 1);
-    if (value != nullptr)
-        out += reinterpret_cast<const char*>(value);
-    xmlFree(value);
 }
 
 // The attribute's value as "string(@name)" gives it, escaped.
@@ -164,7 +159,8 @@ std::vector<std::string> FieldNames(const std::vector<xmlNodePtr>& fields)
     std::vector<std::string> names;
     for (xmlNodePtr field : fields) {
         std::string text;
-        AppendPlainValue(text, PlainAttribute(field, "Name"));
+        if (xmlAttrPtr name = PlainAttribute(field, "Name"))
+            AppendValue(text, name, false);
         if (std::find(names.begin(), names.end(), text) == names.end())
             names.push_back(std::move(text));
     }
@@ -204,15 +200,22 @@ void AppendGroup(std::string& out, xmlNodePtr table)
         out.append(records.size() - 1, ';');
     bool first = true;
     for (xmlNodePtr record : records) {
+        // Attributes mostly stand in the order of the names: each name is
+        // first looked for after the attribute of the one before. Names
+        // are unique within an element, so that finds the one there is.
+        xmlAttrPtr next = record->properties;
         for (const std::string& name : names) {
             if (!first)
                 out += ';';
             first = false;
-            for (xmlAttrPtr attribute = record->properties; attribute != nullptr; attribute = attribute->next) {
-                if (HasName(attribute, name)) {
-                    AppendValue(out, attribute);
-                    break;
-                }
+            xmlAttrPtr found = next != nullptr && HasName(next, name) ? next : nullptr;
+            for (xmlAttrPtr attribute = record->properties; found == nullptr && attribute != nullptr;
+                 attribute = attribute->next)
+                if (HasName(attribute, name))
+                    found = attribute;
+            if (found != nullptr) {
+                AppendValue(out, found);
+                next = found->next;
             }
         }
     }
