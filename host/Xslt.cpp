@@ -223,30 +223,53 @@ void AppendGroup(std::string& out, xmlNodePtr table)
         out += '%';
 }
 
-// A function of one node set of tables: each table's text joined by the
-// separator; "%" for a single table whose text is empty where the query
-// writes so.
-template <void (*append)(std::string&, xmlNodePtr), char separator, bool single_empty_as_percent>
-void TablesFunction(xmlXPathParserContextPtr ctxt, int nargs)
+// The document's first Database (what "/Root/Database[1]" selects), or
+// null.
+xmlNodePtr FirstDatabase(xmlNodePtr node)
 {
-    if (nargs != 1) {
-        xmlXPathSetArityError(ctxt);
-        return;
+    if (node == nullptr || node->doc == nullptr)
+        return nullptr;
+    for (xmlNodePtr root : Children(reinterpret_cast<xmlNodePtr>(node->doc), "Root")) {
+        std::vector<xmlNodePtr> databases = Children(root, "Database");
+        if (!databases.empty())
+            return databases.front();
     }
-    xmlNodeSetPtr tables = xmlXPathPopNodeSet(ctxt);
-    if (xmlXPathCheckError(ctxt))
-        return;
+    return nullptr;
+}
+
+// Writes the text where the element stands, as xsl:value-of would.
+void WriteText(xsltTransformContextPtr ctxt, const std::string& text)
+{
+    if (!text.empty())
+        xsltCopyTextString(ctxt, ctxt->insert, reinterpret_cast<const xmlChar*>(text.c_str()), 0);
+}
+
+// An element of the query namespace that writes each table's text joined
+// by the separator; "%" for a single table whose text is empty where the
+// query writes so.
+template <void (*append)(std::string&, xmlNodePtr), char separator, bool single_empty_as_percent>
+void TablesElement(xsltTransformContextPtr ctxt, xmlNodePtr node, xmlNodePtr, xsltElemPreCompPtr)
+{
+    xmlNodePtr database = FirstDatabase(node);
+    std::vector<xmlNodePtr> tables = database != nullptr ? Children(database, "Table") : std::vector<xmlNodePtr>();
     std::string out;
-    int count = tables != nullptr ? tables->nodeNr : 0;
-    for (int i = 0; i < count; ++i) {
+    for (size_t i = 0; i < tables.size(); ++i) {
         if (i > 0)
             out += separator;
-        append(out, tables->nodeTab[i]);
+        append(out, tables[i]);
     }
-    if (single_empty_as_percent && count == 1 && out.empty())
+    if (single_empty_as_percent && tables.size() == 1 && out.empty())
         out = "%";
-    xmlXPathFreeNodeSet(tables);
-    ReturnText(ctxt, out);
+    WriteText(ctxt, out);
+}
+
+// The Name of the document's first Database, escaped.
+void DatabaseNameElement(xsltTransformContextPtr ctxt, xmlNodePtr node, xmlNodePtr, xsltElemPreCompPtr)
+{
+    std::string out;
+    if (xmlNodePtr database = FirstDatabase(node))
+        AppendAttribute(out, database, "Name");
+    WriteText(ctxt, out);
 }
 
 void AppendName(std::string& out, xmlNodePtr table)
@@ -413,14 +436,14 @@ xsltSecurityPrefsPtr SecurityPrefs()
         // libxslt's own messages (compilation, transformation) never print.
         xsltSetGenericErrorFunc(nullptr, DropMessage);
         xsltRegisterExtModuleFunction(reinterpret_cast<const xmlChar*>("escape"), kQueryNamespace, EscapeFunction);
-        xsltRegisterExtModuleFunction(reinterpret_cast<const xmlChar*>("names"), kQueryNamespace,
-                                      TablesFunction<AppendName, ';', true>);
-        xsltRegisterExtModuleFunction(reinterpret_cast<const xmlChar*>("ids"), kQueryNamespace,
-                                      TablesFunction<AppendId, ';', false>);
-        xsltRegisterExtModuleFunction(reinterpret_cast<const xmlChar*>("structures"), kQueryNamespace,
-                                      TablesFunction<AppendStructure, '|', false>);
-        xsltRegisterExtModuleFunction(reinterpret_cast<const xmlChar*>("groups"), kQueryNamespace,
-                                      TablesFunction<AppendGroup, '|', false>);
+        auto element = [](const char* name, xsltTransformFunction transform) {
+            xsltRegisterExtModuleElement(reinterpret_cast<const xmlChar*>(name), kQueryNamespace, nullptr, transform);
+        };
+        element("database-name", DatabaseNameElement);
+        element("names", TablesElement<AppendName, ';', true>);
+        element("ids", TablesElement<AppendId, ';', false>);
+        element("structures", TablesElement<AppendStructure, '|', false>);
+        element("groups", TablesElement<AppendGroup, '|', false>);
         return p;
     }();
     return prefs;
