@@ -11,7 +11,12 @@
 // for callers, and a second one (GetWalk) for the owner's internal loops,
 // so neither disturbs the other. Removing the entry a cursor stands on
 // moves that cursor past the end; clearing the map moves both there.
+//
+// A pooled map takes its entries from the block pool (core/BlockPool.h),
+// for the maps made and dropped by the thousand.
 #pragma once
+
+#include "core/BlockPool.h"
 
 #include <cstddef>
 #include <cstdint>
@@ -19,16 +24,19 @@
 #include <new>
 #include <optional>
 #include <string>
+#include <type_traits>
 #include <utility>
 
-template <typename K, typename T>
+template <typename K, typename T, bool pooled = false>
 class ObjectMap {
 public:
     struct Entry {
         T* object;
         int32_t use_count;
     };
-    using Entries = std::map<K, Entry>;
+    using Node = std::pair<const K, Entry>;
+    using Entries = std::map<K, Entry, std::less<K>,
+                             std::conditional_t<pooled, block_pool::Allocator<Node>, std::allocator<Node>>>;
 
     class Cursor {
     public:

@@ -16,10 +16,9 @@ XXMLRecord::~XXMLRecord()
 
 bool XXMLRecord::AddField(std::string x_name, std::string x_value, int32_t x_type)
 {
-    if (this->fields.Contains(x_name))
-        return false;
     auto field = std::make_unique<XXMLField>(x_name, std::move(x_value), x_type);
-    if (!this->fields.Add(x_name, field.get()))
+    // Fields mostly come in name order (a template made from a structure).
+    if (!this->fields.AddLast(x_name, field.get()))
         return false;
     field.release();
     return true;

@@ -45,7 +45,7 @@ public:
 
 private:
     XXMLRecord* owner; // not owned: the table's template record
-    ObjectMap<int32_t, XXMLRecord> records{true};
+    ObjectMap<int32_t, XXMLRecord, true> records{true};
     int32_t cursor = -1;
     std::unique_ptr<XDataSet> data_set;
 };

@@ -22,7 +22,7 @@ XDataFieldDef* XXMLTable::AddField(const std::string& field_name)
 {
     auto definition = std::make_unique<XDataFieldDef>(field_name);
     XDataFieldDef* result = definition.get();
-    if (!this->structure.Contains(field_name) && this->structure.Add(field_name, result))
+    if (this->structure.Add(field_name, result))
         definition.release();
     else
         this->refused_fields.push_back(std::move(definition));

@@ -133,23 +133,32 @@ void AppendAttribute(std::string& out, xmlNodePtr node, const char* name)
         AppendValue(out, attribute);
 }
 
+// The first element child of the name in no namespace after the child
+// (from the first child when it is null), or null.
+xmlNodePtr NextChild(xmlNodePtr parent, xmlNodePtr after, const char* name)
+{
+    for (xmlNodePtr child = after != nullptr ? after->next : parent->children; child != nullptr; child = child->next)
+        if (child->type == XML_ELEMENT_NODE && child->ns == nullptr &&
+            std::strcmp(reinterpret_cast<const char*>(child->name), name) == 0)
+            return child;
+    return nullptr;
+}
+
 // The element children of the name in no namespace (what the step "name"
 // selects), in document order.
 std::vector<xmlNodePtr> Children(xmlNodePtr node, const char* name)
 {
     std::vector<xmlNodePtr> children;
-    for (xmlNodePtr child = node->children; child != nullptr; child = child->next)
-        if (child->type == XML_ELEMENT_NODE && child->ns == nullptr &&
-            std::strcmp(reinterpret_cast<const char*>(child->name), name) == 0)
-            children.push_back(child);
+    for (xmlNodePtr child = NextChild(node, nullptr, name); child != nullptr; child = NextChild(node, child, name))
+        children.push_back(child);
     return children;
 }
 
 // The Field elements of the table's first Structure.
 std::vector<xmlNodePtr> StructureFields(xmlNodePtr table)
 {
-    std::vector<xmlNodePtr> structures = Children(table, "Structure");
-    return structures.empty() ? std::vector<xmlNodePtr>() : Children(structures.front(), "Field");
+    xmlNodePtr structure = NextChild(table, nullptr, "Structure");
+    return structure != nullptr ? Children(structure, "Field") : std::vector<xmlNodePtr>();
 }
 
 // The Name attributes of the fields (the empty name where there is none),
@@ -229,11 +238,11 @@ xmlNodePtr FirstDatabase(xmlNodePtr node)
 {
     if (node == nullptr || node->doc == nullptr)
         return nullptr;
-    for (xmlNodePtr root : Children(reinterpret_cast<xmlNodePtr>(node->doc), "Root")) {
-        std::vector<xmlNodePtr> databases = Children(root, "Database");
-        if (!databases.empty())
-            return databases.front();
-    }
+    auto* document = reinterpret_cast<xmlNodePtr>(node->doc);
+    for (xmlNodePtr root = NextChild(document, nullptr, "Root"); root != nullptr;
+         root = NextChild(document, root, "Root"))
+        if (xmlNodePtr database = NextChild(root, nullptr, "Database"))
+            return database;
     return nullptr;
 }
 
@@ -514,7 +523,10 @@ bool BindDocument(xsltTransformContextPtr context, xmlDocPtr doc)
     main->main = 1;
     context->document = main;
     context->xpathCtxt->doc = doc;
-    xmlXPathOrderDocElems(doc);
+    // Once per document: ordering stamps every element, the root first.
+    xmlNodePtr root = xmlDocGetRootElement(doc);
+    if (root == nullptr || root->content == nullptr)
+        xmlXPathOrderDocElems(doc);
     context->state = XSLT_STATE_OK;
     context->depth = 0;
     context->opCount = 0;
@@ -546,23 +558,22 @@ struct XsltSheet::Handle {
 XsltSheet::XsltSheet(std::unique_ptr<Handle> x_handle) : handle(std::move(x_handle)) {}
 XsltSheet::~XsltSheet() = default;
 
-FileStamp SheetCheck::StampOf(const std::string& system_path)
+FileStamp SheetCheck::StampOf(const std::string& path)
 {
-    for (const auto& [path, stamp] : this->seen)
-        if (path == system_path)
+    for (const auto& [seen_path, stamp] : this->seen)
+        if (seen_path == path)
             return stamp;
-    FileStamp stamp = host::StampOf(system_path);
-    this->seen.emplace_back(system_path, stamp);
+    FileStamp stamp = host::StampOf(path);
+    this->seen.emplace_back(path, stamp);
     return stamp;
 }
 
 bool XsltSheet::IsCurrent(SheetCheck* check) const
 {
-    for (const auto& [file, stamp] : this->handle->sources) {
-        std::string path = BackslashPath(file);
-        if (!((check != nullptr ? check->StampOf(path) : StampOf(path)) == stamp))
+    // A native path is its own system form to StampOf.
+    for (const auto& [file, stamp] : this->handle->sources)
+        if (!((check != nullptr ? check->StampOf(file) : StampOf(file)) == stamp))
             return false;
-    }
     return true;
 }
 

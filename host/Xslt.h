@@ -38,7 +38,8 @@ class XmlDocument;
 // their includes.
 class SheetCheck {
 public:
-    FileStamp StampOf(const std::string& system_path);
+    // The file's stamp (native or system path), asked once per path.
+    FileStamp StampOf(const std::string& path);
 
 private:
     std::vector<std::pair<std::string, FileStamp>> seen;
