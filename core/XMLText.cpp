@@ -231,9 +231,18 @@ bool QueryItems::Next(std::string& item)
         return false;
     size_t end = this->rest.find(this->separator);
     this->left = end != std::string_view::npos;
-    item.assign(this->rest.substr(0, end));
+    std::string_view token = this->rest.substr(0, end);
     this->rest = this->left ? this->rest.substr(end + 1) : std::string_view();
-    DecodeInPlace(item);
+    item.assign(token.data(), token.size());
+    // Most tokens are plain ASCII without an escape.
+    unsigned char any = 0;
+    bool escaped = false;
+    for (char c : token) {
+        any |= static_cast<unsigned char>(c);
+        escaped |= c == '%';
+    }
+    if (any >= 0x80 || escaped)
+        DecodeInPlace(item);
     return true;
 }
 

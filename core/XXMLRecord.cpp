@@ -47,13 +47,10 @@ XXMLRecord* XXMLRecord::Clone() const
 XXMLRecord* XXMLRecord::CloneWithValues(std::string* values) const
 {
     auto copy = std::make_unique<XXMLRecord>();
-    for (const auto& [key, entry] : this->fields) {
-        const XXMLField* field = entry.object;
-        auto twin = std::make_unique<XXMLField>(
-            field->GetName(), values != nullptr ? std::move(*values++) : field->GetValue(), field->GetType());
-        if (copy->fields.AddLast(key, twin.get()))
-            twin.release();
-    }
+    copy->fields.CopyKeys(this->fields, [&values](const XXMLField* field) {
+        return new XXMLField(field->GetName(), values != nullptr ? std::move(*values++) : field->GetValue(),
+                             field->GetType());
+    });
     return copy.release();
 }
 
