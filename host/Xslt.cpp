@@ -28,6 +28,9 @@
 #include <string_view>
 #include <vector>
 
+#include <sys/inotify.h>
+#include <unistd.h>
+
 namespace host {
 namespace {
 
@@ -544,6 +547,130 @@ OwnedTransform NewContext(xsltStylesheetPtr sheet, xmlDocPtr doc)
 
 } // namespace
 
+namespace {
+
+// What the kernel tells of changes to the sheets' files: while it has told
+// nothing since a sheet's files were last compared with their stamps, they
+// need not be compared again. Each file is watched, and each folder above
+// it for its entry on the way to the file (created, deleted, moved) and
+// for itself; any such event counts as a change of every sheet. A watch
+// that cannot be made makes every check compare the stamps from then on.
+class SheetWatch {
+public:
+    static SheetWatch& Get()
+    {
+        static SheetWatch watch;
+        return watch;
+    }
+
+    // Watches the file (native path, folded) and the folders above it.
+    void Watch(const std::string& file)
+    {
+        if (this->fd < 0)
+            return;
+        Add(file, {});
+        for (std::string path = file; path.size() > 1 && this->fd >= 0;) {
+            size_t slash = path.rfind('/');
+            std::string folder = slash == 0 ? std::string("/") : path.substr(0, slash);
+            Add(folder, path.substr(slash + 1));
+            path = folder;
+        }
+    }
+
+    // The count of changes told so far, after taking in those waiting; -1
+    // while watching does not work.
+    int64_t Changes()
+    {
+        if (this->fd < 0)
+            return -1;
+        alignas(inotify_event) char buffer[4096];
+        for (ssize_t n; (n = ::read(this->fd, buffer, sizeof buffer)) > 0;) {
+            for (ssize_t at = 0; at < n;) {
+                const auto* event = reinterpret_cast<const inotify_event*>(buffer + at);
+                at += static_cast<ssize_t>(sizeof(inotify_event) + event->len);
+                Take(*event);
+            }
+        }
+        return this->fd < 0 ? -1 : this->changes;
+    }
+
+private:
+    // A watched file or folder and the entries of a folder that matter.
+    struct Watched {
+        std::string path;
+        std::set<std::string> entries;
+    };
+
+    static constexpr uint32_t kFileEvents = IN_MODIFY | IN_ATTRIB | IN_CLOSE_WRITE | IN_MOVE_SELF | IN_DELETE_SELF;
+    static constexpr uint32_t kFolderEvents =
+        IN_ATTRIB | IN_CREATE | IN_DELETE | IN_MOVED_FROM | IN_MOVED_TO | IN_MOVE_SELF | IN_DELETE_SELF;
+
+    SheetWatch() : fd(::inotify_init1(IN_NONBLOCK | IN_CLOEXEC)) {}
+    ~SheetWatch()
+    {
+        if (this->fd >= 0)
+            ::close(this->fd);
+    }
+
+    // An empty entry watches a file.
+    void Add(const std::string& path, const std::string& entry)
+    {
+        int wd = ::inotify_add_watch(this->fd, path.c_str(), entry.empty() ? kFileEvents : kFolderEvents);
+        if (wd < 0) {
+            Stop();
+            return;
+        }
+        Watched& watched = this->watches[wd];
+        watched.path = path;
+        if (!entry.empty())
+            watched.entries.insert(entry);
+        // What changed before the watch stood shows in the stamps.
+        ++this->changes;
+    }
+
+    void Take(const inotify_event& event)
+    {
+        if (event.mask & IN_Q_OVERFLOW) {
+            ++this->changes;
+            return;
+        }
+        auto found = this->watches.find(event.wd);
+        if (found == this->watches.end())
+            return;
+        // The watch went with its file or folder: a file now at that path
+        // is not watched.
+        if (event.mask & IN_IGNORED) {
+            Stop();
+            return;
+        }
+        if (event.len == 0 || found->second.entries.count(event.name) != 0)
+            ++this->changes;
+    }
+
+    void Stop()
+    {
+        if (this->fd >= 0)
+            ::close(this->fd);
+        this->fd = -1;
+        this->watches.clear();
+    }
+
+    int fd;
+    int64_t changes = 0;
+    std::map<int, Watched> watches;
+};
+
+} // namespace
+
+int64_t SheetCheck::Changes()
+{
+    if (!this->changes_read) {
+        this->changes = SheetWatch::Get().Changes();
+        this->changes_read = true;
+    }
+    return this->changes;
+}
+
 struct XsltSheet::Handle {
     OwnedStylesheet sheet;
     // Of the last transformation that ended well, without its document;
@@ -552,6 +679,8 @@ struct XsltSheet::Handle {
     // Each file the sheet was compiled from (native path) with its stamp
     // at that time.
     std::vector<std::pair<std::string, FileStamp>> sources;
+    // The count of changes told when the stamps last matched; -1 before.
+    int64_t checked_at_changes = -1;
 };
 
 
@@ -570,10 +699,14 @@ FileStamp SheetCheck::StampOf(const std::string& path)
 
 bool XsltSheet::IsCurrent(SheetCheck* check) const
 {
+    int64_t changes = check != nullptr ? check->Changes() : SheetWatch::Get().Changes();
+    if (changes >= 0 && changes == this->handle->checked_at_changes)
+        return true;
     // A native path is its own system form to StampOf.
     for (const auto& [file, stamp] : this->handle->sources)
         if (!((check != nullptr ? check->StampOf(file) : StampOf(file)) == stamp))
             return false;
+    this->handle->checked_at_changes = changes;
     return true;
 }
 
@@ -612,6 +745,8 @@ const XsltSheet* XsltSheet::Get(const std::string& system_path, SheetCheck* chec
         ReportSheet(system_path, "does not compile", collector.GetErrors());
         return nullptr;
     }
+    for (const auto& [file, stamp] : sources)
+        SheetWatch::Get().Watch(file);
     auto compiled = std::unique_ptr<XsltSheet>(
         new XsltSheet(std::make_unique<Handle>(Handle{std::move(sheet), nullptr, std::move(sources)})));
     return sheets.emplace(system_path, std::move(compiled)).first->second.get();

@@ -24,6 +24,7 @@
 
 #include "host/FileBytes.h"
 
+#include <cstdint>
 #include <memory>
 #include <string>
 #include <utility>
@@ -40,9 +41,14 @@ class SheetCheck {
 public:
     // The file's stamp (native or system path), asked once per path.
     FileStamp StampOf(const std::string& path);
+    // The count of changes to sheet files that the system has told, asked
+    // once; -1 when it tells none (the stamps are then always compared).
+    int64_t Changes();
 
 private:
     std::vector<std::pair<std::string, FileStamp>> seen;
+    int64_t changes = -1;
+    bool changes_read = false;
 };
 
 class XsltSheet {
