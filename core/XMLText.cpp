@@ -111,13 +111,16 @@ bool IsNameChar(uint32_t c)
 
 bool IsKeptFieldName(const std::string& field_name)
 {
-    bool ascii = IsAscii(field_name);
-    std::string converted;
-    if (!ascii)
-        converted = Utf8FromStoreBytes(field_name);
-    const std::string& name = ascii ? field_name : converted;
-    if (name.empty() || name == "xmlns")
-        return false;
+    if (IsAscii(field_name)) {
+        auto start = [](char c) { return (c >= 'A' && c <= 'Z') || (c >= 'a' && c <= 'z') || c == '_'; };
+        if (field_name.empty() || !start(field_name[0]) || field_name == "xmlns")
+            return false;
+        for (char c : field_name)
+            if (!start(c) && !(c >= '0' && c <= '9') && c != '-' && c != '.')
+                return false;
+        return true;
+    }
+    std::string name = Utf8FromStoreBytes(field_name);
     for (size_t i = 0; i < name.size();) {
         uint32_t character = static_cast<unsigned char>(name[i]);
         size_t length = character >= 0x80 ? Utf8At(name, i, character) : 1;

@@ -199,8 +199,10 @@ void XXMLDatabase::LoadTable(const std::string& table_name, const std::string& i
     }
     // The sheets give each record's values in the byte order of the names
     // in the file, which is UTF-8.
-    std::sort(value_fields.begin(), value_fields.end(),
-              [](const ValueField& a, const ValueField& b) { return a.utf8 < b.utf8; });
+    auto by_utf8 = [](const ValueField& a, const ValueField& b) { return a.utf8 < b.utf8; };
+    // Files list them in that order already.
+    if (!std::is_sorted(value_fields.begin(), value_fields.end(), by_utf8))
+        std::sort(value_fields.begin(), value_fields.end(), by_utf8);
     table->Prepare();
     if (data_group != nullptr)
         FillRecords(*table, value_fields, *data_group);
