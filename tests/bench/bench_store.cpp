@@ -4,6 +4,11 @@
 // table of both and then the ratio per kind of shipped file (the largest
 // form, the largest level, options.xml) and for a full 25 x 25 level,
 // from alternating rounds; the goal is at most 2.
+// The bare parse is the one the store itself makes of a data file
+// (XmlDocument::LoadFile): the file's bytes read at once, xmlReadMemory
+// with the options the store needs (no network, no DTD or entity
+// loading), a document type refused, the tree freed. It costs what
+// xmlReadMemory on the bytes costs alone; xmlReadFile costs a little more.
 // "bench_store --reads KIND N" only reads the file of the kind (level,
 // options, form, shipped) N times through the store and N times bare, for
 // an instruction count of each, as tests/bench/store_instructions.sh takes.
