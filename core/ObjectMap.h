@@ -11,7 +11,12 @@
 // for callers, and a second one (GetWalk) for the owner's internal loops,
 // so neither disturbs the other. Removing the entry a cursor stands on
 // moves that cursor past the end; clearing the map moves both there.
+//
+// A pooled map takes its entries from the block pool (core/BlockPool.h),
+// for the maps made and dropped by the thousand.
 #pragma once
+
+#include "core/BlockPool.h"
 
 #include <cstddef>
 #include <cstdint>
@@ -19,16 +24,19 @@
 #include <new>
 #include <optional>
 #include <string>
+#include <type_traits>
 #include <utility>
 
-template <typename K, typename T>
+template <typename K, typename T, bool pooled = false>
 class ObjectMap {
 public:
     struct Entry {
         T* object;
         int32_t use_count;
     };
-    using Entries = std::map<K, Entry>;
+    using Node = std::pair<const K, Entry>;
+    using Entries = std::map<K, Entry, std::less<K>,
+                             std::conditional_t<pooled, block_pool::Allocator<Node>, std::allocator<Node>>>;
 
     class Cursor {
     public:
@@ -105,6 +113,26 @@ public:
         }
     }
 
+    // Gives an empty map the keys of the other, each with the object that
+    // the function makes of the other's object (in key order), at once
+    // instead of key by key. On an exception from the function the map
+    // stays empty, the objects made so far deleted when it owns them.
+    template <typename Make>
+    void CopyKeys(const ObjectMap& other, Make make)
+    {
+        this->entries = other.entries;
+        auto it = this->entries.begin();
+        try {
+            for (; it != this->entries.end(); ++it)
+                it->second = Entry{make(it->second.object), 1};
+        } catch (...) {
+            for (; it != this->entries.end(); ++it)
+                it->second.object = nullptr;
+            Clear();
+            throw;
+        }
+    }
+
     bool Contains(const K& key) const { return this->entries.find(key) != this->entries.end(); }
 
     // The object under the key, raising its use count; null when absent.
@@ -178,6 +206,8 @@ public:
     // Direct walks in key order, for owners.
     typename Entries::const_iterator begin() const { return this->entries.begin(); }
     typename Entries::const_iterator end() const { return this->entries.end(); }
+    // The entry of the key, or end().
+    typename Entries::const_iterator Find(const K& key) const { return this->entries.find(key); }
     // The first entry whose key is greater than the key.
     typename Entries::const_iterator After(const K& key) const { return this->entries.upper_bound(key); }
 

@@ -3,6 +3,7 @@
 // prepared; later changes take effect at the next preparation.
 #pragma once
 
+#include "core/BlockPool.h"
 #include "core/XEntity.h"
 
 #include <cstdint>
@@ -10,6 +11,10 @@
 
 class XDataFieldDef : public XEntity {
 public:
+    // Made by the table for every field read: from the block pool.
+    static void* operator new(size_t size) { return block_pool::Allocate(size); }
+    static void operator delete(void* block, size_t size) noexcept { block_pool::Free(block, size); }
+
     explicit XDataFieldDef(std::string x_name);
 
     const std::string& GetName() const { return this->name; }

@@ -1,28 +1,24 @@
 #include "core/XMLText.h"
 
-#include "core/XStringSplitter.h"
-
 #include <algorithm>
 #include <array>
 #include <utility>
 
 namespace {
 
-const std::array<const char*, 10> kTypeTexts = {
+constexpr std::array<std::string_view, 10> kTypeTexts = {
     "xdtUnknown", "xdtBoolean", "xdtCurrency", "xdtDateTime", "xdtFloat",
     "xdtInteger", "xdtString",  "xdtVariant",  "xdtEnum",     "xdtTable",
 };
 
 constexpr int32_t kStringType = 6;
 
-std::vector<std::string> SplitAt(const std::string& text, char separator)
+bool IsAscii(std::string_view text)
 {
-    XStringSplitter splitter(text, separator);
-    std::vector<std::string> pieces;
-    pieces.reserve(static_cast<size_t>(splitter.GetLastIndex() + 1));
-    for (std::string* piece = splitter.Next(true); piece != nullptr; piece = splitter.Next(false))
-        pieces.push_back(std::move(*piece));
-    return pieces;
+    unsigned char any = 0;
+    for (char c : text)
+        any |= static_cast<unsigned char>(c);
+    return any < 0x80;
 }
 
 } // namespace
@@ -68,6 +64,8 @@ std::string StoreBytesFromUtf8(const std::string& text)
 
 std::string Utf8FromStoreBytes(const std::string& text)
 {
+    if (IsAscii(text))
+        return text;
     std::string out;
     out.reserve(text.size() + text.size() / 8);
     for (size_t i = 0; i < text.size();) {
@@ -113,13 +111,16 @@ bool IsNameChar(uint32_t c)
 
 bool IsKeptFieldName(const std::string& field_name)
 {
-    bool ascii = std::all_of(field_name.begin(), field_name.end(), [](char c) { return static_cast<unsigned char>(c) < 0x80; });
-    std::string converted;
-    if (!ascii)
-        converted = Utf8FromStoreBytes(field_name);
-    const std::string& name = ascii ? field_name : converted;
-    if (name.empty() || name == "xmlns")
-        return false;
+    if (IsAscii(field_name)) {
+        auto start = [](char c) { return (c >= 'A' && c <= 'Z') || (c >= 'a' && c <= 'z') || c == '_'; };
+        if (field_name.empty() || !start(field_name[0]) || field_name == "xmlns")
+            return false;
+        for (char c : field_name)
+            if (!start(c) && !(c >= '0' && c <= '9') && c != '-' && c != '.')
+                return false;
+        return true;
+    }
+    std::string name = Utf8FromStoreBytes(field_name);
     for (size_t i = 0; i < name.size();) {
         uint32_t character = static_cast<unsigned char>(name[i]);
         size_t length = character >= 0x80 ? Utf8At(name, i, character) : 1;
@@ -172,7 +173,7 @@ std::string FieldTypeText(int32_t type_code)
 {
     if (type_code < 0 || type_code >= static_cast<int32_t>(kTypeTexts.size()))
         return {};
-    return kTypeTexts[static_cast<size_t>(type_code)];
+    return std::string(kTypeTexts[static_cast<size_t>(type_code)]);
 }
 
 int32_t FieldTypeCode(const std::string& type_text)
@@ -188,10 +189,7 @@ namespace {
 // The token's store bytes with the three escapes undone, in place.
 void DecodeInPlace(std::string& token)
 {
-    bool wide = false;
-    for (char c : token)
-        wide = wide || static_cast<unsigned char>(c) >= 0x80;
-    if (wide)
+    if (!IsAscii(token))
         token = StoreBytesFromUtf8(token);
     size_t at = token.find('%');
     if (at == std::string::npos)
@@ -223,19 +221,48 @@ std::string DecodeQueryToken(const std::string& raw)
     return token;
 }
 
+QueryItems::QueryItems(std::string_view x_output, char x_separator)
+    : rest(x_output), separator(x_separator), left(!x_output.empty())
+{
+    if (x_output == "%")
+        this->rest = std::string_view();
+}
+
+bool QueryItems::Next(std::string& item)
+{
+    if (!this->left)
+        return false;
+    size_t end = this->rest.find(this->separator);
+    this->left = end != std::string_view::npos;
+    std::string_view token = this->rest.substr(0, end);
+    this->rest = this->left ? this->rest.substr(end + 1) : std::string_view();
+    item.assign(token.data(), token.size());
+    // Most tokens are plain ASCII without an escape.
+    unsigned char any = 0;
+    bool escaped = false;
+    for (char c : token) {
+        any |= static_cast<unsigned char>(c);
+        escaped |= c == '%';
+    }
+    if (any >= 0x80 || escaped)
+        DecodeInPlace(item);
+    return true;
+}
+
 std::vector<std::string> SplitQueryItems(const std::string& output, char separator)
 {
-    if (output.empty())
-        return {};
-    if (output == "%")
-        return {std::string()};
-    std::vector<std::string> items = SplitAt(output, separator);
-    for (std::string& item : items)
-        DecodeInPlace(item);
+    std::vector<std::string> items;
+    QueryItems reader(output, separator);
+    for (std::string item; reader.Next(item);)
+        items.push_back(std::move(item));
     return items;
 }
 
-std::vector<std::string> SplitQueryGroups(const std::string& output)
+std::vector<std::string_view> SplitQueryGroups(std::string_view output)
 {
-    return SplitAt(output, '|');
+    std::vector<std::string_view> groups;
+    for (size_t end; (end = output.find('|')) != std::string_view::npos; output.remove_prefix(end + 1))
+        groups.push_back(output.substr(0, end));
+    groups.push_back(output);
+    return groups;
 }

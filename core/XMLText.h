@@ -6,6 +6,7 @@
 #include <cstddef>
 #include <cstdint>
 #include <string>
+#include <string_view>
 #include <vector>
 
 // The store holds text as bytes: a character up to U+00FF is its one byte,
@@ -52,12 +53,28 @@ std::string StoreBytesFromUtf8(const std::string& text);
 // any other "%" stays as it is.
 std::string DecodeQueryToken(const std::string& token);
 
-// Cuts a query output into the items it lists, each decoded. The empty
-// output lists nothing; the output "%" lists one empty item (the sheets'
-// mark for a single item that would print as nothing); otherwise n
-// separators give n + 1 items.
+// Reads the items a query output lists, one after the other, each decoded.
+// The empty output lists nothing; the output "%" lists one empty item (the
+// sheets' mark for a single item that would print as nothing); otherwise
+// n separators give n + 1 items. The output must outlive the reader.
+class QueryItems {
+public:
+    QueryItems(std::string_view x_output, char x_separator);
+    // The next item into the text; false, with the text unchanged, after
+    // the last one.
+    bool Next(std::string& item);
+    bool AtEnd() const { return !this->left; }
+
+private:
+    std::string_view rest;
+    char separator;
+    bool left; // an item is still to come
+};
+
+// All the items of a query output, as QueryItems reads them.
 std::vector<std::string> SplitQueryItems(const std::string& output, char separator);
 
 // Cuts an output into its groups at "|" without decoding: n separators
 // give n + 1 groups, empty ones included (an empty output is one group).
-std::vector<std::string> SplitQueryGroups(const std::string& output);
+// The groups are views into the output.
+std::vector<std::string_view> SplitQueryGroups(std::string_view output);

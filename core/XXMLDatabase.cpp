@@ -14,7 +14,9 @@
 
 #include <algorithm>
 #include <cstdio>
+#include <iterator>
 #include <memory>
+#include <string_view>
 #include <utility>
 #include <vector>
 
@@ -34,26 +36,37 @@ const char* const kTableIdsSheet = "\\Default\\get_table_ids.xsl";
 const char* const kStructuresSheet = "\\Default\\get_table_structures.xsl";
 const char* const kDataSetsSheet = "\\Default\\get_table_datasets.xsl";
 
-// Gives the record set's records the tokens in turn, one for each field
-// the values were listed for (in their order), a new record whenever the
-// fields are used up; the last record's remaining fields stay empty, and
-// the values of fields the table does not keep are dropped. Without
-// fields every token is one record.
-void FillRecords(XXMLRecordSet& records, const std::vector<ValueField>& fields, std::vector<std::string> tokens)
+// Gives the table's records the tokens of the data group in turn, one for
+// each field the values were listed for (in their order), a new record
+// whenever the fields are used up; the last record's remaining fields stay
+// empty, and the values of fields the table does not keep are dropped.
+// Without fields every token is one record.
+void FillRecords(XXMLTable& table, const std::vector<ValueField>& fields, std::string_view group)
 {
+    XXMLRecordSet& records = *table.GetRecordSet();
+    const auto& kept = table.GetTemplateRecord()->GetFields();
+    // Where each listed value goes among the template's fields (name
+    // order); none for a field the table does not keep.
+    std::vector<std::string*> slots(fields.size(), nullptr);
+    std::vector<std::string> values(kept.GetCount());
+    for (size_t k = 0; k < fields.size(); ++k) {
+        if (!fields[k].kept)
+            continue;
+        auto found = kept.Find(fields[k].name);
+        if (found != kept.end())
+            slots[k] = &values[static_cast<size_t>(std::distance(kept.begin(), found))];
+    }
     size_t step = std::max<size_t>(fields.size(), 1);
-    for (size_t start = 0; start < tokens.size(); start += step) {
-        records.Append();
-        XXMLRecord* record = records.Current();
-        if (record == nullptr)
-            return;
-        for (size_t k = 0; k < fields.size() && start + k < tokens.size(); ++k)
-            if (fields[k].kept)
-                if (XXMLField* field = record->FieldByName(fields[k].name))
-                    field->SetValue(std::move(tokens[start + k]));
+    QueryItems tokens(group, ';');
+    std::string dropped;
+    while (!tokens.AtEnd()) {
+        for (std::string& value : values)
+            value.clear();
+        for (size_t k = 0; k < step && tokens.Next(k < slots.size() && slots[k] != nullptr ? *slots[k] : dropped); ++k) {
+        }
+        records.AppendWithValues(values.data());
     }
 }
-
 } // namespace
 
 XXMLDatabase::XXMLDatabase() = default;
@@ -143,8 +156,8 @@ bool XXMLDatabase::Load(XXSLQuery& query)
 
     std::vector<std::string> names = SplitQueryItems(names_output, ';');
     std::vector<std::string> ids = SplitQueryItems(ids_output, ';');
-    std::vector<std::string> structures = SplitQueryGroups(structures_output);
-    std::vector<std::string> data_sets = SplitQueryGroups(data_output);
+    std::vector<std::string_view> structures = SplitQueryGroups(structures_output);
+    std::vector<std::string_view> data_sets = SplitQueryGroups(data_output);
     for (size_t i = 0; i < names.size(); ++i) {
         LoadTable(names[i], i < ids.size() ? ids[i] : std::string(),
                   i < structures.size() ? &structures[i] : nullptr,
@@ -154,7 +167,7 @@ bool XXMLDatabase::Load(XXSLQuery& query)
 }
 
 void XXMLDatabase::LoadTable(const std::string& table_name, const std::string& id_token,
-                             const std::string* structure_group, const std::string* data_group)
+                             const std::string_view* structure_group, const std::string_view* data_group)
 {
     // A name the database already holds: the table read later is dropped
     // with its records.
@@ -168,29 +181,31 @@ void XXMLDatabase::LoadTable(const std::string& table_name, const std::string& i
     // name that no attribute can have holds no value in any record.
     std::vector<ValueField> value_fields;
     if (structure_group != nullptr) {
-        std::vector<std::string> pairs = SplitQueryItems(*structure_group, ';');
+        QueryItems pairs(*structure_group, ';');
         // A last field name without its type is ignored.
-        for (size_t k = 0; k + 1 < pairs.size(); k += 2) {
-            bool kept = IsKeptFieldName(pairs[k]);
+        for (std::string field_name, type_text; pairs.Next(field_name) && pairs.Next(type_text);) {
+            bool kept = IsKeptFieldName(field_name);
             bool listed = false;
             for (const ValueField& field : value_fields)
-                listed = listed || field.name == pairs[k];
+                listed = listed || field.name == field_name;
             if (listed)
                 continue;
-            value_fields.push_back({Utf8FromStoreBytes(pairs[k]), pairs[k], kept});
             if (kept)
-                table->AddField(pairs[k])->SetType(FieldTypeCode(pairs[k + 1]));
+                table->AddField(field_name)->SetType(FieldTypeCode(type_text));
             else
-                ReportUnkeptField(pairs[k], table_name, "its values are not read");
+                ReportUnkeptField(field_name, table_name, "its values are not read");
+            value_fields.push_back({Utf8FromStoreBytes(field_name), std::move(field_name), kept});
         }
     }
     // The sheets give each record's values in the byte order of the names
     // in the file, which is UTF-8.
-    std::sort(value_fields.begin(), value_fields.end(),
-              [](const ValueField& a, const ValueField& b) { return a.utf8 < b.utf8; });
+    auto by_utf8 = [](const ValueField& a, const ValueField& b) { return a.utf8 < b.utf8; };
+    // Files list them in that order already.
+    if (!std::is_sorted(value_fields.begin(), value_fields.end(), by_utf8))
+        std::sort(value_fields.begin(), value_fields.end(), by_utf8);
     table->Prepare();
     if (data_group != nullptr)
-        FillRecords(*table->GetRecordSet(), value_fields, SplitQueryItems(*data_group, ';'));
+        FillRecords(*table, value_fields, *data_group);
     if (this->tables.Add(table_name, table.get()))
         table.release();
 }

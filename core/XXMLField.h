@@ -2,6 +2,7 @@
 // is description only; nothing converts or checks a value by it.
 #pragma once
 
+#include "core/BlockPool.h"
 #include "core/XObject.h"
 
 #include <cstdint>
@@ -12,6 +13,10 @@ class XDataField;
 
 class XXMLField : public XObject {
 public:
+    // Made and dropped by the thousand: from the block pool.
+    static void* operator new(size_t size) { return block_pool::Allocate(size); }
+    static void operator delete(void* block, size_t size) noexcept { block_pool::Free(block, size); }
+
     XXMLField(std::string x_name, std::string x_value, int32_t x_type);
     ~XXMLField() override;
 

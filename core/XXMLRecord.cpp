@@ -16,10 +16,9 @@ XXMLRecord::~XXMLRecord()
 
 bool XXMLRecord::AddField(std::string x_name, std::string x_value, int32_t x_type)
 {
-    if (this->fields.Contains(x_name))
-        return false;
     auto field = std::make_unique<XXMLField>(x_name, std::move(x_value), x_type);
-    if (!this->fields.Add(x_name, field.get()))
+    // Fields mostly come in name order (a template made from a structure).
+    if (!this->fields.AddLast(x_name, field.get()))
         return false;
     field.release();
     return true;
@@ -42,13 +41,16 @@ XXMLField* XXMLRecord::NextField(bool restart)
 
 XXMLRecord* XXMLRecord::Clone() const
 {
+    return CloneWithValues(nullptr);
+}
+
+XXMLRecord* XXMLRecord::CloneWithValues(std::string* values) const
+{
     auto copy = std::make_unique<XXMLRecord>();
-    for (const auto& [key, entry] : this->fields) {
-        const XXMLField* field = entry.object;
-        auto twin = std::make_unique<XXMLField>(field->GetName(), field->GetValue(), field->GetType());
-        if (copy->fields.AddLast(key, twin.get()))
-            twin.release();
-    }
+    copy->fields.CopyKeys(this->fields, [&values](const XXMLField* field) {
+        return new XXMLField(field->GetName(), values != nullptr ? std::move(*values++) : field->GetValue(),
+                             field->GetType());
+    });
     return copy.release();
 }
 

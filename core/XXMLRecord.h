@@ -1,6 +1,7 @@
 // One record of a table: its fields by name, in byte order of the names.
 #pragma once
 
+#include "core/BlockPool.h"
 #include "core/ObjectMap.h"
 #include "core/XObject.h"
 
@@ -13,6 +14,10 @@ class XXMLField;
 
 class XXMLRecord : public XObject {
 public:
+    // Made and dropped by the thousand: from the block pool.
+    static void* operator new(size_t size) { return block_pool::Allocate(size); }
+    static void operator delete(void* block, size_t size) noexcept { block_pool::Free(block, size); }
+
     XXMLRecord();
     ~XXMLRecord() override;
 
@@ -28,6 +33,9 @@ public:
     size_t GetFieldCount() const { return this->fields.GetCount(); }
     // A new record, owned by the caller, with a copy of every field.
     XXMLRecord* Clone() const;
+    // The same, with the values taken (moved) from the texts in turn, one
+    // for each field in name order.
+    XXMLRecord* CloneWithValues(std::string* values) const;
 
     // The record line, ending in a line feed.
     std::string WriteXML() const;
@@ -36,9 +44,9 @@ public:
     XDataRecord* GetDataRecord();
 
     // Direct walk in name order, for the store's own loops.
-    const ObjectMap<std::string, XXMLField>& GetFields() const { return this->fields; }
+    const ObjectMap<std::string, XXMLField, true>& GetFields() const { return this->fields; }
 
 private:
-    ObjectMap<std::string, XXMLField> fields{true};
+    ObjectMap<std::string, XXMLField, true> fields{true};
     std::unique_ptr<XDataRecord> data_record;
 };

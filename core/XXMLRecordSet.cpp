@@ -25,11 +25,16 @@ XXMLRecord* XXMLRecordSet::Current() const
 
 void XXMLRecordSet::Append()
 {
+    AppendWithValues(nullptr);
+}
+
+void XXMLRecordSet::AppendWithValues(std::string* values)
+{
     if (this->owner == nullptr)
         return;
     int32_t index = GetCount();
-    std::unique_ptr<XXMLRecord> record(this->owner->Clone());
-    if (!this->records.Add(index, record.get()))
+    std::unique_ptr<XXMLRecord> record(this->owner->CloneWithValues(values));
+    if (!this->records.AddLast(index, record.get()))
         return;
     record.release();
     this->cursor = index;

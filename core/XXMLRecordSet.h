@@ -8,6 +8,7 @@
 
 #include <cstdint>
 #include <memory>
+#include <string>
 
 class XDataSet;
 class XXMLRecord;
@@ -30,6 +31,9 @@ public:
     XXMLRecord* Current() const;
     // Appends a copy of the owner and moves the cursor to it.
     void Append();
+    // The same with the copy's values taken (moved) from the texts, one
+    // for each of the owner's fields in name order.
+    void AppendWithValues(std::string* values);
     // Deletes every record; the cursor keeps its value.
     void Clear();
     int32_t GetCount() const { return static_cast<int32_t>(this->records.GetCount()); }
@@ -41,7 +45,7 @@ public:
 
 private:
     XXMLRecord* owner; // not owned: the table's template record
-    ObjectMap<int32_t, XXMLRecord> records{true};
+    ObjectMap<int32_t, XXMLRecord, true> records{true};
     int32_t cursor = -1;
     std::unique_ptr<XDataSet> data_set;
 };

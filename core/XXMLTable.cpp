@@ -22,7 +22,8 @@ XDataFieldDef* XXMLTable::AddField(const std::string& field_name)
 {
     auto definition = std::make_unique<XDataFieldDef>(field_name);
     XDataFieldDef* result = definition.get();
-    if (!this->structure.Contains(field_name) && this->structure.Add(field_name, result))
+    // Files list their fields in name order.
+    if (this->structure.AddLast(field_name, result))
         definition.release();
     else
         this->refused_fields.push_back(std::move(definition));

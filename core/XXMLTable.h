@@ -40,7 +40,7 @@ public:
     // Null before the first Prepare.
     XXMLRecordSet* GetRecordSet() const { return this->record_set.get(); }
     XXMLRecord* GetTemplateRecord() const { return this->template_record.get(); }
-    const ObjectMap<std::string, XDataFieldDef>& GetStructure() const { return this->structure; }
+    const ObjectMap<std::string, XDataFieldDef, true>& GetStructure() const { return this->structure; }
 
     // The table's lines, from its start line to its end line. Walks the
     // record set with its own cursor, which is left at the end.
@@ -55,7 +55,7 @@ public:
 private:
     int32_t id = 0;
     std::string name;
-    ObjectMap<std::string, XDataFieldDef> structure{true};
+    ObjectMap<std::string, XDataFieldDef, true> structure{true};
     std::vector<std::unique_ptr<XDataFieldDef>> refused_fields; // duplicates AddField handed out
     std::unique_ptr<XXMLRecordSet> record_set;
     std::unique_ptr<XXMLRecord> template_record;

@@ -14,6 +14,8 @@
 
 namespace {
 
+const char* const kSheetFolder = "$CurrentDir\\$XXMLDatabase";
+
 // Twice the largest data file: more than any query's output and its key.
 constexpr uint32_t kLargestEntry = 2 * host::kDataFileLimit;
 
@@ -49,7 +51,7 @@ XXSLQuery::~XXSLQuery() = default;
 
 std::string XXSLQuery::SheetPath(const std::string& sheet_text)
 {
-    return XPathResolver().ResolvePath("$CurrentDir\\$XXMLDatabase") + sheet_text;
+    return XPathResolver().ResolvePath(kSheetFolder) + sheet_text;
 }
 
 std::string XXSLQuery::CacheFilePath(const std::string& data_path, const std::string& sheet_text)
@@ -61,7 +63,10 @@ std::string XXSLQuery::CacheFilePath(const std::string& data_path, const std::st
 bool XXSLQuery::Run(const std::string& sheet_text, std::string& output)
 {
     output.clear();
-    std::string sheet_path = SheetPath(sheet_text);
+    // Resolved once for the queries of one open.
+    if (this->sheet_folder.empty())
+        this->sheet_folder = XPathResolver().ResolvePath(kSheetFolder);
+    std::string sheet_path = this->sheet_folder + sheet_text;
     LogPath(sheet_path);
     if (!this->use_cache) {
         output = RunXSL(this->data_path, sheet_path, this->session);

@@ -28,6 +28,9 @@
 #include <string_view>
 #include <vector>
 
+#include <sys/inotify.h>
+#include <unistd.h>
+
 namespace host {
 namespace {
 
@@ -97,18 +100,24 @@ bool HasName(xmlAttrPtr attribute, const std::string& name)
            name[prefix.size()] == ':' && name.compare(prefix.size() + 1, local.size(), local) == 0;
 }
 
-// The attribute's value, escaped; a value of one text node (all the
-// parser gives) is read in place.
-void AppendValue(std::string& out, xmlAttrPtr attribute)
+// The attribute's value, escaped or as it stands; a value of one text
+// node (all the parser gives) is read in place.
+void AppendValue(std::string& out, xmlAttrPtr attribute, bool escaped = true)
 {
+    auto append = [&](const xmlChar* value) {
+        if (escaped)
+            AppendEscaped(out, reinterpret_cast<const char*>(value));
+        else
+            out += reinterpret_cast<const char*>(value);
+    };
     xmlNodePtr text = attribute->children;
     if (text != nullptr && text->next == nullptr && text->type == XML_TEXT_NODE && text->content != nullptr) {
-        AppendEscaped(out, reinterpret_cast<const char*>(text->content));
+        append(text->content);
         return;
     }
     xmlChar* value = xmlNodeListGetString(attribute->doc, attribute->children, 1);
     if (value != nullptr)
-        AppendEscaped(out, reinterpret_cast<const char*>(value));
+        append(value);
     xmlFree(value);
 }
 
@@ -120,17 +129,6 @@ xmlAttrPtr PlainAttribute(xmlNodePtr node, const char* name)
                                           : nullptr;
 }
 
-// The attribute's value, as it stands; nothing for no attribute.
-void AppendPlainValue(std::string& out, xmlAttrPtr attribute)
-{
-    if (attribute == nullptr)
-        return;
-    xmlChar* value = xmlNodeListGetString(attribute->doc, attribute->children, 1);
-    if (value != nullptr)
-        out += reinterpret_cast<const char*>(value);
-    xmlFree(value);
-}
-
 // The attribute's value as "string(@name)" gives it, escaped.
 void AppendAttribute(std::string& out, xmlNodePtr node, const char* name)
 {
@@ -138,23 +136,32 @@ void AppendAttribute(std::string& out, xmlNodePtr node, const char* name)
         AppendValue(out, attribute);
 }
 
+// The first element child of the name in no namespace after the child
+// (from the first child when it is null), or null.
+xmlNodePtr NextChild(xmlNodePtr parent, xmlNodePtr after, const char* name)
+{
+    for (xmlNodePtr child = after != nullptr ? after->next : parent->children; child != nullptr; child = child->next)
+        if (child->type == XML_ELEMENT_NODE && child->ns == nullptr &&
+            std::strcmp(reinterpret_cast<const char*>(child->name), name) == 0)
+            return child;
+    return nullptr;
+}
+
 // The element children of the name in no namespace (what the step "name"
 // selects), in document order.
 std::vector<xmlNodePtr> Children(xmlNodePtr node, const char* name)
 {
     std::vector<xmlNodePtr> children;
-    for (xmlNodePtr child = node->children; child != nullptr; child = child->next)
-        if (child->type == XML_ELEMENT_NODE && child->ns == nullptr &&
-            std::strcmp(reinterpret_cast<const char*>(child->name), name) == 0)
-            children.push_back(child);
+    for (xmlNodePtr child = NextChild(node, nullptr, name); child != nullptr; child = NextChild(node, child, name))
+        children.push_back(child);
     return children;
 }
 
 // The Field elements of the table's first Structure.
 std::vector<xmlNodePtr> StructureFields(xmlNodePtr table)
 {
-    std::vector<xmlNodePtr> structures = Children(table, "Structure");
-    return structures.empty() ? std::vector<xmlNodePtr>() : Children(structures.front(), "Field");
+    xmlNodePtr structure = NextChild(table, nullptr, "Structure");
+    return structure != nullptr ? Children(structure, "Field") : std::vector<xmlNodePtr>();
 }
 
 // The Name attributes of the fields (the empty name where there is none),
@@ -164,7 +171,8 @@ std::vector<std::string> FieldNames(const std::vector<xmlNodePtr>& fields)
     std::vector<std::string> names;
     for (xmlNodePtr field : fields) {
         std::string text;
-        AppendPlainValue(text, PlainAttribute(field, "Name"));
+        if (xmlAttrPtr name = PlainAttribute(field, "Name"))
+            AppendValue(text, name, false);
         if (std::find(names.begin(), names.end(), text) == names.end())
             names.push_back(std::move(text));
     }
@@ -204,15 +212,22 @@ void AppendGroup(std::string& out, xmlNodePtr table)
         out.append(records.size() - 1, ';');
     bool first = true;
     for (xmlNodePtr record : records) {
+        // Attributes mostly stand in the order of the names: each name is
+        // first looked for after the attribute of the one before. Names
+        // are unique within an element, so that finds the one there is.
+        xmlAttrPtr next = record->properties;
         for (const std::string& name : names) {
             if (!first)
                 out += ';';
             first = false;
-            for (xmlAttrPtr attribute = record->properties; attribute != nullptr; attribute = attribute->next) {
-                if (HasName(attribute, name)) {
-                    AppendValue(out, attribute);
-                    break;
-                }
+            xmlAttrPtr found = next != nullptr && HasName(next, name) ? next : nullptr;
+            for (xmlAttrPtr attribute = record->properties; found == nullptr && attribute != nullptr;
+                 attribute = attribute->next)
+                if (HasName(attribute, name))
+                    found = attribute;
+            if (found != nullptr) {
+                AppendValue(out, found);
+                next = found->next;
             }
         }
     }
@@ -220,30 +235,53 @@ void AppendGroup(std::string& out, xmlNodePtr table)
         out += '%';
 }
 
-// A function of one node set of tables: each table's text joined by the
-// separator; "%" for a single table whose text is empty where the query
-// writes so.
-template <void (*append)(std::string&, xmlNodePtr), char separator, bool single_empty_as_percent>
-void TablesFunction(xmlXPathParserContextPtr ctxt, int nargs)
+// The document's first Database (what "/Root/Database[1]" selects), or
+// null.
+xmlNodePtr FirstDatabase(xmlNodePtr node)
 {
-    if (nargs != 1) {
-        xmlXPathSetArityError(ctxt);
-        return;
-    }
-    xmlNodeSetPtr tables = xmlXPathPopNodeSet(ctxt);
-    if (xmlXPathCheckError(ctxt))
-        return;
+    if (node == nullptr || node->doc == nullptr)
+        return nullptr;
+    auto* document = reinterpret_cast<xmlNodePtr>(node->doc);
+    for (xmlNodePtr root = NextChild(document, nullptr, "Root"); root != nullptr;
+         root = NextChild(document, root, "Root"))
+        if (xmlNodePtr database = NextChild(root, nullptr, "Database"))
+            return database;
+    return nullptr;
+}
+
+// Writes the text where the element stands, as xsl:value-of would.
+void WriteText(xsltTransformContextPtr ctxt, const std::string& text)
+{
+    if (!text.empty())
+        xsltCopyTextString(ctxt, ctxt->insert, reinterpret_cast<const xmlChar*>(text.c_str()), 0);
+}
+
+// An element of the query namespace that writes each table's text joined
+// by the separator; "%" for a single table whose text is empty where the
+// query writes so.
+template <void (*append)(std::string&, xmlNodePtr), char separator, bool single_empty_as_percent>
+void TablesElement(xsltTransformContextPtr ctxt, xmlNodePtr node, xmlNodePtr, xsltElemPreCompPtr)
+{
+    xmlNodePtr database = FirstDatabase(node);
+    std::vector<xmlNodePtr> tables = database != nullptr ? Children(database, "Table") : std::vector<xmlNodePtr>();
     std::string out;
-    int count = tables != nullptr ? tables->nodeNr : 0;
-    for (int i = 0; i < count; ++i) {
+    for (size_t i = 0; i < tables.size(); ++i) {
         if (i > 0)
             out += separator;
-        append(out, tables->nodeTab[i]);
+        append(out, tables[i]);
     }
-    if (single_empty_as_percent && count == 1 && out.empty())
+    if (single_empty_as_percent && tables.size() == 1 && out.empty())
         out = "%";
-    xmlXPathFreeNodeSet(tables);
-    ReturnText(ctxt, out);
+    WriteText(ctxt, out);
+}
+
+// The Name of the document's first Database, escaped.
+void DatabaseNameElement(xsltTransformContextPtr ctxt, xmlNodePtr node, xmlNodePtr, xsltElemPreCompPtr)
+{
+    std::string out;
+    if (xmlNodePtr database = FirstDatabase(node))
+        AppendAttribute(out, database, "Name");
+    WriteText(ctxt, out);
 }
 
 void AppendName(std::string& out, xmlNodePtr table)
@@ -410,14 +448,14 @@ xsltSecurityPrefsPtr SecurityPrefs()
         // libxslt's own messages (compilation, transformation) never print.
         xsltSetGenericErrorFunc(nullptr, DropMessage);
         xsltRegisterExtModuleFunction(reinterpret_cast<const xmlChar*>("escape"), kQueryNamespace, EscapeFunction);
-        xsltRegisterExtModuleFunction(reinterpret_cast<const xmlChar*>("names"), kQueryNamespace,
-                                      TablesFunction<AppendName, ';', true>);
-        xsltRegisterExtModuleFunction(reinterpret_cast<const xmlChar*>("ids"), kQueryNamespace,
-                                      TablesFunction<AppendId, ';', false>);
-        xsltRegisterExtModuleFunction(reinterpret_cast<const xmlChar*>("structures"), kQueryNamespace,
-                                      TablesFunction<AppendStructure, '|', false>);
-        xsltRegisterExtModuleFunction(reinterpret_cast<const xmlChar*>("groups"), kQueryNamespace,
-                                      TablesFunction<AppendGroup, '|', false>);
+        auto element = [](const char* name, xsltTransformFunction transform) {
+            xsltRegisterExtModuleElement(reinterpret_cast<const xmlChar*>(name), kQueryNamespace, nullptr, transform);
+        };
+        element("database-name", DatabaseNameElement);
+        element("names", TablesElement<AppendName, ';', true>);
+        element("ids", TablesElement<AppendId, ';', false>);
+        element("structures", TablesElement<AppendStructure, '|', false>);
+        element("groups", TablesElement<AppendGroup, '|', false>);
         return p;
     }();
     return prefs;
@@ -488,7 +526,10 @@ bool BindDocument(xsltTransformContextPtr context, xmlDocPtr doc)
     main->main = 1;
     context->document = main;
     context->xpathCtxt->doc = doc;
-    xmlXPathOrderDocElems(doc);
+    // Once per document: ordering stamps every element, the root first.
+    xmlNodePtr root = xmlDocGetRootElement(doc);
+    if (root == nullptr || root->content == nullptr)
+        xmlXPathOrderDocElems(doc);
     context->state = XSLT_STATE_OK;
     context->depth = 0;
     context->opCount = 0;
@@ -506,6 +547,130 @@ OwnedTransform NewContext(xsltStylesheetPtr sheet, xmlDocPtr doc)
 
 } // namespace
 
+namespace {
+
+// What the kernel tells of changes to the sheets' files: while it has told
+// nothing since a sheet's files were last compared with their stamps, they
+// need not be compared again. Each file is watched, and each folder above
+// it for its entry on the way to the file (created, deleted, moved) and
+// for itself; any such event counts as a change of every sheet. A watch
+// that cannot be made makes every check compare the stamps from then on.
+class SheetWatch {
+public:
+    static SheetWatch& Get()
+    {
+        static SheetWatch watch;
+        return watch;
+    }
+
+    // Watches the file (native path, folded) and the folders above it.
+    void Watch(const std::string& file)
+    {
+        if (this->fd < 0)
+            return;
+        Add(file, {});
+        for (std::string path = file; path.size() > 1 && this->fd >= 0;) {
+            size_t slash = path.rfind('/');
+            std::string folder = slash == 0 ? std::string("/") : path.substr(0, slash);
+            Add(folder, path.substr(slash + 1));
+            path = folder;
+        }
+    }
+
+    // The count of changes told so far, after taking in those waiting; -1
+    // while watching does not work.
+    int64_t Changes()
+    {
+        if (this->fd < 0)
+            return -1;
+        alignas(inotify_event) char buffer[4096];
+        for (ssize_t n; (n = ::read(this->fd, buffer, sizeof buffer)) > 0;) {
+            for (ssize_t at = 0; at < n;) {
+                const auto* event = reinterpret_cast<const inotify_event*>(buffer + at);
+                at += static_cast<ssize_t>(sizeof(inotify_event) + event->len);
+                Take(*event);
+            }
+        }
+        return this->fd < 0 ? -1 : this->changes;
+    }
+
+private:
+    // A watched file or folder and the entries of a folder that matter.
+    struct Watched {
+        std::string path;
+        std::set<std::string> entries;
+    };
+
+    static constexpr uint32_t kFileEvents = IN_MODIFY | IN_ATTRIB | IN_CLOSE_WRITE | IN_MOVE_SELF | IN_DELETE_SELF;
+    static constexpr uint32_t kFolderEvents =
+        IN_ATTRIB | IN_CREATE | IN_DELETE | IN_MOVED_FROM | IN_MOVED_TO | IN_MOVE_SELF | IN_DELETE_SELF;
+
+    SheetWatch() : fd(::inotify_init1(IN_NONBLOCK | IN_CLOEXEC)) {}
+    ~SheetWatch()
+    {
+        if (this->fd >= 0)
+            ::close(this->fd);
+    }
+
+    // An empty entry watches a file.
+    void Add(const std::string& path, const std::string& entry)
+    {
+        int wd = ::inotify_add_watch(this->fd, path.c_str(), entry.empty() ? kFileEvents : kFolderEvents);
+        if (wd < 0) {
+            Stop();
+            return;
+        }
+        Watched& watched = this->watches[wd];
+        watched.path = path;
+        if (!entry.empty())
+            watched.entries.insert(entry);
+        // What changed before the watch stood shows in the stamps.
+        ++this->changes;
+    }
+
+    void Take(const inotify_event& event)
+    {
+        if (event.mask & IN_Q_OVERFLOW) {
+            ++this->changes;
+            return;
+        }
+        auto found = this->watches.find(event.wd);
+        if (found == this->watches.end())
+            return;
+        // The watch went with its file or folder: a file now at that path
+        // is not watched.
+        if (event.mask & IN_IGNORED) {
+            Stop();
+            return;
+        }
+        if (event.len == 0 || found->second.entries.count(event.name) != 0)
+            ++this->changes;
+    }
+
+    void Stop()
+    {
+        if (this->fd >= 0)
+            ::close(this->fd);
+        this->fd = -1;
+        this->watches.clear();
+    }
+
+    int fd;
+    int64_t changes = 0;
+    std::map<int, Watched> watches;
+};
+
+} // namespace
+
+int64_t SheetCheck::Changes()
+{
+    if (!this->changes_read) {
+        this->changes = SheetWatch::Get().Changes();
+        this->changes_read = true;
+    }
+    return this->changes;
+}
+
 struct XsltSheet::Handle {
     OwnedStylesheet sheet;
     // Of the last transformation that ended well, without its document;
@@ -514,29 +679,34 @@ struct XsltSheet::Handle {
     // Each file the sheet was compiled from (native path) with its stamp
     // at that time.
     std::vector<std::pair<std::string, FileStamp>> sources;
+    // The count of changes told when the stamps last matched; -1 before.
+    int64_t checked_at_changes = -1;
 };
 
 
 XsltSheet::XsltSheet(std::unique_ptr<Handle> x_handle) : handle(std::move(x_handle)) {}
 XsltSheet::~XsltSheet() = default;
 
-FileStamp SheetCheck::StampOf(const std::string& system_path)
+FileStamp SheetCheck::StampOf(const std::string& path)
 {
-    for (const auto& [path, stamp] : this->seen)
-        if (path == system_path)
+    for (const auto& [seen_path, stamp] : this->seen)
+        if (seen_path == path)
             return stamp;
-    FileStamp stamp = host::StampOf(system_path);
-    this->seen.emplace_back(system_path, stamp);
+    FileStamp stamp = host::StampOf(path);
+    this->seen.emplace_back(path, stamp);
     return stamp;
 }
 
 bool XsltSheet::IsCurrent(SheetCheck* check) const
 {
-    for (const auto& [file, stamp] : this->handle->sources) {
-        std::string path = BackslashPath(file);
-        if (!((check != nullptr ? check->StampOf(path) : StampOf(path)) == stamp))
+    int64_t changes = check != nullptr ? check->Changes() : SheetWatch::Get().Changes();
+    if (changes >= 0 && changes == this->handle->checked_at_changes)
+        return true;
+    // A native path is its own system form to StampOf.
+    for (const auto& [file, stamp] : this->handle->sources)
+        if (!((check != nullptr ? check->StampOf(file) : StampOf(file)) == stamp))
             return false;
-    }
+    this->handle->checked_at_changes = changes;
     return true;
 }
 
@@ -575,6 +745,8 @@ const XsltSheet* XsltSheet::Get(const std::string& system_path, SheetCheck* chec
         ReportSheet(system_path, "does not compile", collector.GetErrors());
         return nullptr;
     }
+    for (const auto& [file, stamp] : sources)
+        SheetWatch::Get().Watch(file);
     auto compiled = std::unique_ptr<XsltSheet>(
         new XsltSheet(std::make_unique<Handle>(Handle{std::move(sheet), nullptr, std::move(sources)})));
     return sheets.emplace(system_path, std::move(compiled)).first->second.get();

@@ -10,18 +10,21 @@
 // network. The parser's and the compiler's messages never reach the
 // console; a sheet that fails is named once on stderr.
 //
-// Transformations offer the query sheets functions in the namespace
-// "urn:quellmark:store-query": escape(text), the queries' escape of "%",
-// ";" and "|" as "%25", "%3B" and "%7C"; and, each of a node set of
-// tables, the query's whole text: names(tables), ids(tables),
-// structures(tables) and groups(tables) (every record's value of every
-// field, fields in byte order of their Name, a missing attribute as the
-// empty value). The sheets fall back to plain XSLT that gives the same
-// text where these are missing.
+// Transformations offer the query sheets, in the namespace
+// "urn:quellmark:store-query", the function escape(text), the queries'
+// escape of "%", ";" and "|" as "%25", "%3B" and "%7C", and one extension
+// element per query, which writes the query's whole text over the Table
+// elements of the document's first Database (what
+// "/Root/Database[1]/Table" selects): database-name, names, ids,
+// structures and groups (every record's value of every field, fields in
+// byte order of their Name, a missing attribute as the empty value). The
+// sheets fall back to plain XSLT that gives the same text where these are
+// missing.
 #pragma once
 
 #include "host/FileBytes.h"
 
+#include <cstdint>
 #include <memory>
 #include <string>
 #include <utility>
@@ -36,10 +39,16 @@ class XmlDocument;
 // their includes.
 class SheetCheck {
 public:
-    FileStamp StampOf(const std::string& system_path);
+    // The file's stamp (native or system path), asked once per path.
+    FileStamp StampOf(const std::string& path);
+    // The count of changes to sheet files that the system has told, asked
+    // once; -1 when it tells none (the stamps are then always compared).
+    int64_t Changes();
 
 private:
     std::vector<std::pair<std::string, FileStamp>> seen;
+    int64_t changes = -1;
+    bool changes_read = false;
 };
 
 class XsltSheet {

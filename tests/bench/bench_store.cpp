@@ -4,6 +4,14 @@
 // table of both and then the ratio per kind of shipped file (the largest
 // form, the largest level, options.xml) and for a full 25 x 25 level,
 // from alternating rounds; the goal is at most 2.
+// The bare parse is the one the store itself makes of a data file
+// (XmlDocument::LoadFile): the file's bytes read at once, xmlReadMemory
+// with the options the store needs (no network, no DTD or entity
+// loading), a document type refused, the tree freed. It costs what
+// xmlReadMemory on the bytes costs alone; xmlReadFile costs a little more.
+// "bench_store --reads KIND N" only reads the file of the kind (level,
+// options, form, shipped) N times through the store and N times bare, for
+// an instruction count of each, as tests/bench/store_instructions.sh takes.
 #include "core/PathAliases.h"
 #include "core/XDataField.h"
 #include "core/XDataFieldDef.h"
@@ -149,6 +157,39 @@ void PrintRatio(const char* label, const std::string& path)
                 ratios[ratios.size() / 2], ratios[ratios.size() / 4], ratios[3 * ratios.size() / 4]);
 }
 
+struct Kind {
+    const char* name;
+    const char* label;
+    std::string (*path)();
+};
+
+const Kind kKinds[] = {
+    {"level", "level (625 records of 4 fields)", LevelFile},
+    {"options", "options.xml", [] { return std::string(kOptionsFile); }},
+    {"form", "largest form", [] { return std::string(kFormFile); }},
+    {"shipped", "largest shipped level", [] { return std::string(kShippedLevelFile); }},
+};
+
+int ReadsOnly(const std::string& kind, int reads)
+{
+    for (const Kind& k : kKinds) {
+        if (kind != k.name)
+            continue;
+        std::string path = k.path();
+        // Compiles the sheets outside the counted reads.
+        XDatabase warm_up;
+        warm_up.SetCacheMode(false);
+        if (!warm_up.Open(path))
+            return 1;
+        for (int i = 0; i < reads; ++i)
+            if (!StoreRead(path) || !BareRead(path))
+                return 1;
+        return 0;
+    }
+    std::fprintf(stderr, "bench_store: no kind %s (level, options, form, shipped)\n", kind.c_str());
+    return 2;
+}
+
 } // namespace
 
 int main(int argc, char** argv)
@@ -157,12 +198,12 @@ int main(int argc, char** argv)
         std::fprintf(stderr, "bench_store: run it in a data tree (environment.xml not found)\n");
         return 1;
     }
+    if (argc == 4 && std::string(argv[1]) == "--reads")
+        return ReadsOnly(argv[2], std::atoi(argv[3]));
     benchmark::Initialize(&argc, argv);
     benchmark::RunSpecifiedBenchmarks();
     benchmark::Shutdown();
-    PrintRatio("level (625 records of 4 fields)", LevelFile());
-    PrintRatio("options.xml", kOptionsFile);
-    PrintRatio("largest form", kFormFile);
-    PrintRatio("largest shipped level", kShippedLevelFile);
+    for (const Kind& kind : kKinds)
+        PrintRatio(kind.label, kind.path());
     return 0;
 }

@@ -221,6 +221,17 @@ TEST(Xslt, CompiledSheetsAreKeptPerPathWhileTheirFilesStay)
     EXPECT_EQ(output(), "three") << "the include changed";
     write_sheet("and ");
     EXPECT_EQ(output(), "and three") << "the sheet changed";
+    // Replaced by another file, and the folder by another folder.
+    write_word("seven");
+    std::filesystem::rename(dir + "/word.xsl", dir + "/renamed.xsl");
+    write_word("four");
+    EXPECT_EQ(output(), "and four") << "the include was replaced";
+    std::filesystem::remove_all(dir + ".old");
+    std::filesystem::rename(dir, dir + ".old");
+    std::filesystem::create_directory(dir);
+    write_sheet("or ");
+    write_word("five");
+    EXPECT_EQ(output(), "or five") << "the folder was replaced";
     std::filesystem::remove(sheet_path);
     testing::internal::CaptureStderr();
     EXPECT_EQ(output(), "NONE") << "the sheet is gone";

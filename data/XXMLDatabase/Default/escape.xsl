@@ -2,9 +2,10 @@
 <!-- Shared by the five query sheets. Every name and value they emit is
      escaped: "%", ";" and "|" become "%25", "%3B" and "%7C", so a value
      may hold the separators; the reader decodes each token.
-     The program's transformations offer q:escape, which the sheets call
-     directly where it is available; elsewhere they call "emit", which
-     gives the same text in plain XSLT. -->
+     The program's transformations offer one element per query, which
+     writes the query's whole text, and q:escape, which "emit" calls
+     where it is available; the sheets' xsl:fallback and "emit" give the
+     same text in plain XSLT elsewhere. -->
 <xsl:stylesheet version="1.0" xmlns:xsl="http://www.w3.org/1999/XSL/Transform"
     xmlns:q="urn:quellmark:store-query" exclude-result-prefixes="q">
 

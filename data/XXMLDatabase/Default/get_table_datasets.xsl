@@ -8,22 +8,19 @@
      whose records would print as nothing (one record of one empty value,
      or one record of a table without fields) is written "%". -->
 <xsl:stylesheet version="1.0" xmlns:xsl="http://www.w3.org/1999/XSL/Transform"
-    xmlns:q="urn:quellmark:store-query" exclude-result-prefixes="q">
+    xmlns:q="urn:quellmark:store-query" extension-element-prefixes="q">
 <xsl:include href="escape.xsl"/>
 <xsl:output method="text" encoding="ISO-8859-1"/>
 
 <xsl:template match="/">
-  <xsl:choose>
-    <xsl:when test="function-available('q:groups')">
-      <xsl:value-of select="q:groups(/Root/Database[1]/Table)"/>
-    </xsl:when>
-    <xsl:otherwise>
+  <q:groups>
+    <xsl:fallback>
       <xsl:for-each select="/Root/Database[1]/Table">
         <xsl:if test="position() &gt; 1"><xsl:text>|</xsl:text></xsl:if>
         <xsl:call-template name="table-values"/>
       </xsl:for-each>
-    </xsl:otherwise>
-  </xsl:choose>
+    </xsl:fallback>
+  </q:groups>
 </xsl:template>
 
 <xsl:template name="table-values">

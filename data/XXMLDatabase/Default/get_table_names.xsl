@@ -2,17 +2,14 @@
 <!-- The Name of every Table in file order, joined by ";". No tables give
      the empty text; a single table with the empty name gives "%". -->
 <xsl:stylesheet version="1.0" xmlns:xsl="http://www.w3.org/1999/XSL/Transform"
-    xmlns:q="urn:quellmark:store-query" exclude-result-prefixes="q">
+    xmlns:q="urn:quellmark:store-query" extension-element-prefixes="q">
 <xsl:include href="escape.xsl"/>
 <xsl:output method="text" encoding="ISO-8859-1"/>
 
 <xsl:template match="/">
-  <xsl:variable name="tables" select="/Root/Database[1]/Table"/>
-  <xsl:choose>
-    <xsl:when test="function-available('q:names')">
-      <xsl:value-of select="q:names($tables)"/>
-    </xsl:when>
-    <xsl:otherwise>
+  <q:names>
+    <xsl:fallback>
+      <xsl:variable name="tables" select="/Root/Database[1]/Table"/>
       <xsl:if test="count($tables) = 1 and string($tables/@Name) = ''">
         <xsl:text>%</xsl:text>
       </xsl:if>
@@ -22,8 +19,8 @@
           <xsl:with-param name="s" select="string(@Name)"/>
         </xsl:call-template>
       </xsl:for-each>
-    </xsl:otherwise>
-  </xsl:choose>
+    </xsl:fallback>
+  </q:names>
 </xsl:template>
 
 </xsl:stylesheet>

@@ -3,16 +3,13 @@
      Name and Type of each Field of the table's Structure, joined by ";".
      A table without fields gives an empty group. -->
 <xsl:stylesheet version="1.0" xmlns:xsl="http://www.w3.org/1999/XSL/Transform"
-    xmlns:q="urn:quellmark:store-query" exclude-result-prefixes="q">
+    xmlns:q="urn:quellmark:store-query" extension-element-prefixes="q">
 <xsl:include href="escape.xsl"/>
 <xsl:output method="text" encoding="ISO-8859-1"/>
 
 <xsl:template match="/">
-  <xsl:choose>
-    <xsl:when test="function-available('q:structures')">
-      <xsl:value-of select="q:structures(/Root/Database[1]/Table)"/>
-    </xsl:when>
-    <xsl:otherwise>
+  <q:structures>
+    <xsl:fallback>
       <xsl:for-each select="/Root/Database[1]/Table">
         <xsl:if test="position() &gt; 1"><xsl:text>|</xsl:text></xsl:if>
         <xsl:for-each select="Structure[1]/Field">
@@ -26,8 +23,8 @@
           </xsl:call-template>
         </xsl:for-each>
       </xsl:for-each>
-    </xsl:otherwise>
-  </xsl:choose>
+    </xsl:fallback>
+  </q:structures>
 </xsl:template>
 
 </xsl:stylesheet>

@@ -1,0 +1,45 @@
+// Blocks for the store's many small objects (fields, records and the
+// nodes of their maps): a read of a data file makes and drops thousands
+// of them, which the general allocator serves slowly once they outnumber
+// its caches. Freed blocks go on a list per size of the thread that frees
+// them and are handed out again; the memory is never given back. Under
+// the address sanitizer every block comes from the general allocator, so
+// its checks still see each one.
+#pragma once
+
+#include <cstddef>
+#include <new>
+
+namespace block_pool {
+
+// A block of at least the size; sizes above 256 bytes come from the
+// general allocator.
+void* Allocate(size_t size);
+// Takes back a block that Allocate gave for the same size; null does
+// nothing.
+void Free(void* block, size_t size) noexcept;
+
+// For the nodes of standard containers: single objects from the pool,
+// arrays from the general allocator.
+template <typename T>
+struct Allocator {
+    using value_type = T;
+    Allocator() = default;
+    template <typename U>
+    Allocator(const Allocator<U>&) noexcept {}
+    T* allocate(size_t n)
+    {
+        return static_cast<T*>(n == 1 ? Allocate(sizeof(T)) : ::operator new(n * sizeof(T)));
+    }
+    void deallocate(T* block, size_t n) noexcept
+    {
+        if (n == 1)
+            Free(block, sizeof(T));
+        else
+            ::operator delete(block);
+    }
+    template <typename U>
+    bool operator==(const Allocator<U>&) const noexcept { return true; }
+};
+
+} // namespace block_pool
