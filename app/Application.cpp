@@ -183,8 +183,8 @@ bool CreateEnvironment(ScreenSize size, bool window_mode)
     XTypeInfo info("\\\\::environment", "\\\\XEnvironment*", "\\\\BOOL Create(HINSTANCE hInstance,int nCmdShow)",
                    "XEnvironment");
     try {
-        App().environment = new XEnvironment(info, kMainWindowTitle, kMainWindowTitle, 0, 0, size.width,
-                                             size.height, intro_path, window_mode, 16);
+        App().environment = new XEnvironment(info, kMainWindowTitle, kMainWindowTitle, 0, 0, size.width, size.height,
+                                             intro_path, window_mode, 16);
     } catch (const XException&) {
         App().environment = nullptr;
         return Fail("the display could not be set up: " + LastErrorText());
@@ -212,8 +212,8 @@ bool Create()
         const std::string tree = host::NativeCurrentDirectory();
         const std::string odd = host::NameWithBackslash(tree);
         if (!odd.empty()) {
-            return Fail("the path of the data tree " + tree + " has a folder whose name holds a backslash (\"" +
-                        odd + "\"), which the game cannot name files in; rename or move it");
+            return Fail("the path of the data tree " + tree + " has a folder whose name holds a backslash (\"" + odd +
+                        "\"), which the game cannot name files in; rename or move it");
         }
         std::string reason;
         if (!CheckDisplay(reason)) {

@@ -40,10 +40,22 @@ void QuellmarkCalls::RouteInput()
     XControl::RouteInput(XControl::GetCursorX(), XControl::GetCursorY());
 }
 
-bool QuellmarkCalls::HasEnvironment() { return App().environment != nullptr; }
-void QuellmarkCalls::SetActive(bool value) { XEnvironment::SetActive(value); }
-bool QuellmarkCalls::IsOverTitleBar() { return XEnvironment::IsOverTitleBar(); }
-void QuellmarkCalls::SetOverTitleBar(bool value) { XEnvironment::SetOverTitleBar(value); }
+bool QuellmarkCalls::HasEnvironment()
+{
+    return App().environment != nullptr;
+}
+void QuellmarkCalls::SetActive(bool value)
+{
+    XEnvironment::SetActive(value);
+}
+bool QuellmarkCalls::IsOverTitleBar()
+{
+    return XEnvironment::IsOverTitleBar();
+}
+void QuellmarkCalls::SetOverTitleBar(bool value)
+{
+    XEnvironment::SetOverTitleBar(value);
+}
 
 void QuellmarkCalls::UpdateScreenRect()
 {
@@ -52,9 +64,18 @@ void QuellmarkCalls::UpdateScreenRect()
     }
 }
 
-bool QuellmarkCalls::Render(bool force) { return App().environment != nullptr && App().environment->Render(force); }
-bool QuellmarkCalls::Present() { return App().environment != nullptr && App().environment->Present(); }
-int32_t QuellmarkCalls::GetDeviceType() { return XEnvironment::GetDeviceType(); }
+bool QuellmarkCalls::Render(bool force)
+{
+    return App().environment != nullptr && App().environment->Render(force);
+}
+bool QuellmarkCalls::Present()
+{
+    return App().environment != nullptr && App().environment->Present();
+}
+int32_t QuellmarkCalls::GetDeviceType()
+{
+    return XEnvironment::GetDeviceType();
+}
 
 void QuellmarkCalls::SetDesktopUpdate(bool on)
 {
@@ -70,13 +91,37 @@ void QuellmarkCalls::SetButtonPoint(int screen_x, int screen_y)
     XControl::SetButtonPoint(at.x, at.y);
 }
 
-void QuellmarkCalls::SetLeftButtonDown(bool value) { XControl::SetLeftButtonDown(value); }
-void QuellmarkCalls::SetLeftButtonUp(bool value) { XControl::SetLeftButtonUp(value); }
-void QuellmarkCalls::SetRightButtonDown(bool value) { XControl::SetRightButtonDown(value); }
-void QuellmarkCalls::SetRightButtonUp(bool value) { XControl::SetRightButtonUp(value); }
-void QuellmarkCalls::SetMouseCaptured(bool value) { XControl::SetMouseCaptured(value); }
-void QuellmarkCalls::Shutdown() { AppShutdown(); }
+void QuellmarkCalls::SetLeftButtonDown(bool value)
+{
+    XControl::SetLeftButtonDown(value);
+}
+void QuellmarkCalls::SetLeftButtonUp(bool value)
+{
+    XControl::SetLeftButtonUp(value);
+}
+void QuellmarkCalls::SetRightButtonDown(bool value)
+{
+    XControl::SetRightButtonDown(value);
+}
+void QuellmarkCalls::SetRightButtonUp(bool value)
+{
+    XControl::SetRightButtonUp(value);
+}
+void QuellmarkCalls::SetMouseCaptured(bool value)
+{
+    XControl::SetMouseCaptured(value);
+}
+void QuellmarkCalls::Shutdown()
+{
+    AppShutdown();
+}
 
-void QuellmarkCalls::MinimiseWindow() { host::Window::Get().Minimize(); }
+void QuellmarkCalls::MinimiseWindow()
+{
+    host::Window::Get().Minimize();
+}
 
-void QuellmarkCalls::SwitchScreen(const std::string& key) { ScreenManager::SwitchTo(key); }
+void QuellmarkCalls::SwitchScreen(const std::string& key)
+{
+    ScreenManager::SwitchTo(key);
+}

@@ -51,7 +51,8 @@ private:
 #include "controls/base/XProperty.h"
 
 template <class Set>
-bool controls::CheckPictures::Exchange(XProperty* x_property, const std::string& x_cur, Set x_set) {
+bool controls::CheckPictures::Exchange(XProperty* x_property, const std::string& x_cur, Set x_set)
+{
     int index = IndexOf(x_property->GetName());
     if (index < 0)
         return false;
@@ -67,7 +68,8 @@ bool controls::CheckPictures::Exchange(XProperty* x_property, const std::string&
 }
 
 template <class Set>
-void controls::CheckPictures::ExchangeChecked(XProperty* x_property, bool x_checked, Set x_set) {
+void controls::CheckPictures::ExchangeChecked(XProperty* x_property, bool x_checked, Set x_set)
+{
     if (x_property->GetName() != "Checked")
         return;
     x_property->SetEnumList(property_text::bool_list);

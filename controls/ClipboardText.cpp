@@ -5,7 +5,8 @@
 
 #include "host/Clipboard.h"
 
-bool ClipboardGetTextSize(std::uint32_t* x_size, void* /*x_owner*/) {
+bool ClipboardGetTextSize(std::uint32_t* x_size, void* /*x_owner*/)
+{
     if (!x_size)
         return false;
     std::string text = host::CurrentClipboard().GetText();
@@ -15,7 +16,8 @@ bool ClipboardGetTextSize(std::uint32_t* x_size, void* /*x_owner*/) {
     return true;
 }
 
-bool ClipboardGetText(char* x_buffer, std::uint32_t x_size, void* /*x_owner*/) {
+bool ClipboardGetText(char* x_buffer, std::uint32_t x_size, void* /*x_owner*/)
+{
     if (!x_buffer || x_size == 0)
         return false;
     // Read anew: the text may have changed since its size was asked for.
@@ -29,7 +31,8 @@ bool ClipboardGetText(char* x_buffer, std::uint32_t x_size, void* /*x_owner*/) {
     return true;
 }
 
-bool ClipboardSetText(const char* x_text, void* /*x_owner*/) {
+bool ClipboardSetText(const char* x_text, void* /*x_owner*/)
+{
     if (!x_text)
         return false;
     return host::CurrentClipboard().SetText(x_text);

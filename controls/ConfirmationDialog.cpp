@@ -20,7 +20,8 @@ constexpr int button_offset = 106;
 constexpr int z_above_form = 100;
 } // namespace
 
-ConfirmationDialog::ConfirmationDialog(XControl* x_parent, const std::string& x_text, int x_kind) {
+ConfirmationDialog::ConfirmationDialog(XControl* x_parent, const std::string& x_text, int x_kind)
+{
     this->kind = x_kind;
     this->result = Unanswered();
     XControl* owner = x_parent ? x_parent : static_cast<XControl*>(XEnvironment::GetDesktop());
@@ -63,10 +64,10 @@ ConfirmationDialog::ConfirmationDialog(XControl* x_parent, const std::string& x_
 
     if (x_kind == kind_question) {
         int middle = (width - button_width) / 2;
-        this->yes_button = MakeButton(client, z_order + z_above_form, middle - button_offset, "\\Yes",
-                                      &ConfirmationDialog::OnYesOk);
-        this->no_button = MakeButton(client, z_order + z_above_form, middle + button_offset, "\\No",
-                                     &ConfirmationDialog::OnNo);
+        this->yes_button =
+            MakeButton(client, z_order + z_above_form, middle - button_offset, "\\Yes", &ConfirmationDialog::OnYesOk);
+        this->no_button =
+            MakeButton(client, z_order + z_above_form, middle + button_offset, "\\No", &ConfirmationDialog::OnNo);
     } else {
         this->yes_button = MakeButton(client, z_order + z_above_form, (width - button_width) / 2, "\\Ok",
                                       &ConfirmationDialog::OnYesOk);
@@ -75,8 +76,9 @@ ConfirmationDialog::ConfirmationDialog(XControl* x_parent, const std::string& x_
     this->form->Update();
 }
 
-XGraphButton* ConfirmationDialog::MakeButton(XControl* x_client, int x_z_order, int x_left,
-                                             const std::string& x_folder, void (*x_handler)(void*)) {
+XGraphButton* ConfirmationDialog::MakeButton(XControl* x_client, int x_z_order, int x_left, const std::string& x_folder,
+                                             void (*x_handler)(void*))
+{
     auto* button = new XGraphButton(x_client, x_z_order, 0, 0, button_width, button_height, true);
     this->form->AddControl(button);
     button->SetTop(button_top);
@@ -95,33 +97,38 @@ XGraphButton* ConfirmationDialog::MakeButton(XControl* x_client, int x_z_order, 
     return button;
 }
 
-ConfirmationDialog::~ConfirmationDialog() {
+ConfirmationDialog::~ConfirmationDialog()
+{
     if (this->form) {
         delete static_cast<XForm*>(this->form->GetTag());
         this->form = nullptr;
     }
 }
 
-void ConfirmationDialog::CentreLabel() {
+void ConfirmationDialog::CentreLabel()
+{
     if (this->label && this->form)
         this->label->SetLeft((this->form->GetWidth() - this->label->GetWidth()) / 2);
 }
 
-void ConfirmationDialog::Show() {
+void ConfirmationDialog::Show()
+{
     if (!this->form)
         return;
     this->shown = true;
     this->form->Show();
 }
 
-void ConfirmationDialog::Hide() {
+void ConfirmationDialog::Hide()
+{
     if (!this->form)
         return;
     this->shown = false;
     this->form->Hide();
 }
 
-void ConfirmationDialog::SetText(const std::string& x_text) {
+void ConfirmationDialog::SetText(const std::string& x_text)
+{
     this->text = x_text;
     if (this->label) {
         this->label->MarkChanged(false);
@@ -132,7 +139,8 @@ void ConfirmationDialog::SetText(const std::string& x_text) {
     this->result = Unanswered();
 }
 
-void ConfirmationDialog::OnYesOk(void* x_context) {
+void ConfirmationDialog::OnYesOk(void* x_context)
+{
     auto* dialog = static_cast<ConfirmationDialog*>(x_context);
     if (!dialog || !dialog->form)
         return;
@@ -142,7 +150,8 @@ void ConfirmationDialog::OnYesOk(void* x_context) {
 
 // The change event fires once: through the hide handler, or here when the
 // form's visibility events are off.
-void ConfirmationDialog::OnNo(void* x_context) {
+void ConfirmationDialog::OnNo(void* x_context)
+{
     auto* dialog = static_cast<ConfirmationDialog*>(x_context);
     if (!dialog || !dialog->form)
         return;
@@ -156,7 +165,8 @@ void ConfirmationDialog::OnNo(void* x_context) {
     dialog->hide_reported = false;
 }
 
-void ConfirmationDialog::OnFormHide(void* x_context) {
+void ConfirmationDialog::OnFormHide(void* x_context)
+{
     auto* dialog = static_cast<ConfirmationDialog*>(x_context);
     if (!dialog || !dialog->form)
         return;

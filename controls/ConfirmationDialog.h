@@ -20,7 +20,11 @@ class ConfirmationDialog : public XObject {
 public:
     enum Kind { kind_question = 0, kind_notice = 2 };
     enum Result {
-        result_yes = 0, result_question_open = 1, result_ok = 5, result_notice_open = 6, result_dismissed = 7
+        result_yes = 0,
+        result_question_open = 1,
+        result_ok = 5,
+        result_notice_open = 6,
+        result_dismissed = 7
     };
 
     // A null parent means the desktop; without either, or for another
@@ -58,9 +62,9 @@ private:
     std::string text;
     int result = result_question_open;
     int kind = kind_question;
-    XLabel* label = nullptr;             // owned by the form
-    XGraphButton* yes_button = nullptr;  // owned by the form; Ok in a notice
-    XGraphButton* no_button = nullptr;   // owned by the form
+    XLabel* label = nullptr;            // owned by the form
+    XGraphButton* yes_button = nullptr; // owned by the form; Ok in a notice
+    XGraphButton* no_button = nullptr;  // owned by the form
     bool shown = false;
     // Set by the hide handler, so No knows whether its hide already told
     // the screen.

@@ -14,16 +14,31 @@
 
 namespace {
 
-XForm* AsForm(const XControl* x_control) { return dynamic_cast<XForm*>(const_cast<XControl*>(x_control)); }
-XHint* AsHint(XControl* x_control) { return dynamic_cast<XHint*>(x_control); }
+XForm* AsForm(const XControl* x_control)
+{
+    return dynamic_cast<XForm*>(const_cast<XControl*>(x_control));
+}
+XHint* AsHint(XControl* x_control)
+{
+    return dynamic_cast<XHint*>(x_control);
+}
 
 } // namespace
 
-XControl* ControlCalls::Desktop() { return XDesktop::GetDesktop(); }
+XControl* ControlCalls::Desktop()
+{
+    return XDesktop::GetDesktop();
+}
 
-XControl* ControlCalls::ActiveForm() { return XForm::GetActiveForm(); }
+XControl* ControlCalls::ActiveForm()
+{
+    return XForm::GetActiveForm();
+}
 
-void ControlCalls::SetActiveForm(XControl* x_form) { XForm::SetActiveForm(AsForm(x_form)); }
+void ControlCalls::SetActiveForm(XControl* x_form)
+{
+    XForm::SetActiveForm(AsForm(x_form));
+}
 
 void ControlCalls::HideForm(XControl* x_form)
 {
@@ -50,7 +65,10 @@ void ControlCalls::ShowTitleBar(XControl* x_form, bool x_active)
         form->ShowInactiveTitleBar();
 }
 
-void ControlCalls::SetTitleDragging(bool x_dragging) { XForm::SetTitleDragging(x_dragging); }
+void ControlCalls::SetTitleDragging(bool x_dragging)
+{
+    XForm::SetTitleDragging(x_dragging);
+}
 
 int ControlCalls::FormStyle(const XControl* x_form)
 {
@@ -58,7 +76,10 @@ int ControlCalls::FormStyle(const XControl* x_form)
     return form != nullptr ? form->GetFormStyle() : 0;
 }
 
-XControl* ControlCalls::CreateHint(XControl* x_desktop) { return new XHint(x_desktop, 0x7FFE0001, 0, 0, 0, 0, false); }
+XControl* ControlCalls::CreateHint(XControl* x_desktop)
+{
+    return new XHint(x_desktop, 0x7FFE0001, 0, 0, 0, 0, false);
+}
 
 void ControlCalls::HintSetTimerOwner(XControl* x_hint)
 {

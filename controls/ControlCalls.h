@@ -30,8 +30,8 @@ public:
     // Every "xct_" keyword a form file can name; null for any other,
     // "xct_wintrack" included: sizing frames come only from the form
     // loader's design mode.
-    XControl* CreateControl(const std::string& keyword, XControl* owner, int z_order, int left, int top,
-                            int width, int height, bool changed) override;
+    XControl* CreateControl(const std::string& keyword, XControl* owner, int z_order, int left, int top, int width,
+                            int height, bool changed) override;
     // Re-creates each source item met, in key order, in the target through
     // its AddItem, and copies every XLI_ record of the source item into the
     // new one (the target owning the record meanwhile).

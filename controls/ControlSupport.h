@@ -45,9 +45,16 @@ bool NumLockOn();
 
 // Scan codes the controls read.
 enum KeyCode {
-    key_enter = 0x1C, key_keypad_enter = 0x9C, key_up = 0xC8, key_down = 0xD0,
-    key_left = 0xCB, key_right = 0xCD, key_keypad_8 = 0x48, key_keypad_2 = 0x50,
-    key_keypad_4 = 0x4B, key_keypad_6 = 0x4D
+    key_enter = 0x1C,
+    key_keypad_enter = 0x9C,
+    key_up = 0xC8,
+    key_down = 0xD0,
+    key_left = 0xCB,
+    key_right = 0xCD,
+    key_keypad_8 = 0x48,
+    key_keypad_2 = 0x50,
+    key_keypad_4 = 0x4B,
+    key_keypad_6 = 0x4D
 };
 
 } // namespace controls

@@ -5,7 +5,8 @@
 
 namespace controls {
 
-void SetDefaultFont(XFont* x_font, int x_color, const std::string& x_text) {
+void SetDefaultFont(XFont* x_font, int x_color, const std::string& x_text)
+{
     if (!x_font)
         return;
     x_font->SetFontName(ResolvedResource("$CurrentDir\\$Fonts", "\\verdana_14.eng"));

@@ -28,8 +28,7 @@ namespace form_factory {
 namespace {
 
 template <class T>
-XControl* Make(XControl* x_owner, int x_z_order, int x_left, int x_top, int x_width, int x_height,
-               bool x_changed)
+XControl* Make(XControl* x_owner, int x_z_order, int x_left, int x_top, int x_width, int x_height, bool x_changed)
 {
     return new T(x_owner, x_z_order, x_left, x_top, x_width, x_height, x_changed);
 }
@@ -74,14 +73,16 @@ const Row* Find(const std::string& x_keyword)
 
 } // namespace
 
-XControl* Create(const std::string& x_keyword, XControl* x_owner, int x_z_order, int x_left, int x_top,
-                 int x_width, int x_height, bool x_changed)
+XControl* Create(const std::string& x_keyword, XControl* x_owner, int x_z_order, int x_left, int x_top, int x_width,
+                 int x_height, bool x_changed)
 {
     const Row* row = Find(x_keyword);
-    return row != nullptr ? row->create(x_owner, x_z_order, x_left, x_top, x_width, x_height, x_changed)
-                          : nullptr;
+    return row != nullptr ? row->create(x_owner, x_z_order, x_left, x_top, x_width, x_height, x_changed) : nullptr;
 }
 
-bool Knows(const std::string& x_keyword) { return Find(x_keyword) != nullptr; }
+bool Knows(const std::string& x_keyword)
+{
+    return Find(x_keyword) != nullptr;
+}
 
 } // namespace form_factory

@@ -11,8 +11,8 @@ class XControl;
 
 namespace form_factory {
 
-using Creator = XControl* (*)(XControl* x_owner, int x_z_order, int x_left, int x_top, int x_width,
-                              int x_height, bool x_changed);
+using Creator = XControl* (*)(XControl* x_owner, int x_z_order, int x_left, int x_top, int x_width, int x_height,
+                              bool x_changed);
 
 struct Row {
     const char* keyword;
@@ -20,8 +20,8 @@ struct Row {
 };
 
 // Null for a keyword without a row.
-XControl* Create(const std::string& x_keyword, XControl* x_owner, int x_z_order, int x_left, int x_top,
-                 int x_width, int x_height, bool x_changed);
+XControl* Create(const std::string& x_keyword, XControl* x_owner, int x_z_order, int x_left, int x_top, int x_width,
+                 int x_height, bool x_changed);
 bool Knows(const std::string& x_keyword);
 
 } // namespace form_factory

@@ -30,8 +30,7 @@ std::string ClassName(const std::type_info& x_type)
 
 } // namespace
 
-FormLayoutLoader::FormLayoutLoader(std::string x_form_name, XControl* x_owner)
-    : form_name(std::move(x_form_name))
+FormLayoutLoader::FormLayoutLoader(std::string x_form_name, XControl* x_owner) : form_name(std::move(x_form_name))
 {
     XDesktop* desktop = XEnvironment::GetDesktop();
     XControl* container = x_owner;

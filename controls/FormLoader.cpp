@@ -28,7 +28,10 @@
 namespace {
 
 // The height a maximized form leaves free below the screen; nothing sets it.
-int GetMaximizeHeightReserve() { return 0; }
+int GetMaximizeHeightReserve()
+{
+    return 0;
+}
 
 // Geometry beyond this is clamped, so that the sums of positions and sizes
 // the controls make stay well inside an int.
@@ -83,8 +86,7 @@ bool FormLoader::Load(std::string x_name, XControl* x_parent, int x_z_order, boo
 
 FormLoader::FormLoader(XControl* x_parent, int x_z_order, bool x_design)
     : parent(x_parent), z_order_argument(x_z_order), design(x_design)
-{
-}
+{}
 
 bool FormLoader::Run(const std::string& x_name)
 {
@@ -92,8 +94,8 @@ bool FormLoader::Run(const std::string& x_name)
     LogPath(this->path);
     if (!this->database.Open(this->path)) {
         std::string native = host::NativePath(this->path);
-        std::cerr << "quellmark: form file " << native << (host::FileExists(this->path) ? " does not read" : " is missing")
-                  << "\n";
+        std::cerr << "quellmark: form file " << native
+                  << (host::FileExists(this->path) ? " does not read" : " is missing") << "\n";
         FailedForms().push_back(native);
         this->End();
         return false;
@@ -184,8 +186,8 @@ void FormLoader::LoadRecord(XDataRecord* x_record, int x_table_id)
         control_parent = holder;
         // The fields come in name order, Height before ScrollBarKind: a
         // vertical bar takes its kind first, so its height stays free.
-        if (auto* bar = dynamic_cast<XScrollBar*>(control); bar != nullptr &&
-                                                           Text(x_record, "ScrollBarKind") == "xsbkVertical")
+        if (auto* bar = dynamic_cast<XScrollBar*>(control);
+            bar != nullptr && Text(x_record, "ScrollBarKind") == "xsbkVertical")
             bar->SetScrollBarKind(XScrollBar::xsbkVertical);
     }
     if (control == nullptr)
@@ -207,8 +209,8 @@ bool FormLoader::Admit(XDataRecord* x_record, const Record& x_fields, const XCon
         return false;
     }
     int depth = 1;
-    for (const XControl* up = x_parent; up != nullptr && up != this->form && up != this->parent &&
-                                        up->GetType() != xct_form && depth <= max_nesting;
+    for (const XControl* up = x_parent;
+         up != nullptr && up != this->form && up != this->parent && up->GetType() != xct_form && depth <= max_nesting;
          up = up->GetOwner())
         ++depth;
     const bool too_deep = depth > max_nesting;
@@ -233,8 +235,8 @@ bool FormLoader::Admit(XDataRecord* x_record, const Record& x_fields, const XCon
 // size in its parent; the control then stands at (0, 0) inside it.
 XWinTrack* FormLoader::MakeFrame(Record& x_fields, XControl* x_parent)
 {
-    auto* frame = new XWinTrack(x_parent, x_fields.z_order, x_fields.left, x_fields.top, x_fields.width,
-                                x_fields.height);
+    auto* frame =
+        new XWinTrack(x_parent, x_fields.z_order, x_fields.left, x_fields.top, x_fields.width, x_fields.height);
     if (auto* parent_form = dynamic_cast<XForm*>(x_parent))
         parent_form->AddControl(frame);
     else if (this->form != nullptr)
@@ -260,25 +262,27 @@ void FormLoader::ReadFields(XDataRecord* x_record, Record& x_fields)
         this->form_state = state;
     std::string z = Text(x_record, "ZOrder", &present);
     x_fields.z_order = present ? StrToInt(z) + this->z_base : 0;
-    struct Geometry { const char* name; int* field; };
-    const Geometry geometry[] = {{"Left", &x_fields.left}, {"Top", &x_fields.top},
-                                 {"Width", &x_fields.width}, {"Height", &x_fields.height}};
+    struct Geometry {
+        const char* name;
+        int* field;
+    };
+    const Geometry geometry[] = {
+        {"Left", &x_fields.left}, {"Top", &x_fields.top}, {"Width", &x_fields.width}, {"Height", &x_fields.height}};
     for (const Geometry& g : geometry) {
         int value = StrToInt(Text(x_record, g.name));
         *g.field = std::clamp(value, -kGeometryLimit, kGeometryLimit);
         if (*g.field != value)
-            std::cerr << "quellmark: form file " << host::NativePath(this->path) << ": " << g.name << " "
-                      << value << " of " << Text(x_record, "Name") << " is outside " << -kGeometryLimit << ".."
-                      << kGeometryLimit << "; " << *g.field << " is used\n";
+            std::cerr << "quellmark: form file " << host::NativePath(this->path) << ": " << g.name << " " << value
+                      << " of " << Text(x_record, "Name") << " is outside " << -kGeometryLimit << ".." << kGeometryLimit
+                      << "; " << *g.field << " is used\n";
     }
     // A canvas as large as the largest picture, and no larger.
     const int side = XControl::max_canvas_side;
-    if (x_fields.width > 0 && x_fields.height > 0 &&
-        int64_t{x_fields.width} * x_fields.height > int64_t{side} * side) {
-        std::cerr << "quellmark: form file " << host::NativePath(this->path) << ": " << Text(x_record, "Name")
-                  << " is " << x_fields.width << " x " << x_fields.height << ", larger than a control may be ("
-                  << side << " x " << side << "); " << std::min(x_fields.width, side) << " x "
-                  << std::min(x_fields.height, side) << " is used\n";
+    if (x_fields.width > 0 && x_fields.height > 0 && int64_t{x_fields.width} * x_fields.height > int64_t{side} * side) {
+        std::cerr << "quellmark: form file " << host::NativePath(this->path) << ": " << Text(x_record, "Name") << " is "
+                  << x_fields.width << " x " << x_fields.height << ", larger than a control may be (" << side << " x "
+                  << side << "); " << std::min(x_fields.width, side) << " x " << std::min(x_fields.height, side)
+                  << " is used\n";
         x_fields.width = std::min(x_fields.width, side);
         x_fields.height = std::min(x_fields.height, side);
     }
@@ -369,9 +373,7 @@ void FormLoader::Register(XControl* x_control, const Record& x_fields, XControl*
         if (auto* panel = dynamic_cast<XPanel*>(x_control))
             this->form->SetTitleBar(panel);
         break;
-    case 3:
-        this->form->SetClientArea(x_control);
-        break;
+    case 3: this->form->SetClientArea(x_control); break;
     case 4:
         if (auto* bar = dynamic_cast<XToolBar*>(x_control))
             this->form->SetCaptionBar(bar);
@@ -380,13 +382,11 @@ void FormLoader::Register(XControl* x_control, const Record& x_fields, XControl*
         if (auto* bar = dynamic_cast<XToolBar*>(x_control))
             this->form->SetButtonBar(bar);
         break;
-    default:
-        break;
+    default: break;
     }
 }
 
-void FormLoader::ApplyProperties(XControl* x_control, XDataRecord* x_record, const Record& x_fields,
-                                 bool x_form_record)
+void FormLoader::ApplyProperties(XControl* x_control, XDataRecord* x_record, const Record& x_fields, bool x_form_record)
 {
     for (XDataField* field = x_record->NextField(true); field != nullptr; field = x_record->NextField(false)) {
         std::string name = field->GetName();

@@ -62,21 +62,21 @@ private:
     void SayTablesLeftOut(const std::vector<const XXMLTable*>& x_read) const;
     bool Admit(XDataRecord* x_record, const Record& x_fields, const XControl* x_parent);
 
-    XControl* parent;          // not owned
+    XControl* parent; // not owned
     int z_order_argument;
     bool design;
     XDatabase database;
-    std::string path;          // the form file being read
-    XForm* form = nullptr;     // not owned: the desktop once the form record was read
+    std::string path;      // the form file being read
+    XForm* form = nullptr; // not owned: the desktop once the form record was read
     int z_base = 0;
     int width_delta = 0;
     int height_delta = 0;
     bool no_parts = false;
     bool form_record_read = false;
-    std::string form_state;    // kept from record to record
+    std::string form_state;            // kept from record to record
     std::vector<XControl*> containers; // not owned; in load order
     int controls_made = 0;
-    std::unordered_set<std::string> left_out; // names of the records left out
+    std::unordered_set<std::string> left_out;     // names of the records left out
     std::unordered_set<std::string> items_tables; // named by a record's Items
     bool said_too_many = false;
     bool said_too_deep = false;

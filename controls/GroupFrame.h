@@ -24,45 +24,53 @@ namespace controls {
 template <class Base>
 class GroupFrame : public Base {
 public:
-    GroupFrame(XControl* x_owner, int x_z_order, int x_left, int x_top, int x_width, int x_height,
-               bool x_changed, int x_type, const std::string& x_word, bool x_sync_repaints);
+    GroupFrame(XControl* x_owner, int x_z_order, int x_left, int x_top, int x_width, int x_height, bool x_changed,
+               int x_type, const std::string& x_word, bool x_sync_repaints);
     ~GroupFrame() override;
 
-    bool MarkChanged(bool x_deferred) override {
+    bool MarkChanged(bool x_deferred) override
+    {
         this->changed = true;
         return x_deferred;
     }
-    bool Update() override {
+    bool Update() override
+    {
         this->changed = false;
         Paint();
         return true;
     }
-    bool ClearChanged() override {
+    bool ClearChanged() override
+    {
         this->changed = false;
         return true;
     }
     bool IsChanged() override { return this->changed; }
     bool IsCreated() override { return this->created; }
     void SetCreated(bool x_created) override { this->created = x_created; }
-    void SetColor(XControl::Colour x_color) override {
+    void SetColor(XControl::Colour x_color) override
+    {
         XControl::SetColor(x_color);
         Paint();
     }
-    void SetSelectedColor(XControl::Colour x_color) override {
+    void SetSelectedColor(XControl::Colour x_color) override
+    {
         XControl::SetSelectedColor(x_color);
         Paint();
     }
-    void SetPushedColor(XControl::Colour x_color) override {
+    void SetPushedColor(XControl::Colour x_color) override
+    {
         XControl::SetPushedColor(x_color);
         Paint();
     }
-    void SetTransparentColor(XControl::Colour x_color) override {
+    void SetTransparentColor(XControl::Colour x_color) override
+    {
         if (x_color == this->GetTransparentColor())
             return;
         XControl::SetTransparentColor(x_color);
         Paint();
     }
-    void SetTransparent(bool x_transparent) override {
+    void SetTransparent(bool x_transparent) override
+    {
         if (x_transparent == this->IsTransparent())
             return;
         XControl::SetTransparent(x_transparent);
@@ -79,7 +87,8 @@ public:
 
 private:
     void DrawCaption();
-    void SetGap(int x_left, int x_right) {
+    void SetGap(int x_left, int x_right)
+    {
         this->SetFrameGapLeft(x_left);
         this->SetFrameGapRight(x_right);
     }
@@ -94,10 +103,10 @@ private:
 };
 
 template <class Base>
-GroupFrame<Base>::GroupFrame(XControl* x_owner, int x_z_order, int x_left, int x_top, int x_width,
-                             int x_height, bool x_changed, int x_type, const std::string& x_word,
-                             bool x_sync_repaints)
-    : Base(x_owner, x_z_order, x_left, x_top, x_width, x_height) {
+GroupFrame<Base>::GroupFrame(XControl* x_owner, int x_z_order, int x_left, int x_top, int x_width, int x_height,
+                             bool x_changed, int x_type, const std::string& x_word, bool x_sync_repaints)
+    : Base(x_owner, x_z_order, x_left, x_top, x_width, x_height)
+{
     this->changed = x_changed;
     this->sync_repaints = x_sync_repaints;
     this->SetCurrentColor(0xC8D0D4);
@@ -131,7 +140,8 @@ GroupFrame<Base>::GroupFrame(XControl* x_owner, int x_z_order, int x_left, int x
 }
 
 template <class Base>
-GroupFrame<Base>::~GroupFrame() {
+GroupFrame<Base>::~GroupFrame()
+{
     for (XProperty*& property : this->properties) {
         this->DeleteProperty(property);
         property = nullptr;
@@ -140,7 +150,8 @@ GroupFrame<Base>::~GroupFrame() {
 }
 
 template <class Base>
-void GroupFrame<Base>::SyncFonts() {
+void GroupFrame<Base>::SyncFonts()
+{
     XFont* state_font = this->GetFont();
     if (this->caption_object && state_font) {
         state_font->SetChanged(true);
@@ -152,7 +163,8 @@ void GroupFrame<Base>::SyncFonts() {
 }
 
 template <class Base>
-void GroupFrame<Base>::SetCaption(const std::string& x_text) {
+void GroupFrame<Base>::SetCaption(const std::string& x_text)
+{
     XControl::SetCaption(x_text);
     if (XFont* state_font = this->GetFont())
         state_font->SetText(x_text);
@@ -162,7 +174,8 @@ void GroupFrame<Base>::SetCaption(const std::string& x_text) {
 }
 
 template <class Base>
-void GroupFrame<Base>::DrawCaption() {
+void GroupFrame<Base>::DrawCaption()
+{
     this->PaintBackground();
     if (!this->caption_object)
         return;
@@ -188,7 +201,8 @@ void GroupFrame<Base>::DrawCaption() {
 }
 
 template <class Base>
-void GroupFrame<Base>::Paint() {
+void GroupFrame<Base>::Paint()
+{
     XControl::Invalidate(true);
     if (!this->created)
         return;
@@ -201,7 +215,8 @@ void GroupFrame<Base>::Paint() {
 }
 
 template <class Base>
-bool GroupFrame<Base>::ExchangeProperty(XProperty* x_property) {
+bool GroupFrame<Base>::ExchangeProperty(XProperty* x_property)
+{
     if (x_property) {
         const std::string key = x_property->GetName();
         bool assigned = x_property->IsAssigned();

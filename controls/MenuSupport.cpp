@@ -8,7 +8,8 @@
 
 namespace controls {
 
-void ApplyItemLook(XListItem* x_item, const ItemLook& x_look) {
+void ApplyItemLook(XListItem* x_item, const ItemLook& x_look)
+{
     if (!x_item)
         return;
     if (x_look.invalidate_caches)
@@ -34,7 +35,8 @@ void ApplyItemLook(XListItem* x_item, const ItemLook& x_look) {
     x_item->Update();
 }
 
-void ApplyStateLooks(XListItem* x_item, const XListItems* x_own, const StateLooks& x_looks) {
+void ApplyStateLooks(XListItem* x_item, const XListItems* x_own, const StateLooks& x_looks)
+{
     if (!x_item)
         return;
     if (!x_item->IsSelected() && !x_item->IsPushed() && x_item->GetItems() == x_own)
@@ -45,14 +47,16 @@ void ApplyStateLooks(XListItem* x_item, const XListItems* x_own, const StateLook
         ApplyItemLook(x_item, x_looks.pushed);
 }
 
-void UpdateWithoutArranging(XListItem* x_item) {
+void UpdateWithoutArranging(XListItem* x_item)
+{
     bool arrange = x_item->GetArrangeOnUpdate();
     x_item->SetArrangeOnUpdate(false);
     x_item->Update();
     x_item->SetArrangeOnUpdate(arrange);
 }
 
-void SetMenuFont(XFont* x_font) {
+void SetMenuFont(XFont* x_font)
+{
     if (!x_font)
         return;
     SetDefaultFont(x_font, 0xFFFFFF, "");
@@ -62,7 +66,8 @@ void SetMenuFont(XFont* x_font) {
     x_font->SetText("");
 }
 
-bool KeyRoleReleased(XKeyboardState* x_keys, int x_main, int x_keypad) {
+bool KeyRoleReleased(XKeyboardState* x_keys, int x_main, int x_keypad)
+{
     return KeyReleased(x_keys, x_main) || (NumLockOn() && KeyReleased(x_keys, x_keypad));
 }
 

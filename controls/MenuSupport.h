@@ -28,7 +28,7 @@ struct ItemLook {
     int inner_down_color = -1;
     int draw_border_bottom = -1; // 0 or 1
     int caption_align = -1;
-    int pushed = -1;             // 0 or 1
+    int pushed = -1; // 0 or 1
     bool invalidate_caches = false;
 };
 
@@ -69,33 +69,40 @@ public:
     using Base::Base;
     using Colour = XControl::Colour;
 
-    void SetColor(Colour x_color) override {
+    void SetColor(Colour x_color) override
+    {
         XControl::SetColor(x_color);
         this->Paint();
     }
-    void SetSelectedColor(Colour x_color) override {
+    void SetSelectedColor(Colour x_color) override
+    {
         XControl::SetSelectedColor(x_color);
         this->Paint();
     }
-    void SetPushedColor(Colour x_color) override {
+    void SetPushedColor(Colour x_color) override
+    {
         XControl::SetPushedColor(x_color);
         this->Paint();
     }
-    void SetBevelWidth(int x_pixels) override {
+    void SetBevelWidth(int x_pixels) override
+    {
         Base::SetBevelWidth(x_pixels);
         this->Paint();
     }
-    void SetBorderWidth(int x_pixels) override {
+    void SetBorderWidth(int x_pixels) override
+    {
         Base::SetBorderWidth(x_pixels);
         this->Paint();
     }
-    void SetTransparentColor(Colour x_color) override {
+    void SetTransparentColor(Colour x_color) override
+    {
         if (x_color == this->GetTransparentColor())
             return;
         XControl::SetTransparentColor(x_color);
         this->Paint();
     }
-    void SetTransparent(bool x_on) override {
+    void SetTransparent(bool x_on) override
+    {
         if (x_on == this->IsTransparent())
             return;
         XControl::SetTransparent(x_on);

@@ -6,8 +6,8 @@
 
 class XComboBox : public XCustomComboBox {
 public:
-    XComboBox(XControl* x_owner, int x_z_order, int x_left, int x_top, int x_width, int x_height,
-              int x_drop_down, bool x_changed);
+    XComboBox(XControl* x_owner, int x_z_order, int x_left, int x_top, int x_width, int x_height, int x_drop_down,
+              bool x_changed);
     ~XComboBox() override;
 
     bool IsCreated() override { return this->created; }

@@ -15,22 +15,28 @@ bool XCustomComboBox::close_on_release = false;
 
 namespace {
 
-void Bind(XControl* x_control, int x_event, EventHandler::Function x_function, void* x_box) {
+void Bind(XControl* x_control, int x_event, EventHandler::Function x_function, void* x_box)
+{
     x_control->SetEventHandler(x_event, new EventHandler(x_function, x_box), nullptr);
 }
 
-XCustomComboBox* Box(void* x_box) { return static_cast<XCustomComboBox*>(x_box); }
+XCustomComboBox* Box(void* x_box)
+{
+    return static_cast<XCustomComboBox*>(x_box);
+}
 
-void ExitActive() {
+void ExitActive()
+{
     if (XControl* active = XControl::GetActiveControl())
         active->OnExit();
 }
 
 } // namespace
 
-XCustomComboBox::XCustomComboBox(XControl* x_owner, int x_z_order, int x_left, int x_top, int x_width,
-                                 int x_height, int x_drop_down, bool x_changed)
-    : XWinControl(x_owner, x_z_order, x_left, x_top, x_width, x_height) {
+XCustomComboBox::XCustomComboBox(XControl* x_owner, int x_z_order, int x_left, int x_top, int x_width, int x_height,
+                                 int x_drop_down, bool x_changed)
+    : XWinControl(x_owner, x_z_order, x_left, x_top, x_width, x_height)
+{
     this->created = false;
     this->changed = x_changed;
     this->deferred = false;
@@ -60,8 +66,7 @@ XCustomComboBox::XCustomComboBox(XControl* x_owner, int x_z_order, int x_left, i
         this->button->SetVisible(false);
     this->button->SetCaption("");
     this->button->SetPicture(ResolvedResource("$CurrentDir\\$XCustomComboBox", "\\Default\\unactive.bmp"));
-    this->button->SetSelectedPicture(
-        ResolvedResource("$CurrentDir\\$XCustomComboBox", "\\Default\\active.bmp"));
+    this->button->SetSelectedPicture(ResolvedResource("$CurrentDir\\$XCustomComboBox", "\\Default\\active.bmp"));
     this->button->SetPushedPicture(ResolvedResource("$CurrentDir\\$XCustomComboBox", "\\Default\\push.bmp"));
     if (this->drop_down == 1) {
         Bind(this->button, 1, &XCustomComboBox::OnButtonMouseDown, this);
@@ -72,8 +77,8 @@ XCustomComboBox::XCustomComboBox(XControl* x_owner, int x_z_order, int x_left, i
     XControl::SetVisible(true);
     XCustomListBox::SetCreationDefault(0);
     if (this->drop_down == 1)
-        this->list_box = new XCustomListBox(Upward().Desktop(), 0x7FFC0003, GetAbsLeft(), GetAbsTop() + x_height,
-                                            x_width, 5, false);
+        this->list_box =
+            new XCustomListBox(Upward().Desktop(), 0x7FFC0003, GetAbsLeft(), GetAbsTop() + x_height, x_width, 5, false);
     else
         this->list_box = new XCustomListBox(x_owner, x_z_order + 1, x_left, x_top + x_height, x_width, 5, false);
     XCustomListBox* list = this->list_box;
@@ -103,7 +108,8 @@ XCustomComboBox::XCustomComboBox(XControl* x_owner, int x_z_order, int x_left, i
     XCustomComboBox::Paint();
 }
 
-XCustomComboBox::~XCustomComboBox() {
+XCustomComboBox::~XCustomComboBox()
+{
     delete this->edit;
     delete this->button;
     delete this->list_box;
@@ -112,26 +118,30 @@ XCustomComboBox::~XCustomComboBox() {
     this->list_box = nullptr;
 }
 
-bool XCustomComboBox::MarkChanged(bool x_deferred) {
+bool XCustomComboBox::MarkChanged(bool x_deferred)
+{
     this->changed = true;
     this->deferred = x_deferred;
     return x_deferred;
 }
 
-bool XCustomComboBox::Update() {
+bool XCustomComboBox::Update()
+{
     this->changed = false;
     this->deferred = false;
     XCustomComboBox::Paint();
     return true;
 }
 
-bool XCustomComboBox::ClearChanged() {
+bool XCustomComboBox::ClearChanged()
+{
     this->changed = false;
     this->deferred = false;
     return true;
 }
 
-void XCustomComboBox::Paint() {
+void XCustomComboBox::Paint()
+{
     if (!this->created)
         return;
     XControl::Invalidate(true);
@@ -144,11 +154,13 @@ void XCustomComboBox::Paint() {
         GetOwner()->Paint();
 }
 
-XListItem* XCustomComboBox::AddItem(int x_key, std::string x_caption) {
+XListItem* XCustomComboBox::AddItem(int x_key, std::string x_caption)
+{
     return this->list_box ? this->list_box->AddItem(x_key, std::move(x_caption)) : nullptr;
 }
 
-void XCustomComboBox::SetWidth(int x_width) {
+void XCustomComboBox::SetWidth(int x_width)
+{
     if (XCustomListBox* list = this->list_box) {
         list->MarkChanged(false);
         bool auto_size = list->GetAutoSize();
@@ -171,7 +183,8 @@ void XCustomComboBox::SetWidth(int x_width) {
     }
 }
 
-void XCustomComboBox::SetHeight(int x_height) {
+void XCustomComboBox::SetHeight(int x_height)
+{
     XControl::SetHeight(x_height);
     if (this->edit) {
         this->edit->SetHeight(x_height);
@@ -181,19 +194,22 @@ void XCustomComboBox::SetHeight(int x_height) {
         this->button->SetHeight(x_height - 4);
 }
 
-void XCustomComboBox::PlaceListUnderBox() {
+void XCustomComboBox::PlaceListUnderBox()
+{
     this->list_box->SetTop(GetAbsTop() + GetHeight());
     this->list_box->SetLeft(GetAbsLeft());
 }
 
-void XCustomComboBox::OpenList() {
+void XCustomComboBox::OpenList()
+{
     ExitActive();
     this->list_box->SetVisible(true);
     XControl::SetActiveControl(this->list_box);
     XControl::SelectKeyboardControl(this->list_box);
 }
 
-void XCustomComboBox::OnButtonMouseDown(void* x_box) {
+void XCustomComboBox::OnButtonMouseDown(void* x_box)
+{
     XCustomComboBox* box = Box(x_box);
     if (box->list_box && !box->list_box->IsVisible()) {
         int x = 0;
@@ -209,7 +225,8 @@ void XCustomComboBox::OnButtonMouseDown(void* x_box) {
     box->XCustomComboBox::Paint();
 }
 
-void XCustomComboBox::OnButtonKeyUp(void* x_box) {
+void XCustomComboBox::OnButtonKeyUp(void* x_box)
+{
     XCustomComboBox* box = Box(x_box);
     XKeyboardState* record = box->button ? controls::KeyRecord(box->button, 11) : nullptr;
     bool opens = false;
@@ -227,7 +244,8 @@ void XCustomComboBox::OnButtonKeyUp(void* x_box) {
     box->XCustomComboBox::Paint();
 }
 
-void XCustomComboBox::OnButtonMouseUp(void* x_box) {
+void XCustomComboBox::OnButtonMouseUp(void* x_box)
+{
     XCustomComboBox* box = Box(x_box);
     if (XCustomListBox* list = box->list_box) {
         if (!list->IsVisible()) {
@@ -247,7 +265,8 @@ void XCustomComboBox::OnButtonMouseUp(void* x_box) {
     box->XCustomComboBox::Paint();
 }
 
-void XCustomComboBox::OnEditKeyUp(void* x_box) {
+void XCustomComboBox::OnEditKeyUp(void* x_box)
+{
     XCustomComboBox* box = Box(x_box);
     XKeyboardState* record = box->edit ? controls::KeyRecord(box->edit, 11) : nullptr;
     bool down = controls::KeyReleased(record, controls::key_down) ||
@@ -262,7 +281,8 @@ void XCustomComboBox::OnEditKeyUp(void* x_box) {
     box->XCustomComboBox::Paint();
 }
 
-void XCustomComboBox::OnListClick(void* x_box) {
+void XCustomComboBox::OnListClick(void* x_box)
+{
     XCustomComboBox* box = Box(x_box);
     XListItems* items = box->list_box ? box->list_box->GetItems() : nullptr;
     XListItem* pushed = items ? items->GetPushedItem() : nullptr;

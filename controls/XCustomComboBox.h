@@ -17,8 +17,8 @@ class XListItem;
 
 class XCustomComboBox : public XWinControl {
 public:
-    XCustomComboBox(XControl* x_owner, int x_z_order, int x_left, int x_top, int x_width, int x_height,
-                    int x_drop_down, bool x_changed);
+    XCustomComboBox(XControl* x_owner, int x_z_order, int x_left, int x_top, int x_width, int x_height, int x_drop_down,
+                    bool x_changed);
     ~XCustomComboBox() override;
 
     bool MarkChanged(bool x_deferred) override;

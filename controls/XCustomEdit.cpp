@@ -20,12 +20,24 @@
 namespace {
 
 enum EditKey {
-    key_a = 0x1E, key_x = 0x2D, key_c = 0x2E, key_v = 0x2F, key_d = 0x20, key_insert = 0xD2,
-    key_keypad_0 = 0x52, key_backspace = 0x0E, key_delete = 0xD3, key_keypad_dot = 0x53,
-    key_home = 0xC7, key_end = 0xCF, key_keypad_7 = 0x47, key_keypad_1 = 0x4F
+    key_a = 0x1E,
+    key_x = 0x2D,
+    key_c = 0x2E,
+    key_v = 0x2F,
+    key_d = 0x20,
+    key_insert = 0xD2,
+    key_keypad_0 = 0x52,
+    key_backspace = 0x0E,
+    key_delete = 0xD3,
+    key_keypad_dot = 0x53,
+    key_home = 0xC7,
+    key_end = 0xCF,
+    key_keypad_7 = 0x47,
+    key_keypad_1 = 0x4F
 };
 
-char Shifted(char x_char) {
+char Shifted(char x_char)
+{
     static const char from[] = "1234567890-=\\`[];',./";
     static const char to[] = "!@#$%^&*()_+|~{}:\"<>?";
     for (int i = 0; from[i]; ++i)
@@ -35,7 +47,8 @@ char Shifted(char x_char) {
 }
 
 // The keypad's character while Num Lock is on; 0 for other keys.
-char KeypadChar(int x_key) {
+char KeypadChar(int x_key)
+{
     switch (x_key) {
     case 0x52: return '0';
     case 0x4F: return '1';
@@ -60,7 +73,8 @@ char KeypadChar(int x_key) {
 
 XCustomEdit::XCustomEdit(XControl* x_owner, int x_z_order, int x_left, int x_top, int x_width, int x_height,
                          bool x_changed)
-    : XWinControl(x_owner, x_z_order, x_left, x_top, x_width, x_height) {
+    : XWinControl(x_owner, x_z_order, x_left, x_top, x_width, x_height)
+{
     this->selection_font = std::make_unique<XFont>();
     this->created = false;
     this->text_property = new XProperty(this, "xdtString", "Text", "", "");
@@ -120,7 +134,8 @@ XCustomEdit::XCustomEdit(XControl* x_owner, int x_z_order, int x_left, int x_top
     PaintEdit();
 }
 
-XCustomEdit::~XCustomEdit() {
+XCustomEdit::~XCustomEdit()
+{
     StopBlink();
     DeleteProperty(this->text_property);
     this->text_property = nullptr;
@@ -132,48 +147,56 @@ XCustomEdit::~XCustomEdit() {
     this->selection_font.reset();
 }
 
-bool XCustomEdit::MarkChanged(bool x_deferred) {
+bool XCustomEdit::MarkChanged(bool x_deferred)
+{
     this->changed = true;
     this->deferred = x_deferred;
     return x_deferred;
 }
 
-bool XCustomEdit::Update() {
+bool XCustomEdit::Update()
+{
     this->changed = false;
     this->deferred = false;
     PaintEdit();
     return true;
 }
 
-bool XCustomEdit::ClearChanged() {
+bool XCustomEdit::ClearChanged()
+{
     this->changed = false;
     this->deferred = false;
     return true;
 }
 
-void XCustomEdit::SetColor(Colour x_color) {
+void XCustomEdit::SetColor(Colour x_color)
+{
     XControl::SetColor(x_color);
     PaintEdit();
 }
 
-void XCustomEdit::SetSelectedColor(Colour x_color) {
+void XCustomEdit::SetSelectedColor(Colour x_color)
+{
     XControl::SetSelectedColor(x_color);
     PaintEdit();
 }
 
-void XCustomEdit::SetPushedColor(Colour x_color) {
+void XCustomEdit::SetPushedColor(Colour x_color)
+{
     XControl::SetPushedColor(x_color);
     PaintEdit();
 }
 
-void XCustomEdit::SetTransparentColor(Colour x_color) {
+void XCustomEdit::SetTransparentColor(Colour x_color)
+{
     if (x_color == GetTransparentColor())
         return;
     XControl::SetTransparentColor(x_color);
     PaintEdit();
 }
 
-void XCustomEdit::SetTransparent(bool x_on) {
+void XCustomEdit::SetTransparent(bool x_on)
+{
     if (x_on == IsTransparent())
         return;
     XControl::SetTransparent(x_on);
@@ -182,19 +205,22 @@ void XCustomEdit::SetTransparent(bool x_on) {
 
 // ---- text ------------------------------------------------------------------
 
-void XCustomEdit::SetInternal(const std::string& x_internal) {
+void XCustomEdit::SetInternal(const std::string& x_internal)
+{
     XControl::SetCaption(x_internal);
     if (this->text_caption)
         this->text_caption->SetText(x_internal);
 }
 
-void XCustomEdit::ClampCaret() {
+void XCustomEdit::ClampCaret()
+{
     auto length = static_cast<std::uint32_t>(GetTextOrEmpty().size());
     if (this->caret_index > length)
         this->caret_index = length;
 }
 
-void XCustomEdit::SetText(std::string x_text) {
+void XCustomEdit::SetText(std::string x_text)
+{
     XFont* state_font = GetFont();
     if (this->caret_canvas && state_font && this->caret_canvas->GetHeight() != state_font->GetSize()) {
         bool shown = this->caret_canvas->IsVisible();
@@ -216,32 +242,37 @@ void XCustomEdit::SetText(std::string x_text) {
     PaintEdit();
 }
 
-std::string XCustomEdit::GetText() {
+std::string XCustomEdit::GetText()
+{
     std::string internal = GetCaption();
     if (!internal.empty())
         internal.pop_back();
     return internal;
 }
 
-std::string XCustomEdit::GetTextOrEmpty() {
+std::string XCustomEdit::GetTextOrEmpty()
+{
     return GetText();
 }
 
-bool XCustomEdit::IsPrintable(const std::string& x_text) {
+bool XCustomEdit::IsPrintable(const std::string& x_text)
+{
     return std::all_of(x_text.begin(), x_text.end(), [](char c) {
         auto code = static_cast<unsigned char>(c);
         return code >= 32 && code <= 126;
     });
 }
 
-XFont* XCustomEdit::RequireFont(const char* x_name, const char* x_function) {
+XFont* XCustomEdit::RequireFont(const char* x_name, const char* x_function)
+{
     XFont* state_font = GetFont();
     if (!state_font)
         RaiseError(x_name, "\\XFont*", x_function, "Ptr is null!!!");
     return state_font;
 }
 
-int XCustomEdit::CalculatePosition() {
+int XCustomEdit::CalculatePosition()
+{
     XFont* state_font = RequireFont("\\XCustomEdit::font", "long XCustomEdit::CalculatePosition()");
     std::string internal = GetCaption();
     state_font->SetText(internal.substr(0, std::min<std::size_t>(this->caret_index, internal.size())));
@@ -250,27 +281,32 @@ int XCustomEdit::CalculatePosition() {
     return full_width;
 }
 
-void XCustomEdit::PlaceCaret() {
+void XCustomEdit::PlaceCaret()
+{
     if (this->caret_canvas && GetFont())
         this->caret_canvas->SetLeft(CalculatePosition());
 }
 
-void XCustomEdit::ShowCaret(bool x_on) {
+void XCustomEdit::ShowCaret(bool x_on)
+{
     if (this->caret_canvas)
         this->caret_canvas->SetVisible(x_on);
 }
 
-bool XCustomEdit::IsCaretVisible() const {
+bool XCustomEdit::IsCaretVisible() const
+{
     return this->caret_canvas && this->caret_canvas->IsVisible();
 }
 
-int XCustomEdit::GetCaretLeft() const {
+int XCustomEdit::GetCaretLeft() const
+{
     return this->caret_canvas ? this->caret_canvas->GetLeft() : 0;
 }
 
 // ---- painting --------------------------------------------------------------
 
-void XCustomEdit::PaintEdit() {
+void XCustomEdit::PaintEdit()
+{
     XControl::Invalidate(true);
     if (this->changed)
         return;
@@ -283,7 +319,8 @@ void XCustomEdit::PaintEdit() {
         GetOwner()->Paint();
 }
 
-void XCustomEdit::PaintText() {
+void XCustomEdit::PaintText()
+{
     XControl::Invalidate(true);
     PaintBackground();
     XCanvas* target = GetCanvas();
@@ -333,18 +370,21 @@ void XCustomEdit::PaintText() {
 
 // ---- caret blink -----------------------------------------------------------
 
-void XCustomEdit::StartBlink() {
+void XCustomEdit::StartBlink()
+{
     if (this->caret_timer == -1)
         this->caret_timer = XTimerManager::StartTimer(this, 1000, true, true, true);
 }
 
-void XCustomEdit::StopBlink() {
+void XCustomEdit::StopBlink()
+{
     if (this->caret_timer != -1)
         XTimerManager::KillById(this->caret_timer);
     this->caret_timer = -1;
 }
 
-void XCustomEdit::OnTimer() {
+void XCustomEdit::OnTimer()
+{
     if (IsCaretVisible())
         ShowCaret(false);
     else if (IsEnabled())
@@ -353,12 +393,14 @@ void XCustomEdit::OnTimer() {
     XControl::OnTimer();
 }
 
-void XCustomEdit::OnMouseEnter() {
+void XCustomEdit::OnMouseEnter()
+{
     StartBlink();
     XControl::OnMouseEnter();
 }
 
-void XCustomEdit::OnMouseLeave() {
+void XCustomEdit::OnMouseLeave()
+{
     // The edit that still takes the keys keeps its caret and selection:
     // they go with its exit.
     if (XControl::GetKeyboardControl() == this) {
@@ -372,7 +414,8 @@ void XCustomEdit::OnMouseLeave() {
     XControl::OnMouseLeave();
 }
 
-void XCustomEdit::OnEnter() {
+void XCustomEdit::OnEnter()
+{
     XControl::OnEnter();
     StartBlink();
     if (this->caret_canvas) {
@@ -383,7 +426,8 @@ void XCustomEdit::OnEnter() {
     SelectAll(true);
 }
 
-void XCustomEdit::OnExit() {
+void XCustomEdit::OnExit()
+{
     XControl::OnExit();
     StopBlink();
     ClearSelection(true);
@@ -393,7 +437,8 @@ void XCustomEdit::OnExit() {
 
 // ---- mouse -----------------------------------------------------------------
 
-void XCustomEdit::OnMouseDown() {
+void XCustomEdit::OnMouseDown()
+{
     if (XControl::IsLeftButtonHeld()) {
         XControl::OnChange();
         int x = std::max(0, XControl::GetCursorX() - GetAbsLeft());
@@ -413,7 +458,8 @@ void XCustomEdit::OnMouseDown() {
     XControl::OnMouseDown();
 }
 
-void XCustomEdit::OnMouseMove() {
+void XCustomEdit::OnMouseMove()
+{
     if (XControl::IsLeftButtonHeld()) {
         int x = std::max(0, XControl::GetCursorX() - GetAbsLeft());
         XFont* state_font = RequireFont("\\XcustomEdit::font", "void XCustomEdit::OnMouseDown()");
@@ -434,14 +480,16 @@ void XCustomEdit::OnMouseMove() {
 
 // ---- selection -------------------------------------------------------------
 
-void XCustomEdit::SetCaretColor(Colour x_color) {
+void XCustomEdit::SetCaretColor(Colour x_color)
+{
     this->caret_colour = x_color;
     if (this->caret_canvas)
         this->caret_canvas->Fill(x_color);
     Paint();
 }
 
-void XCustomEdit::SetSelectionColor(Colour x_color) {
+void XCustomEdit::SetSelectionColor(Colour x_color)
+{
     this->selection_colour = x_color;
     if (!this->selected_text.empty()) {
         // A new text renders again; the same one would be kept.
@@ -452,7 +500,8 @@ void XCustomEdit::SetSelectionColor(Colour x_color) {
     Paint();
 }
 
-void XCustomEdit::RenderSelected() {
+void XCustomEdit::RenderSelected()
+{
     XFont* state_font = GetFont();
     if (!this->selection_caption || !state_font)
         return;
@@ -462,7 +511,8 @@ void XCustomEdit::RenderSelected() {
     state_font->SetBackColor(0);
 }
 
-void XCustomEdit::UpdateSelection() {
+void XCustomEdit::UpdateSelection()
+{
     std::string own_text = GetText();
     auto n = static_cast<std::uint32_t>(own_text.size());
     ClearSelection(false);
@@ -480,7 +530,8 @@ void XCustomEdit::UpdateSelection() {
         this->after_caption->SetText(this->text_after_selection);
 }
 
-void XCustomEdit::ClearSelection(bool x_repaint) {
+void XCustomEdit::ClearSelection(bool x_repaint)
+{
     this->selected_text.clear();
     this->text_before_selection.clear();
     this->text_after_selection.clear();
@@ -499,7 +550,8 @@ void XCustomEdit::ClearSelection(bool x_repaint) {
         PaintEdit();
 }
 
-void XCustomEdit::SelectAll(bool x_repaint) {
+void XCustomEdit::SelectAll(bool x_repaint)
+{
     std::string own_text = GetText();
     this->selected_text = own_text;
     this->text_before_selection.clear();
@@ -520,7 +572,8 @@ void XCustomEdit::SelectAll(bool x_repaint) {
         PaintEdit();
 }
 
-void XCustomEdit::MoveCaret(int x_step, bool x_to_end, bool x_select) {
+void XCustomEdit::MoveCaret(int x_step, bool x_to_end, bool x_select)
+{
     ClampCaret();
     auto length = static_cast<std::uint32_t>(GetText().size());
     if (x_select && this->selected_text.empty())
@@ -544,7 +597,8 @@ void XCustomEdit::MoveCaret(int x_step, bool x_to_end, bool x_select) {
     PaintEdit();
 }
 
-void XCustomEdit::DeleteSelection() {
+void XCustomEdit::DeleteSelection()
+{
     std::string own_text = GetText();
     auto n = static_cast<std::uint32_t>(own_text.size());
     if (this->selected_text.empty() || this->selection_anchor > n || this->selection_end > n)
@@ -575,7 +629,8 @@ void XCustomEdit::DeleteSelection() {
 
 // ---- insertion and the clipboard -------------------------------------------
 
-void XCustomEdit::InsertText(std::string x_text) {
+void XCustomEdit::InsertText(std::string x_text)
+{
     if (x_text.empty() || !IsPrintable(x_text))
         return;
     if (this->max_length != 0 && GetText().size() + x_text.size() > this->max_length)
@@ -592,7 +647,8 @@ void XCustomEdit::InsertText(std::string x_text) {
     Update();
 }
 
-void XCustomEdit::PasteFromClipboard() {
+void XCustomEdit::PasteFromClipboard()
+{
     std::uint32_t size = 0;
     if (!ClipboardGetTextSize(&size, nullptr))
         return;
@@ -604,12 +660,14 @@ void XCustomEdit::PasteFromClipboard() {
     }
 }
 
-void XCustomEdit::CopyToClipboard() {
+void XCustomEdit::CopyToClipboard()
+{
     if (!this->selected_text.empty())
         ClipboardSetText(this->selected_text.c_str(), nullptr);
 }
 
-void XCustomEdit::CutToClipboard() {
+void XCustomEdit::CutToClipboard()
+{
     if (this->selected_text.empty())
         return;
     ClipboardSetText(this->selected_text.c_str(), nullptr);
@@ -618,7 +676,8 @@ void XCustomEdit::CutToClipboard() {
 
 // ---- keyboard --------------------------------------------------------------
 
-void XCustomEdit::OnKeyUp() {
+void XCustomEdit::OnKeyUp()
+{
     XControl::OnChange();
     auto* record = controls::KeyRecord(this, 11);
     // Every key released in the frame, lowest scan code first.
@@ -629,7 +688,8 @@ void XCustomEdit::OnKeyUp() {
     XControl::OnKeyUp();
 }
 
-void XCustomEdit::HandleKey(int x_key) {
+void XCustomEdit::HandleKey(int x_key)
+{
     const bool num_lock = XDirectInputKeyboard::IsNumLockOn();
     const bool caps_lock = XDirectInputKeyboard::IsCapsLockOn();
     // A modifier released in the same frame as the key still belongs to
@@ -738,10 +798,11 @@ void XCustomEdit::HandleKey(int x_key) {
 
 // ---- fonts and properties --------------------------------------------------
 
-void XCustomEdit::SyncFonts() {
+void XCustomEdit::SyncFonts()
+{
     XFont* state_font = GetFont();
-    for (XCaption* each : {this->before_caption.get(), this->after_caption.get(),
-                              this->selection_caption.get(), this->text_caption.get()}) {
+    for (XCaption* each : {this->before_caption.get(), this->after_caption.get(), this->selection_caption.get(),
+                           this->text_caption.get()}) {
         if (each && state_font) {
             state_font->SetChanged(true);
             each->UpdateFont(state_font);
@@ -751,7 +812,8 @@ void XCustomEdit::SyncFonts() {
     XControl::SyncFonts();
 }
 
-bool XCustomEdit::ExchangeProperty(XProperty* x_property) {
+bool XCustomEdit::ExchangeProperty(XProperty* x_property)
+{
     if (x_property && x_property->GetName() == "Text") {
         if (x_property->IsAssigned())
             SetText(x_property->GetValue());

@@ -18,8 +18,7 @@ class XProperty;
 
 class XCustomEdit : public XWinControl {
 public:
-    XCustomEdit(XControl* x_owner, int x_z_order, int x_left, int x_top, int x_width, int x_height,
-                bool x_changed);
+    XCustomEdit(XControl* x_owner, int x_z_order, int x_left, int x_top, int x_width, int x_height, bool x_changed);
     ~XCustomEdit() override;
 
     bool MarkChanged(bool x_deferred) override;

@@ -11,9 +11,10 @@
 
 int XCustomListBox::creation_default_value = 0;
 
-XCustomListBox::XCustomListBox(XControl* x_owner, int x_z_order, int x_left, int x_top, int x_width,
-                               int x_height, bool x_changed)
-    : XCustomListView(x_owner, x_z_order, x_left, x_top, x_width, x_height, false) {
+XCustomListBox::XCustomListBox(XControl* x_owner, int x_z_order, int x_left, int x_top, int x_width, int x_height,
+                               bool x_changed)
+    : XCustomListView(x_owner, x_z_order, x_left, x_top, x_width, x_height, false)
+{
     this->scroll_into_view = true;
     this->created = false;
     this->changed = x_changed;
@@ -37,7 +38,8 @@ XCustomListBox::XCustomListBox(XControl* x_owner, int x_z_order, int x_left, int
 
 XCustomListBox::~XCustomListBox() = default;
 
-bool XCustomListBox::MarkChanged(bool x_deferred) {
+bool XCustomListBox::MarkChanged(bool x_deferred)
+{
     this->changed = true;
     this->deferred = x_deferred;
     if (GetItems())
@@ -45,7 +47,8 @@ bool XCustomListBox::MarkChanged(bool x_deferred) {
     return x_deferred;
 }
 
-bool XCustomListBox::ClearChanged() {
+bool XCustomListBox::ClearChanged()
+{
     this->changed = false;
     this->deferred = false;
     if (GetItems())
@@ -53,7 +56,8 @@ bool XCustomListBox::ClearChanged() {
     return true;
 }
 
-bool XCustomListBox::Update() {
+bool XCustomListBox::Update()
+{
     this->changed = false;
     this->deferred = false;
     if (GetItems())
@@ -63,7 +67,8 @@ bool XCustomListBox::Update() {
     return true;
 }
 
-void XCustomListBox::Paint() {
+void XCustomListBox::Paint()
+{
     if (!this->created)
         return;
     XControl::Invalidate(true);
@@ -77,7 +82,8 @@ void XCustomListBox::Paint() {
         GetOwner()->Paint();
 }
 
-void XCustomListBox::RenderItems() {
+void XCustomListBox::RenderItems()
+{
     XControl::Invalidate(true);
     CreateSurface(GetWidth(), GetHeight(), false);
     PaintBackground();
@@ -101,46 +107,54 @@ void XCustomListBox::RenderItems() {
     target->DrawRect(picture, inset, inset, sx, sy, sx + w, sy + h);
 }
 
-void XCustomListBox::SetColor(Colour x_color) {
+void XCustomListBox::SetColor(Colour x_color)
+{
     XControl::SetColor(x_color);
     XCustomListBox::Paint();
 }
 
-void XCustomListBox::SetSelectedColor(Colour x_color) {
+void XCustomListBox::SetSelectedColor(Colour x_color)
+{
     XControl::SetSelectedColor(x_color);
     XCustomListBox::Paint();
 }
 
-void XCustomListBox::SetPushedColor(Colour x_color) {
+void XCustomListBox::SetPushedColor(Colour x_color)
+{
     XControl::SetPushedColor(x_color);
     XCustomListBox::Paint();
 }
 
-void XCustomListBox::SetBevelWidth(int x_pixels) {
+void XCustomListBox::SetBevelWidth(int x_pixels)
+{
     XWinControl::SetBevelWidth(x_pixels);
     XCustomListBox::Paint();
 }
 
-void XCustomListBox::SetBorderWidth(int x_pixels) {
+void XCustomListBox::SetBorderWidth(int x_pixels)
+{
     XWinControl::SetBorderWidth(x_pixels);
     XCustomListBox::Paint();
 }
 
-void XCustomListBox::SetTransparentColor(Colour x_color) {
+void XCustomListBox::SetTransparentColor(Colour x_color)
+{
     if (x_color == GetTransparentColor())
         return;
     XControl::SetTransparentColor(x_color);
     XCustomListBox::Paint();
 }
 
-void XCustomListBox::SetTransparent(bool x_on) {
+void XCustomListBox::SetTransparent(bool x_on)
+{
     if (x_on == IsTransparent())
         return;
     XControl::SetTransparent(x_on);
     XCustomListBox::Paint();
 }
 
-XListItem* XCustomListBox::AddItem(int x_key, std::string x_caption) {
+XListItem* XCustomListBox::AddItem(int x_key, std::string x_caption)
+{
     this->last_scrolled_item = nullptr;
     XCustomListView::MarkChanged(false);
     XListItem* item = XCustomListView::AddItem(x_key, std::move(x_caption));
@@ -161,13 +175,15 @@ XListItem* XCustomListBox::AddItem(int x_key, std::string x_caption) {
     return item;
 }
 
-void XCustomListBox::RemoveItem(int x_key) {
+void XCustomListBox::RemoveItem(int x_key)
+{
     this->last_scrolled_item = nullptr;
     XCustomListView::RemoveItem(x_key);
     XCustomListBox::Paint();
 }
 
-void XCustomListBox::OnKeyUp() {
+void XCustomListBox::OnKeyUp()
+{
     XCustomListView::OnKeyUp();
     XListItems* list = GetItems();
     XListItem* chosen = list ? list->GetSelectedItem() : nullptr;
@@ -199,7 +215,8 @@ void XCustomListBox::OnKeyUp() {
     this->last_scrolled_item = chosen;
 }
 
-void XCustomListBox::SyncFonts() {
+void XCustomListBox::SyncFonts()
+{
     XCustomListView::SyncFonts();
     XCustomListBox::Paint();
 }

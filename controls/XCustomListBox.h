@@ -9,8 +9,7 @@
 
 class XCustomListBox : public XCustomListView {
 public:
-    XCustomListBox(XControl* x_owner, int x_z_order, int x_left, int x_top, int x_width, int x_height,
-                   bool x_changed);
+    XCustomListBox(XControl* x_owner, int x_z_order, int x_left, int x_top, int x_width, int x_height, bool x_changed);
     ~XCustomListBox() override;
 
     bool MarkChanged(bool x_deferred) override;

@@ -26,7 +26,7 @@ struct StyleInfo {
     const char* name;
     int orientation;
 };
-constexpr StyleInfo styles[6] = {{"xclvs_popup", 0}, {"xclvs_menu", 1}, {"xclvs_toolbar", 1},
+constexpr StyleInfo styles[6] = {{"xclvs_popup", 0},      {"xclvs_menu", 1},      {"xclvs_toolbar", 1},
                                  {"xclvs_horiz_list", 1}, {"xclvs_vert_list", 0}, {"xclvs_listview", 0}};
 constexpr const char* style_list =
     "xclvs_horiz_list;xclvs_listview;xclvs_menu;xclvs_popup;xclvs_toolbar;xclvs_vert_list";
@@ -43,20 +43,30 @@ struct ItemField {
 };
 // The Items table's fields in the order the writer adds them.
 constexpr ItemField item_fields[16] = {
-    {"Key", type_integer}, {"Caption", type_string}, {"ListItemBorderSize", type_integer},
-    {"ListItemCaptionAlign", type_enum}, {"ListItemPicture", type_string},
-    {"ListItemSelectedPicture", type_string}, {"ListItemPushedPicture", type_string},
-    {"ListItemTexture", type_string}, {"ListItemSelectedTexture", type_string},
-    {"ListItemPushedTexture", type_string}, {"ListItemColor", type_integer},
-    {"ListItemSelectedColor", type_integer}, {"ListItemPushedColor", type_integer},
-    {"ListItemPushed", type_boolean}, {"ListItemSelected", type_boolean}, {"ListItemEnabled", type_boolean},
+    {"Key", type_integer},
+    {"Caption", type_string},
+    {"ListItemBorderSize", type_integer},
+    {"ListItemCaptionAlign", type_enum},
+    {"ListItemPicture", type_string},
+    {"ListItemSelectedPicture", type_string},
+    {"ListItemPushedPicture", type_string},
+    {"ListItemTexture", type_string},
+    {"ListItemSelectedTexture", type_string},
+    {"ListItemPushedTexture", type_string},
+    {"ListItemColor", type_integer},
+    {"ListItemSelectedColor", type_integer},
+    {"ListItemPushedColor", type_integer},
+    {"ListItemPushed", type_boolean},
+    {"ListItemSelected", type_boolean},
+    {"ListItemEnabled", type_boolean},
 };
 
 } // namespace
 
-XCustomListView::XCustomListView(XControl* x_owner, int x_z_order, int x_left, int x_top, int x_width,
-                                 int x_height, bool x_changed)
-    : XScrollingControl(x_owner, x_z_order, x_left, x_top, x_width, x_height) {
+XCustomListView::XCustomListView(XControl* x_owner, int x_z_order, int x_left, int x_top, int x_width, int x_height,
+                                 bool x_changed)
+    : XScrollingControl(x_owner, x_z_order, x_left, x_top, x_width, x_height)
+{
     this->created = false;
     SetOwnContentSize(true);
     this->is_list_view = true;
@@ -91,7 +101,8 @@ XCustomListView::XCustomListView(XControl* x_owner, int x_z_order, int x_left, i
     this->created = true;
 }
 
-XCustomListView::~XCustomListView() {
+XCustomListView::~XCustomListView()
+{
     for (XProperty*& property : this->properties) {
         DeleteProperty(property);
         property = nullptr;
@@ -99,7 +110,8 @@ XCustomListView::~XCustomListView() {
     this->items.reset();
 }
 
-bool XCustomListView::MarkChanged(bool x_deferred) {
+bool XCustomListView::MarkChanged(bool x_deferred)
+{
     this->changed = true;
     this->deferred = x_deferred;
     if (this->items)
@@ -107,7 +119,8 @@ bool XCustomListView::MarkChanged(bool x_deferred) {
     return x_deferred;
 }
 
-bool XCustomListView::ClearChanged() {
+bool XCustomListView::ClearChanged()
+{
     this->changed = false;
     this->deferred = false;
     if (this->items)
@@ -115,7 +128,8 @@ bool XCustomListView::ClearChanged() {
     return true;
 }
 
-bool XCustomListView::Update() {
+bool XCustomListView::Update()
+{
     this->changed = false;
     this->deferred = false;
     if (this->items && this->items->IsChanged())
@@ -125,12 +139,14 @@ bool XCustomListView::Update() {
     return true;
 }
 
-void XCustomListView::ClearItems() {
+void XCustomListView::ClearItems()
+{
     if (this->items)
         this->items->Clear();
 }
 
-void XCustomListView::SetAutoSize(bool x_on) {
+void XCustomListView::SetAutoSize(bool x_on)
+{
     if (x_on != this->auto_size) {
         this->auto_size = x_on;
         XCustomListView::Paint();
@@ -138,7 +154,8 @@ void XCustomListView::SetAutoSize(bool x_on) {
     SetSizeLocked(x_on);
 }
 
-void XCustomListView::SetCustomListViewStyle(int x_style) {
+void XCustomListView::SetCustomListViewStyle(int x_style)
+{
     if (x_style == this->custom_list_view_style)
         return;
     this->custom_list_view_style = x_style;
@@ -147,16 +164,19 @@ void XCustomListView::SetCustomListViewStyle(int x_style) {
     Paint();
 }
 
-void XCustomListView::SetListItemsTransparent(bool x_on) {
+void XCustomListView::SetListItemsTransparent(bool x_on)
+{
     if (this->items)
         this->items->SetTransparent(x_on);
 }
 
-void XCustomListView::UpdateContentSize() {
+void XCustomListView::UpdateContentSize()
+{
     XControl::UpdateContentSize(this);
 }
 
-void XCustomListView::Paint() {
+void XCustomListView::Paint()
+{
     XControl::Invalidate(true);
     if (this->changed)
         return;
@@ -169,7 +189,8 @@ void XCustomListView::Paint() {
         GetOwner()->Paint();
 }
 
-void XCustomListView::RenderItems() {
+void XCustomListView::RenderItems()
+{
     if (!this->items)
         return;
     int new_width = GetWidth();
@@ -209,10 +230,17 @@ void XCustomListView::RenderItems() {
     }
 }
 
-int XCustomListView::RelativeX(int x_screen_x) { return x_screen_x - GetAbsLeft(); }
-int XCustomListView::RelativeY(int x_screen_y) { return x_screen_y - GetAbsTop(); }
+int XCustomListView::RelativeX(int x_screen_x)
+{
+    return x_screen_x - GetAbsLeft();
+}
+int XCustomListView::RelativeY(int x_screen_y)
+{
+    return x_screen_y - GetAbsTop();
+}
 
-void XCustomListView::OnMouseDown() {
+void XCustomListView::OnMouseDown()
+{
     if (!IsEventMuted(1) && this->items) {
         if (auto* event = static_cast<XMouseEvent*>(GetEventHandler(1))) {
             this->items->PushItemAt(RelativeX(event->GetX()), RelativeY(event->GetY()));
@@ -223,7 +251,8 @@ void XCustomListView::OnMouseDown() {
     XScrollingControl::OnMouseDown();
 }
 
-void XCustomListView::OnMouseMove() {
+void XCustomListView::OnMouseMove()
+{
     if (!IsEventMuted(2) && this->items) {
         if (auto* event = static_cast<XMouseEvent*>(GetEventHandler(2)))
             this->items->SelectItemAt(RelativeX(event->GetX()), RelativeY(event->GetY()));
@@ -231,13 +260,15 @@ void XCustomListView::OnMouseMove() {
     XScrollingControl::OnMouseMove();
 }
 
-void XCustomListView::OnMouseOver() {
+void XCustomListView::OnMouseOver()
+{
     if (this->items && IsHitTestPending() && IsCursorShown())
         this->items->SelectItemAt(RelativeX(GetCursorX()), RelativeY(GetCursorY()));
     XScrollingControl::OnMouseOver();
 }
 
-void XCustomListView::OnMouseLeave() {
+void XCustomListView::OnMouseLeave()
+{
     XScrollingControl::OnMouseLeave();
     if (!IsEventMuted(7) && this->items) {
         this->items->UnselectAll();
@@ -245,7 +276,8 @@ void XCustomListView::OnMouseLeave() {
     }
 }
 
-void XCustomListView::SetSelected(bool x_selected) {
+void XCustomListView::SetSelected(bool x_selected)
+{
     if (x_selected == IsSelected())
         return;
     XControl::SetSelected(x_selected);
@@ -253,13 +285,15 @@ void XCustomListView::SetSelected(bool x_selected) {
         this->items->UnselectAll();
 }
 
-void XCustomListView::SetPushed(bool x_pushed) {
+void XCustomListView::SetPushed(bool x_pushed)
+{
     XControl::SetPushed(x_pushed);
     if (!x_pushed && !this->is_can_list_items_pushed && this->items)
         this->items->UnpushAll();
 }
 
-void XCustomListView::OnEnter() {
+void XCustomListView::OnEnter()
+{
     XScrollingControl::OnEnter();
     if (IsEventMuted(4) || !this->items)
         return;
@@ -275,7 +309,8 @@ void XCustomListView::OnEnter() {
     XCustomListView::Paint();
 }
 
-void XCustomListView::OnExit() {
+void XCustomListView::OnExit()
+{
     XScrollingControl::OnExit();
     if (!IsEventMuted(5) && this->items) {
         this->items->UnselectAll();
@@ -283,12 +318,14 @@ void XCustomListView::OnExit() {
     }
 }
 
-bool XCustomListView::RoleReleased(int x_main, int x_keypad) {
+bool XCustomListView::RoleReleased(int x_main, int x_keypad)
+{
     XKeyboardState* keys = controls::KeyRecord(this, 11);
     return controls::KeyReleased(keys, x_main) || (controls::NumLockOn() && controls::KeyReleased(keys, x_keypad));
 }
 
-void XCustomListView::OnKeyDown() {
+void XCustomListView::OnKeyDown()
+{
     if (!IsEventMuted(10) && this->items) {
         XKeyboardState* keys = controls::KeyRecord(this, 10);
         bool enter = controls::KeyHeld(keys, controls::key_enter) ||
@@ -301,7 +338,8 @@ void XCustomListView::OnKeyDown() {
     XScrollingControl::OnKeyDown();
 }
 
-void XCustomListView::MoveSelection(bool x_forward) {
+void XCustomListView::MoveSelection(bool x_forward)
+{
     XListItem* is_selected = this->items->GetSelectedItem();
     this->items->Seek(is_selected);
     if (x_forward)
@@ -313,14 +351,16 @@ void XCustomListView::MoveSelection(bool x_forward) {
         this->items->SetSelectedItem(current);
 }
 
-void XCustomListView::ChooseSelected() {
+void XCustomListView::ChooseSelected()
+{
     if (this->items->GetSelectedItem() != this->items->GetPushedItem()) {
         this->items->SetPushedItem(this->items->GetSelectedItem());
         OnChange();
     }
 }
 
-void XCustomListView::OnKeyUp() {
+void XCustomListView::OnKeyUp()
+{
     if (!IsEventMuted(11) && this->items && controls::KeyRecord(this, 11)) {
         if (this->items->GetOrientation() == 0) {
             if (RoleReleased(controls::key_down, controls::key_keypad_2)) {
@@ -350,7 +390,8 @@ void XCustomListView::OnKeyUp() {
     XScrollingControl::OnKeyUp();
 }
 
-XListItem* XCustomListView::AddItem(int x_key, std::string x_caption) {
+XListItem* XCustomListView::AddItem(int x_key, std::string x_caption)
+{
     if (!this->items)
         return nullptr;
     if (this->changed)
@@ -363,7 +404,8 @@ XListItem* XCustomListView::AddItem(int x_key, std::string x_caption) {
     return item;
 }
 
-void XCustomListView::RemoveItem(int x_key) {
+void XCustomListView::RemoveItem(int x_key)
+{
     if (this->items) {
         this->items->Remove(x_key);
         // The items picture is laid out again at once, so the removed
@@ -375,31 +417,37 @@ void XCustomListView::RemoveItem(int x_key) {
     Paint();
 }
 
-bool XCustomListView::GetDoubleBuffer() {
+bool XCustomListView::GetDoubleBuffer()
+{
     return XControl::GetDoubleBuffer();
 }
 
-void XCustomListView::SetDoubleBuffer(bool x_on) {
+void XCustomListView::SetDoubleBuffer(bool x_on)
+{
     if (this->items)
         this->items->SetDoubleBuffer(x_on);
     XControl::SetDoubleBuffer(x_on);
 }
 
-void XCustomListView::SetHeight(int x_height) {
+void XCustomListView::SetHeight(int x_height)
+{
     if (x_height != GetHeight())
         XControl::SetHeight(x_height);
 }
 
-void XCustomListView::SetWidth(int x_width) {
+void XCustomListView::SetWidth(int x_width)
+{
     if (x_width != GetWidth())
         XControl::SetWidth(x_width);
 }
 
-void XCustomListView::SetVisible(bool x_visible) {
+void XCustomListView::SetVisible(bool x_visible)
+{
     XControl::SetVisible(x_visible);
 }
 
-void XCustomListView::SyncFonts() {
+void XCustomListView::SyncFonts()
+{
     // The base copies the normal font into the selected and pushed fonts
     // first, so the captions rebuilt below (which take the owner's three
     // fonts) show in every state.
@@ -416,7 +464,8 @@ void XCustomListView::SyncFonts() {
     }
 }
 
-bool XCustomListView::ExchangeProperty(XProperty* x_property) {
+bool XCustomListView::ExchangeProperty(XProperty* x_property)
+{
     if (x_property && x_property->GetOwner()) {
         const std::string key = x_property->GetName();
         const bool assigned = x_property->IsAssigned();
@@ -432,7 +481,7 @@ bool XCustomListView::ExchangeProperty(XProperty* x_property) {
             x_property->SetEnumList("xlis_horizontal;xlis_vertical");
             if (!assigned)
                 x_property->SetValue(this->items && this->items->GetOrientation() == 1 ? "xlis_horizontal"
-                                                                                     : "xlis_vertical");
+                                                                                       : "xlis_vertical");
             else if (this->items && value == "xlis_horizontal")
                 this->items->SetOrientation(1);
             else if (this->items && value == "xlis_vertical")
@@ -467,7 +516,8 @@ bool XCustomListView::ExchangeProperty(XProperty* x_property) {
     return XScrollingControl::ExchangeProperty(x_property);
 }
 
-void XCustomListView::ReadItemsTable(XDatabase* x_database, const std::string& x_table) {
+void XCustomListView::ReadItemsTable(XDatabase* x_database, const std::string& x_table)
+{
     if (!x_database)
         return;
     // The store owns the wrapper it hands out.
@@ -528,7 +578,8 @@ void XCustomListView::ReadItemsTable(XDatabase* x_database, const std::string& x
     }
 }
 
-void XCustomListView::WriteItemsTable(XDatabase* x_database, const std::string& x_table) {
+void XCustomListView::WriteItemsTable(XDatabase* x_database, const std::string& x_table)
+{
     if (!x_database || !this->items)
         return;
     auto table = std::make_unique<XDataTable>();

@@ -21,8 +21,7 @@ class XCustomListView : public XScrollingControl {
 public:
     // x_changed 1 holds painting until Update and makes the items
     // transparent (the form loader passes 1).
-    XCustomListView(XControl* x_owner, int x_z_order, int x_left, int x_top, int x_width, int x_height,
-                    bool x_changed);
+    XCustomListView(XControl* x_owner, int x_z_order, int x_left, int x_top, int x_width, int x_height, bool x_changed);
     ~XCustomListView() override;
 
     bool MarkChanged(bool x_deferred) override;

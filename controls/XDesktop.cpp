@@ -15,11 +15,17 @@ ScreenSize OptionScreenSize()
 
 } // namespace
 
-int XDesktop::GetScreenWidth() { return OptionScreenSize().width; }
-int XDesktop::GetScreenHeight() { return OptionScreenSize().height; }
+int XDesktop::GetScreenWidth()
+{
+    return OptionScreenSize().width;
+}
+int XDesktop::GetScreenHeight()
+{
+    return OptionScreenSize().height;
+}
 
-XDesktop::XDesktop(int x_left, int x_top, int x_width, int x_height, std::string x_caption, int x_unused,
-                   bool x_bare, bool x_changed, int x_form_style, bool x_no_minimise)
+XDesktop::XDesktop(int x_left, int x_top, int x_width, int x_height, std::string x_caption, int x_unused, bool x_bare,
+                   bool x_changed, int x_form_style, bool x_no_minimise)
     : XForm(nullptr, 0, x_left, x_top, x_width, x_height, std::move(x_caption), x_unused, x_bare, x_changed,
             x_form_style, x_no_minimise)
 {
@@ -40,10 +46,22 @@ XDesktop::~XDesktop()
         current = nullptr;
 }
 
-void XDesktop::SetWidth(int /*x_width*/) { XForm::SetWidth(GetScreenWidth()); }
-void XDesktop::SetHeight(int /*x_height*/) { XForm::SetHeight(GetScreenHeight()); }
-void XDesktop::SetLeft(int /*x_left*/) { XForm::SetLeft(0); }
-void XDesktop::SetTop(int /*x_top*/) { XForm::SetTop(0); }
+void XDesktop::SetWidth(int /*x_width*/)
+{
+    XForm::SetWidth(GetScreenWidth());
+}
+void XDesktop::SetHeight(int /*x_height*/)
+{
+    XForm::SetHeight(GetScreenHeight());
+}
+void XDesktop::SetLeft(int /*x_left*/)
+{
+    XForm::SetLeft(0);
+}
+void XDesktop::SetTop(int /*x_top*/)
+{
+    XForm::SetTop(0);
+}
 
 void XDesktop::Paint()
 {
@@ -61,4 +79,7 @@ bool XDesktop::RepaintIfEnabled()
     return true;
 }
 
-void XDesktop::ComposeWholeNext() { this->Composer().ComposeWholeNext(); }
+void XDesktop::ComposeWholeNext()
+{
+    this->Composer().ComposeWholeNext();
+}

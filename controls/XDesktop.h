@@ -17,8 +17,8 @@ public:
     // The form part has no owner and ZOrder 0; the five values after the
     // caption go to the form (ignored, bare, changed, FormStyle, no
     // minimise). The last desktop constructed is the one GetDesktop hands out.
-    XDesktop(int x_left, int x_top, int x_width, int x_height, std::string x_caption, int x_unused,
-             bool x_bare, bool x_changed, int x_form_style, bool x_no_minimise);
+    XDesktop(int x_left, int x_top, int x_width, int x_height, std::string x_caption, int x_unused, bool x_bare,
+             bool x_changed, int x_form_style, bool x_no_minimise);
     ~XDesktop() override;
 
     bool IsCreated() override { return this->created != 0; }

@@ -86,7 +86,10 @@ T* LiveOr(T* x_part, T* x_own)
     return x_part == nullptr || XControl::IsLive(x_part) ? x_part : x_own;
 }
 
-XForm* AsForm(XControl* x_control) { return dynamic_cast<XForm*>(x_control); }
+XForm* AsForm(XControl* x_control)
+{
+    return dynamic_cast<XForm*>(x_control);
+}
 
 } // namespace
 
@@ -97,9 +100,8 @@ std::string XForm::PicturePath(const std::string& x_name)
     return path;
 }
 
-XForm::XForm(XControl* x_owner, int x_z_order, int x_left, int x_top, int x_width, int x_height,
-             std::string x_caption, int /*x_unused*/, bool x_bare, bool x_changed, int x_form_style,
-             bool x_no_minimise)
+XForm::XForm(XControl* x_owner, int x_z_order, int x_left, int x_top, int x_width, int x_height, std::string x_caption,
+             int /*x_unused*/, bool x_bare, bool x_changed, int x_form_style, bool x_no_minimise)
     : XCustomForm(x_owner, x_z_order, x_left, x_top, x_width, x_height), controls(false)
 {
     controls::SetDefaultFont(this->GetFont(), 16777215, "");
@@ -197,8 +199,8 @@ void XForm::BuildCaptionBar(const std::string& x_caption)
     Bind(bar, ev_mouse_up, &XForm::TitleBarMouseUp, this);
 
     ButtonPictures icon = Pictures("XFormIcon");
-    XListItem* item = bar->AddButton(1, icon.normal, icon.selected, x_caption.empty() ? "Untitled" : x_caption,
-                                     icon.pushed);
+    XListItem* item =
+        bar->AddButton(1, icon.normal, icon.selected, x_caption.empty() ? "Untitled" : x_caption, icon.pushed);
     if (item != nullptr) {
         item->MarkChanged(false);
         Blank(item);
@@ -288,9 +290,8 @@ void XForm::Paint()
         return;
     }
     auto canvas_of = [](const XControl* x_part) { return x_part != nullptr ? x_part->GetCanvas() : nullptr; };
-    const bool changes =
-        record.Begin(this, {{canvas_of(this->GetTitleBar()), 0, 0},
-                            {canvas_of(this->GetClientPanel()), 0, title_bar_height}});
+    const bool changes = record.Begin(
+        this, {{canvas_of(this->GetTitleBar()), 0, 0}, {canvas_of(this->GetClientPanel()), 0, title_bar_height}});
     // Unchanged, the desktop draws nothing; a form still sends its paint
     // event, its canvas taking no writes.
     if (changes || !this->IsDesktop()) {
@@ -396,14 +397,32 @@ void XForm::Show()
     this->Paint();
 }
 
-void XForm::Hide() { this->SetVisible(false); }
+void XForm::Hide()
+{
+    this->SetVisible(false);
+}
 
-bool XForm::IsDesktop() const { return dynamic_cast<const XDesktop*>(this) != nullptr; }
+bool XForm::IsDesktop() const
+{
+    return dynamic_cast<const XDesktop*>(this) != nullptr;
+}
 
-XPanel* XForm::GetTitleBar() const { return LiveOr(this->title_bar, this->own_title_bar); }
-XToolBar* XForm::GetCaptionBar() const { return LiveOr(this->caption_bar, this->own_caption_bar); }
-XToolBar* XForm::GetButtonBar() const { return LiveOr(this->button_bar, this->own_button_bar); }
-XPanel* XForm::GetClientPanel() const { return LiveOr(this->client_panel, this->own_client_panel); }
+XPanel* XForm::GetTitleBar() const
+{
+    return LiveOr(this->title_bar, this->own_title_bar);
+}
+XToolBar* XForm::GetCaptionBar() const
+{
+    return LiveOr(this->caption_bar, this->own_caption_bar);
+}
+XToolBar* XForm::GetButtonBar() const
+{
+    return LiveOr(this->button_bar, this->own_button_bar);
+}
+XPanel* XForm::GetClientPanel() const
+{
+    return LiveOr(this->client_panel, this->own_client_panel);
+}
 
 XControl* XForm::GetClientArea() const
 {
@@ -503,8 +522,14 @@ void XForm::ShowTitleBarPicture(bool x_active)
     this->Paint();
 }
 
-void XForm::ShowActiveTitleBar() { this->ShowTitleBarPicture(true); }
-void XForm::ShowInactiveTitleBar() { this->ShowTitleBarPicture(false); }
+void XForm::ShowActiveTitleBar()
+{
+    this->ShowTitleBarPicture(true);
+}
+void XForm::ShowInactiveTitleBar()
+{
+    this->ShowTitleBarPicture(false);
+}
 
 void XForm::TitleBarMouseDown(void* /*x_form*/)
 {

@@ -23,9 +23,8 @@ public:
     // The integer after the caption is ignored. Bare forms get no title
     // bar, caption bar or client panel. FormStyle 1 gets a client panel and
     // raised bevels, 3 (the desktop) neither; 2 gets no parts at all.
-    XForm(XControl* x_owner, int x_z_order, int x_left, int x_top, int x_width, int x_height,
-          std::string x_caption, int x_unused, bool x_bare, bool x_changed, int x_form_style,
-          bool x_no_minimise);
+    XForm(XControl* x_owner, int x_z_order, int x_left, int x_top, int x_width, int x_height, std::string x_caption,
+          int x_unused, bool x_bare, bool x_changed, int x_form_style, bool x_no_minimise);
     // Deletes the owned controls, then the parts; resets the input state.
     ~XForm() override;
 

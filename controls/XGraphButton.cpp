@@ -11,13 +11,13 @@
 #include "platform/XPicture.h"
 
 namespace {
-enum PropertyIndex { p_caption, p_caption_align, p_picture_align, p_picture, p_selected_picture,
-                     p_pushed_picture };
+enum PropertyIndex { p_caption, p_caption_align, p_picture_align, p_picture, p_selected_picture, p_pushed_picture };
 }
 
-XGraphButton::XGraphButton(XControl* x_owner, int x_z_order, int x_left, int x_top, int x_width,
-                           int x_height, bool x_changed)
-    : XCustomGraphButton(x_owner, x_z_order, x_left, x_top, x_width, x_height) {
+XGraphButton::XGraphButton(XControl* x_owner, int x_z_order, int x_left, int x_top, int x_width, int x_height,
+                           bool x_changed)
+    : XCustomGraphButton(x_owner, x_z_order, x_left, x_top, x_width, x_height)
+{
     this->changed = x_changed;
     XControl::SetDoubleBuffer(false);
     ReleaseStateCanvases();
@@ -62,7 +62,8 @@ XGraphButton::XGraphButton(XControl* x_owner, int x_z_order, int x_left, int x_t
     Invalidate();
 }
 
-XGraphButton::~XGraphButton() {
+XGraphButton::~XGraphButton()
+{
     ReleaseStateCanvases();
     for (XProperty*& property : this->properties) {
         DeleteProperty(property);
@@ -70,26 +71,30 @@ XGraphButton::~XGraphButton() {
     }
 }
 
-bool XGraphButton::MarkChanged(bool x_deferred) {
+bool XGraphButton::MarkChanged(bool x_deferred)
+{
     this->changed = true;
     this->deferred = x_deferred;
     return x_deferred;
 }
 
-bool XGraphButton::Update() {
+bool XGraphButton::Update()
+{
     this->changed = false;
     this->deferred = false;
     Invalidate();
     return true;
 }
 
-bool XGraphButton::ClearChanged() {
+bool XGraphButton::ClearChanged()
+{
     this->changed = false;
     this->deferred = false;
     return true;
 }
 
-int XGraphButton::CacheIndex() {
+int XGraphButton::CacheIndex()
+{
     bool is_selected = IsSelected();
     bool is_pushed = IsPushed();
     if (!is_selected && !is_pushed)
@@ -102,7 +107,8 @@ int XGraphButton::CacheIndex() {
 }
 
 // (1,1) shows the selected picture, not the pushed one.
-XPicture* XGraphButton::StatePicture() {
+XPicture* XGraphButton::StatePicture()
+{
     bool is_selected = IsSelected();
     bool is_pushed = IsPushed();
     if (is_selected)
@@ -112,7 +118,8 @@ XPicture* XGraphButton::StatePicture() {
     return this->pictures[0].get();
 }
 
-XFont* XGraphButton::StateFont() {
+XFont* XGraphButton::StateFont()
+{
     if (IsPushed())
         return GetPushedFont();
     if (IsSelected())
@@ -120,7 +127,8 @@ XFont* XGraphButton::StateFont() {
     return GetFont();
 }
 
-void XGraphButton::GrowTo(int x_width, int x_height) {
+void XGraphButton::GrowTo(int x_width, int x_height)
+{
     bool locked = IsSizeLocked();
     SetSizeLocked(false);
     if (x_height > GetHeight())
@@ -130,7 +138,8 @@ void XGraphButton::GrowTo(int x_width, int x_height) {
     SetSizeLocked(locked);
 }
 
-void XGraphButton::SetCaption(std::string x_text) {
+void XGraphButton::SetCaption(std::string x_text)
+{
     XControl::SetCaption(x_text);
     XFont* state_font = StateFont();
     if (state_font)
@@ -148,11 +157,13 @@ void XGraphButton::SetCaption(std::string x_text) {
     Invalidate();
 }
 
-std::string XGraphButton::GetCaption() {
+std::string XGraphButton::GetCaption()
+{
     return XControl::GetCaption();
 }
 
-void XGraphButton::LoadStatePicture(int x_index, const std::string& x_path) {
+void XGraphButton::LoadStatePicture(int x_index, const std::string& x_path)
+{
     this->picture_names[x_index] = x_path;
     XPicture* picture = this->pictures[x_index].get();
     if (picture) {
@@ -163,16 +174,27 @@ void XGraphButton::LoadStatePicture(int x_index, const std::string& x_path) {
     Invalidate();
 }
 
-void XGraphButton::SetPicture(std::string x_path) { LoadStatePicture(0, x_path); }
-void XGraphButton::SetSelectedPicture(std::string x_path) { LoadStatePicture(1, x_path); }
-void XGraphButton::SetPushedPicture(std::string x_path) { LoadStatePicture(2, x_path); }
+void XGraphButton::SetPicture(std::string x_path)
+{
+    LoadStatePicture(0, x_path);
+}
+void XGraphButton::SetSelectedPicture(std::string x_path)
+{
+    LoadStatePicture(1, x_path);
+}
+void XGraphButton::SetPushedPicture(std::string x_path)
+{
+    LoadStatePicture(2, x_path);
+}
 
-void XGraphButton::ReleaseStateCanvases() {
+void XGraphButton::ReleaseStateCanvases()
+{
     for (auto& target : this->state_canvases)
         target.reset();
 }
 
-void XGraphButton::Invalidate() {
+void XGraphButton::Invalidate()
+{
     if (this->repainting)
         return;
     XControl::Invalidate(true);
@@ -193,7 +215,8 @@ void XGraphButton::Invalidate() {
     this->repainting = false;
 }
 
-void XGraphButton::HoldDrawing(bool x_hold) {
+void XGraphButton::HoldDrawing(bool x_hold)
+{
     this->holding = x_hold;
     if (x_hold || !this->held_request)
         return;
@@ -206,7 +229,8 @@ void XGraphButton::HoldDrawing(bool x_hold) {
     this->repainting = false;
 }
 
-void XGraphButton::DrawButton() {
+void XGraphButton::DrawButton()
+{
     this->shown_pushed = IsPushed();
     XControl::Invalidate(true);
     PaintBackground();
@@ -266,38 +290,44 @@ void XGraphButton::DrawButton() {
     DrawFrontOverlay();
 }
 
-void XGraphButton::SetDoubleBuffer(bool x_double_buffer) {
+void XGraphButton::SetDoubleBuffer(bool x_double_buffer)
+{
     XControl::SetDoubleBuffer(x_double_buffer);
     ReleaseStateCanvases();
     Invalidate();
 }
 
-void XGraphButton::SetSelected(bool x_selected) {
+void XGraphButton::SetSelected(bool x_selected)
+{
     if (x_selected == IsSelected())
         return;
     XControl::SetSelected(x_selected);
     Invalidate();
 }
 
-void XGraphButton::SetColor(Colour x_color) {
+void XGraphButton::SetColor(Colour x_color)
+{
     XControl::SetColor(x_color);
     ReleaseStateCanvases();
     Invalidate();
 }
 
-void XGraphButton::SetSelectedColor(Colour x_color) {
+void XGraphButton::SetSelectedColor(Colour x_color)
+{
     XControl::SetSelectedColor(x_color);
     ReleaseStateCanvases();
     Invalidate();
 }
 
-void XGraphButton::SetPushedColor(Colour x_color) {
+void XGraphButton::SetPushedColor(Colour x_color)
+{
     XControl::SetPushedColor(x_color);
     ReleaseStateCanvases();
     Invalidate();
 }
 
-void XGraphButton::SetHeight(int x_height) {
+void XGraphButton::SetHeight(int x_height)
+{
     if (x_height == GetHeight())
         return;
     XControl::SetHeight(x_height);
@@ -305,7 +335,8 @@ void XGraphButton::SetHeight(int x_height) {
     Invalidate();
 }
 
-void XGraphButton::SetWidth(int x_width) {
+void XGraphButton::SetWidth(int x_width)
+{
     if (x_width == GetWidth())
         return;
     XControl::SetWidth(x_width);
@@ -313,21 +344,24 @@ void XGraphButton::SetWidth(int x_width) {
     Invalidate();
 }
 
-void XGraphButton::SetTransparentColor(Colour x_color) {
+void XGraphButton::SetTransparentColor(Colour x_color)
+{
     if (x_color == GetTransparentColor())
         return;
     XControl::SetTransparentColor(x_color);
     Invalidate();
 }
 
-void XGraphButton::SetTransparent(bool x_transparent) {
+void XGraphButton::SetTransparent(bool x_transparent)
+{
     if (x_transparent == IsTransparent())
         return;
     XControl::SetTransparent(x_transparent);
     Invalidate();
 }
 
-void XGraphButton::SaveBevels() {
+void XGraphButton::SaveBevels()
+{
     if (!this->bevels_armed)
         return;
     this->saved_bevel_outer = GetBevelOuter();
@@ -335,36 +369,42 @@ void XGraphButton::SaveBevels() {
     this->bevels_armed = false;
 }
 
-void XGraphButton::RestoreBevels() {
+void XGraphButton::RestoreBevels()
+{
     SetBevelOuter(this->saved_bevel_outer);
     SetBevelInner(this->saved_bevel_inner);
     this->bevels_armed = true;
 }
 
-void XGraphButton::OnMouseDown() {
+void XGraphButton::OnMouseDown()
+{
     SaveBevels();
     Invalidate();
     XControl::OnMouseDown();
 }
 
-void XGraphButton::OnMouseUp() {
+void XGraphButton::OnMouseUp()
+{
     RestoreBevels();
     XControl::SetPushed(false);
     Invalidate();
     XControl::OnMouseUp();
 }
 
-void XGraphButton::OnMouseEnter() {
+void XGraphButton::OnMouseEnter()
+{
     XControl::OnMouseEnter();
     Paint();
 }
 
-void XGraphButton::OnMouseLeave() {
+void XGraphButton::OnMouseLeave()
+{
     XControl::OnMouseLeave();
     Paint();
 }
 
-void XGraphButton::OnKeyDown() {
+void XGraphButton::OnKeyDown()
+{
     XControl::OnKeyDown();
     XKeyboardState* keys = controls::KeyRecord(this, 10);
     if (!keys)
@@ -376,13 +416,13 @@ void XGraphButton::OnKeyDown() {
     ShowPushedState();
 }
 
-void XGraphButton::OnKeyUp() {
+void XGraphButton::OnKeyUp()
+{
     XControl::OnKeyUp();
     XKeyboardState* keys = controls::KeyRecord(this, 11);
     if (!keys)
         return;
-    if (controls::KeyReleased(keys, controls::key_enter) ||
-        controls::KeyReleased(keys, controls::key_keypad_enter)) {
+    if (controls::KeyReleased(keys, controls::key_enter) || controls::KeyReleased(keys, controls::key_keypad_enter)) {
         // Only a save made by an Enter press is put back.
         if (!this->bevels_armed)
             RestoreBevels();
@@ -393,12 +433,14 @@ void XGraphButton::OnKeyUp() {
     ShowPushedState();
 }
 
-void XGraphButton::ShowPushedState() {
+void XGraphButton::ShowPushedState()
+{
     if (IsPushed() != this->shown_pushed)
         Invalidate();
 }
 
-void XGraphButton::SyncFonts() {
+void XGraphButton::SyncFonts()
+{
     XFont* state_font = GetFont();
     if (this->caption && state_font) {
         state_font->SetChanged(true);
@@ -408,7 +450,8 @@ void XGraphButton::SyncFonts() {
     XControl::SyncFonts();
 }
 
-bool XGraphButton::ExchangeProperty(XProperty* x_property) {
+bool XGraphButton::ExchangeProperty(XProperty* x_property)
+{
     std::string cur = controls::CurrentDir();
     if (x_property) {
         const std::string key = x_property->GetName();

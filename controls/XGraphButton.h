@@ -18,8 +18,7 @@ class XProperty;
 class XGraphButton : public XCustomGraphButton {
 public:
     // x_changed 1 holds painting until Update (the form loader's protocol).
-    XGraphButton(XControl* x_owner, int x_z_order, int x_left, int x_top, int x_width, int x_height,
-                 bool x_changed);
+    XGraphButton(XControl* x_owner, int x_z_order, int x_left, int x_top, int x_width, int x_height, bool x_changed);
     ~XGraphButton() override;
 
     bool MarkChanged(bool x_deferred) override;

@@ -6,6 +6,5 @@
 
 class XGroupBox : public controls::GroupFrame<XCustomGroupBox> {
 public:
-    XGroupBox(XControl* x_owner, int x_z_order, int x_left, int x_top, int x_width, int x_height,
-              bool x_changed);
+    XGroupBox(XControl* x_owner, int x_z_order, int x_left, int x_top, int x_width, int x_height, bool x_changed);
 };

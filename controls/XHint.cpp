@@ -17,9 +17,9 @@ namespace {
 constexpr int display_period = 5000;
 }
 
-XHint::XHint(XControl* x_owner, int x_z_order, int x_left, int x_top, int x_width, int x_height,
-             bool x_changed)
-    : XWinControl(x_owner, x_z_order, x_left, x_top, x_width, x_height) {
+XHint::XHint(XControl* x_owner, int x_z_order, int x_left, int x_top, int x_width, int x_height, bool x_changed)
+    : XWinControl(x_owner, x_z_order, x_left, x_top, x_width, x_height)
+{
     this->created = false;
     SetSelectable(false);
     XControl::SetEnabled(false);
@@ -48,7 +48,8 @@ XHint::XHint(XControl* x_owner, int x_z_order, int x_left, int x_top, int x_widt
     XHint::Paint();
 }
 
-XHint::~XHint() {
+XHint::~XHint()
+{
     this->timer_owner = nullptr;
     XControl::SetVisible(false);
     XTimerManager::KillById(this->display_timer_id);
@@ -58,25 +59,29 @@ XHint::~XHint() {
     this->caption_object.reset();
 }
 
-bool XHint::MarkChanged(bool x_deferred) {
+bool XHint::MarkChanged(bool x_deferred)
+{
     this->changed = true;
     return x_deferred;
 }
 
-bool XHint::Update() {
+bool XHint::Update()
+{
     this->changed = false;
     XHint::Paint();
     return true;
 }
 
-bool XHint::ClearChanged() {
+bool XHint::ClearChanged()
+{
     this->changed = false;
     return true;
 }
 
 // Ends a display: the display timer stops and the rest timer is left
 // inactive until the router restarts it.
-void XHint::StopDisplay() {
+void XHint::StopDisplay()
+{
     XControl::SetVisible(false);
     XTimerManager::KillById(this->display_timer_id);
     if (this->timer_owner)
@@ -85,7 +90,8 @@ void XHint::StopDisplay() {
     this->display_timer_id = -1;
 }
 
-void XHint::SetCaption(std::string x_text) {
+void XHint::SetCaption(std::string x_text)
+{
     if (!x_text.empty()) {
         std::string spaced = " " + x_text + " ";
         XControl::SetCaption(spaced);
@@ -117,20 +123,23 @@ void XHint::SetCaption(std::string x_text) {
     XHint::Paint();
 }
 
-void XHint::Hide() {
+void XHint::Hide()
+{
     SetCaption("");
     XControl::SetVisible(false);
     if (this->display_timer_id != -1)
         StopDisplay();
 }
 
-void XHint::OnMouseEnter() {
+void XHint::OnMouseEnter()
+{
     XWinControl::OnMouseEnter();
     if (this->display_timer_id != -1)
         StopDisplay();
 }
 
-void XHint::OnTimer() {
+void XHint::OnTimer()
+{
     XControl::OnTimer();
     if (GetCaption().empty())
         return;
@@ -161,7 +170,8 @@ void XHint::OnTimer() {
     this->display_timer_id = XTimerManager::StartTimer(this, display_period, true, false, true);
 }
 
-void XHint::PlaceAt(int x_x, int x_y) {
+void XHint::PlaceAt(int x_x, int x_y)
+{
     // The desktop has the display resolution's size.
     XControl* desktop = Upward().Desktop();
     int screen_width = desktop ? desktop->GetWidth() : 800;
@@ -188,7 +198,8 @@ void XHint::PlaceAt(int x_x, int x_y) {
     this->placed_top = new_top;
 }
 
-void XHint::Paint() {
+void XHint::Paint()
+{
     XControl::Invalidate(true);
     if (!IsCreated() || this->changed)
         return;
@@ -198,7 +209,8 @@ void XHint::Paint() {
         GetOwner()->Paint();
 }
 
-void XHint::RenderCaption() {
+void XHint::RenderCaption()
+{
     PaintBackground();
     XCanvas* target = GetCanvas();
     XCanvas* text_canvas = this->caption_object ? this->caption_object->GetCanvas() : nullptr;
@@ -215,7 +227,8 @@ void XHint::RenderCaption() {
                      std::min(text_canvas->GetHeight(), GetHeight()));
 }
 
-bool XHint::ExchangeProperty(XProperty* x_property) {
+bool XHint::ExchangeProperty(XProperty* x_property)
+{
     if (x_property && x_property->GetName() == "Caption") {
         if (x_property->IsAssigned())
             SetCaption(x_property->GetValue());

@@ -14,8 +14,7 @@ class XProperty;
 
 class XHint : public XWinControl {
 public:
-    XHint(XControl* x_owner, int x_z_order, int x_left, int x_top, int x_width, int x_height,
-          bool x_changed);
+    XHint(XControl* x_owner, int x_z_order, int x_left, int x_top, int x_width, int x_height, bool x_changed);
     ~XHint() override;
 
     bool MarkChanged(bool x_deferred) override;

@@ -5,9 +5,10 @@
 #include "controls/XHyperLink.h"
 #include "controls/base/XProperty.h"
 
-XHyperButton::XHyperButton(XControl* x_owner, int x_z_order, int x_left, int x_top, int x_width,
-                           int x_height, bool x_changed)
-    : XGraphButton(x_owner, x_z_order, x_left, x_top, x_width, x_height, x_changed) {
+XHyperButton::XHyperButton(XControl* x_owner, int x_z_order, int x_left, int x_top, int x_width, int x_height,
+                           bool x_changed)
+    : XGraphButton(x_owner, x_z_order, x_left, x_top, x_width, x_height, x_changed)
+{
     this->changed = x_changed;
     this->link_property = new XProperty(this, "xdtString", "HyperLink", "", "");
     AddProperty(this->link_property);
@@ -32,55 +33,64 @@ XHyperButton::XHyperButton(XControl* x_owner, int x_z_order, int x_left, int x_t
     this->created = true;
 }
 
-XHyperButton::~XHyperButton() {
+XHyperButton::~XHyperButton()
+{
     DeleteProperty(this->link_property);
     this->link_property = nullptr;
     this->link.reset();
 }
 
-bool XHyperButton::MarkChanged(bool x_deferred) {
+bool XHyperButton::MarkChanged(bool x_deferred)
+{
     this->changed = true;
     this->deferred = x_deferred;
     XGraphButton::MarkChanged(x_deferred);
     return x_deferred;
 }
 
-bool XHyperButton::Update() {
+bool XHyperButton::Update()
+{
     this->changed = false;
     this->deferred = false;
     XGraphButton::Update();
     return true;
 }
 
-bool XHyperButton::ClearChanged() {
+bool XHyperButton::ClearChanged()
+{
     this->changed = false;
     this->deferred = false;
     XGraphButton::ClearChanged();
     return true;
 }
 
-void XHyperButton::Paint() {
+void XHyperButton::Paint()
+{
     XControl::Invalidate(true);
     if (!this->changed)
         XGraphButton::Invalidate();
 }
 
-void XHyperButton::OnClick() {
+void XHyperButton::OnClick()
+{
     if (this->link)
         this->link->Open();
     XControl::OnClick();
 }
 
-void XHyperButton::SetHyperLink(const std::string& x_link) {
+void XHyperButton::SetHyperLink(const std::string& x_link)
+{
     if (this->link)
         this->link->SetLink(x_link);
 }
 
-std::string XHyperButton::GetHyperLink() const {
+std::string XHyperButton::GetHyperLink() const
+{
     return this->link ? this->link->GetLink() : std::string();
 }
 
-bool XHyperButton::ExchangeProperty(XProperty* x_property) {
+bool XHyperButton::ExchangeProperty(XProperty* x_property)
+{
     if (x_property && x_property->GetName() == "HyperLink") {
         if (x_property->IsAssigned())
             SetHyperLink(x_property->GetValue());

@@ -11,8 +11,7 @@ class XHyperLink;
 
 class XHyperButton : public XGraphButton {
 public:
-    XHyperButton(XControl* x_owner, int x_z_order, int x_left, int x_top, int x_width, int x_height,
-                 bool x_changed);
+    XHyperButton(XControl* x_owner, int x_z_order, int x_left, int x_top, int x_width, int x_height, bool x_changed);
     ~XHyperButton() override;
 
     bool MarkChanged(bool x_deferred) override;

@@ -4,7 +4,8 @@
 
 #include "host/UrlOpener.h"
 
-bool XHyperLink::Open() const {
+bool XHyperLink::Open() const
+{
     if (this->link.empty())
         return false;
     if (host::CurrentUrlOpener().Open(this->link))

@@ -11,9 +11,9 @@
 #include "platform/XCanvas.h"
 #include "platform/XPicture.h"
 
-XImage::XImage(XControl* x_owner, int x_z_order, int x_left, int x_top, int x_width, int x_height,
-               bool x_changed)
-    : XGraphicControl(x_owner, x_z_order, x_left, x_top, x_width, x_height) {
+XImage::XImage(XControl* x_owner, int x_z_order, int x_left, int x_top, int x_width, int x_height, bool x_changed)
+    : XGraphicControl(x_owner, x_z_order, x_left, x_top, x_width, x_height)
+{
     this->created = false;
     this->changed = x_changed;
     this->auto_size = true;
@@ -34,40 +34,48 @@ XImage::XImage(XControl* x_owner, int x_z_order, int x_left, int x_top, int x_wi
     Repaint();
 }
 
-XImage::~XImage() {
+XImage::~XImage()
+{
     this->picture.reset();
-    for (XProperty** property : {&this->picture_property, &this->auto_size_property,
-                                 &this->image_align_property}) {
+    for (XProperty** property : {&this->picture_property, &this->auto_size_property, &this->image_align_property}) {
         DeleteProperty(*property);
         *property = nullptr;
     }
 }
 
-bool XImage::MarkChanged(bool x_deferred) {
+bool XImage::MarkChanged(bool x_deferred)
+{
     this->changed = true;
     return x_deferred;
 }
 
-bool XImage::Update() {
+bool XImage::Update()
+{
     this->changed = false;
     Repaint();
     return true;
 }
 
-bool XImage::ClearChanged() {
+bool XImage::ClearChanged()
+{
     this->changed = false;
     return true;
 }
 
-void XImage::Repaint() {
+void XImage::Repaint()
+{
     XControl::Invalidate(true);
     PlacePicture();
     OnPaint();
 }
 
-void XImage::Paint() { Repaint(); }
+void XImage::Paint()
+{
+    Repaint();
+}
 
-void XImage::SetPicture(std::string x_file) {
+void XImage::SetPicture(std::string x_file)
+{
     this->picture_name = x_file;
     if (!this->picture)
         return;
@@ -81,60 +89,70 @@ void XImage::SetPicture(std::string x_file) {
     Repaint();
 }
 
-void XImage::SetImageAlign(int x_align) {
+void XImage::SetImageAlign(int x_align)
+{
     if (x_align == this->image_align)
         return;
     this->image_align = x_align;
     Repaint();
 }
 
-void XImage::SetAutoSize(bool x_on) {
+void XImage::SetAutoSize(bool x_on)
+{
     if (x_on == this->auto_size)
         return;
     this->auto_size = x_on;
     Repaint();
 }
 
-void XImage::SetColor(Colour x_color) {
+void XImage::SetColor(Colour x_color)
+{
     XControl::SetColor(x_color);
     Repaint();
 }
 
-void XImage::SetSelectedColor(Colour x_color) {
+void XImage::SetSelectedColor(Colour x_color)
+{
     XControl::SetSelectedColor(x_color);
     Repaint();
 }
 
-void XImage::SetPushedColor(Colour x_color) {
+void XImage::SetPushedColor(Colour x_color)
+{
     XControl::SetPushedColor(x_color);
     Repaint();
 }
 
-void XImage::SetHeight(int x_height) {
+void XImage::SetHeight(int x_height)
+{
     if (x_height != GetHeight())
         XControl::SetHeight(x_height);
 }
 
-void XImage::SetWidth(int x_width) {
+void XImage::SetWidth(int x_width)
+{
     if (x_width != GetWidth())
         XControl::SetWidth(x_width);
 }
 
-void XImage::SetTransparentColor(Colour x_color) {
+void XImage::SetTransparentColor(Colour x_color)
+{
     if (x_color == GetTransparentColor())
         return;
     XControl::SetTransparentColor(x_color);
     Repaint();
 }
 
-void XImage::SetTransparent(bool x_transparent) {
+void XImage::SetTransparent(bool x_transparent)
+{
     if (x_transparent == IsTransparent())
         return;
     XControl::SetTransparent(x_transparent);
     Repaint();
 }
 
-void XImage::PlacePicture() {
+void XImage::PlacePicture()
+{
     PaintBackground();
     XCanvas* target = GetCanvas();
     if (target && target->IsShowingFrame()) {
@@ -186,7 +204,8 @@ void XImage::PlacePicture() {
     target->DrawRect(picture_canvas, box.GetX(), box.GetY(), 0, 0, pw, ph);
 }
 
-bool XImage::ExchangeProperty(XProperty* x_property) {
+bool XImage::ExchangeProperty(XProperty* x_property)
+{
     const std::string base = controls::CurrentDir();
     if (!x_property || !x_property->GetOwner())
         return false;

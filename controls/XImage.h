@@ -14,8 +14,7 @@ class XProperty;
 
 class XImage : public XGraphicControl {
 public:
-    XImage(XControl* x_owner, int x_z_order, int x_left, int x_top, int x_width, int x_height,
-           bool x_changed);
+    XImage(XControl* x_owner, int x_z_order, int x_left, int x_top, int x_width, int x_height, bool x_changed);
     ~XImage() override;
 
     bool MarkChanged(bool x_deferred) override;

@@ -11,9 +11,9 @@
 #include "platform/XCaption.h"
 #include "platform/XFont.h"
 
-XLabel::XLabel(XControl* x_owner, int x_z_order, int x_left, int x_top, int x_width, int x_height,
-               bool x_changed)
-    : XGraphicControl(x_owner, x_z_order, x_left, x_top, x_width, x_height) {
+XLabel::XLabel(XControl* x_owner, int x_z_order, int x_left, int x_top, int x_width, int x_height, bool x_changed)
+    : XGraphicControl(x_owner, x_z_order, x_left, x_top, x_width, x_height)
+{
     this->created = false;
     this->changed = x_changed;
     this->auto_size = true;
@@ -41,9 +41,10 @@ XLabel::XLabel(XControl* x_owner, int x_z_order, int x_left, int x_top, int x_wi
     XLabel::Paint();
 }
 
-XLabel::~XLabel() {
-    for (XProperty** property : {&this->caption_property, &this->label_style_property,
-                                 &this->auto_size_property, &this->caption_align_property}) {
+XLabel::~XLabel()
+{
+    for (XProperty** property : {&this->caption_property, &this->label_style_property, &this->auto_size_property,
+                                 &this->caption_align_property}) {
         DeleteProperty(*property);
         *property = nullptr;
     }
@@ -51,23 +52,27 @@ XLabel::~XLabel() {
     this->caption_object.reset();
 }
 
-bool XLabel::MarkChanged(bool x_deferred) {
+bool XLabel::MarkChanged(bool x_deferred)
+{
     this->changed = true;
     return x_deferred;
 }
 
-bool XLabel::Update() {
+bool XLabel::Update()
+{
     this->changed = false;
     XLabel::Paint();
     return true;
 }
 
-bool XLabel::ClearChanged() {
+bool XLabel::ClearChanged()
+{
     this->changed = false;
     return true;
 }
 
-void XLabel::SetCaption(std::string x_text) {
+void XLabel::SetCaption(std::string x_text)
+{
     XControl::SetCaption(x_text);
     if (XFont* state_font = GetFont())
         state_font->SetText(x_text);
@@ -77,11 +82,13 @@ void XLabel::SetCaption(std::string x_text) {
     }
 }
 
-std::string XLabel::GetCaption() {
+std::string XLabel::GetCaption()
+{
     return XControl::GetCaption();
 }
 
-void XLabel::SetLabelStyle(int x_style) {
+void XLabel::SetLabelStyle(int x_style)
+{
     if (x_style == this->label_style)
         return;
     this->label_style = x_style;
@@ -90,54 +97,63 @@ void XLabel::SetLabelStyle(int x_style) {
     Paint();
 }
 
-bool XLabel::IsDropDownRunning() const {
+bool XLabel::IsDropDownRunning() const
+{
     return this->caption_object && this->caption_object->IsDropDownRunning();
 }
 
-void XLabel::SetAutoSize(bool x_on) {
+void XLabel::SetAutoSize(bool x_on)
+{
     if (x_on == this->auto_size)
         return;
     this->auto_size = x_on;
     XLabel::Paint();
 }
 
-void XLabel::SetCaptionAlign(int x_align) {
+void XLabel::SetCaptionAlign(int x_align)
+{
     if (x_align == this->caption_align)
         return;
     this->caption_align = x_align;
     XLabel::Paint();
 }
 
-void XLabel::SetColor(Colour x_color) {
+void XLabel::SetColor(Colour x_color)
+{
     XControl::SetColor(x_color);
     XLabel::Paint();
 }
 
-void XLabel::SetSelectedColor(Colour x_color) {
+void XLabel::SetSelectedColor(Colour x_color)
+{
     XControl::SetSelectedColor(x_color);
     XLabel::Paint();
 }
 
-void XLabel::SetPushedColor(Colour x_color) {
+void XLabel::SetPushedColor(Colour x_color)
+{
     XControl::SetPushedColor(x_color);
     XLabel::Paint();
 }
 
-void XLabel::SetTransparentColor(Colour x_color) {
+void XLabel::SetTransparentColor(Colour x_color)
+{
     if (x_color == GetTransparentColor())
         return;
     XControl::SetTransparentColor(x_color);
     XLabel::Paint();
 }
 
-void XLabel::SetTransparent(bool x_transparent) {
+void XLabel::SetTransparent(bool x_transparent)
+{
     if (x_transparent == IsTransparent())
         return;
     XControl::SetTransparent(x_transparent);
     XLabel::Paint();
 }
 
-void XLabel::SyncFonts() {
+void XLabel::SyncFonts()
+{
     XFont* state_font = GetFont();
     if (this->caption_object && state_font) {
         state_font->SetChanged(true);
@@ -147,7 +163,8 @@ void XLabel::SyncFonts() {
     XControl::SyncFonts();
 }
 
-void XLabel::Paint() {
+void XLabel::Paint()
+{
     if (!IsCreated())
         return;
     XControl::Invalidate(true);
@@ -159,7 +176,8 @@ void XLabel::Paint() {
         GetOwner()->Paint();
 }
 
-void XLabel::RenderCaption() {
+void XLabel::RenderCaption()
+{
     if (!this->caption_object)
         return;
     this->caption_object->UpdateFont(GetFont());
@@ -201,7 +219,8 @@ void XLabel::RenderCaption() {
     target->DrawRect(text_canvas, box.GetX(), box.GetY(), 0, 0, cw, ch);
 }
 
-bool XLabel::ExchangeProperty(XProperty* x_property) {
+bool XLabel::ExchangeProperty(XProperty* x_property)
+{
     if (x_property) {
         const std::string key = x_property->GetName();
         const bool assigned = x_property->IsAssigned();

@@ -15,8 +15,7 @@ class XLabel : public XGraphicControl {
 public:
     enum Style { xls_default = 0, xls_drop_down = 1 };
 
-    XLabel(XControl* x_owner, int x_z_order, int x_left, int x_top, int x_width, int x_height,
-           bool x_changed);
+    XLabel(XControl* x_owner, int x_z_order, int x_left, int x_top, int x_width, int x_height, bool x_changed);
     ~XLabel() override;
 
     bool MarkChanged(bool x_deferred) override;

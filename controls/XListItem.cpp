@@ -27,13 +27,51 @@ constexpr int separator_size = 5;
 
 // The XLI_ records in field order; XLI_Popup is registered last.
 enum Record {
-    r_key, r_caption, r_border_left, r_border_top, r_border_right, r_border_bottom, r_bevel_inner,
-    r_bevel_outer, r_bevel_width, r_border_width, r_outer_up, r_outer_down, r_inner_up, r_inner_down,
-    r_caption_align, r_color, r_selected_color, r_pushed_color, r_auto_size, r_auto_align, r_enabled,
-    r_height, r_width, r_picture, r_selected_picture, r_pushed_picture, r_texture, r_selected_texture,
-    r_pushed_texture, r_tex_up_left, r_tex_up, r_tex_up_right, r_tex_left, r_tex_right, r_tex_down_left,
-    r_tex_down, r_tex_down_right, r_selected, r_pushed, r_max_dim, r_align_by_border, r_popup,
-    r_width_directly, r_height_directly, r_count
+    r_key,
+    r_caption,
+    r_border_left,
+    r_border_top,
+    r_border_right,
+    r_border_bottom,
+    r_bevel_inner,
+    r_bevel_outer,
+    r_bevel_width,
+    r_border_width,
+    r_outer_up,
+    r_outer_down,
+    r_inner_up,
+    r_inner_down,
+    r_caption_align,
+    r_color,
+    r_selected_color,
+    r_pushed_color,
+    r_auto_size,
+    r_auto_align,
+    r_enabled,
+    r_height,
+    r_width,
+    r_picture,
+    r_selected_picture,
+    r_pushed_picture,
+    r_texture,
+    r_selected_texture,
+    r_pushed_texture,
+    r_tex_up_left,
+    r_tex_up,
+    r_tex_up_right,
+    r_tex_left,
+    r_tex_right,
+    r_tex_down_left,
+    r_tex_down,
+    r_tex_down_right,
+    r_selected,
+    r_pushed,
+    r_max_dim,
+    r_align_by_border,
+    r_popup,
+    r_width_directly,
+    r_height_directly,
+    r_count
 };
 
 struct RecordInfo {
@@ -42,30 +80,54 @@ struct RecordInfo {
 };
 
 constexpr RecordInfo records[r_count] = {
-    {"XLI_Key", "xdtInteger"}, {"XLI_Caption", "xdtString"},
-    {"XLI_IsDrawBorderLeft", "xdtBoolean"}, {"XLI_IsDrawBorderTop", "xdtBoolean"},
-    {"XLI_IsDrawBorderRight", "xdtBoolean"}, {"XLI_IsDrawBorderBottom", "xdtBoolean"},
-    {"XLI_BevelInner", "xdtEnum"}, {"XLI_BevelOuter", "xdtEnum"},
-    {"XLI_BevelWidth", "xdtInteger"}, {"XLI_BorderWidth", "xdtInteger"},
-    {"XLI_OuterUpColor", "xdtInteger"}, {"XLI_OuterDownColor", "xdtInteger"},
-    {"XLI_InnerUpColor", "xdtInteger"}, {"XLI_InnerDownColor", "xdtInteger"},
-    {"XLI_CaptionAlign", "xdtEnum"}, {"XLI_Color", "xdtInteger"},
-    {"XLI_SelectedColor", "xdtInteger"}, {"XLI_PushedColor", "xdtInteger"},
-    {"XLI_AutoSize", "xdtBoolean"}, {"XLI_AutoAlign", "xdtBoolean"}, {"XLI_Enabled", "xdtBoolean"},
-    {"XLI_Height", "xdtInteger"}, {"XLI_Width", "xdtInteger"},
-    {"XLI_Picture", "xdtString"}, {"XLI_SelectedPicture", "xdtString"}, {"XLI_PushedPicture", "xdtString"},
-    {"XLI_Texture", "xdtString"}, {"XLI_SelectedTexture", "xdtString"}, {"XLI_PushedTexture", "xdtString"},
-    {"XLI_TextureUpLeft", "xdtString"}, {"XLI_TextureUp", "xdtString"},
-    {"XLI_TextureUpRight", "xdtString"}, {"XLI_TextureLeft", "xdtString"},
-    {"XLI_TextureRight", "xdtString"}, {"XLI_TextureDownLeft", "xdtString"},
-    {"XLI_TextureDown", "xdtString"}, {"XLI_TextureDownRight", "xdtString"},
-    {"XLI_Selected", "xdtBoolean"}, {"XLI_Pushed", "xdtBoolean"},
-    {"XLI_IsMaxDimOnSet", "xdtBoolean"}, {"XLI_IsAlignByBorder", "xdtBoolean"},
-    {"XLI_Popup", "xdtBoolean"}, {"XLI_IsWidthDirectly", "xdtBoolean"},
+    {"XLI_Key", "xdtInteger"},
+    {"XLI_Caption", "xdtString"},
+    {"XLI_IsDrawBorderLeft", "xdtBoolean"},
+    {"XLI_IsDrawBorderTop", "xdtBoolean"},
+    {"XLI_IsDrawBorderRight", "xdtBoolean"},
+    {"XLI_IsDrawBorderBottom", "xdtBoolean"},
+    {"XLI_BevelInner", "xdtEnum"},
+    {"XLI_BevelOuter", "xdtEnum"},
+    {"XLI_BevelWidth", "xdtInteger"},
+    {"XLI_BorderWidth", "xdtInteger"},
+    {"XLI_OuterUpColor", "xdtInteger"},
+    {"XLI_OuterDownColor", "xdtInteger"},
+    {"XLI_InnerUpColor", "xdtInteger"},
+    {"XLI_InnerDownColor", "xdtInteger"},
+    {"XLI_CaptionAlign", "xdtEnum"},
+    {"XLI_Color", "xdtInteger"},
+    {"XLI_SelectedColor", "xdtInteger"},
+    {"XLI_PushedColor", "xdtInteger"},
+    {"XLI_AutoSize", "xdtBoolean"},
+    {"XLI_AutoAlign", "xdtBoolean"},
+    {"XLI_Enabled", "xdtBoolean"},
+    {"XLI_Height", "xdtInteger"},
+    {"XLI_Width", "xdtInteger"},
+    {"XLI_Picture", "xdtString"},
+    {"XLI_SelectedPicture", "xdtString"},
+    {"XLI_PushedPicture", "xdtString"},
+    {"XLI_Texture", "xdtString"},
+    {"XLI_SelectedTexture", "xdtString"},
+    {"XLI_PushedTexture", "xdtString"},
+    {"XLI_TextureUpLeft", "xdtString"},
+    {"XLI_TextureUp", "xdtString"},
+    {"XLI_TextureUpRight", "xdtString"},
+    {"XLI_TextureLeft", "xdtString"},
+    {"XLI_TextureRight", "xdtString"},
+    {"XLI_TextureDownLeft", "xdtString"},
+    {"XLI_TextureDown", "xdtString"},
+    {"XLI_TextureDownRight", "xdtString"},
+    {"XLI_Selected", "xdtBoolean"},
+    {"XLI_Pushed", "xdtBoolean"},
+    {"XLI_IsMaxDimOnSet", "xdtBoolean"},
+    {"XLI_IsAlignByBorder", "xdtBoolean"},
+    {"XLI_Popup", "xdtBoolean"},
+    {"XLI_IsWidthDirectly", "xdtBoolean"},
     {"XLI_IsHeightDirectly", "xdtBoolean"},
 };
 
-int FindRecord(const std::string& x_name) {
+int FindRecord(const std::string& x_name)
+{
     for (int i = 0; i < r_count; ++i)
         if (x_name == records[i].name)
             return i;
@@ -76,7 +138,8 @@ int FindRecord(const std::string& x_name) {
 
 XListItem::XListItem(XListItems* x_owner, bool x_double_buffer)
     : color(default_color), selected_color(default_selected_color), pushed_color(default_pushed_color),
-      double_buffer(x_double_buffer), items(x_owner) {
+      double_buffer(x_double_buffer), items(x_owner)
+{
     for (auto& picture : this->pictures)
         picture = std::make_unique<XPicture>();
     for (auto& texture : this->textures)
@@ -85,7 +148,8 @@ XListItem::XListItem(XListItems* x_owner, bool x_double_buffer)
     RegisterProperties();
 }
 
-XListItem::~XListItem() {
+XListItem::~XListItem()
+{
     XControl* control = OwnerControl();
     for (XProperty* property : this->properties)
         if (control)
@@ -95,11 +159,13 @@ XListItem::~XListItem() {
     this->properties.clear();
 }
 
-XControl* XListItem::OwnerControl() const {
+XControl* XListItem::OwnerControl() const
+{
     return this->items ? this->items->GetOwner() : nullptr;
 }
 
-void XListItem::RegisterProperties() {
+void XListItem::RegisterProperties()
+{
     XControl* control = OwnerControl();
     this->properties.assign(r_count, nullptr);
     for (int i = 0; i < r_count; ++i)
@@ -117,30 +183,43 @@ void XListItem::RegisterProperties() {
     add(r_popup);
 }
 
-void XListItem::SetDefaultColor(int x_color) { default_color = x_color; }
-void XListItem::SetDefaultSelectedColor(int x_color) { default_selected_color = x_color; }
-void XListItem::SetDefaultPushedColor(int x_color) { default_pushed_color = x_color; }
+void XListItem::SetDefaultColor(int x_color)
+{
+    default_color = x_color;
+}
+void XListItem::SetDefaultSelectedColor(int x_color)
+{
+    default_selected_color = x_color;
+}
+void XListItem::SetDefaultPushedColor(int x_color)
+{
+    default_pushed_color = x_color;
+}
 
-bool XListItem::MarkChanged(bool x_deferred) {
+bool XListItem::MarkChanged(bool x_deferred)
+{
     this->changed = true;
     this->deferred = x_deferred;
     return x_deferred;
 }
 
-bool XListItem::ClearChanged() {
+bool XListItem::ClearChanged()
+{
     this->changed = false;
     this->deferred = false;
     return true;
 }
 
-bool XListItem::Update() {
+bool XListItem::Update()
+{
     this->changed = false;
     this->deferred = false;
     Refresh();
     return true;
 }
 
-void XListItem::Refresh() {
+void XListItem::Refresh()
+{
     if (this->locked || this->changed)
         return;
     SetCaption(this->caption);
@@ -149,7 +228,8 @@ void XListItem::Refresh() {
         this->items->Arrange(this);
 }
 
-int XListItem::StateIndex() const {
+int XListItem::StateIndex() const
+{
     if (this->pushed)
         return st_pushed;
     if (this->selected)
@@ -157,10 +237,17 @@ int XListItem::StateIndex() const {
     return st_normal;
 }
 
-XCaption* XListItem::GetStateCaption() { return this->captions[StateIndex()].get(); }
-XPicture* XListItem::GetStatePicture() { return this->pictures[StateIndex()].get(); }
+XCaption* XListItem::GetStateCaption()
+{
+    return this->captions[StateIndex()].get();
+}
+XPicture* XListItem::GetStatePicture()
+{
+    return this->pictures[StateIndex()].get();
+}
 
-void XListItem::SetCaption(std::string x_text) {
+void XListItem::SetCaption(std::string x_text)
+{
     XCaption* current = GetStateCaption();
     if (current && (x_text == this->caption || x_text.empty()))
         return;
@@ -185,7 +272,8 @@ void XListItem::SetCaption(std::string x_text) {
     Refresh();
 }
 
-void XListItem::SetFonts(XFont* x_normal, XFont* x_selected, XFont* x_pushed) {
+void XListItem::SetFonts(XFont* x_normal, XFont* x_selected, XFont* x_pushed)
+{
     this->fonts = {x_normal, x_selected, x_pushed};
     for (XFont* font : this->fonts)
         if (font)
@@ -195,7 +283,8 @@ void XListItem::SetFonts(XFont* x_normal, XFont* x_selected, XFont* x_pushed) {
     Refresh();
 }
 
-void XListItem::SetSelected(bool x_selected) {
+void XListItem::SetSelected(bool x_selected)
+{
     if (x_selected == this->selected)
         return;
     this->selected = x_selected;
@@ -207,7 +296,8 @@ void XListItem::SetSelected(bool x_selected) {
     this->arrange_on_update = arrange;
 }
 
-void XListItem::SetPushed(bool x_pushed) {
+void XListItem::SetPushed(bool x_pushed)
+{
     if (x_pushed == this->pushed)
         return;
     this->pushed = x_pushed;
@@ -221,53 +311,61 @@ void XListItem::SetPushed(bool x_pushed) {
 
 // Every re-applying setter drops the state caches: the cached images show
 // what the item looked like before the change.
-void XListItem::ReapplyChanged() {
+void XListItem::ReapplyChanged()
+{
     this->cache_valid = {false, false, false};
     Refresh();
 }
 
-void XListItem::SetPicture(std::string x_path) {
+void XListItem::SetPicture(std::string x_path)
+{
     this->picture_names[0] = x_path;
     this->pictures[0]->LoadFromFile(x_path);
     ReapplyChanged();
 }
 
-void XListItem::SetSelectedPicture(std::string x_path) {
+void XListItem::SetSelectedPicture(std::string x_path)
+{
     this->picture_names[1] = x_path;
     this->pictures[1]->LoadFromFile(x_path);
     ReapplyChanged();
 }
 
-void XListItem::SetPushedPicture(std::string x_path) {
+void XListItem::SetPushedPicture(std::string x_path)
+{
     this->picture_names[2] = x_path;
     this->pictures[2]->LoadFromFile(x_path);
     ReapplyChanged();
 }
 
-void XListItem::SetTexture(std::string x_path) {
+void XListItem::SetTexture(std::string x_path)
+{
     this->texture_names[0] = x_path;
     this->textures[0]->LoadFromFile(x_path);
     ReapplyChanged();
 }
 
-void XListItem::SetSelectedTexture(std::string x_path) {
+void XListItem::SetSelectedTexture(std::string x_path)
+{
     this->texture_names[1] = x_path;
     this->textures[1]->LoadFromFile(x_path);
     ReapplyChanged();
 }
 
-void XListItem::SetPushedTexture(std::string x_path) {
+void XListItem::SetPushedTexture(std::string x_path)
+{
     this->texture_names[2] = x_path;
     this->textures[2]->LoadFromFile(x_path);
     ReapplyChanged();
 }
 
-#define QM_LIST_ITEM_SETTER(Name, field)   \
-    void XListItem::Name(int x_value) {    \
-        if (this->field == x_value)        \
-            return;                        \
-        this->field = x_value;             \
-        ReapplyChanged();                  \
+#define QM_LIST_ITEM_SETTER(Name, field)                                                                               \
+    void XListItem::Name(int x_value)                                                                                  \
+    {                                                                                                                  \
+        if (this->field == x_value)                                                                                    \
+            return;                                                                                                    \
+        this->field = x_value;                                                                                         \
+        ReapplyChanged();                                                                                              \
     }
 QM_LIST_ITEM_SETTER(SetCaptionAlign, caption_align)
 QM_LIST_ITEM_SETTER(SetBevelInner, bevel_inner)
@@ -280,17 +378,20 @@ QM_LIST_ITEM_SETTER(SetInnerUpColor, inner_up_color)
 QM_LIST_ITEM_SETTER(SetInnerDownColor, inner_down_color)
 #undef QM_LIST_ITEM_SETTER
 
-void XListItem::SetMaxDimOnSet(bool x_on) {
+void XListItem::SetMaxDimOnSet(bool x_on)
+{
     this->max_dim_on_set = x_on;
     ReapplyChanged();
 }
 
-void XListItem::SetAlignByBorder(bool x_on) {
+void XListItem::SetAlignByBorder(bool x_on)
+{
     this->align_by_border = x_on;
     ReapplyChanged();
 }
 
-void XListItem::SetAutoSize(bool x_on) {
+void XListItem::SetAutoSize(bool x_on)
+{
     if (x_on == this->auto_size)
         return;
     this->auto_size = x_on;
@@ -298,7 +399,8 @@ void XListItem::SetAutoSize(bool x_on) {
     Refresh();
 }
 
-void XListItem::SetWidth(int x_width) {
+void XListItem::SetWidth(int x_width)
+{
     if (x_width == this->width)
         return;
     XControl* control = OwnerControl();
@@ -318,7 +420,8 @@ void XListItem::SetWidth(int x_width) {
     Refresh();
 }
 
-void XListItem::SetHeight(int x_height) {
+void XListItem::SetHeight(int x_height)
+{
     if (x_height == this->height)
         return;
     XControl* control = OwnerControl();
@@ -338,28 +441,32 @@ void XListItem::SetHeight(int x_height) {
     Refresh();
 }
 
-void XListItem::SetHeightDirectly(int x_height) {
+void XListItem::SetHeightDirectly(int x_height)
+{
     this->height = x_height;
     this->height_directly = true;
     InvalidateStateCanvases();
     Refresh();
 }
 
-void XListItem::SetTabItem(bool x_on) {
+void XListItem::SetTabItem(bool x_on)
+{
     if (x_on == this->tab_item)
         return;
     this->tab_item = x_on;
     Refresh();
 }
 
-void XListItem::InvalidateStateCanvases() {
+void XListItem::InvalidateStateCanvases()
+{
     this->cache_valid = {false, false, false};
     for (auto& cached : this->state_canvases)
         if (cached)
             cached->Fill(0);
 }
 
-void XListItem::ReleaseStateCanvases(bool x_also_captions) {
+void XListItem::ReleaseStateCanvases(bool x_also_captions)
+{
     for (auto& cached : this->state_canvases)
         cached.reset();
     this->cache_valid = {false, false, false};
@@ -367,7 +474,8 @@ void XListItem::ReleaseStateCanvases(bool x_also_captions) {
         ReleasePictures(true);
 }
 
-void XListItem::ReleasePictures(bool x_release) {
+void XListItem::ReleasePictures(bool x_release)
+{
     if (!x_release)
         return;
     for (auto& caption_object : this->captions)
@@ -375,7 +483,8 @@ void XListItem::ReleasePictures(bool x_release) {
     this->current_caption = nullptr;
 }
 
-int XListItem::GetContentHeight() {
+int XListItem::GetContentHeight()
+{
     if (this->caption == "-")
         return separator_size;
     int c = 0;
@@ -392,7 +501,8 @@ int XListItem::GetContentHeight() {
     return std::max(p, c);
 }
 
-int XListItem::GetContentWidth() {
+int XListItem::GetContentWidth()
+{
     if (this->caption == "|")
         return separator_size;
     int c = 0;
@@ -409,7 +519,8 @@ int XListItem::GetContentWidth() {
     return std::max(p, c);
 }
 
-int XListItem::CalculateWidth() {
+int XListItem::CalculateWidth()
+{
     XControl* control = OwnerControl();
     bool vertical = this->items && this->items->GetOrientation() == 0;
     if (!control)
@@ -419,7 +530,8 @@ int XListItem::CalculateWidth() {
     return !this->auto_align ? this->width : vertical ? control->GetWidth() : GetContentWidth();
 }
 
-int XListItem::CalculateHeight() {
+int XListItem::CalculateHeight()
+{
     XControl* control = OwnerControl();
     bool horizontal = this->items && this->items->GetOrientation() != 0;
     if (!control)
@@ -429,14 +541,16 @@ int XListItem::CalculateHeight() {
     return !this->auto_align ? this->height : horizontal ? control->GetHeight() : GetContentHeight();
 }
 
-bool XListItem::DrawCachedState() {
+bool XListItem::DrawCachedState()
+{
     int index = StateIndex();
     if (!this->canvas || !this->cache_valid[index] || !this->state_canvases[index])
         return false;
     return this->canvas->Draw(this->state_canvases[index].get(), 0, 0);
 }
 
-void XListItem::CacheState() {
+void XListItem::CacheState()
+{
     int index = StateIndex();
     auto& cached = this->state_canvases[index];
     if (!cached)
@@ -449,7 +563,8 @@ void XListItem::CacheState() {
     }
 }
 
-bool XListItem::CreateCanvas(int x_width, int x_height, bool x_force) {
+bool XListItem::CreateCanvas(int x_width, int x_height, bool x_force)
+{
     const auto& t = this->border_texture_names;
     this->canvas->SetTextureUpLeft(t[0]);
     this->canvas->SetTextureUp(t[1]);
@@ -462,7 +577,8 @@ bool XListItem::CreateCanvas(int x_width, int x_height, bool x_force) {
     return this->canvas->Create(x_width, x_height, x_force);
 }
 
-void XListItem::PaintBackground() {
+void XListItem::PaintBackground()
+{
     int index = StateIndex();
     static_assert(st_normal == 0 && st_selected == 1 && st_pushed == 2);
     const int colors[3] = {this->color, this->selected_color, this->pushed_color};
@@ -472,7 +588,8 @@ void XListItem::PaintBackground() {
         this->canvas->PaintTextures(this->textures[index]->GetCanvas(), 0, 0);
 }
 
-void XListItem::Render() {
+void XListItem::Render()
+{
     if (this->double_buffer) {
         this->current_caption = GetStateCaption();
         if (DrawCachedState())
@@ -556,7 +673,8 @@ void XListItem::Render() {
         CacheState();
 }
 
-void XListItem::PaintSeparator() {
+void XListItem::PaintSeparator()
+{
     int normal_width = this->pictures[0]->GetWidth();
     if (this->caption == "-")
         this->canvas->FillRect(separator_color, std::max(normal_width - 1, 0), 2, this->width - 1, 2, true);
@@ -564,7 +682,8 @@ void XListItem::PaintSeparator() {
         this->canvas->FillRect(separator_color, normal_width + 2, 2, normal_width + 2, this->height - 1, true);
 }
 
-void XListItem::PaintBevels() {
+void XListItem::PaintBevels()
+{
     if (!this->canvas)
         return;
     int W = this->canvas->GetWidth();
@@ -599,7 +718,8 @@ void XListItem::PaintBevels() {
     }
 }
 
-bool XListItem::ExchangeProperty(XProperty* x_property) {
+bool XListItem::ExchangeProperty(XProperty* x_property)
+{
     if (!x_property)
         return false;
     int index = FindRecord(x_property->GetName());
@@ -682,21 +802,19 @@ bool XListItem::ExchangeProperty(XProperty* x_property) {
     case r_height: number(this->height, [&](int x) { SetHeight(x); }); break;
     case r_width: number(this->width, [&](int x) { SetWidth(x); }); break;
     case r_picture: file(this->picture_names[0], [&](const std::string& x) { SetPicture(x); }); break;
-    case r_selected_picture:
-        file(this->picture_names[1], [&](const std::string& x) { SetSelectedPicture(x); });
-        break;
-    case r_pushed_picture:
-        file(this->picture_names[2], [&](const std::string& x) { SetPushedPicture(x); });
-        break;
+    case r_selected_picture: file(this->picture_names[1], [&](const std::string& x) { SetSelectedPicture(x); }); break;
+    case r_pushed_picture: file(this->picture_names[2], [&](const std::string& x) { SetPushedPicture(x); }); break;
     case r_texture: file(this->texture_names[0], [&](const std::string& x) { SetTexture(x); }); break;
-    case r_selected_texture:
-        file(this->texture_names[1], [&](const std::string& x) { SetSelectedTexture(x); });
-        break;
-    case r_pushed_texture:
-        file(this->texture_names[2], [&](const std::string& x) { SetPushedTexture(x); });
-        break;
-    case r_tex_up_left: case r_tex_up: case r_tex_up_right: case r_tex_left: case r_tex_right:
-    case r_tex_down_left: case r_tex_down: case r_tex_down_right: {
+    case r_selected_texture: file(this->texture_names[1], [&](const std::string& x) { SetSelectedTexture(x); }); break;
+    case r_pushed_texture: file(this->texture_names[2], [&](const std::string& x) { SetPushedTexture(x); }); break;
+    case r_tex_up_left:
+    case r_tex_up:
+    case r_tex_up_right:
+    case r_tex_left:
+    case r_tex_right:
+    case r_tex_down_left:
+    case r_tex_down:
+    case r_tex_down_right: {
         std::string& field = this->border_texture_names[index - r_tex_up_left];
         text(field, [&](const std::string& x) { field = x; });
         break;

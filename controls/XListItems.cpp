@@ -7,8 +7,8 @@
 #include "controls/base/XWinControl.h"
 #include "platform/XCanvas.h"
 
-XListItems::XListItems(XControl* x_owner, bool x_double_buffer)
-    : owner(x_owner), double_buffer(x_double_buffer) {
+XListItems::XListItems(XControl* x_owner, bool x_double_buffer) : owner(x_owner), double_buffer(x_double_buffer)
+{
     XListItem::SetDefaultColor(0xFFFFFF);
     XListItem::SetDefaultSelectedColor(0xFFE0C1);
     XListItem::SetDefaultPushedColor(0x7DDCFF);
@@ -16,7 +16,8 @@ XListItems::XListItems(XControl* x_owner, bool x_double_buffer)
     this->cursor = this->item_map.begin();
 }
 
-XListItems::~XListItems() {
+XListItems::~XListItems()
+{
     this->remembered_item = nullptr;
     this->selected_item = nullptr;
     this->pushed_item = nullptr;
@@ -29,30 +30,43 @@ XListItems::~XListItems() {
     }
 }
 
-bool XListItems::MarkChanged(bool x_deferred) {
+bool XListItems::MarkChanged(bool x_deferred)
+{
     this->changed = true;
     this->deferred = x_deferred;
     return x_deferred;
 }
 
-bool XListItems::ClearChanged() {
+bool XListItems::ClearChanged()
+{
     this->changed = false;
     this->deferred = false;
     return true;
 }
 
-bool XListItems::Update() {
+bool XListItems::Update()
+{
     this->changed = false;
     this->deferred = false;
     RenderByOrientation();
     return true;
 }
 
-XFont* XListItems::GetFont() const { return this->owner ? this->owner->GetFont() : nullptr; }
-XFont* XListItems::GetSelectedFont() const { return this->owner ? this->owner->GetSelectedFont() : nullptr; }
-XFont* XListItems::GetPushedFont() const { return this->owner ? this->owner->GetPushedFont() : nullptr; }
+XFont* XListItems::GetFont() const
+{
+    return this->owner ? this->owner->GetFont() : nullptr;
+}
+XFont* XListItems::GetSelectedFont() const
+{
+    return this->owner ? this->owner->GetSelectedFont() : nullptr;
+}
+XFont* XListItems::GetPushedFont() const
+{
+    return this->owner ? this->owner->GetPushedFont() : nullptr;
+}
 
-XListItem* XListItems::Add(int x_key, std::string x_caption) {
+XListItem* XListItems::Add(int x_key, std::string x_caption)
+{
     // A duplicate key would leave the new item in no entry: never drawn,
     // found or freed. Refuse it before anything is made.
     if (this->item_map.count(x_key))
@@ -72,12 +86,14 @@ XListItem* XListItems::Add(int x_key, std::string x_caption) {
     return raw;
 }
 
-XListItem* XListItems::Find(int x_key) const {
+XListItem* XListItems::Find(int x_key) const
+{
     auto found = this->item_map.find(x_key);
     return found == this->item_map.end() ? nullptr : found->second.get();
 }
 
-void XListItems::ForgetItem(const XListItem* x_item) {
+void XListItems::ForgetItem(const XListItem* x_item)
+{
     if (this->selected_item == x_item)
         this->selected_item = nullptr;
     if (this->pushed_item == x_item)
@@ -86,7 +102,8 @@ void XListItems::ForgetItem(const XListItem* x_item) {
         this->remembered_item = nullptr;
 }
 
-void XListItems::Remove(int x_key) {
+void XListItems::Remove(int x_key)
+{
     auto found = this->item_map.find(x_key);
     if (found == this->item_map.end())
         return;
@@ -99,7 +116,8 @@ void XListItems::Remove(int x_key) {
         this->owner->Paint();
 }
 
-void XListItems::Clear() {
+void XListItems::Clear()
+{
     this->selected_item = nullptr;
     this->pushed_item = nullptr;
     this->remembered_item = nullptr;
@@ -109,21 +127,33 @@ void XListItems::Clear() {
     PaintBackground();
 }
 
-void XListItems::First() { this->cursor = this->item_map.begin(); }
-bool XListItems::AtEnd() const { return this->cursor == this->item_map.end(); }
-XListItem* XListItems::Current() const { return AtEnd() ? nullptr : this->cursor->second.get(); }
+void XListItems::First()
+{
+    this->cursor = this->item_map.begin();
+}
+bool XListItems::AtEnd() const
+{
+    return this->cursor == this->item_map.end();
+}
+XListItem* XListItems::Current() const
+{
+    return AtEnd() ? nullptr : this->cursor->second.get();
+}
 
-void XListItems::Next() {
+void XListItems::Next()
+{
     if (!AtEnd())
         ++this->cursor;
 }
 
-void XListItems::Prev() {
+void XListItems::Prev()
+{
     if (this->cursor != this->item_map.begin())
         --this->cursor;
 }
 
-bool XListItems::Seek(XListItem* x_item) {
+bool XListItems::Seek(XListItem* x_item)
+{
     if (!x_item)
         return false;
     for (First(); !AtEnd(); Next())
@@ -132,7 +162,8 @@ bool XListItems::Seek(XListItem* x_item) {
     return false;
 }
 
-void XListItems::SetSelectedItem(XListItem* x_item) {
+void XListItems::SetSelectedItem(XListItem* x_item)
+{
     if (!x_item) {
         this->selected_item = nullptr;
         return;
@@ -148,7 +179,8 @@ void XListItems::SetSelectedItem(XListItem* x_item) {
     }
 }
 
-void XListItems::SetPushedItem(XListItem* x_item) {
+void XListItems::SetPushedItem(XListItem* x_item)
+{
     if (!x_item) {
         this->pushed_item = nullptr;
         return;
@@ -164,12 +196,14 @@ void XListItems::SetPushedItem(XListItem* x_item) {
     }
 }
 
-void XListItems::RememberStates() {
+void XListItems::RememberStates()
+{
     if (this->selected_item && this->selected_item->IsSelected())
         this->remembered_item = this->selected_item;
 }
 
-void XListItems::SelectRemembered() {
+void XListItems::SelectRemembered()
+{
     if (this->remembered_item) {
         SetSelectedItem(this->remembered_item);
         return;
@@ -178,7 +212,8 @@ void XListItems::SelectRemembered() {
     SetSelectedItem(Current());
 }
 
-void XListItems::UnselectAll() {
+void XListItems::UnselectAll()
+{
     for (auto& entry : this->item_map)
         entry.second->SetSelected(false);
     this->selected_item = nullptr;
@@ -190,7 +225,8 @@ void XListItems::UnselectAll() {
     }
 }
 
-void XListItems::UnpushAll() {
+void XListItems::UnpushAll()
+{
     for (auto& entry : this->item_map)
         entry.second->SetPushed(false);
     this->pushed_item = nullptr;
@@ -202,7 +238,8 @@ void XListItems::UnpushAll() {
     }
 }
 
-bool XListItems::Holds(const XListItem* x_item, int x_x, int x_y) const {
+bool XListItems::Holds(const XListItem* x_item, int x_x, int x_y) const
+{
     int sx = this->owner ? this->owner->GetScrollX() : 0;
     int sy = this->owner ? this->owner->GetScrollY() : 0;
     int left = x_item->GetLeft() - sx;
@@ -210,14 +247,16 @@ bool XListItems::Holds(const XListItem* x_item, int x_x, int x_y) const {
     return left <= x_x && x_x <= left + x_item->GetWidth() && top <= x_y && x_y <= top + x_item->GetHeight();
 }
 
-XListItem* XListItems::ItemAt(int x_x, int x_y) const {
+XListItem* XListItems::ItemAt(int x_x, int x_y) const
+{
     for (auto& entry : this->item_map)
         if (Holds(entry.second.get(), x_x, x_y))
             return entry.second.get();
     return nullptr;
 }
 
-void XListItems::SelectItemAt(int x_x, int x_y) {
+void XListItems::SelectItemAt(int x_x, int x_y)
+{
     if (this->selected_item && Holds(this->selected_item, x_x, x_y))
         return;
     if (XListItem* item = ItemAt(x_x, x_y)) {
@@ -226,7 +265,8 @@ void XListItems::SelectItemAt(int x_x, int x_y) {
     }
 }
 
-void XListItems::PushItemAt(int x_x, int x_y) {
+void XListItems::PushItemAt(int x_x, int x_y)
+{
     if (this->pushed_item && Holds(this->pushed_item, x_x, x_y))
         return;
     if (XListItem* item = ItemAt(x_x, x_y)) {
@@ -235,24 +275,28 @@ void XListItems::PushItemAt(int x_x, int x_y) {
     }
 }
 
-int XListItems::BorderInset() const {
+int XListItems::BorderInset() const
+{
     auto* win = dynamic_cast<XWinControl*>(this->owner);
     return win ? win->GetBorderWidth() + win->GetBevelWidth() : 0;
 }
 
-void XListItems::RenderByOrientation() {
+void XListItems::RenderByOrientation()
+{
     if (this->orientation == 0)
         RenderVertical();
     else
         RenderHorizontal();
 }
 
-void XListItems::Redraw() {
+void XListItems::Redraw()
+{
     if (!IsChanged())
         RenderByOrientation();
 }
 
-void XListItems::RenderVertical() {
+void XListItems::RenderVertical()
+{
     int width = 0;
     int height = 0;
     for (auto& entry : this->item_map) {
@@ -284,7 +328,8 @@ void XListItems::RenderVertical() {
         this->owner->Paint();
 }
 
-void XListItems::RenderHorizontal() {
+void XListItems::RenderHorizontal()
+{
     int width = 0;
     int height = 0;
     for (auto& entry : this->item_map) {
@@ -316,7 +361,8 @@ void XListItems::RenderHorizontal() {
         this->owner->Paint();
 }
 
-void XListItems::Arrange(XListItem* x_item) {
+void XListItems::Arrange(XListItem* x_item)
+{
     if (!x_item)
         return;
     int sum_width = 0;
@@ -342,7 +388,8 @@ void XListItems::Arrange(XListItem* x_item) {
     RenderByOrientation();
 }
 
-void XListItems::UpdateItems(bool x_invalidate) {
+void XListItems::UpdateItems(bool x_invalidate)
+{
     for (First(); !AtEnd(); Next()) {
         XListItem* item = Current();
         if (x_invalidate)
@@ -356,13 +403,15 @@ void XListItems::UpdateItems(bool x_invalidate) {
         RenderByOrientation();
 }
 
-void XListItems::PaintBackground() {
+void XListItems::PaintBackground()
+{
     this->canvas->Fill(this->background_color);
     if (this->transparent)
         this->canvas->SetColorKey(this->background_color);
 }
 
-void XListItems::SetTransparent(bool x_on) {
+void XListItems::SetTransparent(bool x_on)
+{
     if (x_on == this->transparent)
         return;
     this->transparent = x_on;

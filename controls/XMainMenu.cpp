@@ -12,9 +12,9 @@ namespace {
 constexpr int bar_color = 0xC8D0D4;
 }
 
-XMainMenu::XMainMenu(XControl* x_owner, int x_z_order, int x_left, int x_top, int x_width, int x_height,
-                     bool x_changed)
-    : RepaintingLooks<XMenu>(x_owner, x_z_order, x_left, x_top, x_width, x_height, x_changed) {
+XMainMenu::XMainMenu(XControl* x_owner, int x_z_order, int x_left, int x_top, int x_width, int x_height, bool x_changed)
+    : RepaintingLooks<XMenu>(x_owner, x_z_order, x_left, x_top, x_width, x_height, x_changed)
+{
     this->created = false;
     this->changed = x_changed;
     this->open = false;
@@ -38,7 +38,8 @@ XMainMenu::XMainMenu(XControl* x_owner, int x_z_order, int x_left, int x_top, in
     XMainMenu::Paint();
 }
 
-XMainMenu::~XMainMenu() {
+XMainMenu::~XMainMenu()
+{
     this->current_submenu = nullptr;
     // Taken out one by one: a popup detaches itself from its bar when it
     // goes, and must not find itself in a map being destroyed.
@@ -50,33 +51,38 @@ XMainMenu::~XMainMenu() {
     }
 }
 
-bool XMainMenu::MarkChanged(bool x_deferred) {
+bool XMainMenu::MarkChanged(bool x_deferred)
+{
     this->changed = true;
     this->deferred = x_deferred;
     XMenu::MarkChanged(x_deferred);
     return x_deferred;
 }
 
-bool XMainMenu::Update() {
+bool XMainMenu::Update()
+{
     this->changed = false;
     this->deferred = false;
     return XMenu::Update();
 }
 
-bool XMainMenu::ClearChanged() {
+bool XMainMenu::ClearChanged()
+{
     this->changed = false;
     this->deferred = false;
     XMenu::ClearChanged();
     return true;
 }
 
-void XMainMenu::Paint() {
+void XMainMenu::Paint()
+{
     XControl::Invalidate(true);
     if (this->created && !this->changed)
         XMenu::Paint();
 }
 
-bool XMainMenu::AddSubmenu(int x_key, XPopupMenu* x_popup) {
+bool XMainMenu::AddSubmenu(int x_key, XPopupMenu* x_popup)
+{
     if (!x_popup || this->submenus.count(x_key) || x_popup->GetOwnerMenu())
         return false;
     Submenu& entry = this->submenus[x_key];
@@ -90,12 +96,14 @@ bool XMainMenu::AddSubmenu(int x_key, XPopupMenu* x_popup) {
     return true;
 }
 
-XPopupMenu* XMainMenu::FindSubmenu(int x_key) const {
+XPopupMenu* XMainMenu::FindSubmenu(int x_key) const
+{
     auto found = this->submenus.find(x_key);
     return found == this->submenus.end() ? nullptr : found->second.popup.get();
 }
 
-XPopupMenu* XMainMenu::RemoveSubmenu(int x_key) {
+XPopupMenu* XMainMenu::RemoveSubmenu(int x_key)
+{
     auto found = this->submenus.find(x_key);
     if (found == this->submenus.end())
         return nullptr;
@@ -117,7 +125,8 @@ XPopupMenu* XMainMenu::RemoveSubmenu(int x_key) {
     return popup;
 }
 
-void XMainMenu::ForgetSubmenu(XPopupMenu* x_popup) {
+void XMainMenu::ForgetSubmenu(XPopupMenu* x_popup)
+{
     for (auto it = this->submenus.begin(); it != this->submenus.end(); ++it) {
         if (it->second.popup.get() == x_popup) {
             it->second.popup.release();
@@ -129,7 +138,8 @@ void XMainMenu::ForgetSubmenu(XPopupMenu* x_popup) {
         this->current_submenu = nullptr;
 }
 
-void XMainMenu::OnSubmenuClick(void* x_context) {
+void XMainMenu::OnSubmenuClick(void* x_context)
+{
     auto* bar = static_cast<XMainMenu*>(x_context);
     if (!bar)
         return;
@@ -138,12 +148,14 @@ void XMainMenu::OnSubmenuClick(void* x_context) {
     bar->GetItems()->UnselectAll();
 }
 
-XListItem* XMainMenu::PushedItem() const {
+XListItem* XMainMenu::PushedItem() const
+{
     XListItem* item = GetItems()->GetPushedItem();
     return item && item->IsPushed() ? item : nullptr;
 }
 
-void XMainMenu::OpenSubmenu(XListItem* x_item) {
+void XMainMenu::OpenSubmenu(XListItem* x_item)
+{
     if (!x_item)
         return;
     int x = x_item->GetLeft() + GetAbsLeft();
@@ -163,7 +175,8 @@ void XMainMenu::OpenSubmenu(XListItem* x_item) {
     this->current_submenu = popup;
 }
 
-void XMainMenu::CloseCurrentSubmenu() {
+void XMainMenu::CloseCurrentSubmenu()
+{
     if (this->current_submenu)
         this->current_submenu->Close();
     this->current_submenu = nullptr;
@@ -171,7 +184,8 @@ void XMainMenu::CloseCurrentSubmenu() {
 
 // The press's own part, also run by Enter: opens the bar at the pushed
 // item, or closes it.
-void XMainMenu::ToggleOpen() {
+void XMainMenu::ToggleOpen()
+{
     XListItems* list = GetItems();
     XListItem* item = PushedItem();
     if (!this->open) {
@@ -192,12 +206,14 @@ void XMainMenu::ToggleOpen() {
     this->open = false;
 }
 
-void XMainMenu::OnMouseDown() {
+void XMainMenu::OnMouseDown()
+{
     XMenu::OnMouseDown();
     ToggleOpen();
 }
 
-void XMainMenu::OnMouseMove() {
+void XMainMenu::OnMouseMove()
+{
     XMenu::OnMouseMove();
     if (!this->open)
         return;
@@ -212,7 +228,8 @@ void XMainMenu::OnMouseMove() {
         OpenSubmenu(after);
 }
 
-void XMainMenu::OnKeyUp() {
+void XMainMenu::OnKeyUp()
+{
     XMenu::OnKeyUp();
     XKeyboardState* keys = controls::KeyRecord(this, ev_key_up);
     if (!keys || IsEventMuted(ev_key_up))
@@ -243,7 +260,8 @@ void XMainMenu::OnKeyUp() {
     }
 }
 
-void XMainMenu::OnExit() {
+void XMainMenu::OnExit()
+{
     XMenu::OnExit();
     this->open = false;
     CloseCurrentSubmenu();
@@ -259,24 +277,48 @@ void XMainMenu::OnExit() {
 
 // Plain: flat, the inner colours the bar's outer ones; selected: raised
 // with a dark frame; pushed: raised in grey.
-controls::StateLooks XMainMenu::Looks() {
+controls::StateLooks XMainMenu::Looks()
+{
     return {
-        {.bevel_outer = 0, .bevel_inner = 0, .bevel_width = 0, .border_width = 0,
-         .inner_up_color = GetOuterUpColor(), .inner_down_color = GetOuterDownColor(), .draw_border_bottom = 0,
-         .caption_align = 8, .pushed = 0, .invalidate_caches = true},
-        {.bevel_outer = 2, .bevel_inner = 0, .bevel_width = 1, .border_width = 0, .selected_color = 0xD2BDB6,
-         .outer_up_color = 0x6A240A, .outer_down_color = 0x6A240A, .draw_border_bottom = 1, .caption_align = 8},
-        {.bevel_outer = 2, .bevel_inner = 0, .bevel_width = 1, .border_width = 0, .pushed_color = 0xD1D8DB,
-         .outer_up_color = 0x666666, .outer_down_color = 0x666666, .draw_border_bottom = 0, .caption_align = 8},
+        {.bevel_outer = 0,
+         .bevel_inner = 0,
+         .bevel_width = 0,
+         .border_width = 0,
+         .inner_up_color = GetOuterUpColor(),
+         .inner_down_color = GetOuterDownColor(),
+         .draw_border_bottom = 0,
+         .caption_align = 8,
+         .pushed = 0,
+         .invalidate_caches = true},
+        {.bevel_outer = 2,
+         .bevel_inner = 0,
+         .bevel_width = 1,
+         .border_width = 0,
+         .selected_color = 0xD2BDB6,
+         .outer_up_color = 0x6A240A,
+         .outer_down_color = 0x6A240A,
+         .draw_border_bottom = 1,
+         .caption_align = 8},
+        {.bevel_outer = 2,
+         .bevel_inner = 0,
+         .bevel_width = 1,
+         .border_width = 0,
+         .pushed_color = 0xD1D8DB,
+         .outer_up_color = 0x666666,
+         .outer_down_color = 0x666666,
+         .draw_border_bottom = 0,
+         .caption_align = 8},
     };
 }
 
-void XMainMenu::OnDrawItem() {
+void XMainMenu::OnDrawItem()
+{
     controls::ApplyStateLooks(static_cast<XListItem*>(GetDrawingItem()), GetItems(), Looks());
     XMenu::OnDrawItem();
 }
 
-XListItem* XMainMenu::AddItem(int x_key, std::string x_caption) {
+XListItem* XMainMenu::AddItem(int x_key, std::string x_caption)
+{
     XListItem* item = XMenu::AddItem(x_key, std::move(x_caption));
     if (!item)
         return nullptr;
@@ -287,7 +329,8 @@ XListItem* XMainMenu::AddItem(int x_key, std::string x_caption) {
     return item;
 }
 
-void XMainMenu::RemoveItem(int x_key) {
+void XMainMenu::RemoveItem(int x_key)
+{
     // The item's popup goes with it: closed, unbound and deleted.
     if (XPopupMenu* popup = RemoveSubmenu(x_key)) {
         popup->Close();

@@ -18,8 +18,7 @@ class XPopupMenu;
 
 class XMainMenu : public controls::RepaintingLooks<XMenu> {
 public:
-    XMainMenu(XControl* x_owner, int x_z_order, int x_left, int x_top, int x_width, int x_height,
-              bool x_changed);
+    XMainMenu(XControl* x_owner, int x_z_order, int x_left, int x_top, int x_width, int x_height, bool x_changed);
     // Deletes every attached popup.
     ~XMainMenu() override;
 

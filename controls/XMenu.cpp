@@ -4,9 +4,9 @@
 #include "controls/DefaultFont.h"
 #include "controls/base/XProperty.h"
 
-XMenu::XMenu(XControl* x_owner, int x_z_order, int x_left, int x_top, int x_width, int x_height,
-             bool x_changed)
-    : XCustomListView(x_owner, x_z_order, x_left, x_top, x_width, x_height, x_changed) {
+XMenu::XMenu(XControl* x_owner, int x_z_order, int x_left, int x_top, int x_width, int x_height, bool x_changed)
+    : XCustomListView(x_owner, x_z_order, x_left, x_top, x_width, x_height, x_changed)
+{
     this->changed = x_changed;
     this->deferred = false;
     this->draw_bevels = true;
@@ -25,26 +25,30 @@ XMenu::XMenu(XControl* x_owner, int x_z_order, int x_left, int x_top, int x_widt
 
 XMenu::~XMenu() = default;
 
-bool XMenu::MarkChanged(bool x_deferred) {
+bool XMenu::MarkChanged(bool x_deferred)
+{
     this->changed = true;
     this->deferred = x_deferred;
     return x_deferred;
 }
 
-bool XMenu::Update() {
+bool XMenu::Update()
+{
     this->changed = false;
     this->deferred = false;
     XMenu::Paint();
     return true;
 }
 
-bool XMenu::ClearChanged() {
+bool XMenu::ClearChanged()
+{
     this->changed = false;
     this->deferred = false;
     return true;
 }
 
-void XMenu::Paint() {
+void XMenu::Paint()
+{
     XControl::Invalidate(true);
     if (!XCustomListView::IsCreated() || this->changed)
         return;
@@ -56,11 +60,13 @@ void XMenu::Paint() {
         GetOwner()->Paint();
 }
 
-void XMenu::SetDrawBevels(bool x_on) {
+void XMenu::SetDrawBevels(bool x_on)
+{
     this->draw_bevels = x_on;
     XMenu::Paint();
 }
 
-XListItem* XMenu::AddItem(int x_key, std::string x_caption) {
+XListItem* XMenu::AddItem(int x_key, std::string x_caption)
+{
     return XCustomListView::AddItem(x_key, std::move(x_caption));
 }

@@ -7,8 +7,7 @@
 
 class XMenu : public XCustomListView {
 public:
-    XMenu(XControl* x_owner, int x_z_order, int x_left, int x_top, int x_width, int x_height,
-          bool x_changed);
+    XMenu(XControl* x_owner, int x_z_order, int x_left, int x_top, int x_width, int x_height, bool x_changed);
     ~XMenu() override;
 
     // This level only: the list-view level keeps its constructor flag for

@@ -6,9 +6,9 @@
 #include "controls/base/XProperty.h"
 #include "platform/XCanvas.h"
 
-XPanel::XPanel(XControl* x_owner, int x_z_order, int x_left, int x_top, int x_width, int x_height,
-               bool x_changed)
-    : XCustomPanel(x_owner, x_z_order, x_left, x_top, x_width, x_height) {
+XPanel::XPanel(XControl* x_owner, int x_z_order, int x_left, int x_top, int x_width, int x_height, bool x_changed)
+    : XCustomPanel(x_owner, x_z_order, x_left, x_top, x_width, x_height)
+{
     this->created = false;
     this->changed = x_changed;
     SetCurrentColor(0xC8D0D4);
@@ -34,58 +34,68 @@ XPanel::XPanel(XControl* x_owner, int x_z_order, int x_left, int x_top, int x_wi
 
 XPanel::~XPanel() = default;
 
-bool XPanel::MarkChanged(bool x_deferred) {
+bool XPanel::MarkChanged(bool x_deferred)
+{
     this->changed = true;
     return x_deferred;
 }
 
-bool XPanel::Update() {
+bool XPanel::Update()
+{
     this->changed = false;
     DropPaintCache();
     XPanel::Paint();
     return true;
 }
 
-bool XPanel::ClearChanged() {
+bool XPanel::ClearChanged()
+{
     this->changed = false;
     return true;
 }
 
-void XPanel::DropPaintCache() {
+void XPanel::DropPaintCache()
+{
     this->paint_cache.reset();
 }
 
-void XPanel::SetColor(Colour x_color) {
+void XPanel::SetColor(Colour x_color)
+{
     XControl::SetColor(x_color);
     DropPaintCache();
     XPanel::Paint();
 }
 
-void XPanel::SetSelectedColor(Colour x_color) {
+void XPanel::SetSelectedColor(Colour x_color)
+{
     XControl::SetSelectedColor(x_color);
     DropPaintCache();
     XPanel::Paint();
 }
 
-void XPanel::SetPushedColor(Colour x_color) {
+void XPanel::SetPushedColor(Colour x_color)
+{
     XControl::SetPushedColor(x_color);
     DropPaintCache();
     XPanel::Paint();
 }
 
-void XPanel::SetVisible(bool x_visible) {
+void XPanel::SetVisible(bool x_visible)
+{
     XControl::SetVisible(x_visible);
     SyncChildVisibility(this);
     XPanel::Paint();
 }
 
-void XPanel::SetTexture(std::string x_file) {
+void XPanel::SetTexture(std::string x_file)
+{
     DropPaintCache();
     XControl::SetTexture(x_file);
     XPanel::Paint();
 }
 
-void XPanel::SetTransparentColor(Colour x_color) {
+void XPanel::SetTransparentColor(Colour x_color)
+{
     if (x_color == GetTransparentColor())
         return;
     XControl::SetTransparentColor(x_color);
@@ -93,7 +103,8 @@ void XPanel::SetTransparentColor(Colour x_color) {
     XPanel::Paint();
 }
 
-void XPanel::SetTransparent(bool x_transparent) {
+void XPanel::SetTransparent(bool x_transparent)
+{
     if (x_transparent == IsTransparent())
         return;
     XControl::SetTransparent(x_transparent);
@@ -101,10 +112,11 @@ void XPanel::SetTransparent(bool x_transparent) {
     XPanel::Paint();
 }
 
-#define QM_PANEL_BEVEL_SETTER(Name, Base)  \
-    void XPanel::Name(int x_value) {        \
-        Base::Name(x_value);                \
-        DropPaintCache();                   \
+#define QM_PANEL_BEVEL_SETTER(Name, Base)                                                                              \
+    void XPanel::Name(int x_value)                                                                                     \
+    {                                                                                                                  \
+        Base::Name(x_value);                                                                                           \
+        DropPaintCache();                                                                                              \
     }
 QM_PANEL_BEVEL_SETTER(SetBevelInner, XWinControl)
 QM_PANEL_BEVEL_SETTER(SetBevelOuter, XWinControl)
@@ -118,7 +130,8 @@ QM_PANEL_BEVEL_SETTER(SetFrameGapLeft, XControl)
 QM_PANEL_BEVEL_SETTER(SetFrameGapRight, XControl)
 #undef QM_PANEL_BEVEL_SETTER
 
-void XPanel::Paint() {
+void XPanel::Paint()
+{
     XControl::Invalidate(true);
     if (this->changed)
         return;
@@ -136,7 +149,8 @@ void XPanel::Paint() {
         GetOwner()->Paint();
 }
 
-void XPanel::RenderBackground() {
+void XPanel::RenderBackground()
+{
     PaintBackground();
     SetBevelRepaint(true);
     OnPaint();
@@ -150,7 +164,8 @@ void XPanel::RenderBackground() {
     }
 }
 
-void XPanel::PaintCachedBackground() {
+void XPanel::PaintCachedBackground()
+{
     XCanvas* target = GetCanvas();
     if (!this->paint_cache) {
         RenderBackground();
@@ -158,8 +173,7 @@ void XPanel::PaintCachedBackground() {
     }
     if (!target)
         return;
-    if (target->GetWidth() == this->paint_cache->GetWidth() &&
-        target->GetHeight() == this->paint_cache->GetHeight()) {
+    if (target->GetWidth() == this->paint_cache->GetWidth() && target->GetHeight() == this->paint_cache->GetHeight()) {
         target->Draw(this->paint_cache.get(), 0, 0);
         return;
     }

@@ -13,8 +13,7 @@ class XCanvas;
 
 class XPanel : public XCustomPanel {
 public:
-    XPanel(XControl* x_owner, int x_z_order, int x_left, int x_top, int x_width, int x_height,
-           bool x_changed);
+    XPanel(XControl* x_owner, int x_z_order, int x_left, int x_top, int x_width, int x_height, bool x_changed);
     ~XPanel() override;
 
     bool MarkChanged(bool x_deferred) override;

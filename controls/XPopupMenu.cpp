@@ -10,7 +10,8 @@
 
 XPopupMenu::XPopupMenu(XControl* x_owner, int x_z_order, int x_left, int x_top, int x_width, int x_height,
                        bool x_changed)
-    : RepaintingLooks<XMenu>(x_owner, x_z_order, x_left, x_top, x_width, x_height, x_changed) {
+    : RepaintingLooks<XMenu>(x_owner, x_z_order, x_left, x_top, x_width, x_height, x_changed)
+{
     this->gap_left = 0;
     this->gap_right = 0;
     this->created = false;
@@ -34,13 +35,15 @@ XPopupMenu::XPopupMenu(XControl* x_owner, int x_z_order, int x_left, int x_top, 
     XPopupMenu::Paint();
 }
 
-XPopupMenu::~XPopupMenu() {
+XPopupMenu::~XPopupMenu()
+{
     if (this->owner_menu)
         this->owner_menu->ForgetSubmenu(this);
     this->owner_menu = nullptr;
 }
 
-bool XPopupMenu::MarkChanged(bool x_deferred) {
+bool XPopupMenu::MarkChanged(bool x_deferred)
+{
     this->changed = true;
     this->deferred = x_deferred;
     // The collection stops repainting the popup after each render.
@@ -48,14 +51,16 @@ bool XPopupMenu::MarkChanged(bool x_deferred) {
     return x_deferred;
 }
 
-bool XPopupMenu::ClearChanged() {
+bool XPopupMenu::ClearChanged()
+{
     this->changed = false;
     this->deferred = false;
     GetItems()->SetSelecting(true);
     return true;
 }
 
-bool XPopupMenu::Update() {
+bool XPopupMenu::Update()
+{
     this->changed = false;
     this->deferred = false;
     GetItems()->SetSelecting(true);
@@ -63,7 +68,8 @@ bool XPopupMenu::Update() {
     return true;
 }
 
-void XPopupMenu::Paint() {
+void XPopupMenu::Paint()
+{
     if (!this->created)
         return;
     XControl::Invalidate(true);
@@ -76,7 +82,8 @@ void XPopupMenu::Paint() {
         GetOwner()->Paint();
 }
 
-void XPopupMenu::RenderItems() {
+void XPopupMenu::RenderItems()
+{
     XControl::Invalidate(true);
     // The list view's own repaints key the surface on the items' background;
     // an opaque popup drops such a key, or its own colour would vanish.
@@ -103,7 +110,8 @@ void XPopupMenu::RenderItems() {
     target->DrawRect(picture, inset, inset, 0, 0, w, h);
 }
 
-void XPopupMenu::Popup(int x_x, int x_y) {
+void XPopupMenu::Popup(int x_x, int x_y)
+{
     if (x_x != -1)
         SetLeft(x_x);
     if (x_y != -1)
@@ -111,7 +119,8 @@ void XPopupMenu::Popup(int x_x, int x_y) {
     XControl::SetVisible(true);
 }
 
-void XPopupMenu::Close() {
+void XPopupMenu::Close()
+{
     this->close_after_click = false;
     XControl::SetVisible(false);
     GetItems()->UnselectAll();
@@ -122,7 +131,8 @@ void XPopupMenu::Close() {
     XPopupMenu::Paint();
 }
 
-void XPopupMenu::SetFrameGap(int x_left, int x_right) {
+void XPopupMenu::SetFrameGap(int x_left, int x_right)
+{
     this->gap_left = x_left;
     this->gap_right = x_right;
     SetFrameGapLeft(x_left);
@@ -130,7 +140,8 @@ void XPopupMenu::SetFrameGap(int x_left, int x_right) {
     XPopupMenu::Paint();
 }
 
-void XPopupMenu::OnMouseUp() {
+void XPopupMenu::OnMouseUp()
+{
     XMenu::OnMouseUp();
     Close();
 }
@@ -138,7 +149,8 @@ void XPopupMenu::OnMouseUp() {
 // The arrows move the selection and Enter chooses, as in any list view;
 // the popup closes on Escape, and on Enter only once the click the router
 // sends after the release has run, so click handlers see the chosen item.
-void XPopupMenu::OnKeyUp() {
+void XPopupMenu::OnKeyUp()
+{
     XMenu::OnKeyUp();
     XKeyboardState* keys = controls::KeyRecord(this, 11);
     if (!keys)
@@ -154,7 +166,8 @@ void XPopupMenu::OnKeyUp() {
     }
 }
 
-void XPopupMenu::OnClick() {
+void XPopupMenu::OnClick()
+{
     XMenu::OnClick();
     // A click handler may have deleted the popup (its bar removed it).
     if (IsLive(this) && this->close_after_click)
@@ -163,29 +176,52 @@ void XPopupMenu::OnClick() {
 
 // Plain: no bevel, colours as they are; selected: a raised inner frame;
 // pushed: a raised outer frame.
-const controls::StateLooks& XPopupMenu::Looks() {
+const controls::StateLooks& XPopupMenu::Looks()
+{
     static const controls::StateLooks looks{
-        {.bevel_outer = 0, .bevel_inner = 0, .bevel_width = 1, .border_width = 0, .caption_align = 8,
-         .pushed = 0, .invalidate_caches = true},
-        {.bevel_outer = 0, .bevel_inner = 2, .bevel_width = 1, .border_width = 0, .selected_color = 0xD2BDB6,
-         .inner_up_color = 0x6A240A, .inner_down_color = 0x6A240A, .draw_border_bottom = 1, .caption_align = 8},
-        {.bevel_outer = 2, .bevel_inner = 0, .bevel_width = 1, .border_width = 0, .pushed_color = 0xD1D8DB,
-         .outer_up_color = 0x666666, .outer_down_color = 0x666666, .draw_border_bottom = 1, .caption_align = 8},
+        {.bevel_outer = 0,
+         .bevel_inner = 0,
+         .bevel_width = 1,
+         .border_width = 0,
+         .caption_align = 8,
+         .pushed = 0,
+         .invalidate_caches = true},
+        {.bevel_outer = 0,
+         .bevel_inner = 2,
+         .bevel_width = 1,
+         .border_width = 0,
+         .selected_color = 0xD2BDB6,
+         .inner_up_color = 0x6A240A,
+         .inner_down_color = 0x6A240A,
+         .draw_border_bottom = 1,
+         .caption_align = 8},
+        {.bevel_outer = 2,
+         .bevel_inner = 0,
+         .bevel_width = 1,
+         .border_width = 0,
+         .pushed_color = 0xD1D8DB,
+         .outer_up_color = 0x666666,
+         .outer_down_color = 0x666666,
+         .draw_border_bottom = 1,
+         .caption_align = 8},
     };
     return looks;
 }
 
-void XPopupMenu::OnDrawItem() {
+void XPopupMenu::OnDrawItem()
+{
     controls::ApplyStateLooks(static_cast<XListItem*>(GetDrawingItem()), GetItems(), Looks());
     XMenu::OnDrawItem();
 }
 
-void XPopupMenu::SyncFonts() {
+void XPopupMenu::SyncFonts()
+{
     XMenu::SyncFonts();
     XPopupMenu::Paint();
 }
 
-XListItem* XPopupMenu::AddItem(int x_key, std::string x_caption) {
+XListItem* XPopupMenu::AddItem(int x_key, std::string x_caption)
+{
     XListItem* item = XMenu::AddItem(x_key, std::move(x_caption));
     if (!item)
         return nullptr;

@@ -15,8 +15,7 @@ class XMainMenu;
 
 class XPopupMenu : public controls::RepaintingLooks<XMenu> {
 public:
-    XPopupMenu(XControl* x_owner, int x_z_order, int x_left, int x_top, int x_width, int x_height,
-               bool x_changed);
+    XPopupMenu(XControl* x_owner, int x_z_order, int x_left, int x_top, int x_width, int x_height, bool x_changed);
     // Detaches from the main menu that holds it, so the bar never deletes
     // or shows it again.
     ~XPopupMenu() override;

@@ -14,15 +14,16 @@
 #include "platform/XFont.h"
 
 namespace {
-const char* const property_names[7] = {"ProgressBarType", "ProgressBarOrientation", "Min", "Max",
-                                       "Progress",        "BarColor",               "ShowIndicator"};
+const char* const property_names[7] = {"ProgressBarType", "ProgressBarOrientation", "Min", "Max", "Progress",
+                                       "BarColor",        "ShowIndicator"};
 const char* const property_types[7] = {"xdtEnum",    "xdtEnum",    "xdtInteger", "xdtInteger",
                                        "xdtInteger", "xdtInteger", "xdtBoolean"};
 const char* const type_list = "xpbt_horizontal;xpbt_vertical";
 const char* const orientation_list = "xpbo_begin_to_end;xpbo_end_to_begin";
 
 // The index of x_name in a two-name list, x_keep for any other text.
-int PickName(const std::string& x_name, const char* x_first, const char* x_second, int x_keep) {
+int PickName(const std::string& x_name, const char* x_first, const char* x_second, int x_keep)
+{
     if (x_name == x_first)
         return 0;
     if (x_name == x_second)
@@ -31,9 +32,10 @@ int PickName(const std::string& x_name, const char* x_first, const char* x_secon
 }
 } // namespace
 
-XProgressBar::XProgressBar(XControl* x_owner, int x_z_order, int x_left, int x_top, int x_width,
-                           int x_height, bool x_changed)
-    : XWinControl(x_owner, x_z_order, x_left, x_top, x_width, x_height) {
+XProgressBar::XProgressBar(XControl* x_owner, int x_z_order, int x_left, int x_top, int x_width, int x_height,
+                           bool x_changed)
+    : XWinControl(x_owner, x_z_order, x_left, x_top, x_width, x_height)
+{
     XControl::SetColor(0xC8D0D4);
     XControl::SetTransparent(false);
     for (int i = 0; i < 7; ++i) {
@@ -65,7 +67,8 @@ XProgressBar::XProgressBar(XControl* x_owner, int x_z_order, int x_left, int x_t
     Paint();
 }
 
-XProgressBar::~XProgressBar() {
+XProgressBar::~XProgressBar()
+{
     this->indicator_caption.reset();
     this->bar_canvas.reset();
     for (XProperty*& property : this->properties) {
@@ -74,52 +77,61 @@ XProgressBar::~XProgressBar() {
     }
 }
 
-bool XProgressBar::MarkChanged(bool x_deferred) {
+bool XProgressBar::MarkChanged(bool x_deferred)
+{
     this->changed = true;
     return x_deferred;
 }
 
-bool XProgressBar::Update() {
+bool XProgressBar::Update()
+{
     this->changed = false;
     Paint();
     return true;
 }
 
-bool XProgressBar::ClearChanged() {
+bool XProgressBar::ClearChanged()
+{
     this->changed = false;
     return true;
 }
 
-void XProgressBar::SetColor(Colour x_color) {
+void XProgressBar::SetColor(Colour x_color)
+{
     XControl::SetColor(x_color);
     Paint();
 }
 
-void XProgressBar::SetSelectedColor(Colour x_color) {
+void XProgressBar::SetSelectedColor(Colour x_color)
+{
     XControl::SetSelectedColor(x_color);
     Paint();
 }
 
-void XProgressBar::SetPushedColor(Colour x_color) {
+void XProgressBar::SetPushedColor(Colour x_color)
+{
     XControl::SetPushedColor(x_color);
     Paint();
 }
 
-void XProgressBar::SetTransparentColor(Colour x_color) {
+void XProgressBar::SetTransparentColor(Colour x_color)
+{
     if (x_color == GetTransparentColor())
         return;
     XControl::SetTransparentColor(x_color);
     Paint();
 }
 
-void XProgressBar::SetTransparent(bool x_transparent) {
+void XProgressBar::SetTransparent(bool x_transparent)
+{
     if (x_transparent == IsTransparent())
         return;
     XControl::SetTransparent(x_transparent);
     Paint();
 }
 
-void XProgressBar::SyncFonts() {
+void XProgressBar::SyncFonts()
+{
     XFont* state_font = GetFont();
     if (this->indicator_caption && state_font) {
         state_font->SetChanged(true);
@@ -128,47 +140,54 @@ void XProgressBar::SyncFonts() {
     XControl::SyncFonts();
 }
 
-void XProgressBar::SetMin(std::uint32_t x_value) {
+void XProgressBar::SetMin(std::uint32_t x_value)
+{
     this->min = std::min(x_value, this->max);
     this->progress = std::clamp(this->progress, this->min, this->max);
     Paint();
 }
 
-void XProgressBar::SetMax(std::uint32_t x_value) {
+void XProgressBar::SetMax(std::uint32_t x_value)
+{
     this->max = std::max(x_value, this->min);
     this->progress = std::clamp(this->progress, this->min, this->max);
     Paint();
 }
 
-void XProgressBar::SetProgress(std::uint32_t x_value) {
+void XProgressBar::SetProgress(std::uint32_t x_value)
+{
     if (x_value < this->min || x_value > this->max)
         return;
     this->progress = x_value;
     Paint();
 }
 
-void XProgressBar::SetBarColor(Colour x_color) {
+void XProgressBar::SetBarColor(Colour x_color)
+{
     if (x_color == this->bar_color)
         return;
     this->bar_color = x_color;
     Paint();
 }
 
-void XProgressBar::SetBarType(int x_type) {
+void XProgressBar::SetBarType(int x_type)
+{
     if (x_type == this->bar_type)
         return;
     this->bar_type = x_type;
     Paint();
 }
 
-void XProgressBar::SetBarOrientation(int x_orientation) {
+void XProgressBar::SetBarOrientation(int x_orientation)
+{
     if (x_orientation == this->bar_orientation)
         return;
     this->bar_orientation = x_orientation;
     Paint();
 }
 
-void XProgressBar::SetShowIndicator(bool x_show) {
+void XProgressBar::SetShowIndicator(bool x_show)
+{
     if (x_show == this->show_indicator)
         return;
     this->show_indicator = x_show;
@@ -177,7 +196,8 @@ void XProgressBar::SetShowIndicator(bool x_show) {
 
 // Wide arithmetic and clamping: a progress outside the range or a range
 // beyond 42949672 never gives a percentage outside 0 to 100.
-std::uint32_t XProgressBar::GetPercent() const {
+std::uint32_t XProgressBar::GetPercent() const
+{
     std::uint64_t range = std::uint64_t(this->max) - this->min;
     if (this->max <= this->min || range == 0)
         return 0;
@@ -186,7 +206,8 @@ std::uint32_t XProgressBar::GetPercent() const {
     return std::uint32_t(std::min<std::uint64_t>(percent, 100));
 }
 
-int XProgressBar::GetBarLength() const {
+int XProgressBar::GetBarLength() const
+{
     int length = 0;
     if (this->bar_type == xpbt_horizontal)
         length = GetWidth();
@@ -198,7 +219,8 @@ int XProgressBar::GetBarLength() const {
     return std::clamp(bar, 0, std::max(length, 0));
 }
 
-void XProgressBar::BuildBar() {
+void XProgressBar::BuildBar()
+{
     if (!this->bar_canvas)
         return;
     int b = GetBorderWidth() + GetBevelWidth();
@@ -226,7 +248,8 @@ void XProgressBar::BuildBar() {
     }
 }
 
-void XProgressBar::PaintBar() {
+void XProgressBar::PaintBar()
+{
     XControl::Invalidate(true);
     PaintBackground();
     BuildBar();
@@ -253,7 +276,8 @@ void XProgressBar::PaintBar() {
     }
 }
 
-std::optional<XProgressBar::Look> XProgressBar::LookNow() {
+std::optional<XProgressBar::Look> XProgressBar::LookNow()
+{
     XCanvas* surface = GetCanvas();
     if (surface == nullptr || this->show_indicator || GetUseSharedPicture())
         return std::nullopt;
@@ -276,7 +300,8 @@ std::optional<XProgressBar::Look> XProgressBar::LookNow() {
     return look;
 }
 
-void XProgressBar::Paint() {
+void XProgressBar::Paint()
+{
     XControl::Invalidate(true);
     if (this->changed || !this->created)
         return;
@@ -297,7 +322,8 @@ void XProgressBar::Paint() {
         GetOwner()->Paint();
 }
 
-bool XProgressBar::ExchangeProperty(XProperty* x_property) {
+bool XProgressBar::ExchangeProperty(XProperty* x_property)
+{
     if (x_property && x_property->GetOwner()) {
         const std::string key = x_property->GetName();
         bool assigned = x_property->IsAssigned();

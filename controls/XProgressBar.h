@@ -20,8 +20,7 @@ public:
     enum { xpbt_horizontal = 0, xpbt_vertical = 1 };
     enum { xpbo_begin_to_end = 0, xpbo_end_to_begin = 1 };
 
-    XProgressBar(XControl* x_owner, int x_z_order, int x_left, int x_top, int x_width, int x_height,
-                 bool x_changed);
+    XProgressBar(XControl* x_owner, int x_z_order, int x_left, int x_top, int x_width, int x_height, bool x_changed);
     ~XProgressBar() override;
 
     bool MarkChanged(bool x_deferred) override;

@@ -3,9 +3,10 @@
 #include "controls/ControlSupport.h"
 #include "controls/base/XProperty.h"
 
-XRadioButton::XRadioButton(XControl* x_owner, int x_z_order, int x_left, int x_top, int x_width,
-                           int x_height, bool x_changed)
-    : XGraphButton(x_owner, x_z_order, x_left, x_top, x_width, x_height, false) {
+XRadioButton::XRadioButton(XControl* x_owner, int x_z_order, int x_left, int x_top, int x_width, int x_height,
+                           bool x_changed)
+    : XGraphButton(x_owner, x_z_order, x_left, x_top, x_width, x_height, false)
+{
     this->changed = x_changed;
     XWinControl::SetBevelOuter(0);
     XWinControl::SetBevelInner(0);
@@ -23,32 +24,37 @@ XRadioButton::XRadioButton(XControl* x_owner, int x_z_order, int x_left, int x_t
     Paint();
 }
 
-XRadioButton::~XRadioButton() {
+XRadioButton::~XRadioButton()
+{
     this->pictures.DeleteProperties(this);
     DeleteProperty(this->checked_property);
     this->checked_property = nullptr;
 }
 
-bool XRadioButton::MarkChanged(bool x_deferred) {
+bool XRadioButton::MarkChanged(bool x_deferred)
+{
     this->changed = true;
     this->deferred = x_deferred;
     return x_deferred;
 }
 
-bool XRadioButton::Update() {
+bool XRadioButton::Update()
+{
     this->changed = false;
     this->deferred = false;
     Paint();
     return true;
 }
 
-bool XRadioButton::ClearChanged() {
+bool XRadioButton::ClearChanged()
+{
     this->changed = false;
     this->deferred = false;
     return true;
 }
 
-void XRadioButton::Paint() {
+void XRadioButton::Paint()
+{
     if (!this->created)
         return;
     XControl::Invalidate(true);
@@ -61,17 +67,20 @@ void XRadioButton::Paint() {
         GetOwner()->Paint();
 }
 
-void XRadioButton::SetChecked(bool x_checked) {
+void XRadioButton::SetChecked(bool x_checked)
+{
     this->checked = x_checked;
     this->pictures.Apply(this, x_checked);
 }
 
-void XRadioButton::SetName(int x_index, const std::string& x_path) {
+void XRadioButton::SetName(int x_index, const std::string& x_path)
+{
     if (this->pictures.SetName(x_index, x_path))
         SetChecked(this->checked);
 }
 
-bool XRadioButton::ExchangeProperty(XProperty* x_property) {
+bool XRadioButton::ExchangeProperty(XProperty* x_property)
+{
     std::string cur = controls::CurrentDir();
     if (x_property) {
         controls::CheckPictures::ExchangeChecked(x_property, this->checked,

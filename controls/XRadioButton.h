@@ -8,8 +8,7 @@
 
 class XRadioButton : public XGraphButton {
 public:
-    XRadioButton(XControl* x_owner, int x_z_order, int x_left, int x_top, int x_width, int x_height,
-                 bool x_changed);
+    XRadioButton(XControl* x_owner, int x_z_order, int x_left, int x_top, int x_width, int x_height, bool x_changed);
     ~XRadioButton() override;
 
     // Only its own flag: the picture button's repaints are not held.
@@ -27,31 +26,29 @@ public:
     void SetChecked(bool x_checked);
 
     void SetCheckPicture(const std::string& x_path) { SetName(controls::CheckPictures::check, x_path); }
-    void SetCheckSelectedPicture(const std::string& x_path) {
+    void SetCheckSelectedPicture(const std::string& x_path)
+    {
         SetName(controls::CheckPictures::check_selected, x_path);
     }
-    void SetCheckPushedPicture(const std::string& x_path) {
-        SetName(controls::CheckPictures::check_pushed, x_path);
-    }
+    void SetCheckPushedPicture(const std::string& x_path) { SetName(controls::CheckPictures::check_pushed, x_path); }
     void SetUnCheckPicture(const std::string& x_path) { SetName(controls::CheckPictures::uncheck, x_path); }
-    void SetUnCheckSelectedPicture(const std::string& x_path) {
+    void SetUnCheckSelectedPicture(const std::string& x_path)
+    {
         SetName(controls::CheckPictures::uncheck_selected, x_path);
     }
-    void SetUnCheckPushedPicture(const std::string& x_path) {
+    void SetUnCheckPushedPicture(const std::string& x_path)
+    {
         SetName(controls::CheckPictures::uncheck_pushed, x_path);
     }
     std::string GetCheckPicture() const { return this->pictures.Name(controls::CheckPictures::check); }
-    std::string GetCheckSelectedPicture() const {
-        return this->pictures.Name(controls::CheckPictures::check_selected);
-    }
+    std::string GetCheckSelectedPicture() const { return this->pictures.Name(controls::CheckPictures::check_selected); }
     std::string GetCheckPushedPicture() const { return this->pictures.Name(controls::CheckPictures::check_pushed); }
     std::string GetUnCheckPicture() const { return this->pictures.Name(controls::CheckPictures::uncheck); }
-    std::string GetUnCheckSelectedPicture() const {
+    std::string GetUnCheckSelectedPicture() const
+    {
         return this->pictures.Name(controls::CheckPictures::uncheck_selected);
     }
-    std::string GetUnCheckPushedPicture() const {
-        return this->pictures.Name(controls::CheckPictures::uncheck_pushed);
-    }
+    std::string GetUnCheckPushedPicture() const { return this->pictures.Name(controls::CheckPictures::uncheck_pushed); }
 
 private:
     void SetName(int x_index, const std::string& x_path);

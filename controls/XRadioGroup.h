@@ -8,6 +8,5 @@
 
 class XRadioGroup : public controls::GroupFrame<XCustomRadioGroup> {
 public:
-    XRadioGroup(XControl* x_owner, int x_z_order, int x_left, int x_top, int x_width, int x_height,
-                bool x_changed);
+    XRadioGroup(XControl* x_owner, int x_z_order, int x_left, int x_top, int x_width, int x_height, bool x_changed);
 };

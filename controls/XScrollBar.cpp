@@ -17,21 +17,30 @@
 namespace {
 
 constexpr const char* picture_texts[XScrollBar::pn_count] = {
-    "HMinActive", "HMinUnactive", "HMinPush", "HMaxActive", "HMaxUnactive", "HMaxPush",
-    "VMinActive", "VMinUnactive", "VMinPush", "VMaxActive", "VMaxUnactive", "VMaxPush",
+    "HMinActive",   "HMinUnactive",   "HMinPush",   "HMaxActive",   "HMaxUnactive",   "HMaxPush",
+    "VMinActive",   "VMinUnactive",   "VMinPush",   "VMaxActive",   "VMaxUnactive",   "VMaxPush",
     "HTrackActive", "HTrackUnactive", "HTrackPush", "VTrackActive", "VTrackUnactive", "VTrackPush",
 };
 
 constexpr const char* default_files[XScrollBar::pn_count] = {
-    "\\Default\\XMinButtonHorizontal_active.bmp", "\\Default\\XMinButtonHorizontal_unactive.bmp",
-    "\\Default\\XMinButtonHorizontal_push.bmp", "\\Default\\XMaxButtonHorizontal_active.bmp",
-    "\\Default\\XMaxButtonHorizontal_unactive.bmp", "\\Default\\XMaxButtonHorizontal_push.bmp",
-    "\\Default\\XMinButtonVertical_active.bmp", "\\Default\\XMinButtonVertical_unactive.bmp",
-    "\\Default\\XMinButtonVertical_push.bmp", "\\Default\\XMaxButtonVertical_active.bmp",
-    "\\Default\\XMaxButtonVertical_unactive.bmp", "\\Default\\XMaxButtonVertical_push.bmp",
-    "\\Default\\XTrackButton_active.bmp", "\\Default\\XTrackButton_unactive.bmp",
-    "\\Default\\XTrackButton_push.bmp", "\\Default\\XTrackButton_active.bmp",
-    "\\Default\\XTrackButton_unactive.bmp", "\\Default\\XTrackButton_push.bmp",
+    "\\Default\\XMinButtonHorizontal_active.bmp",
+    "\\Default\\XMinButtonHorizontal_unactive.bmp",
+    "\\Default\\XMinButtonHorizontal_push.bmp",
+    "\\Default\\XMaxButtonHorizontal_active.bmp",
+    "\\Default\\XMaxButtonHorizontal_unactive.bmp",
+    "\\Default\\XMaxButtonHorizontal_push.bmp",
+    "\\Default\\XMinButtonVertical_active.bmp",
+    "\\Default\\XMinButtonVertical_unactive.bmp",
+    "\\Default\\XMinButtonVertical_push.bmp",
+    "\\Default\\XMaxButtonVertical_active.bmp",
+    "\\Default\\XMaxButtonVertical_unactive.bmp",
+    "\\Default\\XMaxButtonVertical_push.bmp",
+    "\\Default\\XTrackButton_active.bmp",
+    "\\Default\\XTrackButton_unactive.bmp",
+    "\\Default\\XTrackButton_push.bmp",
+    "\\Default\\XTrackButton_active.bmp",
+    "\\Default\\XTrackButton_unactive.bmp",
+    "\\Default\\XTrackButton_push.bmp",
 };
 
 // Offsets within a role's three names: Active, Unactive, Push.
@@ -41,14 +50,15 @@ const char* const number_names[6] = {"LargeChange", "Max", "Min", "PageSize", "P
 
 } // namespace
 
-const char* XScrollBar::PictureNameText(int x_which) {
+const char* XScrollBar::PictureNameText(int x_which)
+{
     return x_which >= 0 && x_which < pn_count ? picture_texts[x_which] : "";
 }
 
 XScrollBar::XScrollBar(XControl* x_owner, int x_z_order, int x_left, int x_top, int x_width, int x_height,
                        bool x_changed)
-    : XWinControl(x_owner, x_z_order, x_left, x_top, x_width, x_height),
-      stored_width(x_width), stored_height(x_height) {
+    : XWinControl(x_owner, x_z_order, x_left, x_top, x_width, x_height), stored_width(x_width), stored_height(x_height)
+{
     this->created = false;
     this->needs_layout = false;
     XControl::SetVisible(true);
@@ -79,12 +89,10 @@ XScrollBar::XScrollBar(XControl* x_owner, int x_z_order, int x_left, int x_top, 
     this->position = 0;
     this->small_change = 1;
     const std::string folder = ResolvedResource("$CurrentDir\\$XScrollBar", "");
-    static const int set_order[] = {pn_HTrackActive, pn_HTrackUnactive, pn_HTrackPush,
-                                    pn_HMinActive, pn_HMinUnactive, pn_HMinPush,
-                                    pn_HMaxActive, pn_HMaxUnactive, pn_HMaxPush,
-                                    pn_VTrackActive, pn_VTrackUnactive, pn_VTrackPush,
-                                    pn_VMinActive, pn_VMinUnactive, pn_VMinPush,
-                                    pn_VMaxActive, pn_VMaxUnactive, pn_VMaxPush};
+    static const int set_order[] = {
+        pn_HTrackActive, pn_HTrackUnactive, pn_HTrackPush, pn_HMinActive,   pn_HMinUnactive,   pn_HMinPush,
+        pn_HMaxActive,   pn_HMaxUnactive,   pn_HMaxPush,   pn_VTrackActive, pn_VTrackUnactive, pn_VTrackPush,
+        pn_VMinActive,   pn_VMinUnactive,   pn_VMinPush,   pn_VMaxActive,   pn_VMaxUnactive,   pn_VMaxPush};
     for (int which : set_order)
         SetPictureName(which, folder + default_files[which]);
     ApplyKindPictures();
@@ -93,8 +101,7 @@ XScrollBar::XScrollBar(XControl* x_owner, int x_z_order, int x_left, int x_top, 
     int b = Inset();
     this->track_start = b + (this->min_button ? this->min_button->GetHeight() : 0);
     this->track_end = GetWidth() - (this->max_button ? this->max_button->GetHeight() : 0) -
-                      (this->track_button ? this->track_button->GetWidth() : 0) - GetBevelWidth() -
-                      GetBorderWidth();
+                      (this->track_button ? this->track_button->GetWidth() : 0) - GetBevelWidth() - GetBorderWidth();
     this->track_far_end = (this->track_button ? this->track_button->GetWidth() : 0) + this->track_end;
     if (this->min_button) {
         this->min_button->SetLeft(b);
@@ -108,8 +115,8 @@ XScrollBar::XScrollBar(XControl* x_owner, int x_z_order, int x_left, int x_top, 
         this->track_button->SetLeft(GetMinButtonLength() + b);
         this->track_button->SetTop(b);
     }
-    XControl::SetTexture(ResolvedResource("$CurrentDir\\$XScrollBar",
-                                                    "\\Default\\XVerticalScrollBarFill_unactive.bmp"));
+    XControl::SetTexture(
+        ResolvedResource("$CurrentDir\\$XScrollBar", "\\Default\\XVerticalScrollBarFill_unactive.bmp"));
     if (this->track_button)
         this->track_button->Paint();
     this->thumb_position = this->track_start;
@@ -131,7 +138,8 @@ XScrollBar::XScrollBar(XControl* x_owner, int x_z_order, int x_left, int x_top, 
         Paint();
 }
 
-XScrollBar::~XScrollBar() {
+XScrollBar::~XScrollBar()
+{
     // The property map deletes its records with the control.
     for (XGraphButton** button : {&this->min_button, &this->max_button, &this->track_button}) {
         delete *button;
@@ -139,7 +147,8 @@ XScrollBar::~XScrollBar() {
     }
 }
 
-XGraphButton* XScrollBar::CreateButton(ButtonRole x_role) {
+XGraphButton* XScrollBar::CreateButton(ButtonRole x_role)
+{
     bool vertical = this->kind == xsbkVertical;
     int new_left = 0;
     int new_top = 0;
@@ -155,7 +164,9 @@ XGraphButton* XScrollBar::CreateButton(ButtonRole x_role) {
     button->SetVisible(true);
     void* context = &this->button_contexts[x_role];
     auto bind = [&](int x_event, void (*x_function)(void*)) {
-        button->SetEventHandler(x_event, new EventHandler(x_function, context, 0, x_event == ev_mouse_down && x_role != role_track ? 1 : 0), nullptr);
+        button->SetEventHandler(
+            x_event, new EventHandler(x_function, context, 0, x_event == ev_mouse_down && x_role != role_track ? 1 : 0),
+            nullptr);
     };
     if (x_role == role_track) {
         bind(ev_paint, &XScrollBar::OnButtonPaint);
@@ -171,7 +182,8 @@ XGraphButton* XScrollBar::CreateButton(ButtonRole x_role) {
     return button;
 }
 
-XGraphButton* XScrollBar::Button(ButtonRole x_role) const {
+XGraphButton* XScrollBar::Button(ButtonRole x_role) const
+{
     switch (x_role) {
     case role_min: return this->min_button;
     case role_max: return this->max_button;
@@ -179,13 +191,15 @@ XGraphButton* XScrollBar::Button(ButtonRole x_role) const {
     }
 }
 
-bool XScrollBar::MarkChanged(bool x_deferred) {
+bool XScrollBar::MarkChanged(bool x_deferred)
+{
     this->changed = true;
     this->deferred = x_deferred;
     return x_deferred;
 }
 
-bool XScrollBar::Update() {
+bool XScrollBar::Update()
+{
     if (this->needs_layout) {
         LayoutButtons();
         this->needs_layout = false;
@@ -196,15 +210,20 @@ bool XScrollBar::Update() {
     return true;
 }
 
-bool XScrollBar::ClearChanged() {
+bool XScrollBar::ClearChanged()
+{
     this->changed = false;
     this->deferred = false;
     return true;
 }
 
-int XScrollBar::Inset() { return GetBorderWidth() + GetBevelWidth(); }
+int XScrollBar::Inset()
+{
+    return GetBorderWidth() + GetBevelWidth();
+}
 
-int XScrollBar::ButtonBase(int x_role) const {
+int XScrollBar::ButtonBase(int x_role) const
+{
     bool vertical = this->kind == xsbkVertical;
     switch (x_role) {
     case role_min: return vertical ? pn_VMinActive : pn_HMinActive;
@@ -213,7 +232,8 @@ int XScrollBar::ButtonBase(int x_role) const {
     }
 }
 
-void XScrollBar::SetPictureName(int x_which, std::string x_path) {
+void XScrollBar::SetPictureName(int x_which, std::string x_path)
+{
     if (x_which < 0 || x_which >= pn_count)
         return;
     // Re-applying the name a button already shows changes nothing, so the
@@ -228,7 +248,7 @@ void XScrollBar::SetPictureName(int x_which, std::string x_path) {
         button = (x_which % 6) < 3 ? this->min_button : this->max_button;
     if (button) {
         const std::string* shown = nullptr;
-        std::string current = name_in_role == state_active ? button->GetSelectedPicture()
+        std::string current = name_in_role == state_active     ? button->GetSelectedPicture()
                               : name_in_role == state_unactive ? button->GetPicture()
                                                                : button->GetPushedPicture();
         shown = &current;
@@ -245,11 +265,13 @@ void XScrollBar::SetPictureName(int x_which, std::string x_path) {
         Paint();
 }
 
-void XScrollBar::ApplyPicture(int x_which) {
+void XScrollBar::ApplyPicture(int x_which)
+{
     SetPictureName(x_which, this->picture_names[x_which]);
 }
 
-void XScrollBar::ApplyKindPictures() {
+void XScrollBar::ApplyKindPictures()
+{
     for (int role : {role_track, role_min, role_max}) {
         int base = ButtonBase(role);
         for (int state = 0; state < 3; ++state)
@@ -257,7 +279,8 @@ void XScrollBar::ApplyKindPictures() {
     }
 }
 
-void XScrollBar::SetScrollBarKind(int x_kind) {
+void XScrollBar::SetScrollBarKind(int x_kind)
+{
     if (x_kind == this->kind || (x_kind != xsbkHorizontal && x_kind != xsbkVertical))
         return;
     this->kind = x_kind;
@@ -274,19 +297,22 @@ void XScrollBar::SetScrollBarKind(int x_kind) {
     Paint();
 }
 
-int XScrollBar::GetMinButtonLength() {
+int XScrollBar::GetMinButtonLength()
+{
     if (!this->min_button)
         return 0;
     return this->kind == xsbkVertical ? this->min_button->GetWidth() : this->min_button->GetHeight();
 }
 
-int XScrollBar::GetMaxButtonLength() {
+int XScrollBar::GetMaxButtonLength()
+{
     if (!this->max_button)
         return 0;
     return this->kind == xsbkVertical ? this->max_button->GetWidth() : this->max_button->GetHeight();
 }
 
-int XScrollBar::GetThickness() {
+int XScrollBar::GetThickness()
+{
     bool vertical = this->kind == xsbkVertical;
     if (!this->created)
         return (vertical ? GetWidth() : GetHeight()) - 2 * Inset();
@@ -297,7 +323,8 @@ int XScrollBar::GetThickness() {
     return thickness;
 }
 
-bool XScrollBar::HaveButtonSizesChanged() {
+bool XScrollBar::HaveButtonSizesChanged()
+{
     bool vertical = this->kind == xsbkVertical;
     bool result = false;
     XGraphButton* buttons[3] = {this->min_button, this->max_button, this->track_button};
@@ -314,7 +341,8 @@ bool XScrollBar::HaveButtonSizesChanged() {
     return result;
 }
 
-bool XScrollBar::RelayoutIfButtonsResized() {
+bool XScrollBar::RelayoutIfButtonsResized()
+{
     if (this->changed)
         return false;
     bool vertical = this->kind == xsbkVertical;
@@ -329,7 +357,8 @@ bool XScrollBar::RelayoutIfButtonsResized() {
     return true;
 }
 
-void XScrollBar::ApplyCrossSize() {
+void XScrollBar::ApplyCrossSize()
+{
     bool locked = IsSizeLocked();
     SetSizeLocked(false);
     int size = GetThickness() + 2 * Inset();
@@ -340,7 +369,8 @@ void XScrollBar::ApplyCrossSize() {
     SetSizeLocked(locked);
 }
 
-void XScrollBar::SetThumbBounds() {
+void XScrollBar::SetThumbBounds()
+{
     if (!this->track_button)
         return;
     int b = Inset();
@@ -359,7 +389,8 @@ void XScrollBar::SetThumbBounds() {
     this->track_button->SetConstraints(limits);
 }
 
-void XScrollBar::LayoutButtons() {
+void XScrollBar::LayoutButtons()
+{
     bool own_hold = !this->needs_layout;
     if (own_hold) {
         this->changed = true;
@@ -412,7 +443,8 @@ void XScrollBar::LayoutButtons() {
     if (this->position != this->min && this->pixels_per_step > 0 && this->small_change > 0) {
         int64_t steps = (int64_t{this->position} - this->min) / this->small_change;
         double at = this->track_start + static_cast<double>(steps) * this->pixels_per_step;
-        int coordinate = at >= this->track_end ? this->track_end : static_cast<int>(std::max<double>(at, this->track_start));
+        int coordinate =
+            at >= this->track_end ? this->track_end : static_cast<int>(std::max<double>(at, this->track_start));
         if (this->position >= this->max)
             coordinate = this->track_end;
         this->thumb_position = std::clamp(coordinate, this->track_start, std::max(this->track_start, this->track_end));
@@ -425,12 +457,14 @@ void XScrollBar::LayoutButtons() {
     }
 }
 
-void XScrollBar::ComputeRange() {
+void XScrollBar::ComputeRange()
+{
     this->needs_layout = true;
     ComputeStepSize();
 }
 
-void XScrollBar::ComputeStepSize() {
+void XScrollBar::ComputeStepSize()
+{
     if (this->small_change <= 0)
         return;
     // Min and Max come from form files: their span may not fit an int.
@@ -445,7 +479,8 @@ void XScrollBar::ComputeStepSize() {
     SetThumbBounds();
 }
 
-void XScrollBar::SetMax(int x_max) {
+void XScrollBar::SetMax(int x_max)
+{
     if (x_max < this->min || x_max == this->max)
         return;
     this->max = x_max;
@@ -453,7 +488,8 @@ void XScrollBar::SetMax(int x_max) {
     ComputeRange();
 }
 
-void XScrollBar::SetMin(int x_min) {
+void XScrollBar::SetMin(int x_min)
+{
     if (x_min > this->max || x_min == this->min)
         return;
     this->min = x_min;
@@ -461,13 +497,15 @@ void XScrollBar::SetMin(int x_min) {
     ComputeRange();
 }
 
-void XScrollBar::SetPosition(int x_position) {
+void XScrollBar::SetPosition(int x_position)
+{
     if (x_position == this->position)
         return;
     this->position = std::clamp(x_position, this->min, this->max);
 }
 
-void XScrollBar::SetSmallChange(int x_step) {
+void XScrollBar::SetSmallChange(int x_step)
+{
     if (x_step == this->small_change)
         return;
     this->small_change = x_step;
@@ -477,13 +515,15 @@ void XScrollBar::SetSmallChange(int x_step) {
     LayoutButtons();
 }
 
-int XScrollBar::ThumbCoordinate() {
+int XScrollBar::ThumbCoordinate()
+{
     if (!this->track_button)
         return 0;
     return this->kind == xsbkVertical ? this->track_button->GetTop() : this->track_button->GetLeft();
 }
 
-void XScrollBar::MoveThumb() {
+void XScrollBar::MoveThumb()
+{
     if (!this->track_button)
         return;
     if (this->kind == xsbkVertical)
@@ -492,7 +532,8 @@ void XScrollBar::MoveThumb() {
         this->track_button->SetLeft(this->thumb_position);
 }
 
-bool XScrollBar::StepBack() {
+bool XScrollBar::StepBack()
+{
     double p = this->thumb_position - this->pixels_per_step;
     if (p < this->track_start) {
         this->position = this->min;
@@ -505,7 +546,8 @@ bool XScrollBar::StepBack() {
     return this->track_button != nullptr;
 }
 
-bool XScrollBar::StepForward() {
+bool XScrollBar::StepForward()
+{
     double p = this->thumb_position + this->pixels_per_step;
     if (p > this->track_end) {
         this->position = this->max;
@@ -518,19 +560,22 @@ bool XScrollBar::StepForward() {
     return this->track_button != nullptr;
 }
 
-void XScrollBar::SetThumbPosition(int x_coordinate) {
+void XScrollBar::SetThumbPosition(int x_coordinate)
+{
     this->thumb_position = x_coordinate;
     if (this->program_driven)
         MoveThumb();
 }
 
-int64_t XScrollBar::StepsUpTo(double x_limit) const {
+int64_t XScrollBar::StepsUpTo(double x_limit) const
+{
     if (this->small_change <= 0 || x_limit < this->small_change)
         return 0;
     return static_cast<int64_t>(std::floor(x_limit / this->small_change));
 }
 
-void XScrollBar::PositionFromThumb() {
+void XScrollBar::PositionFromThumb()
+{
     int x = ThumbCoordinate();
     int64_t range = int64_t{this->max} - this->min;
     if (this->small_change <= 0 || range <= 0 || this->track_far_end <= 0)
@@ -563,7 +608,8 @@ void XScrollBar::PositionFromThumb() {
         SetThumbPosition(this->track_end);
 }
 
-void XScrollBar::ScrollToPosition(int x_value) {
+void XScrollBar::ScrollToPosition(int x_value)
+{
     this->program_driven = true;
     if (!this->track_button) {
         this->program_driven = false;
@@ -598,7 +644,8 @@ void XScrollBar::ScrollToPosition(int x_value) {
     this->program_driven = false;
 }
 
-void XScrollBar::Paint() {
+void XScrollBar::Paint()
+{
     XControl::Invalidate(true);
     if (this->changed)
         return;
@@ -613,43 +660,50 @@ void XScrollBar::Paint() {
         GetOwner()->Paint();
 }
 
-void XScrollBar::SetColor(Colour x_color) {
+void XScrollBar::SetColor(Colour x_color)
+{
     XControl::SetColor(x_color);
     Paint();
 }
 
-void XScrollBar::SetSelectedColor(Colour x_color) {
+void XScrollBar::SetSelectedColor(Colour x_color)
+{
     XControl::SetSelectedColor(x_color);
     Paint();
 }
 
-void XScrollBar::SetPushedColor(Colour x_color) {
+void XScrollBar::SetPushedColor(Colour x_color)
+{
     XControl::SetPushedColor(x_color);
     Paint();
 }
 
-void XScrollBar::SetTransparentColor(Colour x_color) {
+void XScrollBar::SetTransparentColor(Colour x_color)
+{
     if (x_color == GetTransparentColor())
         return;
     XControl::SetTransparentColor(x_color);
     Paint();
 }
 
-void XScrollBar::SetTransparent(bool x_transparent) {
+void XScrollBar::SetTransparent(bool x_transparent)
+{
     if (x_transparent == IsTransparent())
         return;
     XControl::SetTransparent(x_transparent);
     Paint();
 }
 
-void XScrollBar::SetVisible(bool x_visible) {
+void XScrollBar::SetVisible(bool x_visible)
+{
     for (XGraphButton* button : {this->min_button, this->max_button, this->track_button})
         if (button)
             button->SetVisible(x_visible);
     XControl::SetVisible(x_visible);
 }
 
-void XScrollBar::SetHeight(int x_height) {
+void XScrollBar::SetHeight(int x_height)
+{
     int new_height = this->kind == xsbkHorizontal ? GetThickness() + 2 * Inset() : x_height;
     if (new_height == this->stored_height)
         return;
@@ -663,7 +717,8 @@ void XScrollBar::SetHeight(int x_height) {
         LayoutButtons();
 }
 
-void XScrollBar::SetWidth(int x_width) {
+void XScrollBar::SetWidth(int x_width)
+{
     int new_width = this->kind == xsbkVertical ? GetThickness() + 2 * Inset() : x_width;
     if (new_width == this->stored_width)
         return;
@@ -677,11 +732,12 @@ void XScrollBar::SetWidth(int x_width) {
         LayoutButtons();
 }
 
-#define QM_SCROLL_BAR_LOOK_SETTER(Name)   \
-    void XScrollBar::Name(int x_value) {   \
-        XWinControl::Name(x_value);        \
-        if (!this->changed)                \
-            LayoutButtons();               \
+#define QM_SCROLL_BAR_LOOK_SETTER(Name)                                                                                \
+    void XScrollBar::Name(int x_value)                                                                                 \
+    {                                                                                                                  \
+        XWinControl::Name(x_value);                                                                                    \
+        if (!this->changed)                                                                                            \
+            LayoutButtons();                                                                                           \
     }
 QM_SCROLL_BAR_LOOK_SETTER(SetOuterUpColor)
 QM_SCROLL_BAR_LOOK_SETTER(SetOuterDownColor)
@@ -691,7 +747,8 @@ QM_SCROLL_BAR_LOOK_SETTER(SetBevelInner)
 QM_SCROLL_BAR_LOOK_SETTER(SetBevelOuter)
 #undef QM_SCROLL_BAR_LOOK_SETTER
 
-void XScrollBar::SetBevelWidth(int x_width) {
+void XScrollBar::SetBevelWidth(int x_width)
+{
     XWinControl::SetBevelWidth(x_width);
     bool locked = IsSizeLocked();
     if (this->kind == xsbkHorizontal)
@@ -703,7 +760,8 @@ void XScrollBar::SetBevelWidth(int x_width) {
         LayoutButtons();
 }
 
-void XScrollBar::SetBorderWidth(int x_width) {
+void XScrollBar::SetBorderWidth(int x_width)
+{
     XWinControl::SetBorderWidth(x_width);
     bool locked = IsSizeLocked();
     if (this->kind == xsbkHorizontal)
@@ -715,7 +773,8 @@ void XScrollBar::SetBorderWidth(int x_width) {
         LayoutButtons();
 }
 
-void XScrollBar::OnButtonMouseDown(void* x_context) {
+void XScrollBar::OnButtonMouseDown(void* x_context)
+{
     const auto* c = static_cast<const ButtonContext*>(x_context);
     if (!c)
         return;
@@ -731,7 +790,8 @@ void XScrollBar::OnButtonMouseDown(void* x_context) {
 // A release over the button it was pressed on: the min button shows its
 // rest picture and steps back, the max button steps forward and then shows
 // it, the thumb sets the position it was dragged to.
-void XScrollBar::OnButtonMouseUp(void* x_context) {
+void XScrollBar::OnButtonMouseUp(void* x_context)
+{
     const auto* c = static_cast<const ButtonContext*>(x_context);
     if (!c)
         return;
@@ -759,17 +819,20 @@ void XScrollBar::OnButtonMouseUp(void* x_context) {
     }
 }
 
-void XScrollBar::OnButtonMouseEnter(void* x_context) {
+void XScrollBar::OnButtonMouseEnter(void* x_context)
+{
     if (const auto* c = static_cast<const ButtonContext*>(x_context))
         c->bar->ApplyPicture(c->bar->ButtonBase(c->role) + state_active);
 }
 
-void XScrollBar::OnButtonMouseLeave(void* x_context) {
+void XScrollBar::OnButtonMouseLeave(void* x_context)
+{
     if (const auto* c = static_cast<const ButtonContext*>(x_context))
         c->bar->ApplyPicture(c->bar->ButtonBase(c->role) + state_unactive);
 }
 
-void XScrollBar::OnButtonPaint(void* x_context) {
+void XScrollBar::OnButtonPaint(void* x_context)
+{
     const auto* c = static_cast<const ButtonContext*>(x_context);
     XGraphButton* button = c ? c->bar->Button(c->role) : nullptr;
     if (!button)
@@ -779,13 +842,15 @@ void XScrollBar::OnButtonPaint(void* x_context) {
 }
 
 // The thumb moved: the position follows unless the program drives the bar.
-void XScrollBar::OnButtonChange(void* x_context) {
+void XScrollBar::OnButtonChange(void* x_context)
+{
     const auto* c = static_cast<const ButtonContext*>(x_context);
     if (c && !c->bar->program_driven && c->bar->Button(c->role))
         c->bar->PositionFromThumb();
 }
 
-bool XScrollBar::ExchangeProperty(XProperty* x_property) {
+bool XScrollBar::ExchangeProperty(XProperty* x_property)
+{
     if (x_property && x_property->GetOwner()) {
         const std::string key = x_property->GetName();
         const bool assigned = x_property->IsAssigned();
@@ -799,8 +864,8 @@ bool XScrollBar::ExchangeProperty(XProperty* x_property) {
             else if (value == "xsbkVertical")
                 SetScrollBarKind(xsbkVertical);
         }
-        int* numbers[6] = {&this->large_change, &this->max, &this->min, &this->page_size, &this->position,
-                           &this->small_change};
+        int* numbers[6] = {&this->large_change, &this->max,      &this->min,
+                           &this->page_size,    &this->position, &this->small_change};
         for (int i = 0; i < 6; ++i) {
             if (key != number_names[i])
                 continue;

@@ -19,14 +19,28 @@ public:
     enum Kind { xsbkHorizontal = 0, xsbkVertical = 1 };
     // The 18 picture names, in declared order.
     enum PictureName {
-        pn_HMinActive, pn_HMinUnactive, pn_HMinPush, pn_HMaxActive, pn_HMaxUnactive, pn_HMaxPush,
-        pn_VMinActive, pn_VMinUnactive, pn_VMinPush, pn_VMaxActive, pn_VMaxUnactive, pn_VMaxPush,
-        pn_HTrackActive, pn_HTrackUnactive, pn_HTrackPush, pn_VTrackActive, pn_VTrackUnactive,
-        pn_VTrackPush, pn_count
+        pn_HMinActive,
+        pn_HMinUnactive,
+        pn_HMinPush,
+        pn_HMaxActive,
+        pn_HMaxUnactive,
+        pn_HMaxPush,
+        pn_VMinActive,
+        pn_VMinUnactive,
+        pn_VMinPush,
+        pn_VMaxActive,
+        pn_VMaxUnactive,
+        pn_VMaxPush,
+        pn_HTrackActive,
+        pn_HTrackUnactive,
+        pn_HTrackPush,
+        pn_VTrackActive,
+        pn_VTrackUnactive,
+        pn_VTrackPush,
+        pn_count
     };
 
-    XScrollBar(XControl* x_owner, int x_z_order, int x_left, int x_top, int x_width, int x_height,
-               bool x_changed);
+    XScrollBar(XControl* x_owner, int x_z_order, int x_left, int x_top, int x_width, int x_height, bool x_changed);
     ~XScrollBar() override;
 
     bool MarkChanged(bool x_deferred) override;

@@ -5,7 +5,8 @@
 
 XScrollBox::XScrollBox(XControl* x_owner, int x_z_order, int x_left, int x_top, int x_width, int x_height,
                        bool x_changed)
-    : XScrollingControl(x_owner, x_z_order, x_left, x_top, x_width, x_height) {
+    : XScrollingControl(x_owner, x_z_order, x_left, x_top, x_width, x_height)
+{
     this->created = false;
     this->changed = x_changed;
     this->deferred = false;
@@ -26,48 +27,56 @@ XScrollBox::XScrollBox(XControl* x_owner, int x_z_order, int x_left, int x_top, 
 
 XScrollBox::~XScrollBox() = default;
 
-bool XScrollBox::MarkChanged(bool x_deferred) {
+bool XScrollBox::MarkChanged(bool x_deferred)
+{
     this->changed = true;
     this->deferred = x_deferred;
     return x_deferred;
 }
 
-bool XScrollBox::Update() {
+bool XScrollBox::Update()
+{
     this->changed = false;
     this->deferred = false;
     Invalidate();
     return true;
 }
 
-bool XScrollBox::ClearChanged() {
+bool XScrollBox::ClearChanged()
+{
     this->changed = false;
     this->deferred = false;
     return true;
 }
 
-void XScrollBox::SetColor(Colour x_color) {
+void XScrollBox::SetColor(Colour x_color)
+{
     XControl::SetColor(x_color);
     Invalidate();
 }
 
-void XScrollBox::SetSelectedColor(Colour x_color) {
+void XScrollBox::SetSelectedColor(Colour x_color)
+{
     XControl::SetSelectedColor(x_color);
     Invalidate();
 }
 
-void XScrollBox::SetPushedColor(Colour x_color) {
+void XScrollBox::SetPushedColor(Colour x_color)
+{
     XControl::SetPushedColor(x_color);
     Invalidate();
 }
 
-void XScrollBox::SetTransparentColor(Colour x_color) {
+void XScrollBox::SetTransparentColor(Colour x_color)
+{
     if (x_color == GetTransparentColor())
         return;
     XControl::SetTransparentColor(x_color);
     Invalidate();
 }
 
-void XScrollBox::SetTransparent(bool x_transparent) {
+void XScrollBox::SetTransparent(bool x_transparent)
+{
     if (x_transparent == IsTransparent())
         return;
     XControl::SetTransparent(x_transparent);

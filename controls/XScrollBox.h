@@ -7,8 +7,7 @@
 
 class XScrollBox : public XScrollingControl {
 public:
-    XScrollBox(XControl* x_owner, int x_z_order, int x_left, int x_top, int x_width, int x_height,
-               bool x_changed);
+    XScrollBox(XControl* x_owner, int x_z_order, int x_left, int x_top, int x_width, int x_height, bool x_changed);
     ~XScrollBox() override;
 
     bool MarkChanged(bool x_deferred) override;

@@ -19,19 +19,20 @@ constexpr int corner_color = 0xC8D0D4;
 
 // Publication order of the 48 keys.
 constexpr const char* const published_keys[48] = {
-    "HVisible", "HColor", "HTransparentColor", "HSelectedColor", "HPushedColor", "HTransparent", "HTexture",
-    "VVisible", "VColor", "VTransparentColor", "VSelectedColor", "VPushedColor", "VTransparent", "VTexture",
-    "HBevelInner", "HBevelOuter", "HBevelWidth", "HBorderWidth", "HOuterUpColor", "HOuterDownColor",
-    "HInnerUpColor", "HInnerDownColor",
-    "VBevelInner", "VBevelOuter", "VBevelWidth", "VBorderWidth", "VOuterUpColor", "VOuterDownColor",
-    "VInnerUpColor", "VInnerDownColor",
-    "HMinActive", "HMinUnactive", "HMinPush", "HMaxActive", "HMaxUnactive", "HMaxPush", "HTrackActive",
-    "HTrackUnactive", "HTrackPush",
-    "VMinActive", "VMinUnactive", "VMinPush", "VMaxActive", "VMaxUnactive", "VMaxPush", "VTrackActive",
-    "VTrackUnactive", "VTrackPush",
+    "HVisible",       "HColor",          "HTransparentColor", "HSelectedColor", "HPushedColor",
+    "HTransparent",   "HTexture",        "VVisible",          "VColor",         "VTransparentColor",
+    "VSelectedColor", "VPushedColor",    "VTransparent",      "VTexture",       "HBevelInner",
+    "HBevelOuter",    "HBevelWidth",     "HBorderWidth",      "HOuterUpColor",  "HOuterDownColor",
+    "HInnerUpColor",  "HInnerDownColor", "VBevelInner",       "VBevelOuter",    "VBevelWidth",
+    "VBorderWidth",   "VOuterUpColor",   "VOuterDownColor",   "VInnerUpColor",  "VInnerDownColor",
+    "HMinActive",     "HMinUnactive",    "HMinPush",          "HMaxActive",     "HMaxUnactive",
+    "HMaxPush",       "HTrackActive",    "HTrackUnactive",    "HTrackPush",     "VMinActive",
+    "VMinUnactive",   "VMinPush",        "VMaxActive",        "VMaxUnactive",   "VMaxPush",
+    "VTrackActive",   "VTrackUnactive",  "VTrackPush",
 };
 
-const char* DataType(const std::string& x_key) {
+const char* DataType(const std::string& x_key)
+{
     std::string suffix = x_key.substr(1);
     if (suffix == "Visible" || suffix == "Transparent")
         return "xdtBoolean";
@@ -43,7 +44,8 @@ const char* DataType(const std::string& x_key) {
 }
 
 // The ZOrder of the first form met going up from the control, 0 without.
-int FormZOrder(XControl* x_control) {
+int FormZOrder(XControl* x_control)
+{
     for (XControl* up = x_control; up; up = up->GetOwner())
         if (up->GetType() == 3)
             return up->GetZOrder();
@@ -52,9 +54,9 @@ int FormZOrder(XControl* x_control) {
 
 } // namespace
 
-XScrollingControl::XScrollingControl(XControl* x_owner, int x_z_order, int x_left, int x_top, int x_width,
-                                     int x_height)
-    : XWinControl(x_owner, x_z_order, x_left, x_top, x_width, x_height) {
+XScrollingControl::XScrollingControl(XControl* x_owner, int x_z_order, int x_left, int x_top, int x_width, int x_height)
+    : XWinControl(x_owner, x_z_order, x_left, x_top, x_width, x_height)
+{
     this->created = false;
     for (int i = 0; i < 48; ++i) {
         this->properties[i] = new XProperty(this, DataType(published_keys[i]), published_keys[i], "", "");
@@ -106,26 +108,29 @@ XScrollingControl::XScrollingControl(XControl* x_owner, int x_z_order, int x_lef
     Invalidate();
 }
 
-XScrollingControl::~XScrollingControl() {
+XScrollingControl::~XScrollingControl()
+{
     for (XProperty*& property : this->properties) {
         DeleteProperty(property);
         property = nullptr;
     }
-    for (XControl** child : {reinterpret_cast<XControl**>(&this->horz_scroll_bar),
-                             reinterpret_cast<XControl**>(&this->vert_scroll_bar),
-                             reinterpret_cast<XControl**>(&this->corner)}) {
+    for (XControl** child :
+         {reinterpret_cast<XControl**>(&this->horz_scroll_bar), reinterpret_cast<XControl**>(&this->vert_scroll_bar),
+          reinterpret_cast<XControl**>(&this->corner)}) {
         delete *child;
         *child = nullptr;
     }
 }
 
-void XScrollingControl::SetVertScrollStep(int x_step) {
+void XScrollingControl::SetVertScrollStep(int x_step)
+{
     this->vert_scroll_step = x_step;
     if (this->vert_scroll_bar)
         this->vert_scroll_bar->SetSmallChange(x_step);
 }
 
-void XScrollingControl::SetHorzScrollStep(int x_step) {
+void XScrollingControl::SetHorzScrollStep(int x_step)
+{
     this->horz_scroll_step = x_step;
     if (this->horz_scroll_bar)
         this->horz_scroll_bar->SetSmallChange(x_step);
@@ -133,13 +138,15 @@ void XScrollingControl::SetHorzScrollStep(int x_step) {
 
 // A hidden bar leaves no part of the content out of reach: its axis is
 // scrolled back to 0.
-void XScrollingControl::HideBar(XScrollBar* x_bar, bool x_vertical) {
+void XScrollingControl::HideBar(XScrollBar* x_bar, bool x_vertical)
+{
     if (!x_bar)
         return;
     x_bar->SetVisible(false);
     if (this->corner)
         this->corner->SetVisible(false);
-    if (x_bar->GetPosition() == 0 && (x_vertical ? this->last_vert_scroll_position : this->last_horz_scroll_position) <= 0)
+    if (x_bar->GetPosition() == 0 &&
+        (x_vertical ? this->last_vert_scroll_position : this->last_horz_scroll_position) <= 0)
         return;
     x_bar->SetPosition(0);
     x_bar->SetProgramDriven(true);
@@ -155,7 +162,8 @@ void XScrollingControl::HideBar(XScrollBar* x_bar, bool x_vertical) {
     Paint();
 }
 
-void XScrollingControl::LayoutScrollBars() {
+void XScrollingControl::LayoutScrollBars()
+{
     if (GetType() == 3)
         return;
     SetAutoContentSize(false);
@@ -214,7 +222,8 @@ void XScrollingControl::LayoutScrollBars() {
     SetAutoContentSize(true);
 }
 
-void XScrollingControl::FollowBar(Axis x_axis) {
+void XScrollingControl::FollowBar(Axis x_axis)
+{
     const bool vertical = x_axis == Axis::Vertical;
     XScrollBar* bar = vertical ? this->vert_scroll_bar : this->horz_scroll_bar;
     if (!bar)
@@ -228,12 +237,14 @@ void XScrollingControl::FollowBar(Axis x_axis) {
     last = position;
 }
 
-void XScrollingControl::OnBarScroll(void* x_context) {
+void XScrollingControl::OnBarScroll(void* x_context)
+{
     if (const auto* c = static_cast<const BarContext*>(x_context))
         c->container->FollowBar(c->axis);
 }
 
-void XScrollingControl::Invalidate() {
+void XScrollingControl::Invalidate()
+{
     XControl::Invalidate(true);
     // Limited to where the children changed; unchanged, it takes no writes.
     Composition& record = Composer();
@@ -247,7 +258,8 @@ void XScrollingControl::Invalidate() {
         GetOwner()->Paint();
 }
 
-bool XScrollingControl::ExchangeBarProperty(XScrollBar* x_bar, XProperty* x_property, const std::string& x_suffix) {
+bool XScrollingControl::ExchangeBarProperty(XScrollBar* x_bar, XProperty* x_property, const std::string& x_suffix)
+{
     const bool assigned = x_property->IsAssigned();
     const std::string value = assigned ? x_property->GetValue() : std::string();
     auto number = [&](int x_current, auto x_apply) {
@@ -286,20 +298,34 @@ bool XScrollingControl::ExchangeBarProperty(XScrollBar* x_bar, XProperty* x_prop
             x_property->SetValue(x_bar->GetPictureName(i));
         return true;
     }
-    if (x_suffix == "BevelInner") bevel(x_bar->GetBevelInner(), [&](int x) { x_bar->SetBevelInner(x); });
-    else if (x_suffix == "BevelOuter") bevel(x_bar->GetBevelOuter(), [&](int x) { x_bar->SetBevelOuter(x); });
-    else if (x_suffix == "BevelWidth") number(x_bar->GetBevelWidth(), [&](int x) { x_bar->SetBevelWidth(x); });
-    else if (x_suffix == "BorderWidth") number(x_bar->GetBorderWidth(), [&](int x) { x_bar->SetBorderWidth(x); });
-    else if (x_suffix == "OuterUpColor") colour_of(x_bar->GetOuterUpColor(), [&](int x) { x_bar->SetOuterUpColor(x); });
-    else if (x_suffix == "OuterDownColor") colour_of(x_bar->GetOuterDownColor(), [&](int x) { x_bar->SetOuterDownColor(x); });
-    else if (x_suffix == "InnerUpColor") colour_of(x_bar->GetInnerUpColor(), [&](int x) { x_bar->SetInnerUpColor(x); });
-    else if (x_suffix == "InnerDownColor") colour_of(x_bar->GetInnerDownColor(), [&](int x) { x_bar->SetInnerDownColor(x); });
-    else if (x_suffix == "Visible") boolean(x_bar->IsVisible(), [&](bool x) { x_bar->SetVisible(x); });
-    else if (x_suffix == "Color") colour_of(x_bar->GetColor(), [&](int x) { x_bar->SetColor(x); });
-    else if (x_suffix == "TransparentColor") colour_of(x_bar->GetTransparentColor(), [&](int x) { x_bar->SetTransparentColor(x); });
-    else if (x_suffix == "SelectedColor") colour_of(x_bar->GetSelectedColor(), [&](int x) { x_bar->SetSelectedColor(x); });
-    else if (x_suffix == "PushedColor") colour_of(x_bar->GetPushedColor(), [&](int x) { x_bar->SetPushedColor(x); });
-    else if (x_suffix == "Transparent") boolean(x_bar->IsTransparent(), [&](bool x) { x_bar->SetTransparent(x); });
+    if (x_suffix == "BevelInner")
+        bevel(x_bar->GetBevelInner(), [&](int x) { x_bar->SetBevelInner(x); });
+    else if (x_suffix == "BevelOuter")
+        bevel(x_bar->GetBevelOuter(), [&](int x) { x_bar->SetBevelOuter(x); });
+    else if (x_suffix == "BevelWidth")
+        number(x_bar->GetBevelWidth(), [&](int x) { x_bar->SetBevelWidth(x); });
+    else if (x_suffix == "BorderWidth")
+        number(x_bar->GetBorderWidth(), [&](int x) { x_bar->SetBorderWidth(x); });
+    else if (x_suffix == "OuterUpColor")
+        colour_of(x_bar->GetOuterUpColor(), [&](int x) { x_bar->SetOuterUpColor(x); });
+    else if (x_suffix == "OuterDownColor")
+        colour_of(x_bar->GetOuterDownColor(), [&](int x) { x_bar->SetOuterDownColor(x); });
+    else if (x_suffix == "InnerUpColor")
+        colour_of(x_bar->GetInnerUpColor(), [&](int x) { x_bar->SetInnerUpColor(x); });
+    else if (x_suffix == "InnerDownColor")
+        colour_of(x_bar->GetInnerDownColor(), [&](int x) { x_bar->SetInnerDownColor(x); });
+    else if (x_suffix == "Visible")
+        boolean(x_bar->IsVisible(), [&](bool x) { x_bar->SetVisible(x); });
+    else if (x_suffix == "Color")
+        colour_of(x_bar->GetColor(), [&](int x) { x_bar->SetColor(x); });
+    else if (x_suffix == "TransparentColor")
+        colour_of(x_bar->GetTransparentColor(), [&](int x) { x_bar->SetTransparentColor(x); });
+    else if (x_suffix == "SelectedColor")
+        colour_of(x_bar->GetSelectedColor(), [&](int x) { x_bar->SetSelectedColor(x); });
+    else if (x_suffix == "PushedColor")
+        colour_of(x_bar->GetPushedColor(), [&](int x) { x_bar->SetPushedColor(x); });
+    else if (x_suffix == "Transparent")
+        boolean(x_bar->IsTransparent(), [&](bool x) { x_bar->SetTransparent(x); });
     else if (x_suffix == "Texture") {
         x_property->SetIsFile(true);
         const std::string base = controls::CurrentDir();
@@ -320,7 +346,8 @@ bool XScrollingControl::ExchangeBarProperty(XScrollBar* x_bar, XProperty* x_prop
     return true;
 }
 
-bool XScrollingControl::ExchangeProperty(XProperty* x_property) {
+bool XScrollingControl::ExchangeProperty(XProperty* x_property)
+{
     if (x_property) {
         const std::string key = x_property->GetName();
         if (key.size() > 1) {

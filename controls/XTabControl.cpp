@@ -16,7 +16,8 @@ constexpr int tab_selected_color = 0xC8BBB6;
 
 XTabControl::XTabControl(XControl* x_owner, int x_z_order, int x_left, int x_top, int x_width, int x_height,
                          bool x_changed)
-    : XMenu(x_owner, x_z_order, x_left, x_top, x_width, x_height, x_changed) {
+    : XMenu(x_owner, x_z_order, x_left, x_top, x_width, x_height, x_changed)
+{
     this->active_page_name.clear();
     this->active_page_property = new XProperty(this, "xdtString", "ActivePage", "", "");
     AddProperty(this->active_page_property);
@@ -44,7 +45,8 @@ XTabControl::XTabControl(XControl* x_owner, int x_z_order, int x_left, int x_top
     XTabControl::Paint();
 }
 
-XTabControl::~XTabControl() {
+XTabControl::~XTabControl()
+{
     // No repaint while the pages go.
     this->changed = true;
     this->active_page = nullptr;
@@ -55,14 +57,16 @@ XTabControl::~XTabControl() {
     this->pages.clear();
 }
 
-bool XTabControl::MarkChanged(bool x_deferred) {
+bool XTabControl::MarkChanged(bool x_deferred)
+{
     this->changed = true;
     this->deferred = x_deferred;
     XMenu::MarkChanged(false);
     return x_deferred;
 }
 
-bool XTabControl::Update() {
+bool XTabControl::Update()
+{
     this->changed = false;
     this->deferred = false;
     // A form file may give ActivePage before the Items that hold the tab.
@@ -74,14 +78,16 @@ bool XTabControl::Update() {
     return XMenu::Update();
 }
 
-bool XTabControl::ClearChanged() {
+bool XTabControl::ClearChanged()
+{
     this->changed = false;
     this->deferred = false;
     XMenu::ClearChanged();
     return true;
 }
 
-void XTabControl::Paint() {
+void XTabControl::Paint()
+{
     XControl::Invalidate(true);
     if (XCustomListView::IsCreated() && !this->changed)
         XMenu::Paint();
@@ -89,31 +95,47 @@ void XTabControl::Paint() {
 
 // Inactive: raised, the inner bevel in the control's outer style and
 // colours, the outer one in the strip's background; caption at the bottom.
-void XTabControl::StyleInactiveTab(XListItem* x_tab) {
+void XTabControl::StyleInactiveTab(XListItem* x_tab)
+{
     if (!x_tab || x_tab->GetItems() != GetItems())
         return;
     int background = GetItems()->GetTransparentColor();
-    controls::ApplyItemLook(x_tab, {.bevel_outer = 2, .bevel_inner = GetBevelOuter(), .bevel_width = GetBevelWidth(),
-                                    .border_width = GetBorderWidth(), .outer_up_color = background,
-                                    .outer_down_color = background, .inner_up_color = GetOuterUpColor(),
-                                    .inner_down_color = GetOuterDownColor(), .draw_border_bottom = 0,
-                                    .caption_align = 7, .pushed = 0, .invalidate_caches = true});
+    controls::ApplyItemLook(x_tab, {.bevel_outer = 2,
+                                    .bevel_inner = GetBevelOuter(),
+                                    .bevel_width = GetBevelWidth(),
+                                    .border_width = GetBorderWidth(),
+                                    .outer_up_color = background,
+                                    .outer_down_color = background,
+                                    .inner_up_color = GetOuterUpColor(),
+                                    .inner_down_color = GetOuterDownColor(),
+                                    .draw_border_bottom = 0,
+                                    .caption_align = 7,
+                                    .pushed = 0,
+                                    .invalidate_caches = true});
 }
 
 // Active: pushed, in the control's own bevels and colours, caption centred.
-void XTabControl::StyleActiveTab(XListItem* x_tab) {
+void XTabControl::StyleActiveTab(XListItem* x_tab)
+{
     if (!x_tab)
         return;
-    controls::ApplyItemLook(x_tab, {.bevel_outer = GetBevelOuter(), .bevel_inner = GetBevelInner(),
-                                    .bevel_width = GetBevelWidth(), .border_width = GetBorderWidth(),
-                                    .outer_up_color = GetOuterUpColor(), .outer_down_color = GetOuterDownColor(),
-                                    .inner_up_color = GetInnerUpColor(), .inner_down_color = GetInnerDownColor(),
-                                    .draw_border_bottom = 0, .caption_align = 8, .pushed = 1,
+    controls::ApplyItemLook(x_tab, {.bevel_outer = GetBevelOuter(),
+                                    .bevel_inner = GetBevelInner(),
+                                    .bevel_width = GetBevelWidth(),
+                                    .border_width = GetBorderWidth(),
+                                    .outer_up_color = GetOuterUpColor(),
+                                    .outer_down_color = GetOuterDownColor(),
+                                    .inner_up_color = GetInnerUpColor(),
+                                    .inner_down_color = GetInnerDownColor(),
+                                    .draw_border_bottom = 0,
+                                    .caption_align = 8,
+                                    .pushed = 1,
                                     .invalidate_caches = true});
     this->active_page_name = x_tab->GetCaption();
 }
 
-XListItem* XTabControl::AddItem(int x_key, std::string x_caption) {
+XListItem* XTabControl::AddItem(int x_key, std::string x_caption)
+{
     XListItem* tab = XMenu::AddItem(x_key, std::move(x_caption));
     if (!tab)
         return nullptr;
@@ -146,17 +168,19 @@ XListItem* XTabControl::AddItem(int x_key, std::string x_caption) {
 
 // The page shows below the strip with the top of its frame open under the
 // tab, from the tab's left to its right edge less one.
-void XTabControl::ShowAt(XTabPage* x_page, XListItem* x_tab) {
+void XTabControl::ShowAt(XTabPage* x_page, XListItem* x_tab)
+{
     x_page->SetFrameGap(x_tab->GetLeft(), x_tab->GetLeft() + x_tab->GetWidth() - 1);
     x_page->Show(0, this->tab_height);
 }
 
-bool XTabControl::AddPage(int x_key, int x_tab_height) {
+bool XTabControl::AddPage(int x_key, int x_tab_height)
+{
     // A second page under one key would be held by nothing.
     if (this->pages.count(x_key))
         return false;
-    auto made = std::make_unique<XTabPage>(this, GetZOrder() + 1, 0, x_tab_height, GetWidth(),
-                                           GetHeight() - x_tab_height);
+    auto made =
+        std::make_unique<XTabPage>(this, GetZOrder() + 1, 0, x_tab_height, GetWidth(), GetHeight() - x_tab_height);
     XTabPage* page = made.get();
     this->pages.emplace(x_key, std::move(made));
     if (!this->active_page) {
@@ -173,7 +197,8 @@ bool XTabControl::AddPage(int x_key, int x_tab_height) {
     return true;
 }
 
-XTabPage* XTabControl::FindPage(int x_key) const {
+XTabPage* XTabControl::FindPage(int x_key) const
+{
     auto found = this->pages.find(x_key);
     return found == this->pages.end() ? nullptr : found->second.get();
 }
@@ -181,26 +206,30 @@ XTabPage* XTabControl::FindPage(int x_key) const {
 // The active tab while the collection still holds it: ClearItems, or a
 // removal straight from the collection, delete tabs behind this control's
 // back. Compared by address only.
-XListItem* XTabControl::ActiveTab() {
+XListItem* XTabControl::ActiveTab()
+{
     if (this->active_tab && !GetItems()->Seek(this->active_tab))
         this->active_tab = nullptr;
     return this->active_tab;
 }
 
-std::optional<int> XTabControl::KeyOf(const XTabPage* x_page) const {
+std::optional<int> XTabControl::KeyOf(const XTabPage* x_page) const
+{
     for (const auto& [key, page] : this->pages)
         if (page.get() == x_page)
             return key;
     return std::nullopt;
 }
 
-void XTabControl::ShowPage(XTabPage* x_page) {
+void XTabControl::ShowPage(XTabPage* x_page)
+{
     this->active_page = x_page;
     if (x_page)
         x_page->GetPanel()->Paint();
 }
 
-void XTabControl::ActivatePage(XTabPage* x_page) {
+void XTabControl::ActivatePage(XTabPage* x_page)
+{
     if (x_page == this->activated_page)
         return;
     this->activated_page = x_page;
@@ -221,7 +250,8 @@ void XTabControl::ActivatePage(XTabPage* x_page) {
     XTabControl::Paint();
 }
 
-void XTabControl::OnMouseDown() {
+void XTabControl::OnMouseDown()
+{
     XMenu::OnMouseDown();
     StyleInactiveTab(ActiveTab());
     XListItem* tab = GetItems()->GetPushedItem();
@@ -238,7 +268,8 @@ void XTabControl::OnMouseDown() {
     ShowPage(page);
 }
 
-void XTabControl::SetActivePage(const std::string& x_name) {
+void XTabControl::SetActivePage(const std::string& x_name)
+{
     if (x_name == this->active_page_name)
         return;
     XListItems* list = GetItems();
@@ -263,7 +294,8 @@ void XTabControl::SetActivePage(const std::string& x_name) {
     this->active_page_name = x_name;
 }
 
-void XTabControl::RemoveItem(int x_key) {
+void XTabControl::RemoveItem(int x_key)
+{
     auto found = this->pages.find(x_key);
     if (found != this->pages.end()) {
         XTabPage* page = found->second.get();
@@ -291,7 +323,8 @@ void XTabControl::RemoveItem(int x_key) {
     XTabControl::Paint();
 }
 
-void XTabControl::SetWidth(int x_width) {
+void XTabControl::SetWidth(int x_width)
+{
     if (x_width == GetWidth())
         return;
     XMenu::SetWidth(x_width);
@@ -302,7 +335,8 @@ void XTabControl::SetWidth(int x_width) {
     }
 }
 
-void XTabControl::SetHeight(int x_height) {
+void XTabControl::SetHeight(int x_height)
+{
     if (x_height == GetHeight())
         return;
     XMenu::SetHeight(x_height);
@@ -312,7 +346,8 @@ void XTabControl::SetHeight(int x_height) {
     }
 }
 
-bool XTabControl::ExchangeProperty(XProperty* x_property) {
+bool XTabControl::ExchangeProperty(XProperty* x_property)
+{
     if (x_property && x_property->GetOwner() && x_property->GetName() == "ActivePage") {
         if (!x_property->IsAssigned())
             x_property->SetValue(this->active_page_name);

@@ -19,8 +19,7 @@ class XTabPage;
 
 class XTabControl : public XMenu {
 public:
-    XTabControl(XControl* x_owner, int x_z_order, int x_left, int x_top, int x_width, int x_height,
-                bool x_changed);
+    XTabControl(XControl* x_owner, int x_z_order, int x_left, int x_top, int x_width, int x_height, bool x_changed);
     // Deletes every page and its panel.
     ~XTabControl() override;
 

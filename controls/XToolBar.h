@@ -9,8 +9,7 @@
 
 class XToolBar : public XMenu {
 public:
-    XToolBar(XControl* x_owner, int x_z_order, int x_left, int x_top, int x_width, int x_height,
-             bool x_changed);
+    XToolBar(XControl* x_owner, int x_z_order, int x_left, int x_top, int x_width, int x_height, bool x_changed);
     ~XToolBar() override;
 
     bool MarkChanged(bool x_deferred) override;
@@ -22,8 +21,8 @@ public:
     // The caption is the fourth argument, between the selected and the
     // pushed picture (the forms rely on this order). Pictures are taken as
     // given. Null when the key is already in use.
-    XListItem* AddButton(int x_key, std::string x_picture, std::string x_selected_picture,
-                         std::string x_caption, std::string x_pushed_picture);
+    XListItem* AddButton(int x_key, std::string x_picture, std::string x_selected_picture, std::string x_caption,
+                         std::string x_pushed_picture);
 
 private:
     bool changed = false;

@@ -13,7 +13,7 @@
 XWinTrack* XWinTrack::selected = nullptr;
 
 namespace {
-constexpr int dot_modes[8] = {al_left_top,     al_top_center,    al_right_top,  al_right_center,
+constexpr int dot_modes[8] = {al_left_top,     al_top_center,    al_right_top,   al_right_center,
                               al_right_bottom, al_bottom_center, al_left_bottom, al_left_center};
 constexpr int overlay_z = 150;
 constexpr int dot_z = 160;
@@ -22,7 +22,8 @@ const char* const width_name = "OnTrackWinTrackOnMouseDown3";
 const char* const corner_name = "OnTrackWinTrackOnMouseDown4";
 const char* const height_name = "OnTrackWinTrackOnMouseDown5";
 
-void StartDrag(void* x_context, int x_mode, const char* x_name) {
+void StartDrag(void* x_context, int x_mode, const char* x_name)
+{
     auto* track = static_cast<XWinTrack*>(x_context);
     if (!track)
         return;
@@ -32,12 +33,14 @@ void StartDrag(void* x_context, int x_mode, const char* x_name) {
 }
 } // namespace
 
-std::string XWinTrack::DotPicture() {
+std::string XWinTrack::DotPicture()
+{
     return ResolvedResource("$CurrentDir\\$XWinTrack", "\\Default\\dot.bmp");
 }
 
 XWinTrack::XWinTrack(XControl* x_owner, int x_z_order, int x_left, int x_top, int x_width, int x_height)
-    : XWinControl(x_owner, x_z_order, x_left, x_top, x_width, x_height) {
+    : XWinControl(x_owner, x_z_order, x_left, x_top, x_width, x_height)
+{
     SetType(2);
     XControl::SetActive(false);
     XControl::SetVisible(true);
@@ -66,7 +69,8 @@ XWinTrack::XWinTrack(XControl* x_owner, int x_z_order, int x_left, int x_top, in
     Paint();
 }
 
-XWinTrack::~XWinTrack() {
+XWinTrack::~XWinTrack()
+{
     if (selected == this)
         selected = nullptr;
     XControl::UnregisterMouseTrackingOf(this);
@@ -78,7 +82,8 @@ XWinTrack::~XWinTrack() {
     this->overlay = nullptr;
 }
 
-void XWinTrack::SetActive(bool x_active) {
+void XWinTrack::SetActive(bool x_active)
+{
     if (x_active == IsActive())
         return;
     XControl::SetActive(x_active);
@@ -88,7 +93,8 @@ void XWinTrack::SetActive(bool x_active) {
     Paint();
 }
 
-void XWinTrack::PlaceDot(int x_index) {
+void XWinTrack::PlaceDot(int x_index)
+{
     XImage* dot = this->dots[x_index];
     AlignmentBox box;
     box.SetMode(dot_modes[x_index]);
@@ -100,7 +106,8 @@ void XWinTrack::PlaceDot(int x_index) {
     dot->SetTop(box.GetY());
 }
 
-void XWinTrack::UpdateLayout() {
+void XWinTrack::UpdateLayout()
+{
     // The control's align and anchors act on its frame: the frame follows
     // a resize of its owner, and the control follows the frame.
     if (XControl* control = this->tracked_control)
@@ -119,7 +126,8 @@ void XWinTrack::UpdateLayout() {
     Paint();
 }
 
-void XWinTrack::Paint() {
+void XWinTrack::Paint()
+{
     XControl::Invalidate(true);
     if (!this->created)
         return;
@@ -138,7 +146,8 @@ void XWinTrack::Paint() {
         GetOwner()->Paint();
 }
 
-void XWinTrack::RenderOverlay() {
+void XWinTrack::RenderOverlay()
+{
     XControl::SetTransparent(false);
     if (this->overlay) {
         this->overlay->SetWidth(GetWidth());
@@ -173,7 +182,8 @@ void XWinTrack::RenderOverlay() {
     }
 }
 
-void XWinTrack::SyncProperty(const std::string& x_name) {
+void XWinTrack::SyncProperty(const std::string& x_name)
+{
     XProperty* source = this->tracked_control ? this->tracked_control->FindProperty(x_name) : nullptr;
     if (!source)
         return;
@@ -203,9 +213,13 @@ void XWinTrack::SyncProperty(const std::string& x_name) {
     frame->Paint();
 }
 
-void XWinTrack::OnOverlayMouseDown(void* x_context) { StartDrag(x_context, drag_move, move_name); }
+void XWinTrack::OnOverlayMouseDown(void* x_context)
+{
+    StartDrag(x_context, drag_move, move_name);
+}
 
-void XWinTrack::OnOverlayMouseUp(void* x_context) {
+void XWinTrack::OnOverlayMouseUp(void* x_context)
+{
     auto* track = static_cast<XWinTrack*>(x_context);
     if (!track)
         return;
@@ -218,9 +232,27 @@ void XWinTrack::OnOverlayMouseUp(void* x_context) {
     track->SetActive(true);
 }
 
-void XWinTrack::OnWidthDotMouseDown(void* x_context) { StartDrag(x_context, drag_width, width_name); }
-void XWinTrack::OnWidthDotMouseUp(void*) { XControl::UnregisterMouseTracking(width_name); }
-void XWinTrack::OnCornerDotMouseDown(void* x_context) { StartDrag(x_context, drag_both, corner_name); }
-void XWinTrack::OnCornerDotMouseUp(void*) { XControl::UnregisterMouseTracking(corner_name); }
-void XWinTrack::OnHeightDotMouseDown(void* x_context) { StartDrag(x_context, drag_height, height_name); }
-void XWinTrack::OnHeightDotMouseUp(void*) { XControl::UnregisterMouseTracking(height_name); }
+void XWinTrack::OnWidthDotMouseDown(void* x_context)
+{
+    StartDrag(x_context, drag_width, width_name);
+}
+void XWinTrack::OnWidthDotMouseUp(void*)
+{
+    XControl::UnregisterMouseTracking(width_name);
+}
+void XWinTrack::OnCornerDotMouseDown(void* x_context)
+{
+    StartDrag(x_context, drag_both, corner_name);
+}
+void XWinTrack::OnCornerDotMouseUp(void*)
+{
+    XControl::UnregisterMouseTracking(corner_name);
+}
+void XWinTrack::OnHeightDotMouseDown(void* x_context)
+{
+    StartDrag(x_context, drag_height, height_name);
+}
+void XWinTrack::OnHeightDotMouseUp(void*)
+{
+    XControl::UnregisterMouseTracking(height_name);
+}

@@ -50,8 +50,8 @@ private:
     static std::string DotPicture();
 
     bool created = false;
-    std::array<XImage*, 8> dots{};  // children; deleted by the destructor
-    XImage* overlay = nullptr;      // child; deleted by the destructor
+    std::array<XImage*, 8> dots{}; // children; deleted by the destructor
+    XImage* overlay = nullptr;     // child; deleted by the destructor
     XControl* tracked_control = nullptr;
     static XWinTrack* selected;
 };

@@ -26,11 +26,9 @@ struct Allocator {
     using value_type = T;
     Allocator() = default;
     template <typename U>
-    Allocator(const Allocator<U>&) noexcept {}
-    T* allocate(size_t n)
-    {
-        return static_cast<T*>(n == 1 ? Allocate(sizeof(T)) : ::operator new(n * sizeof(T)));
-    }
+    Allocator(const Allocator<U>&) noexcept
+    {}
+    T* allocate(size_t n) { return static_cast<T*>(n == 1 ? Allocate(sizeof(T)) : ::operator new(n * sizeof(T))); }
     void deallocate(T* block, size_t n) noexcept
     {
         if (n == 1)
@@ -39,7 +37,10 @@ struct Allocator {
             ::operator delete(block);
     }
     template <typename U>
-    bool operator==(const Allocator<U>&) const noexcept { return true; }
+    bool operator==(const Allocator<U>&) const noexcept
+    {
+        return true;
+    }
 };
 
 } // namespace block_pool

@@ -35,8 +35,8 @@ public:
         int32_t use_count;
     };
     using Node = std::pair<const K, Entry>;
-    using Entries = std::map<K, Entry, std::less<K>,
-                             std::conditional_t<pooled, block_pool::Allocator<Node>, std::allocator<Node>>>;
+    using Entries =
+        std::map<K, Entry, std::less<K>, std::conditional_t<pooled, block_pool::Allocator<Node>, std::allocator<Node>>>;
 
     class Cursor {
     public:

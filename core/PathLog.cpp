@@ -8,7 +8,7 @@
 namespace {
 
 bool log_enabled = false;
-PathLog* log_object = nullptr; // owned; deleted by ReleasePathLog
+PathLog* log_object = nullptr;   // owned; deleted by ReleasePathLog
 PathLogHolder* holder = nullptr; // owned by the log object
 
 std::string& Folder()

@@ -6,8 +6,7 @@
 
 XDataField::XDataField(std::string x_name, std::string x_value, int32_t x_type)
     : field(new XXMLField(std::move(x_name), std::move(x_value), x_type))
-{
-}
+{}
 
 XDataField::~XDataField()
 {

@@ -14,8 +14,7 @@ std::vector<XErrorRecord>& ErrorList()
 
 XErrorRecord::XErrorRecord(std::string x_message, std::string x_location)
     : message(std::move(x_message)), location(std::move(x_location))
-{
-}
+{}
 
 XException::XException(XErrorRecord record)
 {

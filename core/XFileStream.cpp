@@ -19,7 +19,7 @@ XByteBuffer& SharedBuffer()
 uint32_t ClampSize(uint64_t size)
 {
     return size > std::numeric_limits<uint32_t>::max() ? std::numeric_limits<uint32_t>::max()
-                                                        : static_cast<uint32_t>(size);
+                                                       : static_cast<uint32_t>(size);
 }
 
 } // namespace
@@ -139,8 +139,7 @@ std::string XFileStream::ReadThroughStream()
         for (int ch = this->input.get(); ch != std::char_traits<char>::eof(); ch = this->input.get())
             content.push_back(static_cast<char>(ch));
         break;
-    default:
-        break;
+    default: break;
     }
     this->input.clear();
     return content;

@@ -154,9 +154,7 @@ std::string EscapeAttribute(const std::string& text)
         case '\t':
         case '\n':
         case '\r':
-        case 0x7F:
-            out += "&#" + std::to_string(byte) + ";";
-            break;
+        case 0x7F: out += "&#" + std::to_string(byte) + ";"; break;
         default:
             if (byte >= 0x80)
                 out += "&#" + std::to_string(byte) + ";";
@@ -200,7 +198,10 @@ void DecodeInPlace(std::string& token)
         if (token[i] == '%' && i + 2 < token.size()) {
             char high = token[i + 1];
             char low = token[i + 2];
-            decoded = high == '2' && low == '5' ? '%' : high == '3' && low == 'B' ? ';' : high == '7' && low == 'C' ? '|' : '\0';
+            decoded = high == '2' && low == '5'   ? '%'
+                      : high == '3' && low == 'B' ? ';'
+                      : high == '7' && low == 'C' ? '|'
+                                                  : '\0';
         }
         if (decoded != '\0') {
             token[kept++] = decoded;

@@ -8,7 +8,7 @@
 namespace {
 
 int32_t instance_count = 0;
-XGraphicDevice* graphic_device = nullptr; // owned by the class
+XGraphicDevice* graphic_device = nullptr;          // owned by the class
 void (*destroy_device)(XGraphicDevice*) = nullptr; // from the factory that made it
 
 } // namespace
@@ -24,8 +24,7 @@ XObject::XObject(XTypeInfo x_type_info)
     this->type_info = std::move(x_type_info);
 }
 
-XObject::XObject(const XObject& other)
-    : changed(other.changed), deferred(other.deferred), type_info(other.type_info)
+XObject::XObject(const XObject& other) : changed(other.changed), deferred(other.deferred), type_info(other.type_info)
 {
     CountAndCreateDevice();
 }
@@ -107,9 +106,7 @@ bool XObject::IsChanged()
     return this->changed != 0;
 }
 
-void XObject::OnTimer()
-{
-}
+void XObject::OnTimer() {}
 
 XTypeInfo XObject::GetTypeInfo() const
 {
@@ -136,6 +133,4 @@ int32_t XObject::GetInstanceCount()
     return instance_count;
 }
 
-void DumpObjectPool(const std::string&)
-{
-}
+void DumpObjectPool(const std::string&) {}

@@ -42,8 +42,7 @@ public:
 
     // Composes the error message from the identity record and the four
     // texts, appends it to the error list and throws an XException.
-    [[noreturn]] void RaiseError(std::string x_name, std::string x_type, std::string x_function,
-                                 std::string x_error);
+    [[noreturn]] void RaiseError(std::string x_name, std::string x_type, std::string x_function, std::string x_error);
 
     // The shared device; null while none exists.
     static XGraphicDevice* GetGraphicDevice();

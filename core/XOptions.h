@@ -66,8 +66,8 @@ private:
     std::string CursorField(const char* field_name);
 
     std::unique_ptr<XDatabase> database;
-    XDataTable* table = nullptr;  // belongs to the database
-    XDataSet* cursor = nullptr;   // belongs to the table; null when no walk
+    XDataTable* table = nullptr;               // belongs to the database
+    XDataSet* cursor = nullptr;                // belongs to the table; null when no walk
     std::unique_ptr<XDataTable> created_table; // stands for the table once the database took it
     std::string damaged_copy;
     bool damaged = false;

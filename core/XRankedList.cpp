@@ -25,7 +25,8 @@ bool XRankedList::Load(std::string path)
     for (this->options->First(); !this->options->Eof() && k <= this->last_index; this->options->Next(), ++k) {
         int32_t score = 0;
         if (!StrToIntInRange(this->options->GetValue(), score))
-            std::fprintf(stderr, "quellmark: %s: the score \"%s\" of \"%s\" is beyond the range of a score; %d is used\n",
+            std::fprintf(stderr,
+                         "quellmark: %s: the score \"%s\" of \"%s\" is beyond the range of a score; %d is used\n",
                          host::NativePath(path).c_str(), this->options->GetValue().c_str(),
                          this->options->GetName().c_str(), score);
         this->items[k] = std::make_unique<XRankedItem>(this->options->GetName(), score);

@@ -3,8 +3,7 @@
 #include <algorithm>
 #include <utility>
 
-XStringSplitter::XStringSplitter(std::string x_text, char x_separator)
-    : text(std::move(x_text)), separator(x_separator)
+XStringSplitter::XStringSplitter(std::string x_text, char x_separator) : text(std::move(x_text)), separator(x_separator)
 {
     this->tokens.reserve(static_cast<size_t>(std::count(this->text.begin(), this->text.end(), this->separator)) + 1);
     size_t start = 0;

@@ -6,14 +6,11 @@ XTypeInfo::XTypeInfo(std::string x_name, std::string x_type, std::string x_funct
 {
     if (x_name.empty() && x_type.empty() && x_function.empty() && x_class.empty())
         return;
-    this->texts = std::make_unique<Texts>(
-        Texts{std::move(x_name), std::move(x_type), std::move(x_function), std::move(x_class)});
+    this->texts =
+        std::make_unique<Texts>(Texts{std::move(x_name), std::move(x_type), std::move(x_function), std::move(x_class)});
 }
 
-XTypeInfo::XTypeInfo(const XTypeInfo& other)
-    : texts(other.texts ? std::make_unique<Texts>(*other.texts) : nullptr)
-{
-}
+XTypeInfo::XTypeInfo(const XTypeInfo& other) : texts(other.texts ? std::make_unique<Texts>(*other.texts) : nullptr) {}
 
 XTypeInfo& XTypeInfo::operator=(const XTypeInfo& other)
 {

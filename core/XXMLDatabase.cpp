@@ -62,7 +62,8 @@ void FillRecords(XXMLTable& table, const std::vector<ValueField>& fields, std::s
     while (!tokens.AtEnd()) {
         for (std::string& value : values)
             value.clear();
-        for (size_t k = 0; k < step && tokens.Next(k < slots.size() && slots[k] != nullptr ? *slots[k] : dropped); ++k) {
+        for (size_t k = 0; k < step && tokens.Next(k < slots.size() && slots[k] != nullptr ? *slots[k] : dropped);
+             ++k) {
         }
         records.AppendWithValues(values.data());
     }
@@ -135,7 +136,8 @@ bool XXMLDatabase::Open(std::string path)
         if (!use_cache && !host::CanReadFile(this->file_path)) {
             this->damaged = exists && host::FileExists(this->file_path);
             if (exists && !host::FileExists(this->file_path))
-                host::TellOnce(this->file_path, host::NativePath(this->file_path) + " is not a regular file; it is not read");
+                host::TellOnce(this->file_path,
+                               host::NativePath(this->file_path) + " is not a regular file; it is not read");
             return false;
         }
         this->damaged = exists && (query.DocumentFailed() || ran);
@@ -159,8 +161,7 @@ bool XXMLDatabase::Load(XXSLQuery& query)
     std::vector<std::string_view> structures = SplitQueryGroups(structures_output);
     std::vector<std::string_view> data_sets = SplitQueryGroups(data_output);
     for (size_t i = 0; i < names.size(); ++i) {
-        LoadTable(names[i], i < ids.size() ? ids[i] : std::string(),
-                  i < structures.size() ? &structures[i] : nullptr,
+        LoadTable(names[i], i < ids.size() ? ids[i] : std::string(), i < structures.size() ? &structures[i] : nullptr,
                   i < data_sets.size() ? &data_sets[i] : nullptr);
     }
     return ran;

@@ -77,12 +77,11 @@ public:
 private:
     // False when a query did not run.
     bool Load(XXSLQuery& query);
-    void LoadTable(const std::string& table_name, const std::string& id_token,
-                   const std::string_view* structure_group, const std::string_view* data_group);
+    void LoadTable(const std::string& table_name, const std::string& id_token, const std::string_view* structure_group,
+                   const std::string_view* data_group);
     // One line on stderr naming the file, the table and a field whose name
     // no attribute can have, and what becomes of its values.
-    void ReportUnkeptField(const std::string& field_name, const std::string& table_name,
-                           const char* consequence) const;
+    void ReportUnkeptField(const std::string& field_name, const std::string& table_name, const char* consequence) const;
 
     ObjectMap<std::string, XXMLTable> tables{true};
     std::string name;

@@ -6,8 +6,7 @@
 
 XXMLField::XXMLField(std::string x_name, std::string x_value, int32_t x_type)
     : name(std::move(x_name)), type(x_type), value(std::move(x_value))
-{
-}
+{}
 
 XXMLField::~XXMLField() = default;
 

@@ -44,8 +44,7 @@ std::string XXSLQuery::EntryKey(const std::string& data_path, const std::string&
 
 XXSLQuery::XXSLQuery(std::string x_data_path, bool x_use_cache)
     : data_path(std::move(x_data_path)), use_cache(x_use_cache)
-{
-}
+{}
 
 XXSLQuery::~XXSLQuery() = default;
 
@@ -87,8 +86,8 @@ bool XXSLQuery::Run(const std::string& sheet_text, std::string& output)
             return true;
         }
     } else if (!link && host::StampOf(cache_path).size >= 0 && !host::FileExists(cache_path)) {
-        host::TellOnce(cache_path, "the cache entry " + host::NativePath(cache_path) +
-                                       " is not a regular file; it is not used");
+        host::TellOnce(cache_path,
+                       "the cache entry " + host::NativePath(cache_path) + " is not a regular file; it is not used");
     }
     output = RunXSL(this->data_path, sheet_path, this->session);
     if (!this->session.Ran())

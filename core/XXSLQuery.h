@@ -56,7 +56,7 @@ private:
 
     std::string document_path;
     std::unique_ptr<host::XmlDocument> document; // null until a call parses
-    host::SheetCheck sheet_check;                 // the sheets' files, asked once
+    host::SheetCheck sheet_check;                // the sheets' files, asked once
     bool ran = false;
 };
 

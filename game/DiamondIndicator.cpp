@@ -23,8 +23,7 @@ Control* MakeRowControl(XPanel* panel, int left, int top)
 
 } // namespace
 
-DiamondIndicatorEntry::DiamondIndicatorEntry(XPanel* x_panel, int32_t x_colour, bool x_delivered)
-    : colour(x_colour)
+DiamondIndicatorEntry::DiamondIndicatorEntry(XPanel* x_panel, int32_t x_colour, bool x_delivered) : colour(x_colour)
 {
     if (x_panel == nullptr) {
         return;

@@ -110,8 +110,7 @@ private:
     GameBoard* board;
 };
 
-GameBoard::GameBoard(XControl* x_owner, int x_z_order, int x_left, int x_top, int x_width, int x_height,
-                     bool x_changed)
+GameBoard::GameBoard(XControl* x_owner, int x_z_order, int x_left, int x_top, int x_width, int x_height, bool x_changed)
     : XScrollBox(x_owner, x_z_order, x_left, x_top, x_width, x_height, false),
       presenter(std::make_unique<Presenter>(this))
 {
@@ -469,11 +468,26 @@ void GravitySweep()
         board->SyncCells();
     }
 }
-void SphereMatchPass() { OnCurrentRules(&RuleBoard::SphereMatchPass); }
-void RemoveCollapsedSpheres() { OnCurrentRules(&RuleBoard::RemoveCollapsedSpheres); }
-void StoneFirePass() { OnCurrentRules(&RuleBoard::StoneFirePass); }
-void TeleportPass() { OnCurrentRules(&RuleBoard::TeleportPass); }
-void CollectorPass() { OnCurrentRules(&RuleBoard::CollectorPass); }
+void SphereMatchPass()
+{
+    OnCurrentRules(&RuleBoard::SphereMatchPass);
+}
+void RemoveCollapsedSpheres()
+{
+    OnCurrentRules(&RuleBoard::RemoveCollapsedSpheres);
+}
+void StoneFirePass()
+{
+    OnCurrentRules(&RuleBoard::StoneFirePass);
+}
+void TeleportPass()
+{
+    OnCurrentRules(&RuleBoard::TeleportPass);
+}
+void CollectorPass()
+{
+    OnCurrentRules(&RuleBoard::CollectorPass);
+}
 
 GameCell* GetCellAt(int32_t x, int32_t y)
 {
@@ -504,15 +518,42 @@ void SetLevelSize(int32_t width, int32_t height)
         level.level_board->GetRules().SetSize(width, height);
 }
 
-int32_t GetLevelSizeX() { return TheLevel().width; }
-int32_t GetLevelSizeY() { return TheLevel().height; }
-void SetLevelTime(int32_t seconds) { TheLevel().time = seconds; }
-int32_t GetLevelTime() { return TheLevel().time; }
-void SetLevelGravitation(int32_t code) { TheLevel().gravitation = code; }
-void SetLevelCheckSum(int32_t value) { TheLevel().checksum = value; }
-void SetLevelName(const std::string& name) { TheLevel().name = name; }
-int32_t GetSelectKey() { return TheLevel().keys.select; }
-void SetSelectHeld(bool held) { TheLevel().select_held = held; }
+int32_t GetLevelSizeX()
+{
+    return TheLevel().width;
+}
+int32_t GetLevelSizeY()
+{
+    return TheLevel().height;
+}
+void SetLevelTime(int32_t seconds)
+{
+    TheLevel().time = seconds;
+}
+int32_t GetLevelTime()
+{
+    return TheLevel().time;
+}
+void SetLevelGravitation(int32_t code)
+{
+    TheLevel().gravitation = code;
+}
+void SetLevelCheckSum(int32_t value)
+{
+    TheLevel().checksum = value;
+}
+void SetLevelName(const std::string& name)
+{
+    TheLevel().name = name;
+}
+int32_t GetSelectKey()
+{
+    return TheLevel().keys.select;
+}
+void SetSelectHeld(bool held)
+{
+    TheLevel().select_held = held;
+}
 
 void SetGameScreen(GameScreen* screen, PauseHook pause)
 {
@@ -520,8 +561,14 @@ void SetGameScreen(GameScreen* screen, PauseHook pause)
     TheLevel().pause_hook = screen != nullptr ? pause : nullptr;
 }
 
-void SetEditorTool(int32_t tool) { TheLevel().editor_tool = tool; }
-void SetEditorToolVariant(int32_t variant) { TheLevel().editor_variant = variant; }
+void SetEditorTool(int32_t tool)
+{
+    TheLevel().editor_tool = tool;
+}
+void SetEditorToolVariant(int32_t variant)
+{
+    TheLevel().editor_variant = variant;
+}
 
 void OnEditorCellClick(void* context)
 {

@@ -33,8 +33,7 @@ public:
     static constexpr int32_t kPauseKey = 197;
 
     // Registers itself as the level board and empties the grid.
-    GameBoard(XControl* x_owner, int x_z_order, int x_left, int x_top, int x_width, int x_height,
-              bool x_changed);
+    GameBoard(XControl* x_owner, int x_z_order, int x_left, int x_top, int x_width, int x_height, bool x_changed);
     // Deletes the cells, stops being a key listener, and clears every
     // shared value that names the board or one of its cells.
     ~GameBoard() override;

@@ -34,10 +34,10 @@ bool StartsWith(const std::string& text, const char* prefix)
 
 } // namespace
 
-GameCell::GameCell(GameBoard* x_owner, int32_t x_index, int x_z_order, int x_left, int x_top, int x_width,
-                   int x_height, bool x_changed)
-    : XGraphButton(x_owner, x_z_order, x_left, x_top, x_width, x_height, false), board(x_owner),
-      index(x_index), changed(x_changed)
+GameCell::GameCell(GameBoard* x_owner, int32_t x_index, int x_z_order, int x_left, int x_top, int x_width, int x_height,
+                   bool x_changed)
+    : XGraphButton(x_owner, x_z_order, x_left, x_top, x_width, x_height, false), board(x_owner), index(x_index),
+      changed(x_changed)
 {
     SetType(xct_usercontrol);
     SetBevelsShown(false);
@@ -333,8 +333,7 @@ std::string GameCell::PictureOf(int32_t kind, int32_t param)
     case Fire: return ResolveAliases("$CurrentDir\\$Fire") + "\\default.bmp";
     case Bubble: return ResolveAliases("$CurrentDir\\$Bubble") + "\\default.bmp";
     case TeleportSource: return ResolveAliases("$CurrentDir\\$Teleport") + "\\Source\\" + p + "\\default.bmp";
-    case TeleportDestination:
-        return ResolveAliases("$CurrentDir\\$Teleport") + "\\Destination\\" + p + "\\default.bmp";
+    case TeleportDestination: return ResolveAliases("$CurrentDir\\$Teleport") + "\\Destination\\" + p + "\\default.bmp";
     case Diamond: return ResolveAliases("$CurrentDir\\$Diamond") + "\\" + p + "\\default.bmp";
     case Collector: return ResolveAliases("$CurrentDir\\$Collector") + "\\" + p + "\\default.bmp";
     default: return "";
@@ -462,10 +461,18 @@ void GameCell::Sync()
 
 GameCell::Placement GameCell::ReadPlacement(const RuleCell& rule) const
 {
-    return Placement{rule.kind,      rule.x,           rule.y,
-                     rule.direction, rule.frames_left, rule.marked,
-                     rule.enterable, this->board->GetZOrder(), this->board->IsEnabled(),
-                     GetLeft(),      GetTop(),         GetZOrder(),
+    return Placement{rule.kind,
+                     rule.x,
+                     rule.y,
+                     rule.direction,
+                     rule.frames_left,
+                     rule.marked,
+                     rule.enterable,
+                     this->board->GetZOrder(),
+                     this->board->IsEnabled(),
+                     GetLeft(),
+                     GetTop(),
+                     GetZOrder(),
                      IsEnabled()};
 }
 
@@ -480,8 +487,14 @@ void GameCell::Place(const RuleCell& rule, Placement read)
     if (sliding) {
         const int trail = rule.frames_left;
         switch (rule.direction) {
-        case DirLeft: x_left += trail; x_z_order -= 4; break;
-        case DirRight: x_left -= trail; x_z_order += 4; break;
+        case DirLeft:
+            x_left += trail;
+            x_z_order -= 4;
+            break;
+        case DirRight:
+            x_left -= trail;
+            x_z_order += 4;
+            break;
         case DirUp: x_top += trail; break;
         case DirDown: x_top -= trail; break;
         default: break;

@@ -28,8 +28,8 @@ public:
 
     // x_owner is the board; index is the rule cell the control shows. The
     // cell starts as a Fly with bevels off and black as transparent colour.
-    GameCell(GameBoard* x_owner, int32_t index, int x_z_order, int x_left, int x_top, int x_width,
-             int x_height, bool x_changed);
+    GameCell(GameBoard* x_owner, int32_t index, int x_z_order, int x_left, int x_top, int x_width, int x_height,
+             bool x_changed);
     ~GameCell() override;
 
     bool MarkChanged(bool x_deep) override;

@@ -223,8 +223,7 @@ void GameScreen::BuildHud()
     int z_order = this->UpPanel->GetZOrder() + kAboveOwner;
     this->tries_label = MakeBigLabel(this->UpPanel, z_order, 130, 12, "\\all_colors.bmp", IntToStr(this->tries));
     this->time_label = MakeBigLabel(this->UpPanel, z_order, 320, 12, "\\green_gradient.bmp", "-:--");
-    this->score_label =
-        MakeBigLabel(this->UpPanel, z_order, 600, 12, "\\golden.bmp", IntToStr(GetCurrentScore()));
+    this->score_label = MakeBigLabel(this->UpPanel, z_order, 600, 12, "\\golden.bmp", IntToStr(GetCurrentScore()));
 
     this->gravity_image = new XImage(XEnvironment::GetDesktop(), z_order, 750, 25 + 35, 0, 0, false);
     AddToDesktop(this->gravity_image);
@@ -365,7 +364,8 @@ void GameScreen::LoadLevel()
     // The header first: the board's place and size follow the level's.
     LoadLevelFile(true);
     if (GetLevelLoadState() == LevelLoadState::Failed) {
-        ShowLoadFailure("LEVEL " + IntToStr(TheLevel().current_level) + (IsLevelFileMissing() ? " IS MISSING" : " IS DAMAGED"));
+        ShowLoadFailure("LEVEL " + IntToStr(TheLevel().current_level) +
+                        (IsLevelFileMissing() ? " IS MISSING" : " IS DAMAGED"));
         return;
     }
     this->loading_bar->SetMax(static_cast<uint32_t>(GetLevelSizeX() * GetLevelSizeY() - 1));

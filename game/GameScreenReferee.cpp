@@ -31,8 +31,8 @@ constexpr int32_t kIdleSeconds = 1000;
 
 void PlayEffect(const char* name)
 {
-    XSoundRegistry::Play(XSoundRegistry::kEffect, XPathResolver().ResolvePath("$CurrentDir\\$Sound") + name, 0,
-                         true, false);
+    XSoundRegistry::Play(XSoundRegistry::kEffect, XPathResolver().ResolvePath("$CurrentDir\\$Sound") + name, 0, true,
+                         false);
 }
 
 void Ask(GameScreen* screen, XGraphButton* button, ConfirmationDialog* box, const char* question)
@@ -282,7 +282,7 @@ void GameScreen::OnConfirmationClosed(void* context)
     std::string question = box->GetText();
     if (question == kMainQuestion) {
         screen->CloseBox(box);
-            screen->LeaveGame();
+        screen->LeaveGame();
     } else if (question == kLoadQuestion) {
         screen->CloseBox(box);
         SetRoundRunning(false);

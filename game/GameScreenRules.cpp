@@ -57,16 +57,11 @@ LevelEnd JudgeLevel(bool all_delivered, bool time_is_zero, int32_t tries, int32_
 std::string EndMessage(LevelEnd end)
 {
     switch (end) {
-    case LevelEnd::TimeOut:
-        return "!!! TIME IS OUT !!!";
-    case LevelEnd::GameOver:
-        return "!!! GAME OVER !!!";
-    case LevelEnd::Complete:
-        return "!!! LEVEL COMPLETE !!!";
-    case LevelEnd::GameComplete:
-        return "!!! GAME COMPLETE !!!";
-    case LevelEnd::None:
-        break;
+    case LevelEnd::TimeOut: return "!!! TIME IS OUT !!!";
+    case LevelEnd::GameOver: return "!!! GAME OVER !!!";
+    case LevelEnd::Complete: return "!!! LEVEL COMPLETE !!!";
+    case LevelEnd::GameComplete: return "!!! GAME COMPLETE !!!";
+    case LevelEnd::None: break;
     }
     return "";
 }

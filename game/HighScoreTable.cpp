@@ -51,9 +51,11 @@ bool HighScoreTable::Save()
         return false;
     }
     if (!HighScoreTable::list->Save()) {
-        PostNotice("SCORES NOT SAVED",
-                   "the high scores could not be saved to " + host::NativePath(HighScoreTable::path) +
-                       (HighScoreTable::list->GetOptions().IsPartlyRead() ? ": it did not read whole, so it is left as it is" : ""));
+        PostNotice("SCORES NOT SAVED", "the high scores could not be saved to " +
+                                           host::NativePath(HighScoreTable::path) +
+                                           (HighScoreTable::list->GetOptions().IsPartlyRead()
+                                                ? ": it did not read whole, so it is left as it is"
+                                                : ""));
         // The table shows what the file holds: the new row goes.
         std::string saved_path = HighScoreTable::path;
         delete HighScoreTable::list;

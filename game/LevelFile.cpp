@@ -66,7 +66,8 @@ bool IsValidLevelName(const std::string& name)
 {
     if (name.empty() || name.size() > 32)
         return false;
-    return std::all_of(name.begin(), name.end(), [](unsigned char c) { return std::isalnum(c) || c == '_' || c == '-'; });
+    return std::all_of(name.begin(), name.end(),
+                       [](unsigned char c) { return std::isalnum(c) || c == '_' || c == '-'; });
 }
 
 std::string LevelFilePath(const std::string& name)
@@ -132,7 +133,8 @@ bool WriteLevelDataAt(const std::string& path, LevelData& level, std::string& er
     sum.Add(LevelField::Time, level.time);
     sum.Add(LevelField::Gravitation, level.gravitation);
 
-    auto table = MakeTable("Level", {{"X", kTypeInteger}, {"Y", kTypeInteger}, {"TypeID", kTypeInteger}, {"ID", kTypeInteger}});
+    auto table =
+        MakeTable("Level", {{"X", kTypeInteger}, {"Y", kTypeInteger}, {"TypeID", kTypeInteger}, {"ID", kTypeInteger}});
     database.AddTable(table.get());
     XDataSet* rows = table->GetDataSet();
     for (int32_t x = 0; x < level.size_x; ++x)
@@ -248,7 +250,8 @@ bool LevelReader::ReadHeader()
         }
     }
     if (!GetField(record, "Gravitation", text) || GravitationCode(text) < 0) {
-        this->error = "LevelOptions field Gravitation is missing or not one of gb_left, gb_right, gb_up, gb_down, gb_stop";
+        this->error =
+            "LevelOptions field Gravitation is missing or not one of gb_left, gb_right, gb_up, gb_down, gb_stop";
         return false;
     }
     this->header.gravitation = GravitationCode(text);

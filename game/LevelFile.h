@@ -29,7 +29,7 @@ struct LevelData {
     std::string name; // database name; also the file's base name
     int32_t size_x = 0;
     int32_t size_y = 0;
-    int32_t time = 0; // seconds
+    int32_t time = 0;        // seconds
     int32_t gravitation = 3; // code 0..4, carried only (play falls down)
     int32_t checksum = 0;
     std::vector<LevelRow> rows;

@@ -185,7 +185,19 @@ void CloseLevelFile()
         load_state = LevelLoadState::Closed;
 }
 
-LevelLoadState GetLevelLoadState() { return load_state; }
-const std::string& GetLevelFileError() { return file_error; }
-bool IsLevelFileMissing() { return load_state == LevelLoadState::Failed && file_missing; }
-int32_t GetLoadedCellCount() { return cells_made; }
+LevelLoadState GetLevelLoadState()
+{
+    return load_state;
+}
+const std::string& GetLevelFileError()
+{
+    return file_error;
+}
+bool IsLevelFileMissing()
+{
+    return load_state == LevelLoadState::Failed && file_missing;
+}
+int32_t GetLoadedCellCount()
+{
+    return cells_made;
+}

@@ -220,8 +220,7 @@ void RuleBoard::GameStep(int32_t sweep_width, int32_t sweep_height)
 {
     // The passes read nothing but the board: after a step that changed
     // nothing, the same step on the same board changes nothing either.
-    if (this->changes == this->rest_changes && sweep_width == this->rest_width &&
-        sweep_height == this->rest_height)
+    if (this->changes == this->rest_changes && sweep_width == this->rest_width && sweep_height == this->rest_height)
         return;
     // Only a board without timers can be at rest, so only then is the
     // step's outcome compared.
@@ -450,8 +449,7 @@ void RuleBoard::AnimationTick(int32_t cell)
             m.marked = false;
         }
         break;
-    default:
-        break; // a destination's timer only waits for its source
+    default: break; // a destination's timer only waits for its source
     }
 }
 

@@ -28,7 +28,7 @@ struct RuleCell {
     bool falls = false;
     MoveState state = MoveState::Idle;
     bool movable = false;
-    bool ready = true; // at rest and may act
+    bool ready = true;       // at rest and may act
     int32_t frames_left = 0; // slide pixels, or animation frames, still to go
     bool enterable = true;
     bool enterable_by_default = true;
@@ -37,13 +37,13 @@ struct RuleCell {
     int32_t x = 0;
     int32_t y = 0;
     int32_t swap_partner = -1; // cell index, not owned
-    bool marked = false; // the timer drives an animation, not a slide
+    bool marked = false;       // the timer drives an animation, not a slide
     bool collapsed = false;
     bool snap_at_finish = true;
     int32_t fall_chain = 0;
-    int32_t timer_id = 0; // 0 = none
+    int32_t timer_id = 0;            // 0 = none
     int32_t linked_destination = -1; // cell index of a source's destination
-    std::string animation; // name of the animation shown, "" for none
+    std::string animation;           // name of the animation shown, "" for none
 
     bool operator==(const RuleCell&) const = default;
 };
@@ -231,7 +231,7 @@ private:
     std::map<int32_t, int32_t> teleport_map;
     std::map<int32_t, int32_t> collector_map;
     std::map<int32_t, RuleTimer> timers; // by id
-    std::map<int32_t, bool> delivered; // the indicator's rows: colour -> delivered
+    std::map<int32_t, bool> delivered;   // the indicator's rows: colour -> delivered
     bool has_indicator = true;
     bool started_timer = false;
     int32_t score = 0;

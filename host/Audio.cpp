@@ -135,18 +135,16 @@ private:
     static int Seek(void* data, ogg_int64_t offset, int whence)
     {
         auto* m = static_cast<HeldMusic*>(data);
-        ogg_int64_t base = whence == SEEK_SET ? 0 : whence == SEEK_CUR ? static_cast<ogg_int64_t>(m->at)
-                                                                       : static_cast<ogg_int64_t>(m->source->size());
+        ogg_int64_t base = whence == SEEK_SET   ? 0
+                           : whence == SEEK_CUR ? static_cast<ogg_int64_t>(m->at)
+                                                : static_cast<ogg_int64_t>(m->source->size());
         ogg_int64_t to = base + offset;
         if (to < 0 || to > static_cast<ogg_int64_t>(m->source->size()))
             return -1;
         m->at = static_cast<size_t>(to);
         return 0;
     }
-    static long Tell(void* data)
-    {
-        return static_cast<long>(static_cast<HeldMusic*>(data)->at);
-    }
+    static long Tell(void* data) { return static_cast<long>(static_cast<HeldMusic*>(data)->at); }
     static constexpr ov_callbacks kMemoryReader = {&HeldMusic::Read, &HeldMusic::Seek, nullptr, &HeldMusic::Tell};
 
     const std::string* source = nullptr;
@@ -158,9 +156,9 @@ private:
         size_t filled = 0;
         while (filled < this->size && !this->cancel) {
             int section = 0;
-            const long got = ov_read(&this->file, reinterpret_cast<char*>(this->samples.get() + filled),
-                                     static_cast<int>(std::min<size_t>(this->size - filled, 1 << 16)), big_endian,
-                                     2, 1, &section);
+            const long got =
+                ov_read(&this->file, reinterpret_cast<char*>(this->samples.get() + filled),
+                        static_cast<int>(std::min<size_t>(this->size - filled, 1 << 16)), big_endian, 2, 1, &section);
             if (got == OV_HOLE)
                 continue;
             if (got <= 0)
@@ -334,8 +332,9 @@ bool MixerAudio::Load(AudioChannel channel, const std::string& path)
     if (problem == ReadProblem::None && decoded->bytes.size() <= INT_MAX) {
         if (is_music)
             decoded->held = HeldMusic::Open(decoded->bytes, kMostMusicBytes);
-        SDL_RWops* rw = decoded->held ? nullptr
-                                      : SDL_RWFromConstMem(decoded->bytes.data(), static_cast<int>(decoded->bytes.size()));
+        SDL_RWops* rw = decoded->held
+                            ? nullptr
+                            : SDL_RWFromConstMem(decoded->bytes.data(), static_cast<int>(decoded->bytes.size()));
         if (rw != nullptr && is_music)
             decoded->music.reset(Mix_LoadMUS_RW(rw, 1));
         else if (rw != nullptr)
@@ -514,8 +513,7 @@ void RecordingAudio::Stop(AudioChannel channel, const std::string& path)
     if (channel == AudioChannel::Music)
         this->current_music.clear();
     else
-        this->voices.erase(std::remove(this->voices.begin(), this->voices.end(), path),
-                           this->voices.end());
+        this->voices.erase(std::remove(this->voices.begin(), this->voices.end(), path), this->voices.end());
     this->Record(std::string("stop ") + ChannelName(channel) + " " + path);
 }
 

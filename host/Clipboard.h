@@ -24,7 +24,11 @@ public:
 class MemoryClipboard final : public Clipboard {
 public:
     std::string GetText() override { return this->text; }
-    bool SetText(const std::string& text_) override { this->text = text_; return true; }
+    bool SetText(const std::string& text_) override
+    {
+        this->text = text_;
+        return true;
+    }
 
 private:
     std::string text;

@@ -49,8 +49,7 @@ std::uint64_t RealClock::PerformanceCounter()
 
 VirtualClock::VirtualClock(std::uint32_t start, std::uint32_t step_per_read_)
     : now(start), step_per_read(step_per_read_)
-{
-}
+{}
 
 std::uint32_t VirtualClock::Ticks()
 {

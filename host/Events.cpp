@@ -145,8 +145,7 @@ void Translate(const SDL_Event& e)
             CurrentKeyboard().NoteKey(ScanCodeFromSdl(e.key.keysym.scancode), e.type == SDL_KEYDOWN);
         break;
     case SDL_MOUSEWHEEL:
-        CurrentPointer().AddWheel(e.wheel.direction == SDL_MOUSEWHEEL_FLIPPED ? -e.wheel.y
-                                                                              : e.wheel.y);
+        CurrentPointer().AddWheel(e.wheel.direction == SDL_MOUSEWHEEL_FLIPPED ? -e.wheel.y : e.wheel.y);
         break;
     default: break;
     }
@@ -280,13 +279,34 @@ bool Key(int sdl_scancode, bool down, bool repeat)
     return Push(e);
 }
 
-bool WindowMinimized() { return PushWindow(SDL_WINDOWEVENT_MINIMIZED); }
-bool WindowRestored() { return PushWindow(SDL_WINDOWEVENT_RESTORED); }
-bool WindowMoved(int left, int top) { return PushWindow(SDL_WINDOWEVENT_MOVED, left, top); }
-bool WindowExposed() { return PushWindow(SDL_WINDOWEVENT_EXPOSED); }
-bool FocusGained() { return PushWindow(SDL_WINDOWEVENT_FOCUS_GAINED); }
-bool FocusLost() { return PushWindow(SDL_WINDOWEVENT_FOCUS_LOST); }
-bool WindowClose() { return PushWindow(SDL_WINDOWEVENT_CLOSE); }
+bool WindowMinimized()
+{
+    return PushWindow(SDL_WINDOWEVENT_MINIMIZED);
+}
+bool WindowRestored()
+{
+    return PushWindow(SDL_WINDOWEVENT_RESTORED);
+}
+bool WindowMoved(int left, int top)
+{
+    return PushWindow(SDL_WINDOWEVENT_MOVED, left, top);
+}
+bool WindowExposed()
+{
+    return PushWindow(SDL_WINDOWEVENT_EXPOSED);
+}
+bool FocusGained()
+{
+    return PushWindow(SDL_WINDOWEVENT_FOCUS_GAINED);
+}
+bool FocusLost()
+{
+    return PushWindow(SDL_WINDOWEVENT_FOCUS_LOST);
+}
+bool WindowClose()
+{
+    return PushWindow(SDL_WINDOWEVENT_CLOSE);
+}
 
 bool Quit()
 {

@@ -11,21 +11,21 @@
 namespace host {
 
 enum class MessageKind {
-    Quit,            // ends the main loop; `code` is the exit code
-    Close,           // the window is being closed by the user or the system
-    Moved,           // the window moved or changed size
+    Quit,  // ends the main loop; `code` is the exit code
+    Close, // the window is being closed by the user or the system
+    Moved, // the window moved or changed size
     Minimized,
     Restored,
-    Activated,       // the window took the keyboard focus
+    Activated, // the window took the keyboard focus
     Deactivated,
-    Exposed,         // the window must be painted again
+    Exposed, // the window must be painted again
     DisplayChanged,
     MouseMove,
     LeftDown,
     LeftUp,
     RightDown,
     RightUp,
-    MoveEnded,       // a title-strip drag is over
+    MoveEnded, // a title-strip drag is over
 };
 
 // Bits of Message::held.
@@ -65,8 +65,8 @@ public:
 // window. Coordinates are window-relative, as SDL reports them.
 namespace inject {
 
-bool MouseButton(int button, bool down, int x, int y);  // 1 left, 2 middle, 3 right
-bool MouseMotion(int x, int y, unsigned held);          // held: kHeld* bits
+bool MouseButton(int button, bool down, int x, int y); // 1 left, 2 middle, 3 right
+bool MouseMotion(int x, int y, unsigned held);         // held: kHeld* bits
 bool Key(int sdl_scancode, bool down, bool repeat = false);
 bool WindowMinimized();
 bool WindowRestored();

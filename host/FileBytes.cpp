@@ -146,8 +146,8 @@ bool IsInsideTree(const std::string& native_path)
     std::string found(folder);
     if (root == "/")
         return true;
-    return found == root || (found.size() > root.size() && found.compare(0, root.size(), root) == 0 &&
-                             found[root.size()] == '/');
+    return found == root ||
+           (found.size() > root.size() && found.compare(0, root.size(), root) == 0 && found[root.size()] == '/');
 }
 
 } // namespace
@@ -203,16 +203,11 @@ ReadProblem ReadFileUpTo(const std::string& system_path, uint64_t limit, std::st
 std::string ProblemWords(ReadProblem problem, uint64_t limit)
 {
     switch (problem) {
-    case ReadProblem::None:
-        return "reads";
-    case ReadProblem::Missing:
-        return "is missing";
-    case ReadProblem::NotAFile:
-        return "is not a regular file";
-    case ReadProblem::TooLarge:
-        return "is larger than " + std::to_string(limit >> 20) + " MB";
-    case ReadProblem::Unreadable:
-        break;
+    case ReadProblem::None: return "reads";
+    case ReadProblem::Missing: return "is missing";
+    case ReadProblem::NotAFile: return "is not a regular file";
+    case ReadProblem::TooLarge: return "is larger than " + std::to_string(limit >> 20) + " MB";
+    case ReadProblem::Unreadable: break;
     }
     return "cannot be read";
 }

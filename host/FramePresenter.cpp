@@ -93,10 +93,8 @@ bool AsksForWholePicture(const void* sdl_event, WindowHandle window)
     case SDL_WINDOWEVENT_EXPOSED:
     case SDL_WINDOWEVENT_RESIZED:
     case SDL_WINDOWEVENT_SIZE_CHANGED:
-    case SDL_WINDOWEVENT_RESTORED:
-        return true;
-    default:
-        return false;
+    case SDL_WINDOWEVENT_RESTORED: return true;
+    default: return false;
     }
 }
 
@@ -164,8 +162,8 @@ std::vector<Rect> FramePresenter::ChangedRects(const Surface& frame, const std::
         // A run under one of the same columns in the band above extends it.
         std::vector<Rect> next;
         for (Rect& r : band) {
-            auto above = std::find_if(open.begin(), open.end(),
-                                      [&](const Rect& o) { return o.x == r.x && o.w == r.w; });
+            auto above =
+                std::find_if(open.begin(), open.end(), [&](const Rect& o) { return o.x == r.x && o.w == r.w; });
             if (above != open.end()) {
                 above->h += rows;
                 next.push_back(*above);
@@ -229,8 +227,8 @@ bool FramePresenter::ShowInWindow(const std::vector<Rect>& rects)
     }
     // Another size: the frame scaled into the largest centred rectangle of
     // its aspect, black around it.
-    const double scale = std::min(static_cast<double>(target->w) / this->width,
-                                  static_cast<double>(target->h) / this->height);
+    const double scale =
+        std::min(static_cast<double>(target->w) / this->width, static_cast<double>(target->h) / this->height);
     SDL_Rect into{0, 0, static_cast<int>(this->width * scale), static_cast<int>(this->height * scale)};
     into.x = (target->w - into.w) / 2;
     into.y = (target->h - into.h) / 2;

@@ -56,7 +56,7 @@ private:
     FramePresenter() = default;
     bool ShowInWindow(const std::vector<Rect>& rects);
 
-    WindowHandle window = nullptr; // not owned
+    WindowHandle window = nullptr;  // not owned
     std::unique_ptr<Surface> shown; // the frame last shown
     void* window_surface = nullptr; // SDL's, not owned; to notice a new one
     int width = 0;

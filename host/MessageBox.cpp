@@ -70,8 +70,8 @@ std::vector<pid_t> Children()
         const std::size_t name_end = line.rfind(')');
         char state = 0;
         int parent = 0;
-        if (name_end != std::string::npos &&
-            std::sscanf(line.c_str() + name_end + 1, " %c %d", &state, &parent) == 2 && parent == self)
+        if (name_end != std::string::npos && std::sscanf(line.c_str() + name_end + 1, " %c %d", &state, &parent) == 2 &&
+            parent == self)
             found.push_back(std::atoi(entry->d_name));
     }
     closedir(proc);

@@ -77,8 +77,8 @@ std::optional<Point> AskXServer()
     int window_x = 0;
     int window_y = 0;
     unsigned mask = 0;
-    if (XQueryPointer(info.info.x11.display, info.info.x11.window, &root, &child, &p.x, &p.y, &window_x,
-                      &window_y, &mask) == 0)
+    if (XQueryPointer(info.info.x11.display, info.info.x11.window, &root, &child, &p.x, &p.y, &window_x, &window_y,
+                      &mask) == 0)
         return std::nullopt;
     return p;
 }
@@ -108,8 +108,7 @@ Point SdlPointer::Position()
 
 unsigned SdlPointer::Buttons()
 {
-    Uint32 state = UsesWindowState() ? SDL_GetMouseState(nullptr, nullptr)
-                                     : SDL_GetGlobalMouseState(nullptr, nullptr);
+    Uint32 state = UsesWindowState() ? SDL_GetMouseState(nullptr, nullptr) : SDL_GetGlobalMouseState(nullptr, nullptr);
     return ButtonsFromSdlState(state);
 }
 
@@ -121,8 +120,7 @@ void SdlPointer::MoveTo(Point screen)
     if (!inside && HasScreenWidePointer() && SDL_WarpMouseGlobal(screen.x, screen.y) == 0)
         return;
     if (window.SdlHandle() != nullptr)
-        SDL_WarpMouseInWindow(window.SdlHandle(), screen.x - window.Left(),
-                              screen.y - window.Top());
+        SDL_WarpMouseInWindow(window.SdlHandle(), screen.x - window.Left(), screen.y - window.Top());
 }
 
 Point ScriptedPointer::Position()

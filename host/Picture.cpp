@@ -49,8 +49,7 @@ void SniffJpeg(const unsigned char* data, std::size_t size, PictureHeader* h)
             continue;
         }
         const std::size_t length = (data[i + 2] << 8) | data[i + 3];
-        const bool frame = marker >= 0xC0 && marker <= 0xCF && marker != 0xC4 &&
-                           marker != 0xC8 && marker != 0xCC;
+        const bool frame = marker >= 0xC0 && marker <= 0xCF && marker != 0xC4 && marker != 0xC8 && marker != 0xCC;
         if (frame) {
             if (i + 9 <= size) {
                 h->height = (data[i + 5] << 8) | data[i + 6];
@@ -128,7 +127,8 @@ bool ReadWholeFile(const std::string& system_path, std::string* out, std::size_t
     ReadProblem problem = ReadFileUpTo(system_path, max_bytes, data);
     // A picture may be asked for where none is meant to be; a font never.
     const bool font = std::string(PictureWord(system_path)) == "font";
-    if (problem == ReadProblem::NotAFile || problem == ReadProblem::TooLarge || (font && problem == ReadProblem::Missing))
+    if (problem == ReadProblem::NotAFile || problem == ReadProblem::TooLarge ||
+        (font && problem == ReadProblem::Missing))
         TellOnce(system_path, "the " + std::string(PictureWord(system_path)) + " " + NativePath(system_path) + " " +
                                   ProblemWords(problem, max_bytes) + "; it is left out");
     if (problem != ReadProblem::None)

@@ -17,7 +17,7 @@ enum class PictureFormat { Unknown, Bitmap, Jpeg, Png };
 
 struct PictureHeader {
     PictureFormat format = PictureFormat::Unknown;
-    int width = 0;  // 0 when the header does not say
+    int width = 0; // 0 when the header does not say
     int height = 0;
 };
 

@@ -152,8 +152,8 @@ bool WriteJpegFile(const std::string& system_path, const PixelImage& image, int 
     OwnedFile file = OpenForWriting(system_path, image, "JPEG");
     if (!file)
         return false;
-    jpeg_compress_struct info {};
-    JpegErrorJump error {};
+    jpeg_compress_struct info{};
+    JpegErrorJump error{};
     info.err = jpeg_std_error(&error.manager);
     error.manager.error_exit = JpegFail;
     std::vector<unsigned char> row;
@@ -271,7 +271,8 @@ bool ReadPictureBytes(const void* data, std::size_t size, PixelImage& image)
         return false;
     PixelImage out(rgb->w, rgb->h);
     for (int y = 0; y < rgb->h; ++y) {
-        const auto* src = reinterpret_cast<const std::uint32_t*>(static_cast<const unsigned char*>(rgb->pixels) + y * rgb->pitch);
+        const auto* src =
+            reinterpret_cast<const std::uint32_t*>(static_cast<const unsigned char*>(rgb->pixels) + y * rgb->pitch);
         for (int x = 0; x < rgb->w; ++x)
             out.Set(x, y, src[x]);
     }

@@ -18,11 +18,15 @@ struct PixelImage {
     PixelImage() = default;
     PixelImage(int width_, int height_, std::uint32_t fill = 0)
         : width(width_), height(height_),
-          pixels(static_cast<std::size_t>(width_ > 0 ? width_ : 0) * (height_ > 0 ? height_ : 0), fill) {}
+          pixels(static_cast<std::size_t>(width_ > 0 ? width_ : 0) * (height_ > 0 ? height_ : 0), fill)
+    {}
 
     bool IsEmpty() const { return width <= 0 || height <= 0; }
     std::uint32_t At(int x, int y) const { return pixels[static_cast<std::size_t>(y) * width + x]; }
-    void Set(int x, int y, std::uint32_t colour) { pixels[static_cast<std::size_t>(y) * width + x] = colour & 0xFFFFFFu; }
+    void Set(int x, int y, std::uint32_t colour)
+    {
+        pixels[static_cast<std::size_t>(y) * width + x] = colour & 0xFFFFFFu;
+    }
 };
 
 // Each writer returns false (and writes a line on stderr naming the file)

@@ -19,10 +19,8 @@ struct Bits {
 };
 
 constexpr Bits kBits[] = {
-    {kButtonLeft, SDL_BUTTON_LMASK, kHeldLeft},
-    {kButtonRight, SDL_BUTTON_RMASK, kHeldRight},
-    {kButtonMiddle, SDL_BUTTON_MMASK, kHeldMiddle},
-    {kButtonSide1, SDL_BUTTON_X1MASK, 0},
+    {kButtonLeft, SDL_BUTTON_LMASK, kHeldLeft},     {kButtonRight, SDL_BUTTON_RMASK, kHeldRight},
+    {kButtonMiddle, SDL_BUTTON_MMASK, kHeldMiddle}, {kButtonSide1, SDL_BUTTON_X1MASK, 0},
     {kButtonSide2, SDL_BUTTON_X2MASK, 0},
 };
 

@@ -46,8 +46,7 @@ Renderer::Renderer()
     SDL_AddEventWatch(WatchResets, this);
 }
 
-std::unique_ptr<Renderer> Renderer::ForWindow(WindowHandle window, int width, int height,
-                                              Preference preference)
+std::unique_ptr<Renderer> Renderer::ForWindow(WindowHandle window, int width, int height, Preference preference)
 {
     if (window == nullptr || width < 1 || height < 1)
         return nullptr;
@@ -82,7 +81,8 @@ bool Renderer::Make()
     } else {
         auto* w = static_cast<SDL_Window*>(this->window);
         if (this->preference != Preference::Software)
-            made = SDL_CreateRenderer(w, -1, this->preference == Preference::Accelerated ? SDL_RENDERER_ACCELERATED : 0);
+            made =
+                SDL_CreateRenderer(w, -1, this->preference == Preference::Accelerated ? SDL_RENDERER_ACCELERATED : 0);
         if (made == nullptr && this->preference != Preference::Accelerated)
             made = SDL_CreateRenderer(w, -1, SDL_RENDERER_SOFTWARE);
         if (made != nullptr)
@@ -256,8 +256,8 @@ std::string DisplaySocket(const char* x_display, const char* wayland_display)
             name.erase(0, 4);
         if (name[0] != ':')
             return {};
-        const std::string number = name.substr(1, name.find('.') == std::string::npos ? std::string::npos
-                                                                                       : name.find('.') - 1);
+        const std::string number =
+            name.substr(1, name.find('.') == std::string::npos ? std::string::npos : name.find('.') - 1);
         if (number.empty() || number.find_first_not_of("0123456789") != std::string::npos)
             return {};
         return "/tmp/.X11-unix/X" + number;
@@ -299,11 +299,11 @@ std::string TrialKey()
     SDL_GetVersion(&version);
     key += " sdl=" + std::to_string(version.major) + "." + std::to_string(version.minor) + "." +
            std::to_string(version.patch) + " exe=" + exe;
-    for (const char* name : {"DISPLAY", "WAYLAND_DISPLAY", "SDL_VIDEODRIVER", "SDL_RENDER_DRIVER",
-                             "SDL_OPENGL_LIBRARY", "SDL_VIDEO_EGL_DRIVER", "SDL_VIDEO_X11_FORCE_EGL",
-                             "LIBGL_DRIVERS_PATH", "LIBGL_ALWAYS_SOFTWARE", "LIBGL_ALWAYS_INDIRECT",
-                             "GALLIUM_DRIVER", "MESA_LOADER_DRIVER_OVERRIDE", "__GLX_VENDOR_LIBRARY_NAME",
-                             "__EGL_VENDOR_LIBRARY_FILENAMES", "LD_LIBRARY_PATH", "LD_PRELOAD"}) {
+    for (const char* name :
+         {"DISPLAY", "WAYLAND_DISPLAY", "SDL_VIDEODRIVER", "SDL_RENDER_DRIVER", "SDL_OPENGL_LIBRARY",
+          "SDL_VIDEO_EGL_DRIVER", "SDL_VIDEO_X11_FORCE_EGL", "LIBGL_DRIVERS_PATH", "LIBGL_ALWAYS_SOFTWARE",
+          "LIBGL_ALWAYS_INDIRECT", "GALLIUM_DRIVER", "MESA_LOADER_DRIVER_OVERRIDE", "__GLX_VENDOR_LIBRARY_NAME",
+          "__EGL_VENDOR_LIBRARY_FILENAMES", "LD_LIBRARY_PATH", "LD_PRELOAD"}) {
         const char* value = std::getenv(name);
         key += std::string(" ") + name + (value != nullptr ? "=" + std::string(value) : std::string("-"));
     }
@@ -476,14 +476,14 @@ Acceleration Renderer::TryAccelerated()
     close(release[0]);
     // The limit counts from the start, however often a signal wakes the wait.
     const int limit = TrialMilliseconds();
-    timespec start {};
+    timespec start{};
     clock_gettime(CLOCK_MONOTONIC, &start);
     char verdict = 0;
     bool answered = false;
     bool timed_out = false;
     pollfd end{ends[0], POLLIN, 0};
     while (StopSignal() == 0) {
-        timespec now {};
+        timespec now{};
         clock_gettime(CLOCK_MONOTONIC, &now);
         const long long spent = (now.tv_sec - start.tv_sec) * 1000LL + (now.tv_nsec - start.tv_nsec) / 1000000;
         const int ready = spent < limit ? poll(&end, 1, static_cast<int>(limit - spent)) : 0;
@@ -509,8 +509,10 @@ Acceleration Renderer::TryAccelerated()
     }
     // No answer is not known, which is no reason for a warning.
     if (timed_out)
-        std::fprintf(stderr, "quellmark: the try at an accelerated renderer gave no answer within %d ms; "
-                             "acceleration is not known\n", limit);
+        std::fprintf(stderr,
+                     "quellmark: the try at an accelerated renderer gave no answer within %d ms; "
+                     "acceleration is not known\n",
+                     limit);
     else if (!answered && StopSignal() == 0)
         std::fprintf(stderr, "quellmark: the try at an accelerated renderer ended without an answer; "
                              "acceleration is not known\n");

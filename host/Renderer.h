@@ -113,8 +113,8 @@ private:
         void operator()(SDL_Renderer* r) const;
     };
     std::unique_ptr<SDL_Renderer, DestroyRenderer> native;
-    WindowHandle window = nullptr; // not owned
-    std::unique_ptr<Surface> screen; // off-screen target, or null
+    WindowHandle window = nullptr;          // not owned
+    std::unique_ptr<Surface> screen;        // off-screen target, or null
     std::unique_ptr<Texture> frame_texture; // made on the first window frame
     int width = 0;
     int height = 0;

@@ -90,8 +90,8 @@ std::unique_ptr<Surface> Surface::Adopt(SDL_Surface* sdl_surface)
     SDL_Surface* s = sdl_surface;
     if (s == nullptr)
         return nullptr;
-    if (s->format->format != SDL_PIXELFORMAT_RGB888 || s->w < 1 || s->h < 1 ||
-        s->w > kMaxSurfaceSide || s->h > kMaxSurfaceSide || (s->pitch % 4) != 0) {
+    if (s->format->format != SDL_PIXELFORMAT_RGB888 || s->w < 1 || s->h < 1 || s->w > kMaxSurfaceSide ||
+        s->h > kMaxSurfaceSide || (s->pitch % 4) != 0) {
         SDL_FreeSurface(s);
         return nullptr;
     }
@@ -113,9 +113,7 @@ Surface::Surface(SDL_Surface* sdl_surface) : native(sdl_surface)
     this->pitch = s->pitch / 4;
 }
 
-Surface::~Surface()
-{
-}
+Surface::~Surface() {}
 
 void Surface::FillInside(std::uint32_t raw, const Rect& area)
 {
@@ -154,13 +152,11 @@ bool Surface::WritePixel(int x, int y, Color color)
     return true;
 }
 
-bool Surface::Blit(const Surface& source, int sx, int sy, int w, int h, int dx, int dy,
-                   const Color* key)
+bool Surface::Blit(const Surface& source, int sx, int sy, int w, int h, int dx, int dy, const Color* key)
 {
     if (&source == this)
         return false;
-    if (!Inside(sx, sy, w, h, source.width, source.height) ||
-        !Inside(dx, dy, w, h, this->width, this->height))
+    if (!Inside(sx, sy, w, h, source.width, source.height) || !Inside(dx, dy, w, h, this->width, this->height))
         return false;
     const std::uint32_t raw_key = key != nullptr ? ToRaw(*key) : 0;
     EachWritable(Rect{dx, dy, w, h}, [&](const Rect& part) {

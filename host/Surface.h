@@ -62,8 +62,7 @@ public:
     // source pixels of the key's colour leave the target unchanged. Refused
     // (false, nothing drawn) when w or h is below 1 or the rectangle is not
     // wholly inside source and target. Source and target may not be the same.
-    bool Blit(const Surface& source, int sx, int sy, int w, int h, int dx, int dy,
-              const Color* key = nullptr);
+    bool Blit(const Surface& source, int sx, int sy, int w, int h, int dx, int dy, const Color* key = nullptr);
 
     // From now on writes reach only the parts of these rectangles that lie
     // inside the surface; an empty list lifts the limit. Whether a write is
@@ -84,10 +83,7 @@ public:
     {
         return ((color & 0xFFu) << 16) | (color & 0xFF00u) | ((color >> 16) & 0xFFu);
     }
-    static Color FromRaw(std::uint32_t raw)
-    {
-        return ((raw & 0xFFu) << 16) | (raw & 0xFF00u) | ((raw >> 16) & 0xFFu);
-    }
+    static Color FromRaw(std::uint32_t raw) { return ((raw & 0xFFu) << 16) | (raw & 0xFF00u) | ((raw >> 16) & 0xFFu); }
 
     // Takes over an SDL surface already in the host format (host-internal).
     static std::unique_ptr<Surface> Adopt(SDL_Surface* sdl_surface);

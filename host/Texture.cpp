@@ -98,8 +98,7 @@ std::unique_ptr<Surface> DecodePng(const void* data, std::size_t size)
     image.version = PNG_IMAGE_VERSION;
     if (!png_image_begin_read_from_memory(&image, data, size))
         return nullptr;
-    if (image.width < 1 || image.height < 1 || image.width > kMaxSurfaceSide ||
-        image.height > kMaxSurfaceSide) {
+    if (image.width < 1 || image.height < 1 || image.width > kMaxSurfaceSide || image.height > kMaxSurfaceSide) {
         png_image_free(&image);
         return nullptr;
     }
@@ -135,8 +134,8 @@ void JpegQuiet(j_common_ptr, int) {}
 
 // Kept apart from DecodeJpeg so that nothing with a destructor lives in the
 // frame that longjmp leaves.
-bool RunJpeg(jpeg_decompress_struct* info, const void* data, std::size_t size,
-             std::unique_ptr<Surface>* out, std::vector<unsigned char>* line)
+bool RunJpeg(jpeg_decompress_struct* info, const void* data, std::size_t size, std::unique_ptr<Surface>* out,
+             std::vector<unsigned char>* line)
 {
     jpeg_mem_src(info, static_cast<const unsigned char*>(data), static_cast<unsigned long>(size));
     if (jpeg_read_header(info, TRUE) != JPEG_HEADER_OK)
@@ -212,14 +211,10 @@ std::unique_ptr<Surface> DecodeTexturePicture(const void* data, std::size_t size
     if (!IsShowablePictureSize(header.width, header.height))
         return nullptr;
     switch (header.format) {
-    case PictureFormat::Png:
-        return DecodePng(data, size);
-    case PictureFormat::Jpeg:
-        return DecodeJpeg(data, size);
-    case PictureFormat::Bitmap:
-        return DecodeBitmap(data, size);
-    case PictureFormat::Unknown:
-        break;
+    case PictureFormat::Png: return DecodePng(data, size);
+    case PictureFormat::Jpeg: return DecodeJpeg(data, size);
+    case PictureFormat::Bitmap: return DecodeBitmap(data, size);
+    case PictureFormat::Unknown: break;
     }
     return nullptr;
 }

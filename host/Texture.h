@@ -20,8 +20,7 @@ public:
     // A streaming texture of that size; null on failure. Opaque textures
     // (the frame) take uploads by plain row copies; keyed ones carry alpha.
     enum class Kind { Opaque, Keyed };
-    static std::unique_ptr<Texture> Create(Renderer& renderer, int width, int height,
-                                           Kind kind = Kind::Opaque);
+    static std::unique_ptr<Texture> Create(Renderer& renderer, int width, int height, Kind kind = Kind::Opaque);
     ~Texture();
     Texture(const Texture&) = delete;
     Texture& operator=(const Texture&) = delete;

@@ -22,8 +22,7 @@ namespace {
 bool HasWindowManager()
 {
     const char* driver = SDL_GetCurrentVideoDriver();
-    return driver == nullptr ||
-           (std::strcmp(driver, "dummy") != 0 && std::strcmp(driver, "offscreen") != 0);
+    return driver == nullptr || (std::strcmp(driver, "dummy") != 0 && std::strcmp(driver, "offscreen") != 0);
 }
 
 void PostFocusGained(SDL_Window* window)
@@ -129,8 +128,8 @@ bool Window::Open(const std::string& title, int left, int top, int width, int he
         std::fprintf(stderr, "quellmark: %s\n", DisplayProblem().c_str());
         return false;
     }
-    this->window.reset(SDL_CreateWindow(title.c_str(), left, top, width, height,
-                                        SDL_WINDOW_BORDERLESS | SDL_WINDOW_HIDDEN));
+    this->window.reset(
+        SDL_CreateWindow(title.c_str(), left, top, width, height, SDL_WINDOW_BORDERLESS | SDL_WINDOW_HIDDEN));
     if (!this->window) {
         std::fprintf(stderr, "quellmark: cannot create the window: %s\n", SDL_GetError());
         return false;
@@ -202,8 +201,8 @@ bool SetWindowFullscreen(WindowHandle handle, bool on, int width, int height)
     wanted.h = height;
     SDL_DisplayMode closest{};
     const int display = SDL_GetWindowDisplayIndex(w);
-    if (SDL_GetClosestDisplayMode(display < 0 ? 0 : display, &wanted, &closest) != nullptr &&
-        closest.w == width && closest.h == height && SDL_SetWindowDisplayMode(w, &closest) == 0 &&
+    if (SDL_GetClosestDisplayMode(display < 0 ? 0 : display, &wanted, &closest) != nullptr && closest.w == width &&
+        closest.h == height && SDL_SetWindowDisplayMode(w, &closest) == 0 &&
         SDL_SetWindowFullscreen(w, SDL_WINDOW_FULLSCREEN) == 0)
         return true;
     // Over the desktop: the borderless window first covers the display

@@ -23,8 +23,7 @@ namespace {
 int ConnectionLost(Display* display)
 {
     const char* name = display != nullptr ? DisplayString(display) : nullptr;
-    std::fprintf(stderr, "quellmark: the connection to the X display \"%s\" was lost\n",
-                 name != nullptr ? name : "");
+    std::fprintf(stderr, "quellmark: the connection to the X display \"%s\" was lost\n", name != nullptr ? name : "");
     std::fflush(nullptr);
     _exit(1);
 }

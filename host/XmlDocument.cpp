@@ -36,9 +36,7 @@ void FreeXPathObject::operator()(_xmlXPathObject* object) const
     xmlXPathFreeObject(object);
 }
 
-XmlNodeSet::XmlNodeSet(OwnedXPathObject x_result) : result(std::move(x_result))
-{
-}
+XmlNodeSet::XmlNodeSet(OwnedXPathObject x_result) : result(std::move(x_result)) {}
 
 size_t XmlNodeSet::GetCount() const
 {
@@ -94,8 +92,8 @@ bool XmlDocument::LoadFile(const std::string& system_path)
     ReadProblem problem = ReadFileUpTo(system_path, kDataFileLimit, bytes);
     if (problem != ReadProblem::None) {
         if (problem == ReadProblem::TooLarge || problem == ReadProblem::NotAFile)
-            TellOnce(system_path, NativePath(system_path) + " " + ProblemWords(problem, kDataFileLimit) +
-                                      "; it is not read");
+            TellOnce(system_path,
+                     NativePath(system_path) + " " + ProblemWords(problem, kDataFileLimit) + "; it is not read");
         this->errors.push_back(problem == ReadProblem::TooLarge ? "file larger than the limit for data files"
                                                                 : "file does not open");
         return false;

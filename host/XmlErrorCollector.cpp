@@ -28,9 +28,7 @@ void CollectStructured(void* context, xmlErrorPtr error)
 
 // Messages that bypass the structured channel (a few old code paths) are
 // dropped: the program shows and writes no error text.
-void DropGeneric(void*, const char*, ...)
-{
-}
+void DropGeneric(void*, const char*, ...) {}
 
 } // namespace
 

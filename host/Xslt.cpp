@@ -683,7 +683,6 @@ struct XsltSheet::Handle {
     int64_t checked_at_changes = -1;
 };
 
-
 XsltSheet::XsltSheet(std::unique_ptr<Handle> x_handle) : handle(std::move(x_handle)) {}
 XsltSheet::~XsltSheet() = default;
 

@@ -24,10 +24,10 @@ void AlignmentBox::SetContentRect(int32_t x_left, int32_t x_top, int32_t x_right
 
 bool AlignmentBox::Calculate()
 {
-    const int64_t free_width = std::max<int64_t>(
-        0, (int64_t{this->outer_right} - this->outer_left) - (int64_t{this->content_right} - this->content_left));
-    const int64_t free_height = std::max<int64_t>(
-        0, (int64_t{this->outer_bottom} - this->outer_top) - (int64_t{this->content_bottom} - this->content_top));
+    const int64_t free_width = std::max<int64_t>(0, (int64_t{this->outer_right} - this->outer_left) -
+                                                        (int64_t{this->content_right} - this->content_left));
+    const int64_t free_height = std::max<int64_t>(0, (int64_t{this->outer_bottom} - this->outer_top) -
+                                                         (int64_t{this->content_bottom} - this->content_top));
     this->x = 0;
     this->y = 0;
     if (this->mode < al_left_top || this->mode > al_center)

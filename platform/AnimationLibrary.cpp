@@ -180,9 +180,7 @@ void AnimationLibrary::SetBackward(std::string name)
         animation->forward = false;
 }
 
-void AnimationLibrary::Rewind(std::string)
-{
-}
+void AnimationLibrary::Rewind(std::string) {}
 
 XCanvas* AnimationLibrary::GetFrame(std::string name, int32_t index)
 {

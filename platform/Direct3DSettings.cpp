@@ -30,7 +30,8 @@ bool Direct3DSettings::Load(const std::string& path)
             fault = "does not read";
     }
     if (fault != nullptr) {
-        std::fprintf(stderr, "quellmark: the settings file of device 3, %s, %s\n", host::NativePath(file).c_str(), fault);
+        std::fprintf(stderr, "quellmark: the settings file of device 3, %s, %s\n", host::NativePath(file).c_str(),
+                     fault);
         return false;
     }
     auto number = [&](const char* key) { return StrToInt(options.Get(key)); };

@@ -79,8 +79,7 @@ host::Texture* Direct3DTexture::Video(host::Renderer& renderer)
         return nullptr;
     const bool stale = !this->video || this->video_renderer != &renderer ||
                        this->video_generation != renderer.Generation() ||
-                       this->video->Width() != this->level0->Width() ||
-                       this->video->Height() != this->level0->Height();
+                       this->video->Width() != this->level0->Width() || this->video->Height() != this->level0->Height();
     if (stale) {
         this->video.reset();
         this->video = host::Texture::Create(renderer, this->level0->Width(), this->level0->Height());
@@ -103,8 +102,7 @@ host::Texture* Direct3DTexture::Video(host::Renderer& renderer)
     return this->video.get();
 }
 
-void XDirect3DVertexQuad::Create(int32_t x, int32_t y, int32_t width, int32_t height, int32_t x_depth,
-                                 bool x_textured)
+void XDirect3DVertexQuad::Create(int32_t x, int32_t y, int32_t width, int32_t height, int32_t x_depth, bool x_textured)
 {
     this->textured = x_textured;
     Move(x, y, width, height, x_depth);
@@ -165,8 +163,7 @@ bool XDirect3DQuad::Create(const std::string& x_name, int32_t width, int32_t hei
     return this->texture != nullptr || this->surface != nullptr;
 }
 
-bool XDirect3DQuad::Load(const std::string& path,
-                         std::unique_ptr<host::Surface> (*decode)(const std::string&))
+bool XDirect3DQuad::Load(const std::string& path, std::unique_ptr<host::Surface> (*decode)(const std::string&))
 {
     Drop();
     this->name = path;
@@ -209,8 +206,9 @@ std::vector<XDirect3DSpriteLayer*>& Layers()
 
 void Sort()
 {
-    std::stable_sort(Layers().begin(), Layers().end(),
-                     [](const XDirect3DSpriteLayer* a, const XDirect3DSpriteLayer* b) { return a->Depth() < b->Depth(); });
+    std::stable_sort(
+        Layers().begin(), Layers().end(),
+        [](const XDirect3DSpriteLayer* a, const XDirect3DSpriteLayer* b) { return a->Depth() < b->Depth(); });
 }
 
 } // namespace

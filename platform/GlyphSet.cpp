@@ -131,8 +131,8 @@ void GlyphSet::LoadStrip()
     const int32_t size = this->font->GetSize();
     // A strip too short for 95 cells is refused: glyph rows past its end
     // would be read as missing ink, and a huge size would be allocated.
-    if (canvas->LoadFromFile(this->font->GetFontName()) && size >= 1 &&
-        canvas->GetHeight() >= 95 * size && canvas->GetWidth() >= size)
+    if (canvas->LoadFromFile(this->font->GetFontName()) && size >= 1 && canvas->GetHeight() >= 95 * size &&
+        canvas->GetWidth() >= size)
         this->strip = std::move(canvas);
     FillDescents();
     MeasureGlyphWidths();
@@ -329,8 +329,7 @@ XCanvas* GlyphSet::RenderText() const
         const int32_t w = this->widths[c];
         const int32_t g = GlyphFromChar(c);
         this->strip->SetColorKey(0);
-        if (g < 0 || w < 1 ||
-            !canvas->DrawRect(this->strip.get(), x, 0, 0, g * size, w - 1, g * size + size - 1))
+        if (g < 0 || w < 1 || !canvas->DrawRect(this->strip.get(), x, 0, 0, g * size, w - 1, g * size + size - 1))
             return nullptr;
         x += w;
     }

@@ -150,18 +150,10 @@ void MainWindowProc(const host::Message& message)
         calls.SetActive(true);
         RestoreVolumes();
         break;
-    case MessageKind::Activated:
-        calls.SetActive(true);
-        break;
-    case MessageKind::Exposed:
-        Paint();
-        break;
-    case MessageKind::DisplayChanged:
-        calls.SetActive(false);
-        break;
-    case MessageKind::MouseMove:
-        MouseMove(message);
-        break;
+    case MessageKind::Activated: calls.SetActive(true); break;
+    case MessageKind::Exposed: Paint(); break;
+    case MessageKind::DisplayChanged: calls.SetActive(false); break;
+    case MessageKind::MouseMove: MouseMove(message); break;
     case MessageKind::LeftDown:
         calls.SetButtonPoint(message.screen_x, message.screen_y);
         LeftDown();
@@ -179,12 +171,9 @@ void MainWindowProc(const host::Message& message)
         calls.SetButtonPoint(message.screen_x, message.screen_y);
         calls.SetRightButtonUp(true);
         break;
-    case MessageKind::MoveEnded:
-        calls.SetActive(true);
-        break;
+    case MessageKind::MoveEnded: calls.SetActive(true); break;
     case MessageKind::Deactivated:
-    case MessageKind::Quit:
-        break;
+    case MessageKind::Quit: break;
     }
 }
 

@@ -68,10 +68,11 @@ bool OptionsStore::Load(std::string x_path)
         const std::string& copy = OptionsStore::options->GetDamagedCopy();
         if (!copy.empty() || told.insert(x_path).second) {
             const std::string shown = host::NativePath(x_path);
-            PostNotice("OPTIONS FILE DAMAGED",
-                       copy.empty() ? "the options file " + shown + " does not read; it is left as it is and the defaults are used"
-                                    : "the options file " + shown + " does not read; it is kept as " +
-                                          host::NativePath(copy) + " and the defaults are used");
+            PostNotice("OPTIONS FILE DAMAGED", copy.empty()
+                                                   ? "the options file " + shown +
+                                                         " does not read; it is left as it is and the defaults are used"
+                                                   : "the options file " + shown + " does not read; it is kept as " +
+                                                         host::NativePath(copy) + " and the defaults are used");
         }
     }
     CompleteFromDefaults(*OptionsStore::options, DefaultsPath());
@@ -89,9 +90,10 @@ bool OptionsStore::Save()
         return false;
     }
     if (!OptionsStore::options->Save()) {
-        PostNotice("OPTIONS NOT SAVED",
-                   "the options could not be saved to " + host::NativePath(OptionsStore::path) +
-                       (OptionsStore::options->IsPartlyRead() ? ": it did not read whole, so it is left as it is" : ""));
+        PostNotice(
+            "OPTIONS NOT SAVED",
+            "the options could not be saved to " + host::NativePath(OptionsStore::path) +
+                (OptionsStore::options->IsPartlyRead() ? ": it did not read whole, so it is left as it is" : ""));
         // The options held stay as the player set them for this session.
         return false;
     }

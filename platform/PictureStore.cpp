@@ -18,11 +18,10 @@ int32_t DepthOnVisibility(int32_t depth, bool visible)
 void UpdateUsableMark(PictureRecord& p)
 {
     if (!p.whole) {
-        const bool outside = p.source_left < p.left || p.source_top < p.top ||
-                             static_cast<int64_t>(p.source_left) + p.source_width >
-                                 static_cast<int64_t>(p.left) + p.width ||
-                             static_cast<int64_t>(p.source_top) + p.source_height >
-                                 static_cast<int64_t>(p.top) + p.height;
+        const bool outside =
+            p.source_left < p.left || p.source_top < p.top ||
+            static_cast<int64_t>(p.source_left) + p.source_width > static_cast<int64_t>(p.left) + p.width ||
+            static_cast<int64_t>(p.source_top) + p.source_height > static_cast<int64_t>(p.top) + p.height;
         if (outside)
             p.whole = true;
     } else {
@@ -212,8 +211,7 @@ int32_t PictureStore::AttachBackBuffer(int32_t kind)
             if (it->second.back_buffer) {
                 Forget(it->first);
                 it = this->pictures.erase(it);
-            }
-            else
+            } else
                 ++it;
         }
     }
@@ -247,12 +245,12 @@ bool PictureStore::DeletePicture(int32_t id, bool destroy)
 
 void PictureStore::Keep(PictureRecord& record)
 {
-    if (record.path.empty() || record.written || record.back_buffer || !record.own || record.attachment
-        || record.own->IsLimited())
+    if (record.path.empty() || record.written || record.back_buffer || !record.own || record.attachment ||
+        record.own->IsLimited())
         return;
     const size_t pixels = static_cast<size_t>(record.width) * record.height;
-    if (record.width >= kKeptSide || record.height >= kKeptSide || this->kept_pixels + pixels > kKeptPixels
-        || this->kept.count(record.path) != 0)
+    if (record.width >= kKeptSide || record.height >= kKeptSide || this->kept_pixels + pixels > kKeptPixels ||
+        this->kept.count(record.path) != 0)
         return;
     this->kept_pixels += pixels;
     this->kept.emplace(record.path, std::move(record.own));
@@ -362,8 +360,8 @@ COLORREF PictureStore::GetPicturePixel(int32_t id, int32_t x, int32_t y) const
     return c;
 }
 
-bool PictureStore::Copy(PictureRecord& target, const PictureRecord& source, int32_t sx, int32_t sy,
-                        int32_t w, int32_t h, int32_t x, int32_t y)
+bool PictureStore::Copy(PictureRecord& target, const PictureRecord& source, int32_t sx, int32_t sy, int32_t w,
+                        int32_t h, int32_t x, int32_t y)
 {
     const COLORREF key = source.key;
     return target.surface->Blit(*source.surface, sx, sy, w, h, x, y, source.keyed ? &key : nullptr);
@@ -377,8 +375,7 @@ bool PictureStore::DrawPicture(int32_t target, int32_t source, int32_t x, int32_
         return false;
     if (s->whole)
         return Copy(*t, *s, 0, 0, s->width, s->height, x, y);
-    return Copy(*t, *s, s->source_left - s->left, s->source_top - s->top, s->source_width,
-                s->source_height, x, y);
+    return Copy(*t, *s, s->source_left - s->left, s->source_top - s->top, s->source_width, s->source_height, x, y);
 }
 
 bool PictureStore::DrawPictureKeyed(int32_t target, int32_t source, int32_t x, int32_t y, COLORREF key)
@@ -393,12 +390,12 @@ bool PictureStore::DrawPictureKeyed(int32_t target, int32_t source, int32_t x, i
     keyed_source.key = key & 0xFFFFFFu;
     if (s->whole)
         return Copy(*t, keyed_source, 0, 0, s->width, s->height, x, y);
-    return Copy(*t, keyed_source, s->source_left - s->left, s->source_top - s->top, s->source_width,
-                s->source_height, x, y);
+    return Copy(*t, keyed_source, s->source_left - s->left, s->source_top - s->top, s->source_width, s->source_height,
+                x, y);
 }
 
-bool PictureStore::DrawPictureRect(int32_t target, int32_t source, int32_t x, int32_t y,
-                                   int32_t left, int32_t top, int32_t right, int32_t bottom)
+bool PictureStore::DrawPictureRect(int32_t target, int32_t source, int32_t x, int32_t y, int32_t left, int32_t top,
+                                   int32_t right, int32_t bottom)
 {
     PictureRecord* t = Target(target);
     PictureRecord* s = Lookup(source);
@@ -409,8 +406,7 @@ bool PictureStore::DrawPictureRect(int32_t target, int32_t source, int32_t x, in
     return Copy(*t, *s, left, top, right - left, bottom - top, x, y);
 }
 
-bool PictureStore::CopyPicture(int32_t target, int32_t source, int32_t left, int32_t top,
-                               int32_t right, int32_t bottom)
+bool PictureStore::CopyPicture(int32_t target, int32_t source, int32_t left, int32_t top, int32_t right, int32_t bottom)
 {
     PictureRecord* t = Target(target);
     PictureRecord* s = Lookup(source);
@@ -430,8 +426,7 @@ bool PictureStore::FillPicture(int32_t id, COLORREF color)
     return true;
 }
 
-bool PictureStore::DrawPictureLine(int32_t id, int32_t x1, int32_t y1, int32_t x2, int32_t y2,
-                                   COLORREF color)
+bool PictureStore::DrawPictureLine(int32_t id, int32_t x1, int32_t y1, int32_t x2, int32_t y2, COLORREF color)
 {
     PictureRecord* p = Target(id);
     if (p == nullptr || !this->rules.offers_lines)
@@ -529,10 +524,22 @@ bool PictureStore::PaintEdge(PictureRecord& t, const PictureRecord& s, int32_t m
     }
     int32_t x = 0, y = 0;
     switch (mode) {
-    case 1: x = 16; y = 0; break;
-    case 2: x = 16; y = H - h; break;
-    case 3: x = 0; y = 16; break;
-    default: x = W - w; y = 16; break;
+    case 1:
+        x = 16;
+        y = 0;
+        break;
+    case 2:
+        x = 16;
+        y = H - h;
+        break;
+    case 3:
+        x = 0;
+        y = 16;
+        break;
+    default:
+        x = W - w;
+        y = 16;
+        break;
     }
     Copy(t, strip, 0, 0, strip.width, strip.height, x, y);
     return true;
@@ -553,10 +560,22 @@ bool PictureStore::PaintCorner(PictureRecord& t, const PictureRecord& s, int32_t
     Copy(corner, s, 0, 0, std::min(W, w), std::min(H, h), 0, 0);
     int32_t x = 0, y = 0;
     switch (mode) {
-    case 5: x = 0; y = 0; break;
-    case 6: x = W - w; y = 0; break;
-    case 7: x = 0; y = H - h; break;
-    default: x = W - w; y = H - h; break;
+    case 5:
+        x = 0;
+        y = 0;
+        break;
+    case 6:
+        x = W - w;
+        y = 0;
+        break;
+    case 7:
+        x = 0;
+        y = H - h;
+        break;
+    default:
+        x = W - w;
+        y = H - h;
+        break;
     }
     Copy(t, corner, 0, 0, w, h, x, y);
     return true;

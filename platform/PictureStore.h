@@ -60,12 +60,12 @@ class PictureStore {
 public:
     struct Rules {
         int32_t kind = 2;
-        bool key_set_once = true;      // later keys are ignored (and succeed)
+        bool key_set_once = true; // later keys are ignored (and succeed)
         bool visible_when_made = false;
         int32_t created_depth = kPictureBaseDepth; // CreatePicture
         int32_t loaded_depth = kPictureBaseDepth;  // LoadPicture
-        bool reads_pixels = true;      // false: GetPicturePixel is always 0
-        bool empty_rect_succeeds = true; // DrawPictureRect with right/bottom < 1
+        bool reads_pixels = true;                  // false: GetPicturePixel is always 0
+        bool empty_rect_succeeds = true;           // DrawPictureRect with right/bottom < 1
         bool offers_fill = true;
         bool offers_lines = true;
         // Reads a picture file (system path) into a surface, null on failure.
@@ -74,8 +74,7 @@ public:
         // a created or loaded picture from record.width, height and path; for
         // the back buffer to the store's back buffer) and returns what it
         // keeps beside the record; a null surface refuses the picture.
-        std::unique_ptr<PictureAttachment> (*attach)(PictureRecord& record, PictureOrigin origin,
-                                                     int32_t id) = nullptr;
+        std::unique_ptr<PictureAttachment> (*attach)(PictureRecord& record, PictureOrigin origin, int32_t id) = nullptr;
     };
 
     explicit PictureStore(const Rules& rules);
@@ -100,10 +99,9 @@ public:
     bool DrawPicture(int32_t target, int32_t source, int32_t x, int32_t y);
     // DrawPicture as if the source had the colour key, whatever its own.
     bool DrawPictureKeyed(int32_t target, int32_t source, int32_t x, int32_t y, COLORREF key);
-    bool DrawPictureRect(int32_t target, int32_t source, int32_t x, int32_t y, int32_t left,
-                         int32_t top, int32_t right, int32_t bottom);
-    bool CopyPicture(int32_t target, int32_t source, int32_t left, int32_t top, int32_t right,
-                     int32_t bottom);
+    bool DrawPictureRect(int32_t target, int32_t source, int32_t x, int32_t y, int32_t left, int32_t top, int32_t right,
+                         int32_t bottom);
+    bool CopyPicture(int32_t target, int32_t source, int32_t left, int32_t top, int32_t right, int32_t bottom);
     bool PaintPictureTextures(int32_t target, int32_t source, int32_t offset, int32_t mode);
     bool FillPicture(int32_t id, COLORREF color);
     bool DrawPictureLine(int32_t id, int32_t x1, int32_t y1, int32_t x2, int32_t y2, COLORREF color);
@@ -139,8 +137,8 @@ private:
     // Gives the record its attachment; false when the back-end refuses it.
     bool Attach(PictureRecord& record, PictureOrigin origin);
     static void Placed(const PictureRecord& record);
-    bool Copy(PictureRecord& target, const PictureRecord& source, int32_t sx, int32_t sy,
-              int32_t w, int32_t h, int32_t x, int32_t y);
+    bool Copy(PictureRecord& target, const PictureRecord& source, int32_t sx, int32_t sy, int32_t w, int32_t h,
+              int32_t x, int32_t y);
     bool PaintEdge(PictureRecord& target, const PictureRecord& source, int32_t mode);
     bool PaintCorner(PictureRecord& target, const PictureRecord& source, int32_t mode);
     bool PaintFill(PictureRecord& target, const PictureRecord& source, int32_t mode);

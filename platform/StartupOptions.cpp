@@ -43,8 +43,7 @@ std::string IntroPicturePath(const std::string& intro_folder, ScreenSize size)
     return intro_folder + "\\" + SizeSuffix(size) + ".bmp";
 }
 
-std::string DesktopPicturePath(const std::string& desktop_folder, const std::string& background,
-                               ScreenSize size)
+std::string DesktopPicturePath(const std::string& desktop_folder, const std::string& background, ScreenSize size)
 {
     if (!IsPlainName(background)) {
         return "";

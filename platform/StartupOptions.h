@@ -30,5 +30,4 @@ std::string IntroPicturePath(const std::string& intro_folder, ScreenSize size);
 // picture drawn for the screen size ("\SKY_1024x768.bmp"), every other
 // name "\<name>.jpg". Empty when the name is not a plain name (it would
 // lead out of the desktop folder).
-std::string DesktopPicturePath(const std::string& desktop_folder, const std::string& background,
-                               ScreenSize size);
+std::string DesktopPicturePath(const std::string& desktop_folder, const std::string& background, ScreenSize size);

@@ -111,8 +111,8 @@ public:
     virtual XControl* TrackedControl(XControl* /*frame*/) { return nullptr; }
 
     // The form loader's factory, by type keyword; null when unknown.
-    virtual XControl* CreateControl(const std::string& /*keyword*/, XControl* /*owner*/, int /*z_order*/,
-                                    int /*left*/, int /*top*/, int /*width*/, int /*height*/, bool /*changed*/)
+    virtual XControl* CreateControl(const std::string& /*keyword*/, XControl* /*owner*/, int /*z_order*/, int /*left*/,
+                                    int /*top*/, int /*width*/, int /*height*/, bool /*changed*/)
     {
         return nullptr;
     }

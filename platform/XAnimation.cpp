@@ -7,8 +7,7 @@
 
 XAnimation::XAnimation(std::string x_name, int32_t x_first, int32_t x_last)
     : first(x_first), last(x_last), name(std::move(x_name))
-{
-}
+{}
 
 XAnimation::~XAnimation() = default;
 

@@ -78,8 +78,7 @@ bool XCanvas::FreeSurface()
     } else if (this->holds_share) {
         this->holds_share = false;
         auto it = shared_pictures->find(this->source_path);
-        const bool evict = (this->width >= kLargeSide && this->height >= kLargeSide) ||
-                           this->release_on_unload != 0;
+        const bool evict = (this->width >= kLargeSide && this->height >= kLargeSide) || this->release_on_unload != 0;
         if (it != shared_pictures->end() && it->second.id == this->picture_id) {
             --it->second.use_count;
             if (evict && it->second.use_count <= 0) {
@@ -294,25 +293,24 @@ bool XCanvas::DrawKeyed(const XCanvas* source, int32_t x, int32_t y, COLORREF ke
     return store == nullptr || store->DrawPictureKeyed(this->picture_id, source->picture_id, x, y, key);
 }
 
-bool XCanvas::DrawRect(const XCanvas* source, int32_t x, int32_t y, int32_t rect_left,
-                       int32_t rect_top, int32_t rect_right, int32_t rect_bottom)
+bool XCanvas::DrawRect(const XCanvas* source, int32_t x, int32_t y, int32_t rect_left, int32_t rect_top,
+                       int32_t rect_right, int32_t rect_bottom)
 {
-    if (source == nullptr || x < 0 || y < 0 || rect_left < 0 || rect_top < 0 || rect_right < 0 ||
-        rect_bottom < 0)
+    if (source == nullptr || x < 0 || y < 0 || rect_left < 0 || rect_top < 0 || rect_right < 0 || rect_bottom < 0)
         return false;
     PictureStore* store = Pictures();
-    return store == nullptr || store->DrawPictureRect(this->picture_id, source->picture_id, x, y,
-                                                      rect_left, rect_top, rect_right, rect_bottom);
+    return store == nullptr || store->DrawPictureRect(this->picture_id, source->picture_id, x, y, rect_left, rect_top,
+                                                      rect_right, rect_bottom);
 }
 
-bool XCanvas::CopyFrom(const XCanvas* source, int32_t rect_left, int32_t rect_top,
-                       int32_t rect_right, int32_t rect_bottom)
+bool XCanvas::CopyFrom(const XCanvas* source, int32_t rect_left, int32_t rect_top, int32_t rect_right,
+                       int32_t rect_bottom)
 {
     if (source == nullptr || rect_left < 0 || rect_top < 0 || rect_right < 0 || rect_bottom < 0)
         return false;
     PictureStore* store = Pictures();
-    return store == nullptr || store->CopyPicture(this->picture_id, source->picture_id, rect_left,
-                                                  rect_top, rect_right, rect_bottom);
+    return store == nullptr ||
+           store->CopyPicture(this->picture_id, source->picture_id, rect_left, rect_top, rect_right, rect_bottom);
 }
 
 bool XCanvas::Fill(COLORREF color)
@@ -338,8 +336,7 @@ bool XCanvas::PaintTextures(const XCanvas* fill, int32_t offset, int32_t mode)
     const struct {
         Edge edge;
         int32_t mode;
-    } order[] = {{Up, 1},     {Down, 2},     {Left, 3},     {Right, 4},
-                 {UpLeft, 5}, {UpRight, 6}, {DownLeft, 7}, {DownRight, 8}};
+    } order[] = {{Up, 1}, {Down, 2}, {Left, 3}, {Right, 4}, {UpLeft, 5}, {UpRight, 6}, {DownLeft, 7}, {DownRight, 8}};
     for (const auto& step : order) {
         XCanvas* texture = this->textures[step.edge];
         if (this->texture_names[step.edge].empty() || texture == nullptr)
@@ -365,8 +362,8 @@ bool XCanvas::FillRect(COLORREF color, int32_t x1, int32_t y1, int32_t x2, int32
 {
     if (!line_drawing)
         return true;
-    if (x1 < 0 || y1 < 0 || x2 < 0 || y2 < 0 || x1 >= this->width || y1 >= this->height ||
-        x2 >= this->width || y2 >= this->height)
+    if (x1 < 0 || y1 < 0 || x2 < 0 || y2 < 0 || x1 >= this->width || y1 >= this->height || x2 >= this->width ||
+        y2 >= this->height)
         return false;
     PictureStore* store = Pictures();
     const PictureRecord* picture = store != nullptr ? store->Find(this->picture_id) : nullptr;
@@ -412,14 +409,38 @@ void XCanvas::DeleteTextures()
     }
 }
 
-void XCanvas::SetTextureUpLeft(std::string path) { SetTexture(UpLeft, std::move(path)); }
-void XCanvas::SetTextureUp(std::string path) { SetTexture(Up, std::move(path)); }
-void XCanvas::SetTextureUpRight(std::string path) { SetTexture(UpRight, std::move(path)); }
-void XCanvas::SetTextureLeft(std::string path) { SetTexture(Left, std::move(path)); }
-void XCanvas::SetTextureRight(std::string path) { SetTexture(Right, std::move(path)); }
-void XCanvas::SetTextureDownLeft(std::string path) { SetTexture(DownLeft, std::move(path)); }
-void XCanvas::SetTextureDown(std::string path) { SetTexture(Down, std::move(path)); }
-void XCanvas::SetTextureDownRight(std::string path) { SetTexture(DownRight, std::move(path)); }
+void XCanvas::SetTextureUpLeft(std::string path)
+{
+    SetTexture(UpLeft, std::move(path));
+}
+void XCanvas::SetTextureUp(std::string path)
+{
+    SetTexture(Up, std::move(path));
+}
+void XCanvas::SetTextureUpRight(std::string path)
+{
+    SetTexture(UpRight, std::move(path));
+}
+void XCanvas::SetTextureLeft(std::string path)
+{
+    SetTexture(Left, std::move(path));
+}
+void XCanvas::SetTextureRight(std::string path)
+{
+    SetTexture(Right, std::move(path));
+}
+void XCanvas::SetTextureDownLeft(std::string path)
+{
+    SetTexture(DownLeft, std::move(path));
+}
+void XCanvas::SetTextureDown(std::string path)
+{
+    SetTexture(Down, std::move(path));
+}
+void XCanvas::SetTextureDownRight(std::string path)
+{
+    SetTexture(DownRight, std::move(path));
+}
 
 bool XCanvas::LoadTexturePicture(XCanvas** slot, int32_t* key, const std::string& path)
 {

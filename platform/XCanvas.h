@@ -60,10 +60,9 @@ public:
     bool Draw(const XCanvas* source, int32_t x, int32_t y);
     // Draw with the colour key given instead of the source's own.
     bool DrawKeyed(const XCanvas* source, int32_t x, int32_t y, COLORREF key);
-    bool DrawRect(const XCanvas* source, int32_t x, int32_t y, int32_t rect_left, int32_t rect_top,
-                  int32_t rect_right, int32_t rect_bottom);
-    bool CopyFrom(const XCanvas* source, int32_t rect_left, int32_t rect_top, int32_t rect_right,
+    bool DrawRect(const XCanvas* source, int32_t x, int32_t y, int32_t rect_left, int32_t rect_top, int32_t rect_right,
                   int32_t rect_bottom);
+    bool CopyFrom(const XCanvas* source, int32_t rect_left, int32_t rect_top, int32_t rect_right, int32_t rect_bottom);
     bool Fill(COLORREF color);
     // Tiles the fill canvas (mode 9 when an Up texture is set), then the
     // edge and corner textures that are set.
@@ -134,7 +133,7 @@ private:
     void DeleteTextures();
 
     std::string texture_names[EdgeCount];
-    XCanvas* textures[EdgeCount] = {}; // not owned: the texture list's
+    XCanvas* textures[EdgeCount] = {};                                  // not owned: the texture list's
     int32_t texture_keys[EdgeCount] = {-1, -1, -1, -1, -1, -1, -1, -1}; // in the texture list
     std::string animation_name;
     int32_t frame_index = 0;

@@ -22,8 +22,8 @@ int32_t StepCount()
 } // namespace
 
 XCaption::XCaption(XFont* x_font, int32_t x_left, int32_t x_top, int32_t x_z_order, std::string x_text)
-    : font(x_font), painter(std::make_unique<XTextPainter>()), text(std::move(x_text)), left(x_left),
-      top(x_top), z_order(x_z_order)
+    : font(x_font), painter(std::make_unique<XTextPainter>()), text(std::move(x_text)), left(x_left), top(x_top),
+      z_order(x_z_order)
 {
     ReCreateObject();
 }
@@ -251,8 +251,7 @@ void XCaption::DrawEntry(const GlyphEntry& entry, bool from_above)
             source_top = 0;
             visible_height = glyph->GetHeight();
         }
-        this->canvas->DrawRect(glyph, gl, gt < 0 ? 0 : gt, source_left, source_top, visible_width,
-                               visible_height);
+        this->canvas->DrawRect(glyph, gl, gt < 0 ? 0 : gt, source_left, source_top, visible_width, visible_height);
     }
     this->owner->PaintOwner();
 }

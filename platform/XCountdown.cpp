@@ -2,9 +2,7 @@
 
 #include "core/NumberText.h"
 
-XCountdown::XCountdown(int32_t x_seconds) : value(x_seconds)
-{
-}
+XCountdown::XCountdown(int32_t x_seconds) : value(x_seconds) {}
 
 void XCountdown::Subtract(int32_t n)
 {
@@ -29,7 +27,7 @@ std::string XCountdown::GetText()
         this->minutes_part = (this->value - 3600 * this->hours_part) / 60;
         this->seconds_part = this->value % 60;
     }
-    this->text = IntToStr(this->minutes_part) + ":" + (this->seconds_part <= 9 ? "0" : "")
-                 + IntToStr(this->seconds_part);
+    this->text =
+        IntToStr(this->minutes_part) + ":" + (this->seconds_part <= 9 ? "0" : "") + IntToStr(this->seconds_part);
     return this->text;
 }

@@ -88,8 +88,7 @@ Matrix LookAt(std::array<float, 3> eye, std::array<float, 3> at, std::array<floa
     const auto z = Normalize({at[0] - eye[0], at[1] - eye[1], at[2] - eye[2]});
     const auto x = Normalize(Cross(up, z));
     const auto y = Cross(z, x);
-    return {x[0], y[0], z[0], 0, x[1], y[1], z[1], 0, x[2], y[2], z[2], 0,
-            -Dot(x, eye), -Dot(y, eye), -Dot(z, eye), 1};
+    return {x[0], y[0], z[0], 0, x[1], y[1], z[1], 0, x[2], y[2], z[2], 0, -Dot(x, eye), -Dot(y, eye), -Dot(z, eye), 1};
 }
 
 } // namespace
@@ -182,14 +181,13 @@ long XDirect3DDevice::MakeDevice(host::WindowHandle x_window, int32_t width, int
     return 0;
 }
 
-long XDirect3DDevice::SetFullscreenMode(host::WindowHandle x_window, int32_t width, int32_t height,
-                                        int32_t, int32_t, int32_t)
+long XDirect3DDevice::SetFullscreenMode(host::WindowHandle x_window, int32_t width, int32_t height, int32_t, int32_t,
+                                        int32_t)
 {
     return MakeDevice(x_window, width, height, false);
 }
 
-long XDirect3DDevice::SetWindowedMode(host::WindowHandle x_window, int32_t width, int32_t height,
-                                      int32_t, int32_t)
+long XDirect3DDevice::SetWindowedMode(host::WindowHandle x_window, int32_t width, int32_t height, int32_t, int32_t)
 {
     return MakeDevice(x_window, width, height, true);
 }

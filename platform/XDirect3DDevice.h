@@ -43,10 +43,9 @@ public:
 
     // False when the settings file cannot be read.
     bool Init(host::WindowHandle window, bool flag) override;
-    long SetFullscreenMode(host::WindowHandle window, int32_t width, int32_t height,
-                           int32_t bits_per_pixel, int32_t unused1, int32_t unused2) override;
-    long SetWindowedMode(host::WindowHandle window, int32_t width, int32_t height, int32_t left,
-                         int32_t top) override;
+    long SetFullscreenMode(host::WindowHandle window, int32_t width, int32_t height, int32_t bits_per_pixel,
+                           int32_t unused1, int32_t unused2) override;
+    long SetWindowedMode(host::WindowHandle window, int32_t width, int32_t height, int32_t left, int32_t top) override;
     // Clears, draws the frame and presents; false while the display is
     // lost (it is then made anew and a full repaint requested).
     bool Flip() override;

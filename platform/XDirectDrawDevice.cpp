@@ -37,15 +37,14 @@ XDirectDrawDevice::~XDirectDrawDevice()
     ReleaseEverything();
 }
 
-long XDirectDrawDevice::SetFullscreenMode(host::WindowHandle x_window, int32_t width, int32_t height, int32_t,
-                          int32_t, int32_t)
+long XDirectDrawDevice::SetFullscreenMode(host::WindowHandle x_window, int32_t width, int32_t height, int32_t, int32_t,
+                                          int32_t)
 {
     this->pixel_format = 5;
     return SetUpScreen(x_window, width, height, false);
 }
 
-long XDirectDrawDevice::SetWindowedMode(host::WindowHandle x_window, int32_t width, int32_t height, int32_t,
-                        int32_t)
+long XDirectDrawDevice::SetWindowedMode(host::WindowHandle x_window, int32_t width, int32_t height, int32_t, int32_t)
 {
     this->pixel_format = 5;
     return SetUpScreen(x_window, width, height, true);

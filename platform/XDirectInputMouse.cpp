@@ -65,10 +65,22 @@ bool XDirectInputMouse::Init(host::WindowHandle, bool acquire)
     return true;
 }
 
-void XDirectInputMouse::SetAcquired(bool acquired) { State().acquired = acquired; }
-bool XDirectInputMouse::IsAcquired() { return State().acquired; }
-void XDirectInputMouse::SetFlag(bool flag) { State().flag = flag; }
-bool XDirectInputMouse::GetFlag() { return State().flag; }
+void XDirectInputMouse::SetAcquired(bool acquired)
+{
+    State().acquired = acquired;
+}
+bool XDirectInputMouse::IsAcquired()
+{
+    return State().acquired;
+}
+void XDirectInputMouse::SetFlag(bool flag)
+{
+    State().flag = flag;
+}
+bool XDirectInputMouse::GetFlag()
+{
+    return State().flag;
+}
 
 bool XDirectInputMouse::Release()
 {
@@ -81,18 +93,51 @@ bool XDirectInputMouse::Release()
     return true;
 }
 
-bool XDirectInputMouse::SetExclusive(bool v) { return State().exclusive = v; }
-bool XDirectInputMouse::IsExclusive() { return State().exclusive; }
-bool XDirectInputMouse::SetForeground(bool v) { return State().foreground = v; }
-bool XDirectInputMouse::IsForeground() { return State().foreground; }
-bool XDirectInputMouse::SetBuffered(bool v) { return State().buffered = v; }
-bool XDirectInputMouse::IsBuffered() { return State().buffered; }
-int32_t XDirectInputMouse::SetBufferSize(int32_t v) { return State().buffer_size = v; }
-int32_t XDirectInputMouse::GetBufferSize() { return State().buffer_size; }
+bool XDirectInputMouse::SetExclusive(bool v)
+{
+    return State().exclusive = v;
+}
+bool XDirectInputMouse::IsExclusive()
+{
+    return State().exclusive;
+}
+bool XDirectInputMouse::SetForeground(bool v)
+{
+    return State().foreground = v;
+}
+bool XDirectInputMouse::IsForeground()
+{
+    return State().foreground;
+}
+bool XDirectInputMouse::SetBuffered(bool v)
+{
+    return State().buffered = v;
+}
+bool XDirectInputMouse::IsBuffered()
+{
+    return State().buffered;
+}
+int32_t XDirectInputMouse::SetBufferSize(int32_t v)
+{
+    return State().buffer_size = v;
+}
+int32_t XDirectInputMouse::GetBufferSize()
+{
+    return State().buffer_size;
+}
 
-int32_t XDirectInputMouse::GetDeltaX() { return State().dx; }
-int32_t XDirectInputMouse::GetDeltaY() { return State().dy; }
-int32_t XDirectInputMouse::GetDeltaZ() { return State().dz; }
+int32_t XDirectInputMouse::GetDeltaX()
+{
+    return State().dx;
+}
+int32_t XDirectInputMouse::GetDeltaY()
+{
+    return State().dy;
+}
+int32_t XDirectInputMouse::GetDeltaZ()
+{
+    return State().dz;
+}
 
 bool XDirectInputMouse::IsButtonDown(int32_t button)
 {

@@ -62,9 +62,9 @@ private:
 
 } // namespace
 
-XEnvironment::XEnvironment(XTypeInfo x_type_info, std::string x_window_class, std::string x_title,
-                           int x_left, int x_top, int x_width, int x_height, std::string x_intro_path,
-                           bool x_window_mode, int x_bits_per_pixel)
+XEnvironment::XEnvironment(XTypeInfo x_type_info, std::string x_window_class, std::string x_title, int x_left,
+                           int x_top, int x_width, int x_height, std::string x_intro_path, bool x_window_mode,
+                           int x_bits_per_pixel)
     : XObject(x_type_info)
 {
     if (GetDeviceType() == 3) {
@@ -74,8 +74,8 @@ XEnvironment::XEnvironment(XTypeInfo x_type_info, std::string x_window_class, st
     }
     delete XEnvironment::sound_registry;
     XEnvironment::sound_registry = new XSoundRegistry();
-    XSoundRegistry::SetSettings({&XEnvironment::IsSoundOn, &XEnvironment::IsMusicOn,
-                                 &XEnvironment::GetSoundVolume, &XEnvironment::GetMusicVolume});
+    XSoundRegistry::SetSettings({&XEnvironment::IsSoundOn, &XEnvironment::IsMusicOn, &XEnvironment::GetSoundVolume,
+                                 &XEnvironment::GetMusicVolume});
     if (XGraphicDevice* device = XObject::GetGraphicDevice()) {
         // The window is made before the device takes the display over.
         device->SetWindowed(true);
@@ -121,8 +121,8 @@ void XEnvironment::Fail(const char* name, const char* error)
     this->RaiseError(name, "\\XEnvironment", kSignature, error);
 }
 
-void XEnvironment::WindowPosition(int screen_width, int screen_height, int width, int height,
-                                  bool window_mode, int* left, int* top)
+void XEnvironment::WindowPosition(int screen_width, int screen_height, int width, int height, bool window_mode,
+                                  int* left, int* top)
 {
     *left = window_mode ? (screen_width - width) / 2 : 0;
     *top = window_mode ? (screen_height - height) / 2 : 0;
@@ -168,8 +168,7 @@ bool XEnvironment::DrawSplash(const std::string& path)
     if (!renderer) {
         return true; // nothing to show it on; the intro is only a greeting
     }
-    std::unique_ptr<host::Texture> texture =
-        host::Texture::Create(*renderer, picture->Width(), picture->Height());
+    std::unique_ptr<host::Texture> texture = host::Texture::Create(*renderer, picture->Width(), picture->Height());
     if (texture && texture->Upload(*picture)) {
         renderer->Clear(0);
         renderer->Draw(*texture, 0, 0, picture->Width(), picture->Height(), 0, 0);
@@ -199,8 +198,7 @@ void XEnvironment::SetUpDevice(bool x_window_mode, int x_width, int x_height, in
         }
     }
     if (result < 0) {
-        result = device->SetWindowedMode(handle, GetScreenWidth(), GetScreenHeight(), GetWindowLeft(),
-                                         GetWindowTop());
+        result = device->SetWindowedMode(handle, GetScreenWidth(), GetScreenHeight(), GetWindowLeft(), GetWindowTop());
     }
     if (result < 0) {
         this->Fail("\\XEnvironment::hr", "hr==E_FAIL !!!");

@@ -28,9 +28,8 @@ public:
     // Raises an XException (with one of the texts start-up reports) when the
     // window, the device or the desktop (Upward().CreateDesktop) cannot be
     // made. A missing or unreadable intro picture is skipped.
-    XEnvironment(XTypeInfo x_type_info, std::string x_window_class, std::string x_title, int x_left,
-                 int x_top, int x_width, int x_height, std::string x_intro_path, bool x_window_mode,
-                 int x_bits_per_pixel);
+    XEnvironment(XTypeInfo x_type_info, std::string x_window_class, std::string x_title, int x_left, int x_top,
+                 int x_width, int x_height, std::string x_intro_path, bool x_window_mode, int x_bits_per_pixel);
     // Deletes the resource manager (kind 3), the desktop and the sound
     // registry; the window stays.
     ~XEnvironment() override;
@@ -73,8 +72,8 @@ public:
 
     // The window's position: centred on the screen in windowed mode, at
     // 0, 0 in full screen.
-    static void WindowPosition(int screen_width, int screen_height, int width, int height,
-                               bool window_mode, int* left, int* top);
+    static void WindowPosition(int screen_width, int screen_height, int width, int height, bool window_mode, int* left,
+                               int* top);
 
 private:
     // Paints the marked controls into the back buffer (every kind).
@@ -86,8 +85,8 @@ private:
     void SetUpDevice(bool x_window_mode, int x_width, int x_height, int x_bits_per_pixel);
     [[noreturn]] void Fail(const char* name, const char* error);
 
-    inline static XDesktop* desktop = nullptr;         // owned; deleted through Upward().DestroyDesktop
-    inline static XControl* mouse_cursor = nullptr;    // not owned: shutdown deletes it
+    inline static XDesktop* desktop = nullptr;              // owned; deleted through Upward().DestroyDesktop
+    inline static XControl* mouse_cursor = nullptr;         // not owned: shutdown deletes it
     inline static XSoundRegistry* sound_registry = nullptr; // owned
     inline static bool active = false;
     // Kind 3: the frame the resource manager prepares and draws.

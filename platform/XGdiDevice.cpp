@@ -37,14 +37,13 @@ XGdiDevice::~XGdiDevice()
     ReleaseEverything();
 }
 
-long XGdiDevice::SetFullscreenMode(host::WindowHandle x_window, int32_t width, int32_t height, int32_t,
-                          int32_t, int32_t)
+long XGdiDevice::SetFullscreenMode(host::WindowHandle x_window, int32_t width, int32_t height, int32_t, int32_t,
+                                   int32_t)
 {
     return SetUpScreen(x_window, width, height, false);
 }
 
-long XGdiDevice::SetWindowedMode(host::WindowHandle x_window, int32_t width, int32_t height, int32_t,
-                        int32_t)
+long XGdiDevice::SetWindowedMode(host::WindowHandle x_window, int32_t width, int32_t height, int32_t, int32_t)
 {
     return SetUpScreen(x_window, width, height, true);
 }

@@ -11,10 +11,9 @@ public:
     XGdiDevice();
     ~XGdiDevice() override;
 
-    long SetFullscreenMode(host::WindowHandle window, int32_t width, int32_t height,
-                           int32_t bits_per_pixel, int32_t unused1, int32_t unused2) override;
-    long SetWindowedMode(host::WindowHandle window, int32_t width, int32_t height, int32_t left,
-                         int32_t top) override;
+    long SetFullscreenMode(host::WindowHandle window, int32_t width, int32_t height, int32_t bits_per_pixel,
+                           int32_t unused1, int32_t unused2) override;
+    long SetWindowedMode(host::WindowHandle window, int32_t width, int32_t height, int32_t left, int32_t top) override;
     bool Flip() override;
     int32_t GetKind() const override { return 1; }
     PictureStore& GetPictures() override { return Pictures(); }

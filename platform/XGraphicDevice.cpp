@@ -87,8 +87,8 @@ bool XGraphicDevice::RecoverScreen()
         return this->presenter != nullptr;
     }
     if (this->window != nullptr)
-        this->renderer = host::Renderer::ForWindow(this->window, this->screen_width, this->screen_height,
-                                                   RendererPreference());
+        this->renderer =
+            host::Renderer::ForWindow(this->window, this->screen_width, this->screen_height, RendererPreference());
     else
         this->renderer = host::Renderer::Offscreen(this->screen_width, this->screen_height);
     return this->renderer != nullptr;
@@ -105,8 +105,7 @@ void XGraphicDevice::ReleaseScreen()
     this->last_presented.clear();
 }
 
-long XGraphicDevice::SetUpScreen(host::WindowHandle x_window, int32_t width, int32_t height,
-                                 bool x_windowed)
+long XGraphicDevice::SetUpScreen(host::WindowHandle x_window, int32_t width, int32_t height, bool x_windowed)
 {
     // The window takes the display over (or gives it back) before the
     // renderer is made for it.
@@ -203,28 +202,20 @@ void XGraphicDevice::SetConfiguredKind(int32_t kind)
 PictureStore* XGraphicDevice::PicturesOfKind(int32_t kind)
 {
     switch (kind) {
-    case 1:
-        return &XGdiDevice::Pictures();
-    case 2:
-        return &XDirectDrawDevice::Pictures();
-    case 3:
-        return &XDirect3DDevice::Pictures();
-    default:
-        return nullptr;
+    case 1: return &XGdiDevice::Pictures();
+    case 2: return &XDirectDrawDevice::Pictures();
+    case 3: return &XDirect3DDevice::Pictures();
+    default: return nullptr;
     }
 }
 
 XGraphicDevice* XGraphicDevice::CreateOfKind(int32_t kind)
 {
     switch (kind) {
-    case 1:
-        return new XGdiDevice();
-    case 2:
-        return new XDirectDrawDevice();
-    case 3:
-        return new XDirect3DDevice();
-    default:
-        return nullptr;
+    case 1: return new XGdiDevice();
+    case 2: return new XDirectDrawDevice();
+    case 3: return new XDirect3DDevice();
+    default: return nullptr;
     }
 }
 

@@ -47,10 +47,10 @@ public:
     bool Release() override { return true; }
 
     // Negative results are failures.
-    virtual long SetFullscreenMode(host::WindowHandle window, int32_t width, int32_t height,
-                                   int32_t bits_per_pixel, int32_t unused1, int32_t unused2) = 0;
-    virtual long SetWindowedMode(host::WindowHandle window, int32_t width, int32_t height,
-                                 int32_t left, int32_t top) = 0;
+    virtual long SetFullscreenMode(host::WindowHandle window, int32_t width, int32_t height, int32_t bits_per_pixel,
+                                   int32_t unused1, int32_t unused2) = 0;
+    virtual long SetWindowedMode(host::WindowHandle window, int32_t width, int32_t height, int32_t left,
+                                 int32_t top) = 0;
     virtual void SetWindowed(bool x_windowed) { this->windowed = x_windowed; }
     virtual bool IsWindowed() { return this->windowed; }
     virtual bool EndFrame() { return true; }

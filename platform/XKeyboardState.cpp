@@ -2,8 +2,7 @@
 
 XKeyboardState::XKeyboardState(XObject* x_owner)
     : owner(x_owner), table(std::make_unique<ObjectMap<int32_t, int32_t>>(true))
-{
-}
+{}
 
 void XKeyboardState::SetKeyState(int32_t key_code, int32_t state)
 {

@@ -6,8 +6,7 @@ int32_t instances = 0;
 
 } // namespace
 
-XSound::XSound(std::string x_file_name, bool x_repeat, bool x_play, int32_t x_volume,
-               host::AudioChannel x_channel)
+XSound::XSound(std::string x_file_name, bool x_repeat, bool x_play, int32_t x_volume, host::AudioChannel x_channel)
     : channel(x_channel), repeat(x_repeat)
 {
     // The first sound opens the output; it stays open until the process ends.

@@ -77,8 +77,7 @@ void XSoundRegistry::SetVolume(int32_t kind, int32_t percent)
             record.sound->SetVolume(percent);
 }
 
-SoundRecord* XSoundRegistry::Add(int32_t kind, const std::string& name, int32_t started,
-                                 std::unique_ptr<XSound> sound)
+SoundRecord* XSoundRegistry::Add(int32_t kind, const std::string& name, int32_t started, std::unique_ptr<XSound> sound)
 {
     if (!sound)
         return nullptr;

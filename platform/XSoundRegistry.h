@@ -44,13 +44,11 @@ public:
     // Plays the file as a sound of the kind. When the kind's option is off
     // the file is only registered, opened and silent. The third argument
     // is not used. Kinds other than 0 and 1 are registered, never opened.
-    static void Play(int32_t kind, const std::string& name, int32_t unused, bool play,
-                     bool repeat);
+    static void Play(int32_t kind, const std::string& name, int32_t unused, bool play, bool repeat);
     // The volume of every sound of the kind.
     static void SetVolume(int32_t kind, int32_t percent);
     // A new record beside any of the same name; null for a null sound.
-    static SoundRecord* Add(int32_t kind, const std::string& name, int32_t started,
-                            std::unique_ptr<XSound> sound);
+    static SoundRecord* Add(int32_t kind, const std::string& name, int32_t started, std::unique_ptr<XSound> sound);
     static void ReleaseAll();
 
     static void SetSettings(SoundSettings settings);

@@ -1,10 +1,8 @@
 #include "platform/XTimer.h"
 
 XTimer::XTimer(XObject* x_target, uint32_t x_interval, bool x_active, bool x_waitable)
-    : target(x_target), interval(x_interval), active(x_active), finished(false),
-      waitable(x_waitable)
-{
-}
+    : target(x_target), interval(x_interval), active(x_active), finished(false), waitable(x_waitable)
+{}
 
 int32_t XTimerList::NextId() const
 {

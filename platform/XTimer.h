@@ -11,13 +11,13 @@ class XTimer : public XObject {
 public:
     XTimer(XObject* x_target, uint32_t x_interval, bool x_active, bool x_waitable);
 
-    XObject* target;      // not owned; null once the target has gone
-    uint32_t interval;    // ms
-    bool active;          // only active timers accumulate time and fire
-    bool finished;        // removed at the end of the next tick
-    bool waitable;        // read only by the wait hooks, which do nothing
+    XObject* target;          // not owned; null once the target has gone
+    uint32_t interval;        // ms
+    bool active;              // only active timers accumulate time and fire
+    bool finished;            // removed at the end of the next tick
+    bool waitable;            // read only by the wait hooks, which do nothing
     uint32_t accumulator = 0; // ms since the last firing, modulo 2^32
-    int32_t id = -1;      // -1 until entered in the table
+    int32_t id = -1;          // -1 until entered in the table
 };
 
 // The table of every timer by id; deleting the list deletes its timers.

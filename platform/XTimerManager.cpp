@@ -71,8 +71,7 @@ XTimerManager::~XTimerManager()
     State().list.reset();
 }
 
-int32_t XTimerManager::StartTimer(XObject* target, uint32_t interval, bool active, bool replace,
-                                  bool waitable)
+int32_t XTimerManager::StartTimer(XObject* target, uint32_t interval, bool active, bool replace, bool waitable)
 {
     TimerState& state = State();
     try {

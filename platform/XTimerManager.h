@@ -24,8 +24,7 @@ public:
     // The id of the new timer, or -1 for a null target. With replace, a
     // target that has a timer gets that one back, unfinished and active,
     // with its interval and accumulator untouched.
-    static int32_t StartTimer(XObject* target, uint32_t interval, bool active, bool replace,
-                              bool waitable = true);
+    static int32_t StartTimer(XObject* target, uint32_t interval, bool active, bool replace, bool waitable = true);
     static void KillById(int32_t id);
     // The first timer of the target.
     static void KillByTarget(const XObject* target);

@@ -52,9 +52,7 @@ private:
 };
 } // namespace
 
-HeadlessRunner::HeadlessRunner(const RunnerOptions& x_options) : options(x_options)
-{
-}
+HeadlessRunner::HeadlessRunner(const RunnerOptions& x_options) : options(x_options) {}
 
 HeadlessRunner::~HeadlessRunner()
 {
@@ -237,8 +235,7 @@ void HeadlessRunner::Apply(const ScriptEvent& event)
         message.kind = host::MessageKind::Restored;
         host::EventQueue::Post(message);
         return;
-    case ScriptVerb::Shot:
-        return;
+    case ScriptVerb::Shot: return;
     }
 }
 

@@ -54,7 +54,7 @@ private:
     std::FILE* trace = nullptr;
     host::ScriptedKeyboard* keyboard = nullptr; // owned by the host
     host::ScriptedPointer* pointer = nullptr;   // owned by the host
-    int pointer_placed = 0; // start position, then the middle of the window
+    int pointer_placed = 0;                     // start position, then the middle of the window
     std::string traced_screen;
     std::string traced_notice;
     int current_frame = 0;

@@ -131,7 +131,6 @@ std::vector<ScriptEvent> InputScript::EventsOf(int frame) const
             out.push_back(event);
         }
     }
-    std::stable_partition(out.begin(), out.end(),
-                          [](const ScriptEvent& e) { return e.verb != ScriptVerb::Shot; });
+    std::stable_partition(out.begin(), out.end(), [](const ScriptEvent& e) { return e.verb != ScriptVerb::Shot; });
     return out;
 }

@@ -13,10 +13,10 @@ enum class ScriptVerb { Move, Press, Release, KeyDown, KeyUp, Close, Minimize, R
 struct ScriptEvent {
     int frame = 0;
     ScriptVerb verb = ScriptVerb::Move;
-    int x = 0;               // move; for keys the scan code
-    int y = 0;               // move
-    bool right = false;      // press, release
-    std::string path;        // shot
+    int x = 0;          // move; for keys the scan code
+    int y = 0;          // move
+    bool right = false; // press, release
+    std::string path;   // shot
 };
 
 class InputScript {

@@ -9,11 +9,9 @@ int KindOf(host::AudioChannel channel)
 
 } // namespace
 
-LoggingAudio::LoggingAudio(std::unique_ptr<host::AudioOutput> x_inner, std::FILE* x_log,
-                           std::function<int()> x_frame)
+LoggingAudio::LoggingAudio(std::unique_ptr<host::AudioOutput> x_inner, std::FILE* x_log, std::function<int()> x_frame)
     : inner(std::move(x_inner)), log(x_log), frame(std::move(x_frame))
-{
-}
+{}
 
 bool LoggingAudio::Load(host::AudioChannel channel, const std::string& system_path)
 {

@@ -35,27 +35,34 @@ bool ParseRunnerOptions(const std::vector<std::string>& args, RunnerOptions& out
         } else if (arg == "--check-repaint") {
             out.check_repaint = true;
         } else if (arg == "--root") {
-            if (!value(out.root)) return false;
+            if (!value(out.root))
+                return false;
         } else if (arg == "--input") {
-            if (!value(out.input_file)) return false;
+            if (!value(out.input_file))
+                return false;
         } else if (arg == "--trace") {
-            if (!value(out.trace_file)) return false;
+            if (!value(out.trace_file))
+                return false;
         } else if (arg == "--audio-log") {
-            if (!value(out.audio_log_file)) return false;
+            if (!value(out.audio_log_file))
+                return false;
         } else if (arg == "--frames") {
-            if (!value(text)) return false;
+            if (!value(text))
+                return false;
             if (!ToInt(text, out.frames) || out.frames < 1) {
                 error = "--frames wants a positive number, not \"" + text + "\"";
                 return false;
             }
         } else if (arg == "--device") {
-            if (!value(text)) return false;
+            if (!value(text))
+                return false;
             if (!ToInt(text, out.device) || out.device < 1 || out.device > 3) {
                 error = "--device wants 1, 2 or 3, not \"" + text + "\"";
                 return false;
             }
         } else if (arg == "--shot") {
-            if (!value(text)) return false;
+            if (!value(text))
+                return false;
             std::size_t colon = text.find(':');
             int frame = 0;
             if (colon == std::string::npos || !ToInt(text.substr(0, colon), frame) || frame < 1 ||

@@ -8,12 +8,12 @@
 #include <vector>
 
 struct RunnerOptions {
-    std::string root;             // empty: the built tree
-    int frames = 500;             // the quit message is posted after this many frames
-    int device = 2;               // graphic device kind 1, 2 or 3
-    bool window = false;          // real video and audio drivers
-    bool real_time = false;       // the wall clock instead of the virtual frame clock
-    std::string input_file;       // scripted input
+    std::string root;                               // empty: the built tree
+    int frames = 500;                               // the quit message is posted after this many frames
+    int device = 2;                                 // graphic device kind 1, 2 or 3
+    bool window = false;                            // real video and audio drivers
+    bool real_time = false;                         // the wall clock instead of the virtual frame clock
+    std::string input_file;                         // scripted input
     std::vector<std::pair<int, std::string>> shots; // --shot FRAME:PATH
     std::string trace_file;
     std::string audio_log_file;

@@ -89,8 +89,7 @@ void Step(void* context, XProgressBar* AudioForm::*bar_of, XGraphButton* AudioFo
         return;
     }
     uint32_t p = bar->GetProgress();
-    bar->SetProgress(up ? VolumeStepUp(p, screen->volume_step, bar->GetMax())
-                        : VolumeStepDown(p, screen->volume_step));
+    bar->SetProgress(up ? VolumeStepUp(p, screen->volume_step, bar->GetMax()) : VolumeStepDown(p, screen->volume_step));
 }
 
 } // namespace
@@ -143,12 +142,11 @@ void AudioSetupScreen::AudioApply()
     // A failed save is reported by the store; what is held in memory
     // still takes effect for this session.
     OptionsStore::Save();
-    XSoundRegistry::SetVolume(XSoundRegistry::kMusic,
-                              XEnvironment::IsMusicOn() ? XEnvironment::GetMusicVolume() : 0);
-    XSoundRegistry::SetVolume(XSoundRegistry::kEffect,
-                              XEnvironment::IsSoundOn() ? XEnvironment::GetSoundVolume() : 0);
+    XSoundRegistry::SetVolume(XSoundRegistry::kMusic, XEnvironment::IsMusicOn() ? XEnvironment::GetMusicVolume() : 0);
+    XSoundRegistry::SetVolume(XSoundRegistry::kEffect, XEnvironment::IsSoundOn() ? XEnvironment::GetSoundVolume() : 0);
     if (XEnvironment::GetSoundRegistry() != nullptr) {
-        XSoundRegistry::Play(XSoundRegistry::kMusic, ResolveAliases("$CurrentDir\\$Music") + "music.ogg", 0, true, true);
+        XSoundRegistry::Play(XSoundRegistry::kMusic, ResolveAliases("$CurrentDir\\$Music") + "music.ogg", 0, true,
+                             true);
     }
 }
 

@@ -74,7 +74,7 @@ void SetWaiting(ControllerSetupScreen& screen, bool waiting)
         screen.MenuList->SetEnabled(!waiting);
         screen.MenuList->Paint();
         XControl::ChangeKeyboardControl(waiting ? static_cast<XControl*>(screen.CancelButtton)
-                                                  : static_cast<XControl*>(screen.MenuList));
+                                                : static_cast<XControl*>(screen.MenuList));
     }
     if (screen.ApplyButton != nullptr) {
         screen.ApplyButton->SetEnabled(!waiting);
@@ -109,18 +109,12 @@ ControllerSetupScreen::ControllerSetupScreen(XControl* parent) : ControllerForm(
 std::string ControllerSetupScreen::ControllerKeyName(int32_t code)
 {
     switch (code) {
-    case 0:
-        return "";
-    case 203:
-        return "ARROW LEFT";
-    case 205:
-        return "ARROW RIGHT";
-    case 200:
-        return "ARROW UP";
-    case 208:
-        return "ARROW DOWN";
-    default:
-        break;
+    case 0: return "";
+    case 203: return "ARROW LEFT";
+    case 205: return "ARROW RIGHT";
+    case 200: return "ARROW UP";
+    case 208: return "ARROW DOWN";
+    default: break;
     }
     int16_t c = IKeyboardDevice::CharFromKeyCode(static_cast<uint16_t>(code & 0xFFFF));
     if (c < 0) {

@@ -133,17 +133,38 @@ std::vector<PaletteItem> BlockItems()
     }
     return items;
 }
-std::vector<PaletteItem> StoneItems() { return Numbered("", 1, 3); }
-std::vector<PaletteItem> CollectorItems() { return Numbered("", 1, 4); }
-std::vector<PaletteItem> SphereItems() { return Numbered("", 1, 6); }
+std::vector<PaletteItem> StoneItems()
+{
+    return Numbered("", 1, 3);
+}
+std::vector<PaletteItem> CollectorItems()
+{
+    return Numbered("", 1, 4);
+}
+std::vector<PaletteItem> SphereItems()
+{
+    return Numbered("", 1, 6);
+}
 std::vector<PaletteItem> BubbleItems()
 {
     return {{1, "\\unactive.bmp", "\\Blocks\\selected.bmp", "\\pushed.bmp"}};
 }
-std::vector<PaletteItem> FireItems() { return {{1, "\\unactive.bmp", "\\selected.bmp", "\\pushed.bmp"}}; }
-std::vector<PaletteItem> DiamondItems() { return Numbered("", 1, 4); }
-std::vector<PaletteItem> SourceItems() { return Numbered("\\Source\\Editor", 1, 3); }
-std::vector<PaletteItem> DestinationItems() { return Numbered("\\Destination\\Editor", 1, 3); }
+std::vector<PaletteItem> FireItems()
+{
+    return {{1, "\\unactive.bmp", "\\selected.bmp", "\\pushed.bmp"}};
+}
+std::vector<PaletteItem> DiamondItems()
+{
+    return Numbered("", 1, 4);
+}
+std::vector<PaletteItem> SourceItems()
+{
+    return Numbered("\\Source\\Editor", 1, 3);
+}
+std::vector<PaletteItem> DestinationItems()
+{
+    return Numbered("\\Destination\\Editor", 1, 3);
+}
 
 // In building order. The two top rows start below the title bar.
 const PalettePlace kPalettes[] = {
@@ -167,7 +188,7 @@ const PalettePlace kPalettes[] = {
      "$CurrentDir\\$Teleport", &DestinationItems},
 };
 
-const char* const kToolNames[] = {"Empty",  "Block", "Stone",    "Collector",          "Sphere",
+const char* const kToolNames[] = {"Empty",  "Block", "Stone",   "Collector",       "Sphere",
                                   "Bubble", "Fire",  "Diamond", "Teleport source", "Teleport destination"};
 
 void Bind(XControl* control, int kind, ScreenHandler handler, void* context)
@@ -288,8 +309,8 @@ void EditorScreen::MakeButtons()
             top = kButtonsBottom + this->y_offset;
             height = XEnvironment::GetScreenHeight() - top;
         }
-        auto* button = new XGraphButton(this->form, this->form->GetZOrder() + kEditZ, place.left, top, place.width,
-                                        height, true);
+        auto* button =
+            new XGraphButton(this->form, this->form->GetZOrder() + kEditZ, place.left, top, place.width, height, true);
         this->form->AddControl(button);
         this->*place.field = button;
         if (XFont* font = button->GetFont()) {
@@ -316,8 +337,8 @@ void EditorScreen::MakeButtons()
 // Not one of the form's controls: says what the last click did.
 void EditorScreen::MakeStatusLine()
 {
-    this->status_label = new XLabel(this->form, this->form->GetZOrder() + kEditZ, 320, 530 + this->y_offset,
-                                    270, 21, true);
+    this->status_label =
+        new XLabel(this->form, this->form->GetZOrder() + kEditZ, 320, 530 + this->y_offset, 270, 21, true);
     this->form->AddControl(this->status_label);
     if (XFont* font = this->status_label->GetFont()) {
         font->SetFontName(Resource("$CurrentDir\\$Fonts", "\\verdana_14.eng"));

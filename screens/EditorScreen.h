@@ -69,7 +69,7 @@ public:
     int32_t y_offset = 0;      // 0 at 800 pixels wide, else 100
     XLabel* status_label = nullptr;
     XPanel* grid_panel = nullptr; // a child of the board, under its cells
-    std::string loading_name; // the level a running load reads
+    std::string loading_name;     // the level a running load reads
 
 private:
     void MakeEdits();

@@ -104,8 +104,7 @@ int32_t TypedLevelTime(EditorScreen* screen)
     size_t first = text.find_first_not_of(' ');
     size_t last = text.find_last_not_of(' ');
     std::string digits = first == std::string::npos ? "" : text.substr(first, last - first + 1);
-    bool plain = !digits.empty() && digits.size() <= 5 &&
-                 digits.find_first_not_of("0123456789") == std::string::npos;
+    bool plain = !digits.empty() && digits.size() <= 5 && digits.find_first_not_of("0123456789") == std::string::npos;
     int32_t seconds = plain ? StrToInt(digits) : 0;
     if (seconds < 1 || seconds > LevelData::kMaxTime) {
         screen->ShowStatus("Time: 1 to " + std::to_string(LevelData::kMaxTime) + " seconds");
@@ -120,10 +119,9 @@ void FinishLoad(EditorScreen* screen, const std::string& name)
 {
     int32_t added = screen->board->FillGaps(false);
     FillEditsFromLevel(screen);
-    screen->ShowStatus("Loaded " + name +
-                       (added > 0 ? ", " + std::to_string(added) + (added == 1 ? " square was" : " squares were") +
-                                        " missing"
-                                  : ""));
+    screen->ShowStatus(
+        "Loaded " + name +
+        (added > 0 ? ", " + std::to_string(added) + (added == 1 ? " square was" : " squares were") + " missing" : ""));
 }
 
 void StopLoad(EditorScreen* screen)

@@ -86,12 +86,12 @@ void GameSetupScreen::PlaceFrames()
     list->SetTop(this->list_top + 140);
     int frame_top = this->list_top + 125;
     int depth = this->form->GetZOrder() + kPreviewDepth;
-    this->preview_image = new XImage(this->form, depth, list_width + 25, frame_top, screen_width - 25 - list_width,
-                                     list_height, true);
+    this->preview_image =
+        new XImage(this->form, depth, list_width + 25, frame_top, screen_width - 25 - list_width, list_height, true);
     // Controls of a higher depth are drawn over those of a lower one, so the
     // frame goes just below the list to stay behind it.
-    this->list_frame_image = new XImage(this->form, list->GetZOrder() - 1, list->GetLeft(), frame_top, list_width,
-                                        list_height - 2, true);
+    this->list_frame_image =
+        new XImage(this->form, list->GetZOrder() - 1, list->GetLeft(), frame_top, list_width, list_height - 2, true);
     this->list_frame_image->SetHitTestable(false);
     DressFrame(this->form, this->preview_image);
     DressFrame(this->form, this->list_frame_image);

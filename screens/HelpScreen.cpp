@@ -91,8 +91,8 @@ const Sample kSamples[] = {
      "$CurrentDir\\$DiamondAnimation", "\\Complete\\3"},
     {&Help2Screen::fire_sample, 275, 450, "$CurrentDir\\$Fire", "\\default.bmp", "$CurrentDir\\$FireAnimation",
      "\\Burn"},
-    {&Help2Screen::bubble_sample, 500, 450, "$CurrentDir\\$Bubble", "\\default.bmp",
-     "$CurrentDir\\$BubbleAnimation", "\\Compress"},
+    {&Help2Screen::bubble_sample, 500, 450, "$CurrentDir\\$Bubble", "\\default.bmp", "$CurrentDir\\$BubbleAnimation",
+     "\\Compress"},
 };
 
 void PlaySample(XImage* image, const Sample& sample)

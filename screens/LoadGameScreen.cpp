@@ -60,9 +60,7 @@ void StoreAutoSave(LoadGameScreen* screen)
     }
 }
 
-void IgnoreNumberClick(void*)
-{
-}
+void IgnoreNumberClick(void*) {}
 
 } // namespace
 

@@ -35,12 +35,12 @@ public:
     // number (1..10) of that level brought into 1..50.
     static void PreselectionOf(int32_t highest, int32_t& group, int32_t& number);
 
-    XImage* list_frame_image = nullptr; // owned by the form
-    XComboBox* group_combo = nullptr;   // owned by the form
+    XImage* list_frame_image = nullptr;  // owned by the form
+    XComboBox* group_combo = nullptr;    // owned by the form
     XCheckBox* autosave_check = nullptr; // owned by the form
     int32_t highest_level = 1;
-    LevelCodeTable* code_table = nullptr;       // owned
-    ConfirmationDialog* message_box = nullptr;  // owned
+    LevelCodeTable* code_table = nullptr;      // owned
+    ConfirmationDialog* message_box = nullptr; // owned
     int32_t shown_level = 1;
     int32_t list_offset = 0;
 

@@ -52,9 +52,7 @@ bool Edits(XKeyboardState* held)
     return false;
 }
 
-void IgnoreApply(void*)
-{
-}
+void IgnoreApply(void*) {}
 
 } // namespace
 

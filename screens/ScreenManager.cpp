@@ -137,10 +137,10 @@ void ScreenManager::ShowNotice()
     }
     std::string text = TakeNotice();
     if (ScreenManager::notice_box == nullptr) {
-        ScreenManager::notice_box = new ConfirmationDialog(XEnvironment::GetDesktop(), text, ConfirmationDialog::kind_notice);
+        ScreenManager::notice_box =
+            new ConfirmationDialog(XEnvironment::GetDesktop(), text, ConfirmationDialog::kind_notice);
         if (XForm* box_form = ScreenManager::notice_box->GetForm()) {
-            box_form->SetEventHandler(ev_change, new EventHandler(&ScreenManager::OnNoticeChange, nullptr),
-                                      nullptr);
+            box_form->SetEventHandler(ev_change, new EventHandler(&ScreenManager::OnNoticeChange, nullptr), nullptr);
         }
         // The box's text is a sentence, not a word: the smaller face.
         if (XLabel* label = ScreenManager::notice_box->GetLabel()) {

@@ -40,7 +40,8 @@ std::vector<Composition::Look> Composition::LooksOf(XWinControl* owner, const st
         XCanvas* picture = child->GetCanvas();
         if (!child->IsVisible() || picture == nullptr || !picture->IsDirty())
             return;
-        add(child, 0, picture, child->GetLeft() - child->GetScrollOffsetX(), child->GetTop() - child->GetScrollOffsetY());
+        add(child, 0, picture, child->GetLeft() - child->GetScrollOffsetX(),
+            child->GetTop() - child->GetScrollOffsetY());
     });
     return found;
 }
@@ -62,9 +63,9 @@ Composition::Background Composition::BackgroundOf(XWinControl* owner)
     now.height = owner->GetCanvas()->GetHeight();
     now.transparent = owner->IsTransparent();
     now.transparent_colour = owner->GetTransparentColor();
-    const int bevels[10] = {owner->GetBevelInner(),    owner->GetBevelOuter(),     owner->GetBevelWidth(),
-                            owner->GetBorderWidth(),   owner->GetOuterUpColor(),   owner->GetOuterDownColor(),
-                            owner->GetInnerUpColor(),  owner->GetInnerDownColor(), owner->GetFrameGapLeft(),
+    const int bevels[10] = {owner->GetBevelInner(),   owner->GetBevelOuter(),     owner->GetBevelWidth(),
+                            owner->GetBorderWidth(),  owner->GetOuterUpColor(),   owner->GetOuterDownColor(),
+                            owner->GetInnerUpColor(), owner->GetInnerDownColor(), owner->GetFrameGapLeft(),
                             owner->GetFrameGapRight()};
     std::copy(std::begin(bevels), std::end(bevels), now.bevels);
     now.settled = owner->IsBackgroundSettled();
@@ -128,8 +129,8 @@ bool Composition::FindDamage(const std::vector<Look>& now, const host::Rect& who
     auto same_control = [](const Look& a, const Look& b) { return a.control == b.control && a.slot == b.slot; };
     // The same canvases in the same order, as mostly: each one's look
     // before lies at its own index.
-    const bool same_list = now.size() == this->looks.size() &&
-                           std::equal(now.begin(), now.end(), this->looks.begin(), same_control);
+    const bool same_list =
+        now.size() == this->looks.size() && std::equal(now.begin(), now.end(), this->looks.begin(), same_control);
     auto find_in = [&](const std::vector<Look>& list, const Look& look) {
         return std::find_if(list.begin(), list.end(), [&](const Look& l) { return same_control(l, look); });
     };

@@ -1,7 +1,6 @@
 #include "controls/base/EventHandler.h"
 
-EventHandler::EventHandler(Function x_function, void* x_context, std::uint8_t x_mode,
-                           std::uint8_t x_repeat)
+EventHandler::EventHandler(Function x_function, void* x_context, std::uint8_t x_mode, std::uint8_t x_repeat)
 {
     if (x_mode == 1) {
         this->record = static_cast<XObject*>(x_context);
@@ -19,9 +18,7 @@ void EventHandler::Call() const
         this->function(this->context);
 }
 
-EventHandler::EventHandler(XObject* x_record, bool x_owned) : record(x_record), data_only(1), owned(x_owned)
-{
-}
+EventHandler::EventHandler(XObject* x_record, bool x_owned) : record(x_record), data_only(1), owned(x_owned) {}
 
 EventHandler::~EventHandler()
 {

@@ -14,8 +14,7 @@ public:
     // Mode 1 makes a data-only handler: the second argument becomes the
     // record and the first is ignored. Any other mode makes a callable
     // handler with the function, its context and the repeat flag.
-    EventHandler(Function x_function, void* x_context, std::uint8_t x_mode = 0,
-                 std::uint8_t x_repeat = 0);
+    EventHandler(Function x_function, void* x_context, std::uint8_t x_mode = 0, std::uint8_t x_repeat = 0);
     // A data-only handler carrying the record (mode 1); with owned set it
     // deletes the record with itself, so the record lives exactly as long
     // as it is bound.
@@ -34,9 +33,9 @@ public:
     void Call() const;
 
 private:
-    XObject* record = nullptr;     // owned when `owned` is set
+    XObject* record = nullptr; // owned when `owned` is set
     Function function = nullptr;
-    void* context = nullptr;       // not owned
+    void* context = nullptr; // not owned
     std::uint8_t data_only = 0;
     std::uint8_t repeat = 0;
     bool owned = false;

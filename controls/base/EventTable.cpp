@@ -45,8 +45,8 @@ void EventTable::AddHandler(int kind, EventHandler* handler, EventHandler* repla
     // when the router has forgotten its last binding (its control went),
     // so no record of an earlier event stays in front of it.
     if (handler->IsDataOnly() && handler != replaced) {
-        auto data = std::find_if(list.begin(), list.end(),
-                                 [](EventHandler* h) { return h != nullptr && h->IsDataOnly(); });
+        auto data =
+            std::find_if(list.begin(), list.end(), [](EventHandler* h) { return h != nullptr && h->IsDataOnly(); });
         if (data != list.end() && *data != handler) {
             delete *data;
             *data = handler;

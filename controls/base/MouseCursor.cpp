@@ -5,8 +5,7 @@
 #include "platform/XCanvas.h"
 #include "platform/XPicture.h"
 
-MouseCursor::MouseCursor(XControl* x_owner, int x_z_order, int x_left, int x_top, int x_width,
-                         int x_height)
+MouseCursor::MouseCursor(XControl* x_owner, int x_z_order, int x_left, int x_top, int x_width, int x_height)
     : XControl(x_owner, x_z_order, x_left, x_top, x_width, x_height)
 {
     this->SetColor(0);

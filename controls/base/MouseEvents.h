@@ -10,8 +10,7 @@ class XControl;
 
 class XMouseEvent : public XSimpleObject {
 public:
-    XMouseEvent(XControl* x_control, int x_x, int x_y)
-        : control(x_control), x(x_x), y(x_y) {}
+    XMouseEvent(XControl* x_control, int x_x, int x_y) : control(x_control), x(x_x), y(x_y) {}
 
     XControl* GetControl() const { return this->control; }
     int GetX() const { return this->x; }
@@ -26,7 +25,8 @@ private:
 class XMouseEventEx : public XMouseEvent {
 public:
     XMouseEventEx(XControl* x_control, int x_x, int x_y, int x_dx, int x_dy)
-        : XMouseEvent(x_control, x_x, x_y), dx(x_dx), dy(x_dy) {}
+        : XMouseEvent(x_control, x_x, x_y), dx(x_dx), dy(x_dy)
+    {}
 
     int GetDX() const { return this->dx; }
     int GetDY() const { return this->dy; }

@@ -18,8 +18,14 @@ using EnumTable = EnumName[N];
 
 inline const char* const bool_list = "true;false";
 
-inline std::string FromBool(bool value) { return value ? "true" : "false"; }
-inline bool ToBool(const std::string& text) { return text == "true"; }
+inline std::string FromBool(bool value)
+{
+    return value ? "true" : "false";
+}
+inline bool ToBool(const std::string& text)
+{
+    return text == "true";
+}
 
 std::string FromInt(int value);
 int ToInt(const std::string& text);
@@ -32,14 +38,20 @@ int ValueOf(const EnumName* table, std::size_t count, std::string_view name, int
 bool HasName(const EnumName* table, std::size_t count, std::string_view name);
 
 template <std::size_t N>
-std::string NameOf(const EnumName (&table)[N], int value) { return NameOf(table, N, value); }
+std::string NameOf(const EnumName (&table)[N], int value)
+{
+    return NameOf(table, N, value);
+}
 template <std::size_t N>
 int ValueOf(const EnumName (&table)[N], std::string_view name, int fallback)
 {
     return ValueOf(table, N, name, fallback);
 }
 template <std::size_t N>
-bool HasName(const EnumName (&table)[N], std::string_view name) { return HasName(table, N, name); }
+bool HasName(const EnumName (&table)[N], std::string_view name)
+{
+    return HasName(table, N, name);
+}
 
 // Control type keywords ("xct_label" 1 ...) and their value list.
 extern const EnumName type_keywords[23];

@@ -95,8 +95,7 @@ const PropertyRow base_properties[50] = {
 
 } // namespace
 
-XControl::XControl(XControl* x_owner, int x_z_order, int x_left, int x_top, int x_width,
-                   int x_height)
+XControl::XControl(XControl* x_owner, int x_z_order, int x_left, int x_top, int x_width, int x_height)
 {
     x_left = ClampArgument(x_left);
     x_top = ClampArgument(x_top);
@@ -202,18 +201,25 @@ XControl::~XControl()
 void XControl::ForgetClassWidePointers()
 {
     XControl** pointers[] = {
-        &router.hovered_control,    &router.highlighted_control,  &router.keyboard_control,
-        &router.active_control,     &router.pressed_control,      &router.last_clicked_control,
-        &router.remembered_control, &router.tab_candidate,        &router.hit_area_control,
-        &resized_control,           &found_control,               &hint_control,
+        &router.hovered_control,
+        &router.highlighted_control,
+        &router.keyboard_control,
+        &router.active_control,
+        &router.pressed_control,
+        &router.last_clicked_control,
+        &router.remembered_control,
+        &router.tab_candidate,
+        &router.hit_area_control,
+        &resized_control,
+        &found_control,
+        &hint_control,
     };
     for (XControl** pointer : pointers)
         if (*pointer == this)
             *pointer = nullptr;
     // The router's last records die with this table; a later binding must
     // not take a new handler at a reused address for one of them.
-    for (EventHandler** record :
-         {&router.last_move_record, &router.last_button_record, &router.last_key_record})
+    for (EventHandler** record : {&router.last_move_record, &router.last_button_record, &router.last_key_record})
         if (*record != nullptr && this->events.Holds(*record))
             *record = nullptr;
     BaseCalls::Forget(this);
@@ -377,11 +383,26 @@ void XControl::OnEnter()
         Upward().SetActiveForm(form);
 }
 
-void XControl::OnExit() { this->Dispatch(ev_exit); }
-void XControl::OnMouseEnter() { this->Dispatch(ev_mouse_enter); }
-void XControl::OnMouseLeave() { this->Dispatch(ev_mouse_leave); }
-void XControl::OnPaint() { this->Dispatch(ev_paint); }
-void XControl::OnChange() { this->Dispatch(ev_change); }
+void XControl::OnExit()
+{
+    this->Dispatch(ev_exit);
+}
+void XControl::OnMouseEnter()
+{
+    this->Dispatch(ev_mouse_enter);
+}
+void XControl::OnMouseLeave()
+{
+    this->Dispatch(ev_mouse_leave);
+}
+void XControl::OnPaint()
+{
+    this->Dispatch(ev_paint);
+}
+void XControl::OnChange()
+{
+    this->Dispatch(ev_change);
+}
 
 void XControl::OnKeyDown()
 {
@@ -400,11 +421,26 @@ void XControl::OnKeyUp()
     this->MoveFocusOnTab();
 }
 
-void XControl::OnClick() { this->Dispatch(ev_click); }
-void XControl::OnShow() { this->Dispatch(ev_show); }
-void XControl::OnHide() { this->Dispatch(ev_hide); }
-void XControl::OnDrawItem() { this->Dispatch(ev_draw_item); }
-void XControl::OnMouseOver() { this->Dispatch(ev_mouse_over); }
+void XControl::OnClick()
+{
+    this->Dispatch(ev_click);
+}
+void XControl::OnShow()
+{
+    this->Dispatch(ev_show);
+}
+void XControl::OnHide()
+{
+    this->Dispatch(ev_hide);
+}
+void XControl::OnDrawItem()
+{
+    this->Dispatch(ev_draw_item);
+}
+void XControl::OnMouseOver()
+{
+    this->Dispatch(ev_mouse_over);
+}
 
 namespace {
 XControl::EventObserver event_observer = nullptr;

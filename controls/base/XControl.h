@@ -184,10 +184,10 @@ public:
 
     // Copies through the published properties; null when the type has no
     // factory keyword.
-    virtual XControl* Clone(XControl* x_owner, int x_z_order, int x_left, int x_top, int x_width,
-                            int x_height, bool x_shallow);
-    virtual void Assign(XControl* source, int x_left, int x_top, int x_width, int x_height,
-                        bool mark_changed, bool copy_items);
+    virtual XControl* Clone(XControl* x_owner, int x_z_order, int x_left, int x_top, int x_width, int x_height,
+                            bool x_shallow);
+    virtual void Assign(XControl* source, int x_left, int x_top, int x_width, int x_height, bool mark_changed,
+                        bool copy_items);
     virtual bool GetDoubleBuffer() { return this->double_buffer != 0; }
     virtual void SetDoubleBuffer(bool value) { this->double_buffer = value ? 1 : 0; }
     // Each class level answers with a created flag of its own.
@@ -281,9 +281,17 @@ public:
     bool GetSynchroFonts() const { return this->synchro_fonts != 0; }
     void SetSynchroColors(bool value) { this->synchro_colors = value ? 1 : 0; }
     bool GetSynchroColors() const { return this->synchro_colors != 0; }
-    bool SetSizeLocked(bool value) { this->size_locked = value ? 1 : 0; return value; }
+    bool SetSizeLocked(bool value)
+    {
+        this->size_locked = value ? 1 : 0;
+        return value;
+    }
     bool IsSizeLocked() const { return this->size_locked != 0; }
-    bool SetRedrawParent(bool value) { this->redraw_parent = value ? 1 : 0; return value; }
+    bool SetRedrawParent(bool value)
+    {
+        this->redraw_parent = value ? 1 : 0;
+        return value;
+    }
     bool GetRedrawParent() const { return this->redraw_parent != 0; }
     void SetVisibilityEvents(bool value) { this->visibility_events = value ? 1 : 0; }
     bool GetVisibilityEvents() const { return this->visibility_events != 0; }
@@ -467,10 +475,7 @@ public:
     void PaintOwnerBackground() override { this->PaintBackground(); }
     void DrawOwnerFrontOverlay() override { this->DrawFrontOverlay(); }
     void PaintOwner() override { this->Paint(); }
-    const int* VisiblePartOf(const int* client, const int* item) override
-    {
-        return this->GetVisiblePart(client, item);
-    }
+    const int* VisiblePartOf(const int* client, const int* item) override { return this->GetVisiblePart(client, item); }
     // The largest width or height a surface may have.
     static constexpr int max_surface_side = 8192;
     // A surface holds at most the pixels of a square of this side, as the
@@ -596,8 +601,7 @@ public:
 
     // Clone helpers for list views.
     static bool ListLacks(const std::map<int, void*>* list, const void* object);
-    static void CopyListItems(XControl* target, const std::map<int, void*>* items,
-                              XControl* source);
+    static void CopyListItems(XControl* target, const std::map<int, void*>* items, XControl* source);
 
 protected:
     // Draws the picture or frame for controls that show one (the cursor).
@@ -627,8 +631,7 @@ private:
     void RecomputeWholeClip();
     void ShowCursorForMouse();
     void MoveFocusOnTab();
-    bool ExchangeFontProperty(XProperty* property, const std::string& prop_name,
-                              const std::string& base_dir);
+    bool ExchangeFontProperty(XProperty* property, const std::string& prop_name, const std::string& base_dir);
     bool ExchangeFileProperty(XProperty* property, std::string (XControl::*get)() const,
                               void (XControl::*set)(std::string), const std::string& base_dir);
     static void CollectRepaintNode(std::multimap<int, XControl*>* list, XControlNode* node);
@@ -643,9 +646,8 @@ private:
     static bool RouteKeys(XControl* k0);
     static void SetCursorAnimation(int which);
     static bool Stopped() { return router.hovered_control == nullptr; }
-    static void CopyProperties(XControl* source, XControl* target, bool applying_clone,
-                               const int* replace, XControl* owner_arg,
-                               std::map<int, void*>** items_met);
+    static void CopyProperties(XControl* source, XControl* target, bool applying_clone, const int* replace,
+                               XControl* owner_arg, std::map<int, void*>** items_met);
 
     EventTable events;
     XTrackingHandle* tracking_handle = nullptr;        // owned

@@ -28,8 +28,8 @@ int ReplaceIndex(const std::string& name)
 // geometry and z-order arguments (-1 keeps the source's value). For a clone
 // the Owner takes the owner argument's name; for an assignment -1 geometry
 // is not applied at all and ZOrder never is.
-void XControl::CopyProperties(XControl* source, XControl* target, bool cloning, const int* replace,
-                              XControl* owner_arg, std::map<int, void*>** items_met)
+void XControl::CopyProperties(XControl* source, XControl* target, bool cloning, const int* replace, XControl* owner_arg,
+                              std::map<int, void*>** items_met)
 {
     std::string base = XPathResolver().ResolvePath("$CurrentDir");
     for (XProperty* property : source->properties.Walk()) {
@@ -66,8 +66,8 @@ void XControl::CopyProperties(XControl* source, XControl* target, bool cloning, 
     }
 }
 
-XControl* XControl::Clone(XControl* x_owner, int x_z_order, int x_left, int x_top, int x_width,
-                          int x_height, bool x_shallow)
+XControl* XControl::Clone(XControl* x_owner, int x_z_order, int x_left, int x_top, int x_width, int x_height,
+                          bool x_shallow)
 {
     std::string keyword = NameOf(type_keywords, this->type_code);
     if (keyword.empty())
@@ -91,8 +91,8 @@ XControl* XControl::Clone(XControl* x_owner, int x_z_order, int x_left, int x_to
     return copy;
 }
 
-void XControl::Assign(XControl* source, int x_left, int x_top, int x_width, int x_height,
-                      bool mark_changed, bool copy_items)
+void XControl::Assign(XControl* source, int x_left, int x_top, int x_width, int x_height, bool mark_changed,
+                      bool copy_items)
 {
     if (source == nullptr)
         return;

@@ -51,8 +51,7 @@ const IntRow int_rows[] = {
      [](XControl& c, int v) { c.SetSelectedColor(v); }},
     {"PushedColor", true, [](XControl& c) { return c.GetPushedColor(); },
      [](XControl& c, int v) { c.SetPushedColor(v); }},
-    {"TabOrder", false, [](XControl& c) { return c.GetTabOrder(); },
-     [](XControl& c, int v) { c.SetTabOrder(v); }},
+    {"TabOrder", false, [](XControl& c) { return c.GetTabOrder(); }, [](XControl& c, int v) { c.SetTabOrder(v); }},
     {"ZOrder", false, [](XControl& c) { return c.GetZOrder(); }, [](XControl& c, int v) { c.SetZOrder(v); }},
 };
 
@@ -70,16 +69,12 @@ const BoolRow bool_rows[] = {
     {"SynchroFonts", [](XControl& c) { return c.GetSynchroFonts(); },
      [](XControl& c, bool v) { c.SetSynchroFonts(v); }},
     {"TabStop", [](XControl& c) { return c.IsTabStop(); }, [](XControl& c, bool v) { c.SetTabStop(v); }},
-    {"Transparent", [](XControl& c) { return c.IsTransparent(); },
-     [](XControl& c, bool v) { c.SetTransparent(v); }},
+    {"Transparent", [](XControl& c) { return c.IsTransparent(); }, [](XControl& c, bool v) { c.SetTransparent(v); }},
     {"DoubleBuffer", [](XControl& c) { return c.GetDoubleBuffer(); },
      [](XControl& c, bool v) { c.SetDoubleBuffer(v); }},
-    {"AnchorLeft", [](XControl& c) { return c.GetAnchorLeft(); },
-     [](XControl& c, bool v) { c.SetAnchorLeft(v); }},
-    {"AnchorRight", [](XControl& c) { return c.GetAnchorRight(); },
-     [](XControl& c, bool v) { c.SetAnchorRight(v); }},
-    {"AnchorTop", [](XControl& c) { return c.GetAnchorTop(); },
-     [](XControl& c, bool v) { c.SetAnchorTop(v); }},
+    {"AnchorLeft", [](XControl& c) { return c.GetAnchorLeft(); }, [](XControl& c, bool v) { c.SetAnchorLeft(v); }},
+    {"AnchorRight", [](XControl& c) { return c.GetAnchorRight(); }, [](XControl& c, bool v) { c.SetAnchorRight(v); }},
+    {"AnchorTop", [](XControl& c) { return c.GetAnchorTop(); }, [](XControl& c, bool v) { c.SetAnchorTop(v); }},
     {"AnchorBottom", [](XControl& c) { return c.GetAnchorBottom(); },
      [](XControl& c, bool v) { c.SetAnchorBottom(v); }},
 };
@@ -115,8 +110,7 @@ XFont* FontOf(XControl& c, int family)
 
 // The 24 font properties: Font*, SelectedFont*, PushedFont*. False when
 // the name is none of them.
-bool ExchangeFont(XProperty* property, const std::string& name, const std::string& base,
-                  XControl& target)
+bool ExchangeFont(XProperty* property, const std::string& name, const std::string& base, XControl& target)
 {
     static const char* const prefixes[3] = {"", "Selected", "Pushed"};
     int family = -1;
@@ -129,11 +123,9 @@ bool ExchangeFont(XProperty* property, const std::string& name, const std::strin
             break;
         }
     }
-    static const char* const attributes[] = {"Name",      "Size",      "Texture", "BackTexture",
-                                             "Color",     "BackColor", "Transparent",
-                                             "TransparentColor"};
-    if (family < 0 || std::find(std::begin(attributes), std::end(attributes), attribute) ==
-                          std::end(attributes))
+    static const char* const attributes[] = {"Name",  "Size",      "Texture",     "BackTexture",
+                                             "Color", "BackColor", "Transparent", "TransparentColor"};
+    if (family < 0 || std::find(std::begin(attributes), std::end(attributes), attribute) == std::end(attributes))
         return false;
     XFont* font = FontOf(target, family);
     bool assigned = property->IsAssigned();

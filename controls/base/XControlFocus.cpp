@@ -190,8 +190,7 @@ void XControl::SelectKeyboardControl(XControl* control)
 {
     if (router.keyboard_control != nullptr && router.keyboard_control->IsSelected())
         router.keyboard_control->SetSelected(false);
-    if (control != nullptr && !control->IsSelected() &&
-        control->GetOwnerForm() == Upward().ActiveForm())
+    if (control != nullptr && !control->IsSelected() && control->GetOwnerForm() == Upward().ActiveForm())
         control->SetSelected(true);
     router.keyboard_control = control;
 }
@@ -292,8 +291,8 @@ void XControl::MoveFocusOnTab()
     // Escape hides the active form, but never the desktop: hiding the root
     // would leave the pointer nothing to reach.
     XControl* form = Upward().ActiveForm();
-    if (XDirectInputKeyboard::IsKeyClicked(key_escape) && form != nullptr &&
-        form != Upward().Desktop() && form != GetRootControl())
+    if (XDirectInputKeyboard::IsKeyClicked(key_escape) && form != nullptr && form != Upward().Desktop() &&
+        form != GetRootControl())
         Upward().HideForm(form);
 }
 

@@ -11,8 +11,7 @@ namespace {
 // Clears a control's size lock for the duration of a scope.
 class SizeUnlock {
 public:
-    explicit SizeUnlock(XControl* x_control)
-        : control(x_control), saved(x_control->IsSizeLocked())
+    explicit SizeUnlock(XControl* x_control) : control(x_control), saved(x_control->IsSizeLocked())
     {
         x_control->SetSizeLocked(false);
     }
@@ -257,33 +256,15 @@ void XControl::SetAlign(int a)
         int w = target->width;
         int h = target->height;
         switch (a) {
-        case xaTop:
-            target->SetTop(tb), target->SetLeft(0), target->SetWidth(pw);
-            break;
-        case xaBottom:
-            target->SetTop(ph - h + tb), target->SetLeft(0), target->SetWidth(pw);
-            break;
-        case xaLeft:
-            target->SetTop(tb), target->SetLeft(0), target->SetHeight(ph);
-            break;
-        case xaRight:
-            target->SetTop(tb), target->SetLeft(pw - w), target->SetHeight(ph);
-            break;
-        case xaClient:
-            target->SetTop(tb), target->SetLeft(0), target->SetWidth(pw), target->SetHeight(ph);
-            break;
-        case xaHorCenter:
-            target->SetLeft((pw - w) / 2);
-            break;
-        case xaVertCenter:
-            target->SetTop((ph - h + tb) / 2);
-            break;
-        case xaHorVertCenter:
-            target->SetLeft((pw - w) / 2), target->SetTop((ph - h + tb) / 2);
-            break;
-        default:
-            placed = false;
-            break;
+        case xaTop: target->SetTop(tb), target->SetLeft(0), target->SetWidth(pw); break;
+        case xaBottom: target->SetTop(ph - h + tb), target->SetLeft(0), target->SetWidth(pw); break;
+        case xaLeft: target->SetTop(tb), target->SetLeft(0), target->SetHeight(ph); break;
+        case xaRight: target->SetTop(tb), target->SetLeft(pw - w), target->SetHeight(ph); break;
+        case xaClient: target->SetTop(tb), target->SetLeft(0), target->SetWidth(pw), target->SetHeight(ph); break;
+        case xaHorCenter: target->SetLeft((pw - w) / 2); break;
+        case xaVertCenter: target->SetTop((ph - h + tb) / 2); break;
+        case xaHorVertCenter: target->SetLeft((pw - w) / 2), target->SetTop((ph - h + tb) / 2); break;
+        default: placed = false; break;
         }
     }
     if (placed && target != this && target->type_code == xct_wintrack) {
@@ -351,32 +332,20 @@ void XControl::ApplyAnchor(AnchorEdge edge, bool flag)
 void XControl::PlaceEdge(AnchorEdge edge, int v)
 {
     switch (edge) {
-    case AnchorEdge::left:
-        this->SetLeft(v);
-        break;
-    case AnchorEdge::top:
-        this->SetTop(v);
-        break;
-    case AnchorEdge::right:
-        this->SetWidth(v);
-        break;
-    case AnchorEdge::bottom:
-        this->SetHeight(v);
-        break;
+    case AnchorEdge::left: this->SetLeft(v); break;
+    case AnchorEdge::top: this->SetTop(v); break;
+    case AnchorEdge::right: this->SetWidth(v); break;
+    case AnchorEdge::bottom: this->SetHeight(v); break;
     }
 }
 
 std::uint8_t XControl::*XControl::AnchorField(AnchorEdge edge)
 {
     switch (edge) {
-    case AnchorEdge::left:
-        return &XControl::anchor_left;
-    case AnchorEdge::top:
-        return &XControl::anchor_top;
-    case AnchorEdge::right:
-        return &XControl::anchor_right;
-    case AnchorEdge::bottom:
-        break;
+    case AnchorEdge::left: return &XControl::anchor_left;
+    case AnchorEdge::top: return &XControl::anchor_top;
+    case AnchorEdge::right: return &XControl::anchor_right;
+    case AnchorEdge::bottom: break;
     }
     return &XControl::anchor_bottom;
 }
@@ -401,10 +370,7 @@ void XControl::SetAnchorBottom(bool flag)
     this->ApplyAnchor(AnchorEdge::bottom, flag);
 }
 
-XControl::ResizeKeeper::ResizeKeeper()
-    : control(resized_control), width(width_delta), height(height_delta)
-{
-}
+XControl::ResizeKeeper::ResizeKeeper() : control(resized_control), width(width_delta), height(height_delta) {}
 
 XControl::ResizeKeeper::~ResizeKeeper()
 {

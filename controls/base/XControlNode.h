@@ -43,7 +43,7 @@ public:
     }
 
 private:
-    XControl* control;                       // not owned
-    XControlNode* parent = nullptr;          // not owned
+    XControl* control;              // not owned
+    XControlNode* parent = nullptr; // not owned
     std::multimap<int, XControlNode*> children;
 };

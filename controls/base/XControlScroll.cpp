@@ -16,8 +16,7 @@ void XControl::SetScrollPosition(XControl* container, int x, int y)
         if (y >= 0)
             container->scroll_y = y;
     }
-    if (container != nullptr &&
-        (container->type_code == xct_scrollbar || container->type_code == xct_scrollingcontrol))
+    if (container != nullptr && (container->type_code == xct_scrollbar || container->type_code == xct_scrollingcontrol))
         return;
     for (XControl* child : Children(container)) {
         if (!IsLive(child) || child->scroll_with_parent == 0 || child->type_code == xct_scrollbar ||
@@ -223,7 +222,8 @@ void XControl::NoteExtent(int old_right, int old_bottom)
         return;
     const int right = this->left + this->width;
     const int bottom = this->top + this->height;
-    if ((old_right >= up->extent_right && right < old_right) || (old_bottom >= up->extent_bottom && bottom < old_bottom)) {
+    if ((old_right >= up->extent_right && right < old_right) ||
+        (old_bottom >= up->extent_bottom && bottom < old_bottom)) {
         up->extent_known = 0;
         return;
     }

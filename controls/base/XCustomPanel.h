@@ -6,8 +6,7 @@
 
 class XCustomPanel : public XCustomControl {
 public:
-    XCustomPanel(XControl* x_owner, int x_z_order, int x_left, int x_top, int x_width,
-                 int x_height);
+    XCustomPanel(XControl* x_owner, int x_z_order, int x_left, int x_top, int x_width, int x_height);
 
     bool IsCreated() override { return this->created != 0; }
     void SetCreated(bool value) override { this->created = value ? 1 : 0; }

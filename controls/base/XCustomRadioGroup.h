@@ -5,8 +5,7 @@
 
 class XCustomRadioGroup : public XCustomGroupBox {
 public:
-    XCustomRadioGroup(XControl* x_owner, int x_z_order, int x_left, int x_top, int x_width,
-                      int x_height);
+    XCustomRadioGroup(XControl* x_owner, int x_z_order, int x_left, int x_top, int x_width, int x_height);
 
     bool IsCreated() override { return this->created != 0; }
     void SetCreated(bool value) override { this->created = value ? 1 : 0; }

@@ -13,8 +13,8 @@ class XControl;
 
 class XProperty : public XObject {
 public:
-    XProperty(XControl* x_owner, std::string x_data_type, std::string x_name,
-              std::string x_value, std::string x_value_list);
+    XProperty(XControl* x_owner, std::string x_data_type, std::string x_name, std::string x_value,
+              std::string x_value_list);
 
     void SetOwner(XControl* control) { this->owner = control; }
     XControl* GetOwner() const { return this->owner; }
@@ -43,7 +43,7 @@ public:
     bool IsPublished() const { return this->published != 0; }
 
 private:
-    XControl* owner;         // not owned
+    XControl* owner; // not owned
     std::string data_type;
     std::string name;
     std::string value;

@@ -8,19 +8,18 @@
 namespace {
 
 const char* const bevel_property_names[8] = {
-    "BevelInner", "BevelOuter", "BevelWidth", "BorderWidth",
+    "BevelInner",   "BevelOuter",     "BevelWidth",   "BorderWidth",
     "OuterUpColor", "OuterDownColor", "InnerUpColor", "InnerDownColor",
 };
 
 } // namespace
 
-XWinControl::XWinControl(XControl* x_owner, int x_z_order, int x_left, int x_top, int x_width,
-                         int x_height)
+XWinControl::XWinControl(XControl* x_owner, int x_z_order, int x_left, int x_top, int x_width, int x_height)
     : XControl(x_owner, x_z_order, x_left, x_top, x_width, x_height)
 {
     for (int i = 0; i < 8; ++i) {
-        auto* property = new XProperty(this, i < 2 ? "xdtEnum" : "xdtInteger",
-                                       bevel_property_names[i], "XWinControl", "");
+        auto* property =
+            new XProperty(this, i < 2 ? "xdtEnum" : "xdtInteger", bevel_property_names[i], "XWinControl", "");
         this->bevel_properties[i] = property;
         this->AddProperty(property);
     }

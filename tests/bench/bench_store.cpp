@@ -105,14 +105,38 @@ void BareParse(benchmark::State& state, const std::string& path)
             state.SkipWithError("the file did not parse");
 }
 
-void BM_StoreLevel(benchmark::State& state) { ReadThroughStore(state, LevelFile()); }
-void BM_BareLevel(benchmark::State& state) { BareParse(state, LevelFile()); }
-void BM_StoreOptions(benchmark::State& state) { ReadThroughStore(state, kOptionsFile); }
-void BM_BareOptions(benchmark::State& state) { BareParse(state, kOptionsFile); }
-void BM_StoreForm(benchmark::State& state) { ReadThroughStore(state, kFormFile); }
-void BM_BareForm(benchmark::State& state) { BareParse(state, kFormFile); }
-void BM_StoreShippedLevel(benchmark::State& state) { ReadThroughStore(state, kShippedLevelFile); }
-void BM_BareShippedLevel(benchmark::State& state) { BareParse(state, kShippedLevelFile); }
+void BM_StoreLevel(benchmark::State& state)
+{
+    ReadThroughStore(state, LevelFile());
+}
+void BM_BareLevel(benchmark::State& state)
+{
+    BareParse(state, LevelFile());
+}
+void BM_StoreOptions(benchmark::State& state)
+{
+    ReadThroughStore(state, kOptionsFile);
+}
+void BM_BareOptions(benchmark::State& state)
+{
+    BareParse(state, kOptionsFile);
+}
+void BM_StoreForm(benchmark::State& state)
+{
+    ReadThroughStore(state, kFormFile);
+}
+void BM_BareForm(benchmark::State& state)
+{
+    BareParse(state, kFormFile);
+}
+void BM_StoreShippedLevel(benchmark::State& state)
+{
+    ReadThroughStore(state, kShippedLevelFile);
+}
+void BM_BareShippedLevel(benchmark::State& state)
+{
+    BareParse(state, kShippedLevelFile);
+}
 
 BENCHMARK(BM_StoreLevel);
 BENCHMARK(BM_BareLevel);

@@ -23,12 +23,16 @@ struct ClickLog {
     std::vector<bool> seen;
 };
 
-void RecordChecked(void* x_log) {
+void RecordChecked(void* x_log)
+{
     auto* log = static_cast<ClickLog*>(x_log);
     log->seen.push_back(log->box->IsChecked());
 }
 
-void Count(void* x_counter) { ++*static_cast<int*>(x_counter); }
+void Count(void* x_counter)
+{
+    ++*static_cast<int*>(x_counter);
+}
 
 } // namespace
 
@@ -36,7 +40,8 @@ class CheckBoxTest : public ctest::ControlsTest {
 protected:
     // Checked red (hover green), unchecked blue (hover grey), 24 x 24.
     template <class T>
-    T* Make(int x_left, int x_top) {
+    T* Make(int x_left, int x_top)
+    {
         auto* box = Own(new T(Desktop(), 10, x_left, x_top, 24, 24, false));
         box->SetCheckPicture(MakePicture("check_normal", 24, 24, red, red));
         box->SetCheckSelectedPicture(MakePicture("check_selected", 24, 24, green, green));
@@ -46,7 +51,8 @@ protected:
     }
 };
 
-TEST_F(CheckBoxTest, DefaultsComeFromTheAliasFolders) {
+TEST_F(CheckBoxTest, DefaultsComeFromTheAliasFolders)
+{
     auto* box = Own(new XCheckBox(Desktop(), 10, 0, 0, 10, 10, false));
     auto* radio = Own(new XRadioButton(Desktop(), 10, 40, 0, 10, 10, false));
     EXPECT_EQ(box->GetType(), 9);
@@ -68,7 +74,8 @@ TEST_F(CheckBoxTest, DefaultsComeFromTheAliasFolders) {
 
 // The click handlers already see the new state; Enter on the focused box
 // toggles it the same way.
-TEST_F(CheckBoxTest, ClickAndEnterToggleTheCheckBoxBeforeTheClickEvent) {
+TEST_F(CheckBoxTest, ClickAndEnterToggleTheCheckBoxBeforeTheClickEvent)
+{
     XCheckBox* box = Make<XCheckBox>(100, 100);
     ClickLog log;
     log.box = box;
@@ -93,7 +100,8 @@ TEST_F(CheckBoxTest, ClickAndEnterToggleTheCheckBoxBeforeTheClickEvent) {
     EXPECT_EQ(Pixel(box->GetCanvas(), 12, 12), box->IsSelected() ? grey : blue);
 }
 
-TEST_F(CheckBoxTest, RadioClickFiresButChangesNothing) {
+TEST_F(CheckBoxTest, RadioClickFiresButChangesNothing)
+{
     XRadioButton* first = Make<XRadioButton>(100, 100);
     XRadioButton* second = Make<XRadioButton>(200, 100);
     first->SetChecked(true);
@@ -110,7 +118,8 @@ TEST_F(CheckBoxTest, RadioClickFiresButChangesNothing) {
 
 // A changed name reloads the triple of the current state only; the
 // picture button's own Picture lasts until the next SetChecked.
-TEST_F(CheckBoxTest, PictureNamesApplyToTheirStateOnly) {
+TEST_F(CheckBoxTest, PictureNamesApplyToTheirStateOnly)
+{
     XCheckBox* box = Make<XCheckBox>(100, 100);
     box->SetChecked(true);
     Frame();
@@ -126,7 +135,8 @@ TEST_F(CheckBoxTest, PictureNamesApplyToTheirStateOnly) {
     EXPECT_EQ(box->GetUnCheckPicture(), other);
 }
 
-TEST_F(CheckBoxTest, CheckedExchangeIsExactAndPathsAreRelative) {
+TEST_F(CheckBoxTest, CheckedExchangeIsExactAndPathsAreRelative)
+{
     XCheckBox* box = Make<XCheckBox>(100, 100);
     const struct {
         const char* text;
@@ -148,7 +158,8 @@ TEST_F(CheckBoxTest, CheckedExchangeIsExactAndPathsAreRelative) {
 
 // The check box is held only through MarkChanged; the radio button built
 // changed skips its own Paint until Update.
-TEST_F(CheckBoxTest, HeldUpdatesDifferBetweenTheTwins) {
+TEST_F(CheckBoxTest, HeldUpdatesDifferBetweenTheTwins)
+{
     auto* box = Own(new XCheckBox(Desktop(), 10, 0, 0, 24, 24, true));
     EXPECT_TRUE(box->IsChanged());
     EXPECT_FALSE(box->XGraphButton::IsChanged());
@@ -166,13 +177,14 @@ TEST_F(CheckBoxTest, HeldUpdatesDifferBetweenTheTwins) {
     EXPECT_FALSE(radio->IsChanged());
 }
 
-TEST_F(CheckBoxTest, KeywordsMakeTheNewControls) {
+TEST_F(CheckBoxTest, KeywordsMakeTheNewControls)
+{
     const struct {
         const char* keyword;
         int type;
         const char* property;
-    } rows[] = {{"xct_checkbox", 9, "Checked"},         {"xct_radiobutton", 8, "UnCheckPicture"},
-                {"xct_groupbox", 7, "CaptionCenter"},   {"xct_radiogroup", 10, "CaptionPosition"},
+    } rows[] = {{"xct_checkbox", 9, "Checked"},           {"xct_radiobutton", 8, "UnCheckPicture"},
+                {"xct_groupbox", 7, "CaptionCenter"},     {"xct_radiogroup", 10, "CaptionPosition"},
                 {"xct_progressbar", 20, "ShowIndicator"}, {"xct_hyperbutton", 23, "HyperLink"}};
     for (const auto& row : rows) {
         XControl* control = Upward().CreateControl(row.keyword, Desktop(), 10, 0, 0, 50, 30, true);

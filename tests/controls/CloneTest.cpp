@@ -25,11 +25,11 @@
 #include "controls/base/XProperty.h"
 #include "platform/XCanvas.h"
 
-
 class CloneTest : public ctest::ControlsTest {
 protected:
     XControl* Clone(XControl* x_source, int x_z, int x_left, int x_top, int x_width, int x_height,
-                    bool x_shallow = false) {
+                    bool x_shallow = false)
+    {
         XControl* copy = x_source->Clone(Desktop(), x_z, x_left, x_top, x_width, x_height, x_shallow);
         return copy ? Own(copy) : nullptr;
     }
@@ -37,7 +37,8 @@ protected:
 
 // Every kind the loader builds clones into its own kind with what was set
 // on the source; only the replaced geometry differs.
-TEST_F(CloneTest, EveryLoadableKindClonesWhatWasSet) {
+TEST_F(CloneTest, EveryLoadableKindClonesWhatWasSet)
+{
     struct Row {
         const char* keyword;
         std::vector<std::pair<const char*, const char*>> set;
@@ -63,8 +64,8 @@ TEST_F(CloneTest, EveryLoadableKindClonesWhatWasSet) {
         {"xct_progressbar", {{"Max", "50"}, {"Progress", "20"}, {"BarColor", "255"}}},
         {"xct_scrollbar", {{"Max", "40"}, {"SmallChange", "4"}}},
     };
-    const char* const common[] = {"Top", "Width", "Height", "Color", "Visible", "Enabled", "Name",
-                                  "Type", "FontName", "FontColor", "Transparent"};
+    const char* const common[] = {"Top",  "Width", "Height",   "Color",     "Visible",    "Enabled",
+                                  "Name", "Type",  "FontName", "FontColor", "Transparent"};
     for (const Row& row : rows) {
         SCOPED_TRACE(row.keyword);
         XControl* source = Own(form_factory::Create(row.keyword, Desktop(), 20, 30, 40, 120, 60, true));
@@ -90,7 +91,8 @@ TEST_F(CloneTest, EveryLoadableKindClonesWhatWasSet) {
 
 // Forms, scroll boxes, scrolling controls, the cursor, the hint, the plain
 // control, sizing frames and user controls have no keyword to build from.
-TEST_F(CloneTest, KindsWithoutAKeywordCloneToNothing) {
+TEST_F(CloneTest, KindsWithoutAKeywordCloneToNothing)
+{
     struct Row {
         const char* what;
         std::function<XControl*()> make;
@@ -114,7 +116,8 @@ TEST_F(CloneTest, KindsWithoutAKeywordCloneToNothing) {
         EXPECT_EQ(row.make()->Clone(Desktop(), -1, -1, -1, -1, -1, false), nullptr) << row.what;
 }
 
-TEST_F(CloneTest, AssignKeepsWhatItIsToldToKeep) {
+TEST_F(CloneTest, AssignKeepsWhatItIsToldToKeep)
+{
     auto* source = Own(new XLabel(Desktop(), 30, 10, 20, 200, 40, true));
     auto* target = Own(new XLabel(Desktop(), 5, 300, 300, 80, 20, true));
     for (XLabel* label : {source, target}) {
@@ -147,7 +150,8 @@ TEST_F(CloneTest, AssignKeepsWhatItIsToldToKeep) {
 
 // The items of a list are copied whole: keys, captions and every item
 // record; Assign with copy_items replaces the target's own items.
-TEST_F(CloneTest, ListItemsAreCopiedWithAllTheirLooks) {
+TEST_F(CloneTest, ListItemsAreCopiedWithAllTheirLooks)
+{
     std::string picture = MakePicture("clone_item", 16, 16, 0x2060C0, 0x2060C0);
     auto* source = Own(new XCustomListView(Desktop(), 10, 50, 50, 200, 80, true));
     source->MarkChanged(false);
@@ -194,7 +198,8 @@ TEST_F(CloneTest, ListItemsAreCopiedWithAllTheirLooks) {
 
 // Assigning a list to itself copies nothing away: its items and their
 // looks stay as they were.
-TEST_F(CloneTest, AListAssignedToItselfKeepsItsItems) {
+TEST_F(CloneTest, AListAssignedToItselfKeepsItsItems)
+{
     auto* list = Own(new XCustomListView(Desktop(), 10, 50, 50, 200, 80, true));
     list->MarkChanged(false);
     list->AddItem(7, "SEVEN")->SetColor(0x112233);
@@ -213,7 +218,8 @@ TEST_F(CloneTest, AListAssignedToItselfKeepsItsItems) {
 // A cloned bar gets clones of the popups its items name, found in the
 // bar's form; an item naming nothing gets no submenu. The cloned popup
 // opens under its item and shows the source popup's items.
-TEST_F(CloneTest, MainMenuClonesThePopupsItsItemsName) {
+TEST_F(CloneTest, MainMenuClonesThePopupsItsItemsName)
+{
     auto* popup = Own(new XPopupMenu(Desktop(), 40, 400, 300, 120, 60, true));
     popup->SetName("GamePop");
     popup->AddItem(1, "START");

@@ -13,21 +13,25 @@
 
 class ComboBoxTest : public ctest::ControlsTest {
 protected:
-    void SetUp() override {
+    void SetUp() override
+    {
         ControlsTest::SetUp();
         IKeyboardDevice::InitCodeMap();
     }
-    int ItemCentreY(XCustomListBox* x_list, int x_key) {
+    int ItemCentreY(XCustomListBox* x_list, int x_key)
+    {
         XListItem* item = x_list->GetItems()->Find(x_key);
         return x_list->GetAbsTop() + item->GetTop() + item->GetHeight() / 2;
     }
-    void Tap(int x_code) {
+    void Tap(int x_code)
+    {
         KeyDown(x_code);
         KeyUp(x_code);
     }
 };
 
-TEST_F(ComboBoxTest, ListBoxWaitsForUpdateAndAutoSizeTakesThePicture) {
+TEST_F(ComboBoxTest, ListBoxWaitsForUpdateAndAutoSizeTakesThePicture)
+{
     auto* list = Own(new XListBox(Desktop(), 10, 20, 20, 150, 60, true));
     EXPECT_EQ(list->GetType(), 17);
     EXPECT_FALSE(list->GetAutoSize());
@@ -48,7 +52,8 @@ TEST_F(ComboBoxTest, ListBoxWaitsForUpdateAndAutoSizeTakesThePicture) {
 
 // The items picture stands inside the frame only while lines are drawn;
 // the game draws none, and there the items start at the box's corner.
-TEST_F(ComboBoxTest, ListBoxItemsStartAtTheCornerWithoutLines) {
+TEST_F(ComboBoxTest, ListBoxItemsStartAtTheCornerWithoutLines)
+{
     for (bool lines : {false, true}) {
         SCOPED_TRACE(lines ? "lines on" : "lines off (the game)");
         XCanvas::SetLineDrawingEnabled(lines);
@@ -76,7 +81,8 @@ TEST_F(ComboBoxTest, ListBoxItemsStartAtTheCornerWithoutLines) {
 // Down keeps the chosen item in view; the item last brought into view is
 // the box's own and is forgotten when the items change (an address reused
 // by a new item no longer suppresses its scroll).
-TEST_F(ComboBoxTest, ListBoxScrollsTheChosenItemIntoView) {
+TEST_F(ComboBoxTest, ListBoxScrollsTheChosenItemIntoView)
+{
     auto* list = Own(new XListBox(Desktop(), 10, 20, 20, 150, 60, true));
     for (int i = 1; i <= 12; ++i)
         list->AddItem(i, "line " + std::to_string(i));
@@ -101,7 +107,8 @@ TEST_F(ComboBoxTest, ListBoxScrollsTheChosenItemIntoView) {
     ScreenSnapshot("list_box_removed");
 }
 
-TEST_F(ComboBoxTest, ListAlwaysShownCopiesTheClickedCaption) {
+TEST_F(ComboBoxTest, ListAlwaysShownCopiesTheClickedCaption)
+{
     auto* combo = Own(new XComboBox(Desktop(), 10, 40, 30, 160, 24, 0, true));
     combo->Update();
     EXPECT_EQ(combo->GetType(), 6);
@@ -120,7 +127,8 @@ TEST_F(ComboBoxTest, ListAlwaysShownCopiesTheClickedCaption) {
     ScreenSnapshot("combo_box_shown");
 }
 
-TEST_F(ComboBoxTest, DropDownOpensClosesAndChooses) {
+TEST_F(ComboBoxTest, DropDownOpensClosesAndChooses)
+{
     auto* combo = Own(new XCustomComboBox(Desktop(), 10, 40, 30, 160, 24, 1, false));
     combo->AddItem(1, "Easy");
     combo->AddItem(2, "Hard");

@@ -15,7 +15,8 @@ struct Seen {
     std::vector<std::pair<int, bool>> calls; // result, shown
 };
 
-void OnChange(void* x_seen) {
+void OnChange(void* x_seen)
+{
     auto* seen = static_cast<Seen*>(x_seen);
     seen->calls.emplace_back(seen->dialog->GetResult(), seen->dialog->IsShown());
 }
@@ -24,20 +25,23 @@ void OnChange(void* x_seen) {
 
 class ConfirmationDialogTest : public ctest::ControlsTest {
 protected:
-    std::unique_ptr<ConfirmationDialog> Make(int x_kind, Seen& x_seen) {
+    std::unique_ptr<ConfirmationDialog> Make(int x_kind, Seen& x_seen)
+    {
         auto dialog = std::make_unique<ConfirmationDialog>(Desktop(), "Retry level?", x_kind);
         x_seen.dialog = dialog.get();
         if (dialog->GetForm())
             dialog->GetForm()->SetEventHandler(9, new EventHandler(&OnChange, &x_seen), nullptr);
         return dialog;
     }
-    void ClickButton(XControl* x_button) {
+    void ClickButton(XControl* x_button)
+    {
         Click(x_button->GetAbsLeft() + x_button->GetWidth() / 2, x_button->GetAbsTop() + x_button->GetHeight() / 2);
         MoveTo(5, 5);
     }
 };
 
-TEST_F(ConfirmationDialogTest, LayoutOfBothKinds) {
+TEST_F(ConfirmationDialogTest, LayoutOfBothKinds)
+{
     Seen seen;
     auto question = Make(ConfirmationDialog::kind_question, seen);
     ASSERT_NE(question->GetForm(), nullptr);
@@ -71,7 +75,8 @@ TEST_F(ConfirmationDialogTest, LayoutOfBothKinds) {
 
 // Yes answers 0 and stays shown; the screen then hides it with the
 // visibility events off, which keeps the answer and tells nobody.
-TEST_F(ConfirmationDialogTest, YesThenTheScreenHidesQuietly) {
+TEST_F(ConfirmationDialogTest, YesThenTheScreenHidesQuietly)
+{
     Seen seen;
     auto dialog = Make(ConfirmationDialog::kind_question, seen);
     dialog->SetText("Retry level?");
@@ -94,7 +99,8 @@ TEST_F(ConfirmationDialogTest, YesThenTheScreenHidesQuietly) {
 
 // No tells the screen once (result 7, not shown); so does a Hide with the
 // visibility events on.
-TEST_F(ConfirmationDialogTest, NoAndHideReportTheDismissalOnce) {
+TEST_F(ConfirmationDialogTest, NoAndHideReportTheDismissalOnce)
+{
     Seen seen;
     auto dialog = Make(ConfirmationDialog::kind_question, seen);
     dialog->Show();
@@ -112,7 +118,8 @@ TEST_F(ConfirmationDialogTest, NoAndHideReportTheDismissalOnce) {
     EXPECT_EQ(seen.calls[1], std::make_pair(7, false));
 }
 
-TEST_F(ConfirmationDialogTest, OkAnswersFiveInANotice) {
+TEST_F(ConfirmationDialogTest, OkAnswersFiveInANotice)
+{
     Seen seen;
     auto dialog = Make(ConfirmationDialog::kind_notice, seen);
     dialog->SetText("PAUSE");

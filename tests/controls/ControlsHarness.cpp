@@ -29,7 +29,8 @@ XControl* current_desktop = nullptr;
 // The standard controls on the stand-in desktop; they stay installed.
 qmtest::StandInCalls<ControlCalls> harness_calls(&current_desktop);
 
-void Post(host::MessageKind x_kind, int x_x, int x_y) {
+void Post(host::MessageKind x_kind, int x_x, int x_y)
+{
     host::Message message;
     message.kind = x_kind;
     message.screen_x = x_x;
@@ -44,7 +45,8 @@ void ControlsTest::SetUpTestSuite() {}
 ControlsTest::ControlsTest() = default;
 ControlsTest::~ControlsTest() = default;
 
-void ControlsTest::SetUp() {
+void ControlsTest::SetUp()
+{
     static const std::string tree = qmtest::CopyTree("controls");
     ASSERT_TRUE(host::SetCurrentDirectory(host::BackslashPath(tree)));
     ASSERT_TRUE(LoadPathInfos("environment.xml"));
@@ -76,7 +78,8 @@ void ControlsTest::SetUp() {
     Frame();
 }
 
-void ControlsTest::TearDown() {
+void ControlsTest::TearDown()
+{
     XControl::ResetInputState();
     for (auto it = this->made.rbegin(); it != this->made.rend(); ++it)
         delete *it;
@@ -97,7 +100,8 @@ void ControlsTest::TearDown() {
     ReleasePathInfos();
 }
 
-void ControlsTest::Frame(int x_count) {
+void ControlsTest::Frame(int x_count)
+{
     for (int i = 0; i < x_count; ++i) {
         this->keyboard_device->Poll();
         XControl::SetCursorX(this->cursor_x);
@@ -124,34 +128,40 @@ void ControlsTest::Frame(int x_count) {
     }
 }
 
-void ControlsTest::MoveTo(int x_x, int x_y) {
+void ControlsTest::MoveTo(int x_x, int x_y)
+{
     this->cursor_x = x_x;
     this->cursor_y = x_y;
     Frame();
 }
 
-void ControlsTest::Press() {
+void ControlsTest::Press()
+{
     Post(host::MessageKind::LeftDown, this->cursor_x, this->cursor_y);
     Frame(2);
 }
 
-void ControlsTest::Release() {
+void ControlsTest::Release()
+{
     Post(host::MessageKind::LeftUp, this->cursor_x, this->cursor_y);
     Frame(2);
 }
 
-void ControlsTest::Click(int x_x, int x_y) {
+void ControlsTest::Click(int x_x, int x_y)
+{
     MoveTo(x_x, x_y);
     Press();
     Release();
 }
 
-void ControlsTest::KeyDown(int x_code) {
+void ControlsTest::KeyDown(int x_code)
+{
     keyboard->Press(x_code);
     Frame();
 }
 
-void ControlsTest::KeyUp(int x_code) {
+void ControlsTest::KeyUp(int x_code)
+{
     keyboard->Release(x_code);
     Frame();
     // The keyboard keeps a release mark until a poll sees the key up
@@ -159,28 +169,33 @@ void ControlsTest::KeyUp(int x_code) {
     Frame();
 }
 
-void ControlsTest::KeysUp(const std::vector<int>& x_codes) {
+void ControlsTest::KeysUp(const std::vector<int>& x_codes)
+{
     for (int code : x_codes)
         keyboard->Release(code);
     Frame();
     Frame();
 }
 
-void ControlsTest::SetKeyHeld(int x_code, bool x_held) {
+void ControlsTest::SetKeyHeld(int x_code, bool x_held)
+{
     x_held ? keyboard->Press(x_code) : keyboard->Release(x_code);
 }
 
-void ControlsTest::SetNumLock(bool x_on) {
+void ControlsTest::SetNumLock(bool x_on)
+{
     keyboard->SetToggled(x_on, false);
 }
 
-std::string ControlsTest::CurrentDirPath() {
+std::string ControlsTest::CurrentDirPath()
+{
     XPathResolver resolver;
     return resolver.ResolvePath("$CurrentDir");
 }
 
-std::string ControlsTest::MakePicture(const std::string& x_name, int x_width, int x_height,
-                                      std::uint32_t x_colour, std::uint32_t x_edge) {
+std::string ControlsTest::MakePicture(const std::string& x_name, int x_width, int x_height, std::uint32_t x_colour,
+                                      std::uint32_t x_edge)
+{
     // The colours are 0x00BBGGRR like the framework's; files hold RGB.
     auto rgb = [](std::uint32_t c) { return ((c & 0xFF) << 16) | (c & 0xFF00) | ((c >> 16) & 0xFF); };
     host::PixelImage image(x_width, x_height, rgb(x_colour));
@@ -198,11 +213,13 @@ std::string ControlsTest::MakePicture(const std::string& x_name, int x_width, in
     return path;
 }
 
-std::uint32_t ControlsTest::Pixel(XCanvas* x_canvas, int x_x, int x_y) {
+std::uint32_t ControlsTest::Pixel(XCanvas* x_canvas, int x_x, int x_y)
+{
     return x_canvas ? x_canvas->GetPixel(x_x, x_y) : 0xFFFFFFFFu;
 }
 
-std::string ControlsTest::Snapshot(XCanvas* x_canvas, const std::string& x_name) {
+std::string ControlsTest::Snapshot(XCanvas* x_canvas, const std::string& x_name)
+{
     if (!x_canvas)
         return "";
     host::PixelImage image(x_canvas->GetWidth(), x_canvas->GetHeight());
@@ -218,7 +235,8 @@ std::string ControlsTest::Snapshot(XCanvas* x_canvas, const std::string& x_name)
     return path;
 }
 
-int ControlsTest::ScreenPixel(int x_x, int x_y) {
+int ControlsTest::ScreenPixel(int x_x, int x_y)
+{
     host::Surface* back = XObject::GetGraphicDevice()->GetBackBuffer();
     host::Color colour = 0;
     if (back == nullptr || !back->ReadPixel(x_x, x_y, &colour))
@@ -226,7 +244,8 @@ int ControlsTest::ScreenPixel(int x_x, int x_y) {
     return static_cast<int>(colour);
 }
 
-std::string ControlsTest::ScreenSnapshot(const std::string& x_name) {
+std::string ControlsTest::ScreenSnapshot(const std::string& x_name)
+{
     host::Surface* back = XObject::GetGraphicDevice()->GetBackBuffer();
     if (back == nullptr)
         return "";

@@ -30,7 +30,8 @@ protected:
     // Keeps a control made by the test; TearDown deletes them newest first
     // (the control base orphans children, it does not delete them).
     template <class T>
-    T* Own(T* x_control) {
+    T* Own(T* x_control)
+    {
         this->made.push_back(x_control);
         return x_control;
     }
@@ -53,8 +54,8 @@ protected:
     void SetNumLock(bool x_on);
     // A solid picture with a border of x_edge, written into the tree copy;
     // returns its resolved path.
-    static std::string MakePicture(const std::string& x_name, int x_width, int x_height,
-                                   std::uint32_t x_colour, std::uint32_t x_edge);
+    static std::string MakePicture(const std::string& x_name, int x_width, int x_height, std::uint32_t x_colour,
+                                   std::uint32_t x_edge);
     static std::string CurrentDirPath();
     // 0x00BBGGRR of one pixel of a canvas.
     static std::uint32_t Pixel(XCanvas* x_canvas, int x_x, int x_y);

@@ -12,23 +12,39 @@
 
 namespace {
 
-enum Key { k_a = 0x1E, k_b = 0x30, k_c = 0x2E, k_v = 0x2F, k_x = 0x2D, k_1 = 0x02, k_ctrl = 0x1D,
-           k_shift = 0x2A, k_back = 0x0E, k_del = 0xD3, k_left = 0xCB, k_home = 0xC7, k_end = 0xCF };
+enum Key {
+    k_a = 0x1E,
+    k_b = 0x30,
+    k_c = 0x2E,
+    k_v = 0x2F,
+    k_x = 0x2D,
+    k_1 = 0x02,
+    k_ctrl = 0x1D,
+    k_shift = 0x2A,
+    k_back = 0x0E,
+    k_del = 0xD3,
+    k_left = 0xCB,
+    k_home = 0xC7,
+    k_end = 0xCF
+};
 
 } // namespace
 
 class EditTest : public ctest::ControlsTest {
 protected:
-    void SetUp() override {
+    void SetUp() override
+    {
         ControlsTest::SetUp();
         host::SetClipboard(std::make_unique<host::MemoryClipboard>());
         IKeyboardDevice::InitCodeMap(); // the environment does it at start-up
     }
-    void TearDown() override {
+    void TearDown() override
+    {
         host::SetClipboard(nullptr);
         ControlsTest::TearDown();
     }
-    XEdit* MakeEdit(const std::string& x_text) {
+    XEdit* MakeEdit(const std::string& x_text)
+    {
         auto* edit = Own(new XEdit(Desktop(), 10, 20, 20, 200, 24, true));
         edit->SetText(x_text);
         edit->Update();
@@ -36,18 +52,21 @@ protected:
         XControl::SelectKeyboardControl(edit);
         return edit;
     }
-    void Tap(int x_code) {
+    void Tap(int x_code)
+    {
         KeyDown(x_code);
         KeyUp(x_code);
     }
-    void Chord(int x_modifier, int x_code) {
+    void Chord(int x_modifier, int x_code)
+    {
         KeyDown(x_modifier);
         Tap(x_code);
         KeyUp(x_modifier);
     }
 };
 
-TEST_F(EditTest, NewEditAndTextLimits) {
+TEST_F(EditTest, NewEditAndTextLimits)
+{
     auto* edit = Own(new XEdit(Desktop(), 10, 20, 20, 200, 24, true));
     EXPECT_EQ(edit->GetText(), "XEdit");
     EXPECT_EQ(edit->GetCaretIndex(), 5u);
@@ -68,7 +87,8 @@ TEST_F(EditTest, NewEditAndTextLimits) {
 
 // A text shorter than the caret index used to leave the caret past the end,
 // where typing inserted outside the text.
-TEST_F(EditTest, ShorterTextKeepsTheCaretInsideAndTypingStillWorks) {
+TEST_F(EditTest, ShorterTextKeepsTheCaretInsideAndTypingStillWorks)
+{
     XEdit* edit = MakeEdit("180");
     EXPECT_EQ(edit->GetCaretIndex(), 3u);
     Tap(k_1);
@@ -76,15 +96,16 @@ TEST_F(EditTest, ShorterTextKeepsTheCaretInsideAndTypingStillWorks) {
     EXPECT_EQ(edit->GetCaption(), "1801 ");
 }
 
-TEST_F(EditTest, TypingShiftCapsAndEditingKeys) {
+TEST_F(EditTest, TypingShiftCapsAndEditingKeys)
+{
     XEdit* edit = MakeEdit("");
     Tap(k_a);
-    Chord(k_shift, k_b);     // upper case
-    Chord(k_shift, k_1);     // shift table
-    Chord(k_ctrl, k_b);      // Ctrl with another letter types it
+    Chord(k_shift, k_b); // upper case
+    Chord(k_shift, k_1); // shift table
+    Chord(k_ctrl, k_b);  // Ctrl with another letter types it
     EXPECT_EQ(edit->GetText(), "aB!b");
     Tap(k_left);
-    Tap(k_back);             // removes the "!"
+    Tap(k_back); // removes the "!"
     EXPECT_EQ(edit->GetText(), "aBb");
     EXPECT_EQ(edit->GetCaretIndex(), 2u);
     Tap(k_home);
@@ -99,13 +120,14 @@ TEST_F(EditTest, TypingShiftCapsAndEditingKeys) {
     Tap(k_left);
     KeyUp(k_shift);
     EXPECT_EQ(edit->GetSelectedText(), "Bb");
-    Tap(k_a);                // typing replaces the selection
+    Tap(k_a); // typing replaces the selection
     EXPECT_EQ(edit->GetText(), "a");
 }
 
 // Two keys released in one frame: both are typed, lowest scan code first
 // (only the first was handled before, dropping fast typing).
-TEST_F(EditTest, KeysReleasedInOneFrameAreAllTyped) {
+TEST_F(EditTest, KeysReleasedInOneFrameAreAllTyped)
+{
     XEdit* edit = MakeEdit("");
     KeyDown(k_b);
     KeyDown(k_a);
@@ -116,8 +138,15 @@ TEST_F(EditTest, KeysReleasedInOneFrameAreAllTyped) {
 // A chord whose keys all come up in one frame (a quick Ctrl+A, or keys
 // sent together by a remote desktop) still counts its modifier: Ctrl+A
 // selects instead of typing "a", Shift+B types "B".
-TEST_F(EditTest, AChordReleasedInOneFrameKeepsItsModifier) {
-    struct Row { const char* name; int modifier; int key; const char* text; const char* selected; };
+TEST_F(EditTest, AChordReleasedInOneFrameKeepsItsModifier)
+{
+    struct Row {
+        const char* name;
+        int modifier;
+        int key;
+        const char* text;
+        const char* selected;
+    };
     const Row rows[] = {
         {"Ctrl+A", k_ctrl, k_a, "hello", "hello"},
         {"right Ctrl+A", 0x9D, k_a, "hello", "hello"},
@@ -133,13 +162,14 @@ TEST_F(EditTest, AChordReleasedInOneFrameKeepsItsModifier) {
     }
 }
 
-TEST_F(EditTest, ClipboardCopyCutPasteAndRefusals) {
+TEST_F(EditTest, ClipboardCopyCutPasteAndRefusals)
+{
     XEdit* edit = MakeEdit("hello");
     Chord(k_ctrl, k_a);
     EXPECT_EQ(edit->GetSelectedText(), "hello");
     Chord(k_ctrl, k_c);
     EXPECT_EQ(host::CurrentClipboard().GetText(), "hello");
-    Chord(k_ctrl, k_v);      // replaces the whole selected text
+    Chord(k_ctrl, k_v); // replaces the whole selected text
     EXPECT_EQ(edit->GetText(), "hello");
     EXPECT_EQ(edit->GetCaretIndex(), 5u);
     Chord(k_ctrl, k_a);
@@ -163,7 +193,8 @@ TEST_F(EditTest, ClipboardCopyCutPasteAndRefusals) {
     EXPECT_EQ(edit->GetText(), "1234");
 }
 
-TEST_F(EditTest, ClipboardFunctionsBoundTheirBuffers) {
+TEST_F(EditTest, ClipboardFunctionsBoundTheirBuffers)
+{
     std::uint32_t size = 0;
     char buffer[8];
     EXPECT_FALSE(ClipboardGetTextSize(nullptr, nullptr));
@@ -184,7 +215,8 @@ TEST_F(EditTest, ClipboardFunctionsBoundTheirBuffers) {
 // pointer resting on another edit hands it the keys and the first one its
 // exit; the pointer leaving the keys' edit for a plain spot leaves it its
 // caret; the keys handed back to the first exit the other.
-TEST_F(EditTest, OneCaretAtATimeWhereverTheKeysGo) {
+TEST_F(EditTest, OneCaretAtATimeWhereverTheKeysGo)
+{
     auto make = [&](int top, const char* text) {
         auto* edit = Own(new XEdit(Desktop(), 10, 20, top, 200, 24, true));
         edit->SetText(text);
@@ -228,13 +260,14 @@ TEST_F(EditTest, OneCaretAtATimeWhereverTheKeysGo) {
     EXPECT_FALSE(shows(second));
 }
 
-TEST_F(EditTest, MouseSelectsAndEnteringSelectsAll) {
+TEST_F(EditTest, MouseSelectsAndEnteringSelectsAll)
+{
     XEdit* edit = MakeEdit("abcdefgh");
     int y = edit->GetAbsTop() + 10;
     MoveTo(edit->GetAbsLeft() + 150, y); // right of the text: the end
     Press();
     EXPECT_EQ(edit->GetCaretIndex(), 8u);
-    MoveTo(edit->GetAbsLeft() + 1, y);   // drag to the start
+    MoveTo(edit->GetAbsLeft() + 1, y); // drag to the start
     EXPECT_EQ(edit->GetSelectedText(), "abcdefgh");
     Frame();
     ctest::ControlsTest::Snapshot(edit->GetCanvas(), "edit_selection");

@@ -13,17 +13,21 @@
 
 namespace {
 
-constexpr std::uint32_t red = 0x0000E0;   // 0x00BBGGRR
+constexpr std::uint32_t red = 0x0000E0; // 0x00BBGGRR
 constexpr std::uint32_t green = 0x00E000;
 constexpr std::uint32_t blue = 0xE00000;
 
-void Count(void* x_counter) { ++*static_cast<int*>(x_counter); }
+void Count(void* x_counter)
+{
+    ++*static_cast<int*>(x_counter);
+}
 
 } // namespace
 
 class GraphButtonTest : public ctest::ControlsTest {
 protected:
-    XGraphButton* MakeButton() {
+    XGraphButton* MakeButton()
+    {
         auto* button = Own(new XGraphButton(Desktop(), 10, 100, 100, 60, 40, false));
         // Captions are black on the default colour 0 until a form sets one.
         button->SetColor(0xC8D0D4);
@@ -37,7 +41,8 @@ protected:
 
 // Hover, press and release through the router: each state shows its own
 // picture, (selected, pushed) shows the selected one, and one click fires.
-TEST_F(GraphButtonTest, StatesShowTheirPicturesAndOneClickFires) {
+TEST_F(GraphButtonTest, StatesShowTheirPicturesAndOneClickFires)
+{
     XGraphButton* button = MakeButton();
     int clicks = 0;
     button->SetEventHandler(12, new EventHandler(&Count, &clicks), nullptr);
@@ -62,15 +67,16 @@ TEST_F(GraphButtonTest, StatesShowTheirPicturesAndOneClickFires) {
     EXPECT_EQ(Pixel(button->GetCanvas(), 10, 20), green);
 }
 
-TEST_F(GraphButtonTest, PictureAlignmentPlacesThePicture) {
+TEST_F(GraphButtonTest, PictureAlignmentPlacesThePicture)
+{
     struct Row {
         const char* align;
         int x;
         int y;
     };
-    const Row rows[] = {{"al_left_top", 0, 0},     {"al_left_bottom", 0, 20},  {"al_right_top", 40, 0},
-                        {"al_right_bottom", 40, 20}, {"al_left_center", 0, 10}, {"al_right_center", 40, 10},
-                        {"al_top_center", 20, 0},  {"al_bottom_center", 20, 20}, {"al_center", 20, 10}};
+    const Row rows[] = {{"al_left_top", 0, 0},       {"al_left_bottom", 0, 20},    {"al_right_top", 40, 0},
+                        {"al_right_bottom", 40, 20}, {"al_left_center", 0, 10},    {"al_right_center", 40, 10},
+                        {"al_top_center", 20, 0},    {"al_bottom_center", 20, 20}, {"al_center", 20, 10}};
     auto* button = Own(new XGraphButton(Desktop(), 10, 0, 0, 50, 30, false));
     button->SetPicture(MakePicture("align10", 10, 10, red, red));
     for (const Row& row : rows) {
@@ -83,7 +89,8 @@ TEST_F(GraphButtonTest, PictureAlignmentPlacesThePicture) {
     }
 }
 
-TEST_F(GraphButtonTest, GrowsToCaptionAndPicturesAndNeverShrinks) {
+TEST_F(GraphButtonTest, GrowsToCaptionAndPicturesAndNeverShrinks)
+{
     auto* button = Own(new XGraphButton(Desktop(), 10, 0, 0, 10, 10, false));
     button->SetSizeLocked(true);
     button->SetPicture(MakePicture("grow40x30", 40, 30, red, red));
@@ -99,7 +106,8 @@ TEST_F(GraphButtonTest, GrowsToCaptionAndPicturesAndNeverShrinks) {
     EXPECT_TRUE(button->IsSizeLocked());
 }
 
-TEST_F(GraphButtonTest, HeldUpdateRendersOnlyOnUpdate) {
+TEST_F(GraphButtonTest, HeldUpdateRendersOnlyOnUpdate)
+{
     auto* button = Own(new XGraphButton(Desktop(), 10, 0, 0, 30, 30, true));
     int paints = 0;
     button->SetEventHandler(8, new EventHandler(&Count, &paints), nullptr);
@@ -112,7 +120,8 @@ TEST_F(GraphButtonTest, HeldUpdateRendersOnlyOnUpdate) {
 }
 
 // A press handler that lowers the bevel is undone by the release.
-TEST_F(GraphButtonTest, ReleaseRestoresTheBevelsOfThePress) {
+TEST_F(GraphButtonTest, ReleaseRestoresTheBevelsOfThePress)
+{
     XGraphButton* button = MakeButton();
     struct Lower {
         static void Run(void* x_button) { static_cast<XGraphButton*>(x_button)->SetBevelOuter(1); }
@@ -126,7 +135,8 @@ TEST_F(GraphButtonTest, ReleaseRestoresTheBevelsOfThePress) {
 
 // An Enter release that no Enter press on the button preceded restores
 // nothing undefined: the bevels set since construction stay.
-TEST_F(GraphButtonTest, EnterReleaseWithoutPressKeepsTheBevels) {
+TEST_F(GraphButtonTest, EnterReleaseWithoutPressKeepsTheBevels)
+{
     XGraphButton* button = MakeButton();
     button->SetBevelOuter(1);
     button->SetBevelInner(2);
@@ -142,9 +152,13 @@ TEST_F(GraphButtonTest, EnterReleaseWithoutPressKeepsTheBevels) {
 
 // Any key held on the focused button pushes it, and the button shows it:
 // the pushed picture while held, the normal one once released.
-TEST_F(GraphButtonTest, AnyHeldKeyShowsTheFocusedButtonPushed) {
+TEST_F(GraphButtonTest, AnyHeldKeyShowsTheFocusedButtonPushed)
+{
     IKeyboardDevice::InitCodeMap();
-    struct Row { const char* name; int code; };
+    struct Row {
+        const char* name;
+        int code;
+    };
     const Row rows[] = {{"Enter", 0x1C}, {"A", 0x1E}, {"Down", 0xD0}, {"Space", 0x39}};
     XGraphButton* button = MakeButton();
     MoveTo(5, 5);
@@ -163,7 +177,8 @@ TEST_F(GraphButtonTest, AnyHeldKeyShowsTheFocusedButtonPushed) {
     }
 }
 
-TEST_F(GraphButtonTest, PicturePathsReadBackRelativeToTheCurrentFolder) {
+TEST_F(GraphButtonTest, PicturePathsReadBackRelativeToTheCurrentFolder)
+{
     auto* button = Own(new XGraphButton(Desktop(), 10, 0, 0, 30, 30, false));
     MakePicture("relative", 8, 8, red, red);
     qmtest::AssignProperty(button, "Picture", "\\TestPictures\\relative.bmp");
@@ -186,7 +201,8 @@ namespace {
 
 std::map<const XControl*, int> paint_events;
 
-void CountPaints(XControl* x_control, int x_kind) {
+void CountPaints(XControl* x_control, int x_kind)
+{
     if (x_kind == ev_paint)
         ++paint_events[x_control];
 }
@@ -195,7 +211,8 @@ void CountPaints(XControl* x_control, int x_kind) {
 
 // A button set up while its drawing is held sends the same paint events as
 // one drawn at every step, and once let go shows the same pixels.
-TEST_F(GraphButtonTest, AHeldButtonSendsEveryPaintEventAndDrawsWhatTheLastRequestWould) {
+TEST_F(GraphButtonTest, AHeldButtonSendsEveryPaintEventAndDrawsWhatTheLastRequestWould)
+{
     struct Case {
         const char* name;
         void (*steps)(XGraphButton*, const std::string& picture);
@@ -214,12 +231,14 @@ TEST_F(GraphButtonTest, AHeldButtonSendsEveryPaintEventAndDrawsWhatTheLastReques
              b->SetTransparent(true);
          }},
         {"a caption", [](XGraphButton* b, const std::string&) { b->SetCaption("Hi"); }},
-        {"selected", [](XGraphButton* b, const std::string& p) {
+        {"selected",
+         [](XGraphButton* b, const std::string& p) {
              b->SetSelectedPicture(p);
              b->XControl::SetSelected(true);
              b->Invalidate();
          }},
-        {"bevels shown again (drawn at once)", [](XGraphButton* b, const std::string& p) {
+        {"bevels shown again (drawn at once)",
+         [](XGraphButton* b, const std::string& p) {
              b->SetBevelsShown(true);
              b->SetPicture(p);
          }},

@@ -18,7 +18,8 @@ struct LinkLog {
     std::size_t opened_at_click = 99;
 };
 
-void SeeOpened(void* x_log) {
+void SeeOpened(void* x_log)
+{
     auto* log = static_cast<LinkLog*>(x_log);
     log->opened_at_click = log->opener->Opened().size();
 }
@@ -27,13 +28,15 @@ void SeeOpened(void* x_log) {
 
 class GroupBoxTest : public ctest::ControlsTest {
 protected:
-    void TearDown() override {
+    void TearDown() override
+    {
         host::SetUrlOpener(nullptr);
         ControlsTest::TearDown();
     }
 };
 
-TEST_F(GroupBoxTest, CaptionSitsInTheFrameGap) {
+TEST_F(GroupBoxTest, CaptionSitsInTheFrameGap)
+{
     auto* group = Own(new XGroupBox(Desktop(), 10, 50, 50, 200, 100, true));
     group->Update();
     EXPECT_EQ(qmtest::ReadProperty(group, "Caption"), "XGroupBox");
@@ -59,7 +62,8 @@ TEST_F(GroupBoxTest, CaptionSitsInTheFrameGap) {
     EXPECT_EQ(group->GetFrameGapLeft(), 190);
 }
 
-TEST_F(GroupBoxTest, RadioGroupLeavesItsButtonsAlone) {
+TEST_F(GroupBoxTest, RadioGroupLeavesItsButtonsAlone)
+{
     auto* group = Own(new XRadioGroup(Desktop(), 10, 50, 50, 200, 120, true));
     group->Update();
     EXPECT_EQ(group->GetType(), 10);
@@ -78,7 +82,8 @@ TEST_F(GroupBoxTest, RadioGroupLeavesItsButtonsAlone) {
 
 // The link opens before the click event's handlers; only http and https
 // reach the opener; an empty link is not tried; the text reads back as is.
-TEST_F(GroupBoxTest, HyperButtonOpensSafeLinksBeforeTheClickEvent) {
+TEST_F(GroupBoxTest, HyperButtonOpensSafeLinksBeforeTheClickEvent)
+{
     auto recording = std::make_unique<host::RecordingUrlOpener>();
     LinkLog log;
     log.opener = recording.get();
@@ -97,8 +102,11 @@ TEST_F(GroupBoxTest, HyperButtonOpensSafeLinksBeforeTheClickEvent) {
     const struct {
         const char* link;
         bool opens;
-    } rows[] = {{"http://example.org", true}, {"..\\Forms\\form_HELP4.xml", false}, {"file:///etc/passwd", false},
-                {"calc.exe", false},         {"https://a b", false}};
+    } rows[] = {{"http://example.org", true},
+                {"..\\Forms\\form_HELP4.xml", false},
+                {"file:///etc/passwd", false},
+                {"calc.exe", false},
+                {"https://a b", false}};
     for (const auto& row : rows) {
         XHyperLink link(row.link);
         EXPECT_EQ(link.Open(), row.opens) << row.link;
@@ -107,7 +115,8 @@ TEST_F(GroupBoxTest, HyperButtonOpensSafeLinksBeforeTheClickEvent) {
     EXPECT_EQ(log.opener->Opened().size(), 2u);
 }
 
-TEST_F(GroupBoxTest, HyperButtonBuiltChangedPaintsNothingUntilUpdate) {
+TEST_F(GroupBoxTest, HyperButtonBuiltChangedPaintsNothingUntilUpdate)
+{
     auto* button = Own(new XHyperButton(Desktop(), 10, 100, 100, 80, 30, true));
     EXPECT_TRUE(button->IsChanged());
     EXPECT_TRUE(button->XGraphButton::IsChanged());
@@ -117,7 +126,8 @@ TEST_F(GroupBoxTest, HyperButtonBuiltChangedPaintsNothingUntilUpdate) {
     EXPECT_FALSE(button->XGraphButton::IsChanged());
 }
 
-TEST_F(GroupBoxTest, FrameLinesAreDrawnAroundTheGap) {
+TEST_F(GroupBoxTest, FrameLinesAreDrawnAroundTheGap)
+{
     XCanvas::SetLineDrawingEnabled(true); // the frame is lines; the game switches them off
     auto* group = Own(new XGroupBox(Desktop(), 10, 50, 50, 200, 100, true));
     group->Update();

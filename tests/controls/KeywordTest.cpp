@@ -10,19 +10,26 @@
 
 class KeywordTest : public ctest::ControlsTest {};
 
-TEST_F(KeywordTest, EveryKeywordMakesItsControlWithItsProperties) {
+TEST_F(KeywordTest, EveryKeywordMakesItsControlWithItsProperties)
+{
     struct Row {
         const char* keyword;
         int type;
         std::vector<const char*> names;
     };
     const Row rows[] = {
-        {"xct_graphbutton", 11, {"Caption", "CaptionAlign", "PictureAlign", "Picture", "SelectedPicture", "PushedPicture", "BevelOuter"}},
-        {"xct_customlistview", 15, {"Items", "CustomListViewStyle", "ListItemsStyle", "ListItemsAutoSize", "AutoSize",
-                                    "IsCanListItemsPushed", "ListItemsTransparent", "HVisible", "VTrackPush"}},
+        {"xct_graphbutton",
+         11,
+         {"Caption", "CaptionAlign", "PictureAlign", "Picture", "SelectedPicture", "PushedPicture", "BevelOuter"}},
+        {"xct_customlistview",
+         15,
+         {"Items", "CustomListViewStyle", "ListItemsStyle", "ListItemsAutoSize", "AutoSize", "IsCanListItemsPushed",
+          "ListItemsTransparent", "HVisible", "VTrackPush"}},
         {"xct_toolbar", 24, {"Items", "CustomListViewStyle"}},
-        {"xct_scrollbar", 13, {"ScrollBarKind", "LargeChange", "Max", "Min", "PageSize", "Position", "SmallChange",
-                               "HMinActive", "VTrackPush"}},
+        {"xct_scrollbar",
+         13,
+         {"ScrollBarKind", "LargeChange", "Max", "Min", "PageSize", "Position", "SmallChange", "HMinActive",
+          "VTrackPush"}},
         {"xct_scrollbox", 12, {"HVisible", "HTexture", "VBevelInner", "VInnerDownColor", "HTrackUnactive"}},
         {"xct_panel", 5, {"BevelOuter", "Color"}},
         {"xct_label", 1, {"Caption", "LabelStyle", "AutoSize", "CaptionAlign"}},
@@ -49,14 +56,15 @@ TEST_F(KeywordTest, EveryKeywordMakesItsControlWithItsProperties) {
 
 // Reading every published property and writing the text back changes
 // nothing of what reads back (the Items table aside, which goes to a file).
-TEST_F(KeywordTest, PropertiesReadBackWhatTheyWereGiven) {
+TEST_F(KeywordTest, PropertiesReadBackWhatTheyWereGiven)
+{
     XControl* box = Own(Upward().CreateControl("xct_scrollbox", Desktop(), 10, 0, 0, 100, 80, true));
     struct Row {
         const char* name;
         const char* value;
     };
-    const Row rows[] = {{"HVisible", "true"},       {"HBevelOuter", "xbcLowered"}, {"VBevelWidth", "2"},
-                        {"HColor", "255"},          {"HTexture", "\\Fill\\black.bmp"}, {"VTransparent", "false"}};
+    const Row rows[] = {{"HVisible", "true"}, {"HBevelOuter", "xbcLowered"},     {"VBevelWidth", "2"},
+                        {"HColor", "255"},    {"HTexture", "\\Fill\\black.bmp"}, {"VTransparent", "false"}};
     for (const Row& row : rows) {
         qmtest::AssignProperty(box, row.name, row.value);
         EXPECT_EQ(qmtest::ReadProperty(box, row.name), row.value) << row.name;

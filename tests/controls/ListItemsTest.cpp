@@ -13,7 +13,8 @@
 
 namespace {
 
-int CountItemRecords(XControl* x_control) {
+int CountItemRecords(XControl* x_control)
+{
     int count = 0;
     for (XProperty* p = x_control->NextProperty(true); p; p = x_control->NextProperty(false))
         if (p->GetTable() != nullptr)
@@ -21,7 +22,8 @@ int CountItemRecords(XControl* x_control) {
     return count;
 }
 
-void SizeItem(XListItem* x_item, int x_width, int x_height) {
+void SizeItem(XListItem* x_item, int x_width, int x_height)
+{
     x_item->SetAutoSize(false);
     x_item->SetAutoAlign(false);
     x_item->SetWidth(x_width);
@@ -32,13 +34,15 @@ void SizeItem(XListItem* x_item, int x_width, int x_height) {
 
 class ListItemsTest : public ctest::ControlsTest {
 protected:
-    XCustomListView* MakeList(int x_width = 120) {
+    XCustomListView* MakeList(int x_width = 120)
+    {
         auto* list = Own(new XCustomListView(Desktop(), 10, 50, 50, x_width, 20, false));
         return list;
     }
 };
 
-TEST_F(ListItemsTest, KeysOrderIterationAndDuplicatesAreRefused) {
+TEST_F(ListItemsTest, KeysOrderIterationAndDuplicatesAreRefused)
+{
     XCustomListView* list = MakeList();
     XListItems* items = list->GetItems();
     list->AddItem(30, "thirty");
@@ -61,7 +65,8 @@ TEST_F(ListItemsTest, KeysOrderIterationAndDuplicatesAreRefused) {
     EXPECT_EQ(items->Find(10), nullptr);
 }
 
-TEST_F(ListItemsTest, ArrangementStacksOrRowsTheItems) {
+TEST_F(ListItemsTest, ArrangementStacksOrRowsTheItems)
+{
     XCustomListView* list = MakeList();
     XListItems* items = list->GetItems();
     const int sizes[3][2] = {{120, 20}, {100, 30}, {80, 25}};
@@ -80,7 +85,8 @@ TEST_F(ListItemsTest, ArrangementStacksOrRowsTheItems) {
     EXPECT_EQ(items->Find(3)->GetLeft(), 220);
 }
 
-TEST_F(ListItemsTest, HitTestsPreferLowerKeysAndKeepTheSelectionOffItems) {
+TEST_F(ListItemsTest, HitTestsPreferLowerKeysAndKeepTheSelectionOffItems)
+{
     XCustomListView* list = MakeList();
     XListItems* items = list->GetItems();
     for (int i = 1; i <= 2; ++i)
@@ -99,7 +105,8 @@ TEST_F(ListItemsTest, HitTestsPreferLowerKeysAndKeepTheSelectionOffItems) {
     EXPECT_FALSE(items->Find(2)->IsSelected());
 }
 
-TEST_F(ListItemsTest, SeparatorsAreFivePixels) {
+TEST_F(ListItemsTest, SeparatorsAreFivePixels)
+{
     XCustomListView* list = MakeList();
     XListItem* line = list->AddItem(1, "-");
     EXPECT_EQ(line->GetContentHeight(), 5);
@@ -110,7 +117,8 @@ TEST_F(ListItemsTest, SeparatorsAreFivePixels) {
 
 // With every item cached per state, a new texture shows in every state,
 // never the old cached image nor a blank one.
-TEST_F(ListItemsTest, ChangesShowInEveryCachedState) {
+TEST_F(ListItemsTest, ChangesShowInEveryCachedState)
+{
     XCustomListView* list = MakeList();
     XListItem* item = list->AddItem(1, "cached");
     SizeItem(item, 120, 20);
@@ -140,10 +148,12 @@ TEST_F(ListItemsTest, ChangesShowInEveryCachedState) {
 
 // A draw-item handler that changes the caption during the render does not
 // leave the render with a deleted caption.
-TEST_F(ListItemsTest, CaptionChangedWhileDrawingIsSafe) {
+TEST_F(ListItemsTest, CaptionChangedWhileDrawingIsSafe)
+{
     XCustomListView* list = MakeList();
     struct Rename {
-        static void Run(void* x_list) {
+        static void Run(void* x_list)
+        {
             auto* control = static_cast<XCustomListView*>(x_list);
             if (auto* item = static_cast<XListItem*>(control->GetDrawingItem()))
                 item->SetCaption(item->GetCaption() == "a" ? "b" : "a");
@@ -156,7 +166,8 @@ TEST_F(ListItemsTest, CaptionChangedWhileDrawingIsSafe) {
     EXPECT_FALSE(item->GetCaption().empty());
 }
 
-TEST_F(ListItemsTest, ItemRecordsCopyEveryExchangedValue) {
+TEST_F(ListItemsTest, ItemRecordsCopyEveryExchangedValue)
+{
     XCustomListView* list = MakeList();
     XListItem* item = list->AddItem(7, "seven");
     item->SetBevelOuter(2);
@@ -169,8 +180,8 @@ TEST_F(ListItemsTest, ItemRecordsCopyEveryExchangedValue) {
         p->SetAssigned(false);
         item->ExchangeProperty(p);
         const std::map<std::string, std::string> expected = {
-            {"XLI_Key", "7"},        {"XLI_BevelOuter", "xbcRaised"}, {"XLI_CaptionAlign", "al_center"},
-            {"XLI_Popup", "menu"},   {"XLI_Color", "1193046"},        {"XLI_AutoSize", ""},
+            {"XLI_Key", "7"},      {"XLI_BevelOuter", "xbcRaised"}, {"XLI_CaptionAlign", "al_center"},
+            {"XLI_Popup", "menu"}, {"XLI_Color", "1193046"},        {"XLI_AutoSize", ""},
             {"XLI_Enabled", ""}};
         auto found = expected.find(p->GetName());
         if (found != expected.end()) {

@@ -29,20 +29,25 @@ struct ClickLog {
     int changes = 0;
 };
 
-void OnClick(void* x_log) {
+void OnClick(void* x_log)
+{
     auto* log = static_cast<ClickLog*>(x_log);
     XListItem* pushed = log->list->GetItems()->GetPushedItem();
     log->captions.push_back(pushed ? pushed->GetCaption() + "#" + std::to_string(pushed->GetKey()) : "<none>");
 }
 
-void OnChange(void* x_log) { ++static_cast<ClickLog*>(x_log)->changes; }
+void OnChange(void* x_log)
+{
+    ++static_cast<ClickLog*>(x_log)->changes;
+}
 
 } // namespace
 
 class ListViewTest : public ctest::ControlsTest {
 protected:
     // A menu of four items at (200, 100), 14-pixel font items stacked.
-    XCustomListView* MakeMenu(ClickLog& x_log) {
+    XCustomListView* MakeMenu(ClickLog& x_log)
+    {
         auto* list = Own(new XCustomListView(Desktop(), 10, 200, 100, 160, 20, true));
         list->SetName("MenuList");
         // A list view takes its font from the form; the menus set it.
@@ -60,13 +65,15 @@ protected:
         list->SetEventHandler(9, new EventHandler(&OnChange, &x_log), nullptr);
         return list;
     }
-    int ItemCentreY(XCustomListView* x_list, int x_key) {
+    int ItemCentreY(XCustomListView* x_list, int x_key)
+    {
         XListItem* item = x_list->GetItems()->Find(x_key);
         return x_list->GetAbsTop() + item->GetTop() + item->GetHeight() / 2;
     }
 };
 
-TEST_F(ListViewTest, HoverPressAndClickReadThePushedItem) {
+TEST_F(ListViewTest, HoverPressAndClickReadThePushedItem)
+{
     ClickLog log;
     XCustomListView* list = MakeMenu(log);
     EXPECT_EQ(list->GetWidth(), 160);
@@ -103,7 +110,8 @@ TEST_F(ListViewTest, HoverPressAndClickReadThePushedItem) {
 
 // Up and Down move without wrapping, keypad arrows only with NumLock,
 // Enter chooses once.
-TEST_F(ListViewTest, KeysMoveTheSelectionAndEnterChooses) {
+TEST_F(ListViewTest, KeysMoveTheSelectionAndEnterChooses)
+{
     ClickLog log;
     XCustomListView* list = MakeMenu(log);
     XListItems* items = list->GetItems();
@@ -117,9 +125,9 @@ TEST_F(ListViewTest, KeysMoveTheSelectionAndEnterChooses) {
     };
     const Row rows[] = {
         {0xD0, false, 2}, {0xD0, false, 3}, {0xD0, false, 4}, {0xD0, false, 4}, // no wrap at the end
-        {0xC8, false, 3}, {0xCB, false, 3},                                    // Left: not a vertical key
-        {0x48, false, 3}, {0x48, true, 2},                                     // keypad 8 only with NumLock
-        {0x48, true, 1},  {0x48, true, 1},                                     // no wrap at the start
+        {0xC8, false, 3}, {0xCB, false, 3},                                     // Left: not a vertical key
+        {0x48, false, 3}, {0x48, true, 2},                                      // keypad 8 only with NumLock
+        {0x48, true, 1},  {0x48, true, 1},                                      // no wrap at the start
     };
     int index = 0;
     for (const Row& row : rows) {
@@ -144,7 +152,8 @@ TEST_F(ListViewTest, KeysMoveTheSelectionAndEnterChooses) {
 
 // Every field of the Items table survives a write to a data file, a read
 // into another list and a second write: the files are the same.
-TEST_F(ListViewTest, ItemsTableRoundTripsThroughADataFile) {
+TEST_F(ListViewTest, ItemsTableRoundTripsThroughADataFile)
+{
     std::string texture = MakePicture("item_texture", 8, 8, 0x00A0A0, 0x00A0A0);
     std::string picture = MakePicture("item_picture", 12, 12, 0xA000A0, 0xA000A0);
     auto* source = Own(new XCustomListView(Desktop(), 10, 0, 0, 100, 20, false));
@@ -205,7 +214,8 @@ TEST_F(ListViewTest, ItemsTableRoundTripsThroughADataFile) {
 // Every picture and texture name a file gives follows one tree rule: a
 // name inside the tree stays, a relative one goes under it, and so does
 // an absolute one elsewhere. None loads from outside the data tree.
-TEST_F(ListViewTest, PictureNamesFromFilesAllStayInsideTheTree) {
+TEST_F(ListViewTest, PictureNamesFromFilesAllStayInsideTheTree)
+{
     const std::string cur = CurrentDirPath();
     auto item_record = [](XListItem* x_item, const char* x_name, const std::string& x_value) {
         XProperty record(nullptr, "xdtString", x_name, x_value, "");
@@ -237,23 +247,27 @@ TEST_F(ListViewTest, PictureNamesFromFilesAllStayInsideTheTree) {
         std::function<std::string(const std::string&)> apply; // the path the control keeps
     };
     const Source sources[] = {
-        {"scroll bar", [&](const std::string& x) {
+        {"scroll bar",
+         [&](const std::string& x) {
              auto* bar = Own(new XScrollBar(Desktop(), 10, 10, 10, 217, 18, false));
              qmtest::AssignProperty(bar, "HMinActive", x);
              return bar->GetPictureName(XScrollBar::pn_HMinActive);
          }},
-        {"scroll box's bar", [&](const std::string& x) {
+        {"scroll box's bar",
+         [&](const std::string& x) {
              auto* box = Own(new XScrollBox(Desktop(), 10, 100, 100, 200, 150, false));
              qmtest::AssignProperty(box, "VMaxPush", x);
              return box->GetVertScrollBar()->GetPictureName(XScrollBar::pn_VMaxPush);
          }},
-        {"item record picture", [&](const std::string& x) {
+        {"item record picture",
+         [&](const std::string& x) {
              auto* list = Own(new XCustomListView(Desktop(), 10, 0, 0, 100, 20, false));
              XListItem* item = list->AddItem(1, "One");
              item_record(item, "XLI_SelectedPicture", x);
              return item->GetSelectedPicture();
          }},
-        {"item record texture", [&](const std::string& x) {
+        {"item record texture",
+         [&](const std::string& x) {
              auto* list = Own(new XCustomListView(Desktop(), 10, 0, 0, 100, 20, false));
              XListItem* item = list->AddItem(1, "One");
              item_record(item, "XLI_Texture", x);
@@ -261,7 +275,8 @@ TEST_F(ListViewTest, PictureNamesFromFilesAllStayInsideTheTree) {
          }},
         {"Items table picture", [&](const std::string& x) { return items_table(x, false); }},
         {"Items table texture", [&](const std::string& x) { return items_table(x, true); }},
-        {"picture button", [&](const std::string& x) {
+        {"picture button",
+         [&](const std::string& x) {
              auto* button = Own(new XGraphButton(Desktop(), 10, 0, 0, 40, 20, false));
              qmtest::AssignProperty(button, "Picture", x);
              return button->GetPicture();
@@ -285,7 +300,8 @@ TEST_F(ListViewTest, PictureNamesFromFilesAllStayInsideTheTree) {
     }
 }
 
-TEST_F(ListViewTest, RecordsWithoutKeysKeepTheirFirstItem) {
+TEST_F(ListViewTest, RecordsWithoutKeysKeepTheirFirstItem)
+{
     std::string path = CurrentDirPath() + "\\items_nokey.xml";
     {
         XDatabase database;
@@ -307,7 +323,8 @@ TEST_F(ListViewTest, RecordsWithoutKeysKeepTheirFirstItem) {
 }
 
 // A removed item leaves no image behind.
-TEST_F(ListViewTest, RemoveItemRendersTheRestAtOnce) {
+TEST_F(ListViewTest, RemoveItemRendersTheRestAtOnce)
+{
     ClickLog log;
     XCustomListView* list = MakeMenu(log);
     int before = list->GetItems()->GetCanvas()->GetHeight();
@@ -317,7 +334,8 @@ TEST_F(ListViewTest, RemoveItemRendersTheRestAtOnce) {
     EXPECT_EQ(list->GetItems()->Find(2)->GetTop(), 0);
 }
 
-TEST_F(ListViewTest, ToolBarButtonsTakeTheirArgumentsInOrderAndClick) {
+TEST_F(ListViewTest, ToolBarButtonsTakeTheirArgumentsInOrderAndClick)
+{
     std::string normal = MakePicture("tool_normal", 20, 20, 0x0000C0, 0x101010);
     std::string selected = MakePicture("tool_selected", 20, 20, 0x00C000, 0x101010);
     std::string pushed = MakePicture("tool_pushed", 20, 20, 0xC00000, 0x101010);

@@ -71,7 +71,8 @@ const char* const form_text = R"(<?xml version="1.0" ?><Root>
 )";
 
 template <class T>
-T* Named(XControl* x_root, const std::string& x_name) {
+T* Named(XControl* x_root, const std::string& x_name)
+{
     XControl::FindObject(x_root, x_name);
     return dynamic_cast<T*>(XControl::GetFound());
 }
@@ -80,7 +81,8 @@ T* Named(XControl* x_root, const std::string& x_name) {
 
 class MenuFormTest : public ctest::ControlsTest {};
 
-TEST_F(MenuFormTest, KeywordsMakeTheControlsInBothTables) {
+TEST_F(MenuFormTest, KeywordsMakeTheControlsInBothTables)
+{
     struct Row {
         const char* keyword;
         int type;
@@ -111,7 +113,8 @@ TEST_F(MenuFormTest, KeywordsMakeTheControlsInBothTables) {
 
 // Loaded like every control: items from their tables, the popup visible
 // unless its record says otherwise, the tab named by ActivePage active.
-TEST_F(MenuFormTest, AFormFileBuildsMenusAndTabs) {
+TEST_F(MenuFormTest, AFormFileBuildsMenusAndTabs)
+{
     std::string path = CurrentDirPath() + "\\Forms\\form_MenuForm.xml";
     std::filesystem::create_directories(std::filesystem::path(host::NativePath(path)).parent_path());
     std::ofstream(host::NativePath(path)) << form_text;

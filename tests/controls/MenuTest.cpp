@@ -18,19 +18,22 @@ struct EventLog {
     std::vector<std::string> lines;
 };
 
-std::string PushedCaption(XCustomListView* x_list) {
+std::string PushedCaption(XCustomListView* x_list)
+{
     XListItem* item = x_list->GetItems()->GetPushedItem();
     return item && item->IsPushed() ? item->GetCaption() : "-";
 }
 
 template <int Event>
-void Record(void* x_log) {
+void Record(void* x_log)
+{
     auto* log = static_cast<EventLog*>(x_log);
     log->lines.push_back(std::to_string(Event) + " " + PushedCaption(log->popup) + " " +
                          (log->popup->IsVisible() ? "shown" : "hidden"));
 }
 
-void Watch(EventLog& x_log, XPopupMenu* x_popup) {
+void Watch(EventLog& x_log, XPopupMenu* x_popup)
+{
     x_log.popup = x_popup;
     x_popup->SetEventHandler(9, new EventHandler(&Record<9>, &x_log), nullptr);
     x_popup->SetEventHandler(3, new EventHandler(&Record<3>, &x_log), nullptr);
@@ -43,12 +46,14 @@ class MenuTest : public ctest::ControlsTest {
 protected:
     // The selected and pushed fonts as a form file sets them (Selected...
     // and Pushed... font properties): the normal one's.
-    static void StateFonts(XControl* x_menu) {
+    static void StateFonts(XControl* x_menu)
+    {
         controls::SetMenuFont(x_menu->GetSelectedFont());
         controls::SetMenuFont(x_menu->GetPushedFont());
     }
     // A popup owned by the desktop, sized to its items.
-    XPopupMenu* MakePopup(const std::vector<std::string>& x_captions, int x_z_order = 20) {
+    XPopupMenu* MakePopup(const std::vector<std::string>& x_captions, int x_z_order = 20)
+    {
         auto* popup = new XPopupMenu(Desktop(), x_z_order, 0, 0, 120, 20, false);
         StateFonts(popup);
         for (size_t i = 0; i < x_captions.size(); ++i)
@@ -58,7 +63,8 @@ protected:
         return popup;
     }
     // File and Edit open popups; Help has none.
-    XMainMenu* MakeBar() {
+    XMainMenu* MakeBar()
+    {
         auto* bar = new XMainMenu(Desktop(), 10, 100, 50, 300, 20, false);
         StateFonts(bar);
         // Items are as wide as their captions: the blanks space them.
@@ -71,17 +77,20 @@ protected:
         EXPECT_TRUE(bar->AddSubmenu(2, this->edit));
         return bar;
     }
-    int ItemX(XMainMenu* x_bar, int x_key) {
+    int ItemX(XMainMenu* x_bar, int x_key)
+    {
         XListItem* item = x_bar->GetItems()->Find(x_key);
         return x_bar->GetAbsLeft() + item->GetLeft() + item->GetWidth() / 2;
     }
     int ItemY(XMainMenu* x_bar) { return x_bar->GetAbsTop() + x_bar->GetHeight() / 2; }
-    int PopupItemY(XPopupMenu* x_popup, int x_key) {
+    int PopupItemY(XPopupMenu* x_popup, int x_key)
+    {
         XListItem* item = x_popup->GetItems()->Find(x_key);
         int inset = x_popup->GetBorderWidth() + x_popup->GetBevelWidth();
         return x_popup->GetAbsTop() + inset + item->GetTop() + item->GetHeight() / 2;
     }
-    int SelectedKey(XCustomListView* x_list) {
+    int SelectedKey(XCustomListView* x_list)
+    {
         XListItem* item = x_list->GetItems()->GetSelectedItem();
         return item && item->IsSelected() ? item->GetKey() : 0;
     }
@@ -93,7 +102,8 @@ protected:
 // A press opens the item's popup one pixel up into the bar's bottom line,
 // with its top frame line open under the item; moving switches popups; an
 // item without popup leaves the shown one; a second press closes it.
-TEST_F(MenuTest, PressOpensThePopupBelowTheItemAndASecondPressClosesIt) {
+TEST_F(MenuTest, PressOpensThePopupBelowTheItemAndASecondPressClosesIt)
+{
     XMainMenu* bar = Own(MakeBar());
     EXPECT_EQ(bar->GetType(), 19);
     EXPECT_FALSE(file->IsVisible());
@@ -148,7 +158,8 @@ TEST_F(MenuTest, PressOpensThePopupBelowTheItemAndASecondPressClosesIt) {
 // The press pushes the item and fires 9, the release fires 3, then the
 // popup hides and forgets its items, and only then the click (12) fires;
 // the bar's own click handler closes the bar beside the screen's.
-TEST_F(MenuTest, APopupClickFiresChangeAndUpBeforeItClosesAndTheClickAfter) {
+TEST_F(MenuTest, APopupClickFiresChangeAndUpBeforeItClosesAndTheClickAfter)
+{
     XMainMenu* bar = Own(MakeBar());
     EventLog log;
     Watch(log, file);
@@ -166,7 +177,8 @@ TEST_F(MenuTest, APopupClickFiresChangeAndUpBeforeItClosesAndTheClickAfter) {
 // Down moves the keys into the shown popup; the arrows move there and Enter
 // chooses: the click sees the chosen item, then the popup closes and the
 // keys go back to the bar. Escape closes too.
-TEST_F(MenuTest, KeysOpenTheBarWalkThePopupAndChoose) {
+TEST_F(MenuTest, KeysOpenTheBarWalkThePopupAndChoose)
+{
     XMainMenu* bar = Own(MakeBar());
     EventLog log;
     Watch(log, file);
@@ -223,7 +235,8 @@ TEST_F(MenuTest, KeysOpenTheBarWalkThePopupAndChoose) {
 // Removing an item closes and deletes its popup, makes the first item's
 // popup current and closes the bar; a popup handed back is unbound from
 // the bar; attaching is refused where ownership would be unclear.
-TEST_F(MenuTest, PopupsBelongToTheBarUntilRemoved) {
+TEST_F(MenuTest, PopupsBelongToTheBarUntilRemoved)
+{
     XMainMenu* bar = MakeBar();
     Click(ItemX(bar, 1), ItemY(bar));
     ASSERT_TRUE(file->IsVisible());
@@ -266,7 +279,8 @@ TEST_F(MenuTest, PopupsBelongToTheBarUntilRemoved) {
 
 // A popup alone: -1 keeps a coordinate; a key other than Enter or Escape
 // leaves it open; the bar's loss of focus closes the shown popup.
-TEST_F(MenuTest, PopupPlacesAndTheBarClosesOnExit) {
+TEST_F(MenuTest, PopupPlacesAndTheBarClosesOnExit)
+{
     XPopupMenu* popup = Own(MakePopup({"Alpha", "Beta"}, 30));
     EXPECT_EQ(popup->GetType(), 18);
     EXPECT_TRUE(popup->IsVisible());

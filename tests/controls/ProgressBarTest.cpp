@@ -16,12 +16,12 @@ constexpr std::uint32_t back = 0xC8D0D4;
 class ProgressBarTest : public ctest::ControlsTest {
 protected:
     // First and last x (or y) of bar-coloured pixels along a line.
-    static std::pair<int, int> Span(XCanvas* x_canvas, bool x_vertical, int x_at, int x_length) {
+    static std::pair<int, int> Span(XCanvas* x_canvas, bool x_vertical, int x_at, int x_length)
+    {
         int first = -1;
         int last = -1;
         for (int i = 0; i < x_length; ++i) {
-            std::uint32_t pixel = x_vertical ? Pixel(x_canvas, x_at, i)
-                                             : Pixel(x_canvas, i, x_at);
+            std::uint32_t pixel = x_vertical ? Pixel(x_canvas, x_at, i) : Pixel(x_canvas, i, x_at);
             if (pixel == bar) {
                 if (first < 0)
                     first = i;
@@ -30,7 +30,8 @@ protected:
         }
         return {first, last};
     }
-    XProgressBar* Make(int x_width, int x_height) {
+    XProgressBar* Make(int x_width, int x_height)
+    {
         auto* progress = Own(new XProgressBar(Desktop(), 10, 50, 50, x_width, x_height, true));
         progress->SetBarColor(0x0000FF);
         progress->Update();
@@ -38,7 +39,8 @@ protected:
     }
 };
 
-TEST_F(ProgressBarTest, HorizontalBarFollowsProgressAndOrientation) {
+TEST_F(ProgressBarTest, HorizontalBarFollowsProgressAndOrientation)
+{
     XProgressBar* progress = Make(100, 20);
     EXPECT_EQ(Pixel(progress->GetCanvas(), 10, 10), back);
     // An empty bar is one pixel in the inner top-left corner.
@@ -59,7 +61,8 @@ TEST_F(ProgressBarTest, HorizontalBarFollowsProgressAndOrientation) {
     EXPECT_EQ(qmtest::ReadProperty(progress, "ProgressBarOrientation"), "xpbo_end_to_begin");
 }
 
-TEST_F(ProgressBarTest, VerticalBarGrowsFromEitherEnd) {
+TEST_F(ProgressBarTest, VerticalBarGrowsFromEitherEnd)
+{
     XProgressBar* progress = Make(20, 50);
     qmtest::AssignProperty(progress, "ProgressBarType", "xpbt_vertical");
     progress->SetProgress(100);
@@ -71,7 +74,8 @@ TEST_F(ProgressBarTest, VerticalBarGrowsFromEitherEnd) {
     Snapshot(progress->GetCanvas(), "progress_vertical_end");
 }
 
-TEST_F(ProgressBarTest, RangeRulesAndIndicator) {
+TEST_F(ProgressBarTest, RangeRulesAndIndicator)
+{
     XProgressBar* progress = Make(200, 30);
     progress->SetMin(150);
     EXPECT_EQ(progress->GetMin(), 100u);
@@ -95,7 +99,8 @@ TEST_F(ProgressBarTest, RangeRulesAndIndicator) {
 // A Min set above the progress (a form applying Min 10 without Progress)
 // moves the progress into the range, and a range wider than 42949672 does
 // not wrap the percentage: the bar stays inside the control.
-TEST_F(ProgressBarTest, ProgressStaysInRangeAndThePercentNeverWraps) {
+TEST_F(ProgressBarTest, ProgressStaysInRangeAndThePercentNeverWraps)
+{
     XProgressBar* progress = Make(100, 20);
     qmtest::AssignProperty(progress, "Min", "10");
     EXPECT_EQ(progress->GetProgress(), 10u);
@@ -112,7 +117,8 @@ TEST_F(ProgressBarTest, ProgressStaysInRangeAndThePercentNeverWraps) {
     EXPECT_EQ(Span(progress->GetCanvas(), false, 10, 100), std::make_pair(1, 98));
 }
 
-TEST_F(ProgressBarTest, HeldUntilUpdateAndBlackBarIsInvisible) {
+TEST_F(ProgressBarTest, HeldUntilUpdateAndBlackBarIsInvisible)
+{
     auto* progress = Own(new XProgressBar(Desktop(), 10, 50, 50, 100, 20, true));
     progress->SetProgress(100);
     EXPECT_TRUE(progress->IsChanged());
@@ -127,7 +133,8 @@ TEST_F(ProgressBarTest, HeldUntilUpdateAndBlackBarIsInvisible) {
 // again (a progress step within the same percent, a loading tick); every
 // other change is painted, and the pixels equal a bar made afresh with the
 // same settings.
-TEST_F(ProgressBarTest, APaintSkipsOnlyWhileTheLookStays) {
+TEST_F(ProgressBarTest, APaintSkipsOnlyWhileTheLookStays)
+{
     struct Step {
         const char* what;
         bool paints;

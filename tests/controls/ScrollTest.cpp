@@ -19,13 +19,15 @@ class ScrollTest : public ctest::ControlsTest {
 protected:
     // A bar whose track runs from S 17 to E 184 (F 200), as in the
     // stepping examples: 217 wide with 16-pixel buttons and bevel 1.
-    XScrollBar* MakeBar() {
+    XScrollBar* MakeBar()
+    {
         auto* bar = Own(new XScrollBar(Desktop(), 10, 10, 10, 217, 18, false));
         return bar;
     }
 };
 
-TEST_F(ScrollTest, NewBarDefaultsAndGeometry) {
+TEST_F(ScrollTest, NewBarDefaultsAndGeometry)
+{
     XScrollBar* bar = MakeBar();
     EXPECT_EQ(bar->GetScrollBarKind(), XScrollBar::xsbkHorizontal);
     EXPECT_EQ(bar->GetMin(), 0);
@@ -39,7 +41,8 @@ TEST_F(ScrollTest, NewBarDefaultsAndGeometry) {
               std::string::npos);
 }
 
-TEST_F(ScrollTest, SteppingReachesTheEndBeforeMaxAndSnaps) {
+TEST_F(ScrollTest, SteppingReachesTheEndBeforeMaxAndSnaps)
+{
     XScrollBar* bar = MakeBar();
     bar->SetMax(99);
     bar->SetMax(100); // a bound change computes the step size
@@ -61,7 +64,8 @@ TEST_F(ScrollTest, SteppingReachesTheEndBeforeMaxAndSnaps) {
     EXPECT_EQ(bar->GetMax(), 100);
 }
 
-TEST_F(ScrollTest, ScrollToPositionSnapsToTheGridAbove) {
+TEST_F(ScrollTest, ScrollToPositionSnapsToTheGridAbove)
+{
     XScrollBar* bar = MakeBar();
     bar->SetSmallChange(16);
     bar->SetMax(99);
@@ -79,7 +83,8 @@ TEST_F(ScrollTest, ScrollToPositionSnapsToTheGridAbove) {
 }
 
 // A layout (here a new step) keeps the position instead of jumping to Min.
-TEST_F(ScrollTest, LayoutKeepsThePosition) {
+TEST_F(ScrollTest, LayoutKeepsThePosition)
+{
     XScrollBar* bar = MakeBar();
     bar->SetMax(99);
     bar->SetMax(100);
@@ -91,7 +96,8 @@ TEST_F(ScrollTest, LayoutKeepsThePosition) {
 }
 
 // A range never set and a track without travel still step and drag sanely.
-TEST_F(ScrollTest, UnsetRangeAndNoTravelAreSafe) {
+TEST_F(ScrollTest, UnsetRangeAndNoTravelAreSafe)
+{
     auto* bar = Own(new XScrollBar(Desktop(), 10, 10, 10, 40, 18, false));
     bar->StepForward();
     bar->StepBack();
@@ -103,8 +109,14 @@ TEST_F(ScrollTest, UnsetRangeAndNoTravelAreSafe) {
 
 // Extreme numbers from a form file: every step, drag and jump stays in the
 // range and on the track (the span Max - Min does not fit an int).
-TEST_F(ScrollTest, ExtremeRangesFromAFormFileStayInRange) {
-    struct Case { const char* min; const char* max; const char* small; const char* position; };
+TEST_F(ScrollTest, ExtremeRangesFromAFormFileStayInRange)
+{
+    struct Case {
+        const char* min;
+        const char* max;
+        const char* small;
+        const char* position;
+    };
     const Case cases[] = {
         {"-2147483648", "2147483647", "1", "0"},
         {"-2147483648", "2147483647", "2147483647", "2147483647"},
@@ -114,8 +126,10 @@ TEST_F(ScrollTest, ExtremeRangesFromAFormFileStayInRange) {
     };
     for (const Case& c : cases) {
         XScrollBar* bar = MakeBar();
-        for (const auto& [name, value] : {std::pair<const char*, const char*>{"Min", c.min}, {"Max", c.max},
-                                          {"SmallChange", c.small}, {"Position", c.position}})
+        for (const auto& [name, value] : {std::pair<const char*, const char*>{"Min", c.min},
+                                          {"Max", c.max},
+                                          {"SmallChange", c.small},
+                                          {"Position", c.position}})
             qmtest::AssignProperty(bar, name, value);
         auto in_range = [&](const char* what) {
             EXPECT_GE(bar->GetPosition(), bar->GetMin()) << c.min << ".." << c.max << " " << what;
@@ -141,7 +155,8 @@ TEST_F(ScrollTest, ExtremeRangesFromAFormFileStayInRange) {
 }
 
 // Picture names from a form file that climb out of the tree are refused.
-TEST_F(ScrollTest, PictureNamesThatClimbOutOfTheTreeAreRefused) {
+TEST_F(ScrollTest, PictureNamesThatClimbOutOfTheTreeAreRefused)
+{
     XScrollBar* bar = MakeBar();
     std::string before = bar->GetPictureName(XScrollBar::pn_HMinActive);
     for (const char* value : {"..\\..\\etc\\x.bmp", "\\XScrollBar\\..\\..\\x.bmp", "a/../../x.bmp"}) {
@@ -152,7 +167,8 @@ TEST_F(ScrollTest, PictureNamesThatClimbOutOfTheTreeAreRefused) {
     EXPECT_EQ(bar->GetPictureName(XScrollBar::pn_HMinActive), before);
 }
 
-TEST_F(ScrollTest, ScrollBoxShowsBarsScrollsAndScrollsBack) {
+TEST_F(ScrollTest, ScrollBoxShowsBarsScrollsAndScrollsBack)
+{
     auto* box = Own(new XScrollBox(Desktop(), 10, 100, 100, 200, 150, false));
     auto* image = Own(new XImage(box, 1, 0, 0, 10, 10, false));
     image->SetPicture(MakePicture("content400x300", 400, 300, 0x30A030, 0x2020C0));
@@ -180,7 +196,8 @@ TEST_F(ScrollTest, ScrollBoxShowsBarsScrollsAndScrollsBack) {
         XGraphButton* arrow;
         int x, y;
     };
-    const Step steps[] = {{horz->GetMinButton(), 0, 32}, {vert->GetMinButton(), 0, 16}, {right, 16, 16}, {down, 16, 32}};
+    const Step steps[] = {
+        {horz->GetMinButton(), 0, 32}, {vert->GetMinButton(), 0, 16}, {right, 16, 16}, {down, 16, 32}};
     for (const Step& step : steps) {
         Click(step.arrow->GetAbsLeft() + 8, step.arrow->GetAbsTop() + 8);
         EXPECT_EQ(image->GetScrollOffsetX(), step.x) << step.x << "," << step.y;
@@ -212,7 +229,8 @@ TEST_F(ScrollTest, ScrollBoxShowsBarsScrollsAndScrollsBack) {
 }
 
 // Two boxes scrolled to the same position both scroll.
-TEST_F(ScrollTest, TwoBoxesScrollIndependently) {
+TEST_F(ScrollTest, TwoBoxesScrollIndependently)
+{
     XScrollBox* boxes[2];
     XImage* images[2];
     for (int i = 0; i < 2; ++i) {
@@ -228,7 +246,8 @@ TEST_F(ScrollTest, TwoBoxesScrollIndependently) {
     }
 }
 
-TEST_F(ScrollTest, ContentOnePixelLargerShowsNoBar) {
+TEST_F(ScrollTest, ContentOnePixelLargerShowsNoBar)
+{
     struct Row {
         int extra;
         bool shown;
@@ -247,7 +266,8 @@ TEST_F(ScrollTest, ContentOnePixelLargerShowsNoBar) {
 // The down arrow moves the vertical thumb as well as the content, in a
 // scroll box and in a list box: the range is set before the container
 // hands the bar its step, so the step size follows the step.
-TEST_F(ScrollTest, ArrowClicksMoveTheThumbInScrollAndListBoxes) {
+TEST_F(ScrollTest, ArrowClicksMoveTheThumbInScrollAndListBoxes)
+{
     auto* box = Own(new XScrollBox(Desktop(), 10, 20, 20, 200, 150, false));
     auto* image = Own(new XImage(box, 1, 0, 0, 10, 10, false));
     image->SetPicture(MakePicture("content180x600", 180, 600, 0x30A030, 0x2020C0));

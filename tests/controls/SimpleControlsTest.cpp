@@ -15,13 +15,17 @@
 
 namespace {
 
-void Count(void* x_counter) { ++*static_cast<int*>(x_counter); }
+void Count(void* x_counter)
+{
+    ++*static_cast<int*>(x_counter);
+}
 
 // The bounding box of the pixels that differ from the background.
 struct Box {
     int left = 1 << 30, top = 1 << 30, right = -1, bottom = -1;
 };
-Box InkBox(XCanvas* x_canvas, std::uint32_t x_background) {
+Box InkBox(XCanvas* x_canvas, std::uint32_t x_background)
+{
     Box box;
     for (int y = 0; y < x_canvas->GetHeight(); ++y)
         for (int x = 0; x < x_canvas->GetWidth(); ++x)
@@ -38,7 +42,8 @@ Box InkBox(XCanvas* x_canvas, std::uint32_t x_background) {
 
 class SimpleControlsTest : public ctest::ControlsTest {};
 
-TEST_F(SimpleControlsTest, LabelAutoSizePinsItsSize) {
+TEST_F(SimpleControlsTest, LabelAutoSizePinsItsSize)
+{
     auto* label = Own(new XLabel(Desktop(), 10, 10, 10, 300, 100, true));
     label->SetCaption("Quellmark");
     EXPECT_TRUE(label->IsChanged());
@@ -58,7 +63,8 @@ TEST_F(SimpleControlsTest, LabelAutoSizePinsItsSize) {
     EXPECT_EQ(qmtest::ReadProperty(label, "Caption"), "Quellmark");
 }
 
-TEST_F(SimpleControlsTest, LabelAlignmentPlacesTheText) {
+TEST_F(SimpleControlsTest, LabelAlignmentPlacesTheText)
+{
     auto* label = Own(new XLabel(Desktop(), 10, 10, 10, 200, 60, true));
     label->SetCaption("Edge");
     label->SetAutoSize(false);
@@ -70,7 +76,8 @@ TEST_F(SimpleControlsTest, LabelAlignmentPlacesTheText) {
         bool right;
         bool bottom;
     };
-    for (Row row : {Row{"al_left_top", false, false}, Row{"al_right_bottom", true, true}, Row{"al_center", false, false}}) {
+    for (Row row :
+         {Row{"al_left_top", false, false}, Row{"al_right_bottom", true, true}, Row{"al_center", false, false}}) {
         qmtest::AssignProperty(label, "CaptionAlign", row.align);
         EXPECT_EQ(qmtest::ReadProperty(label, "CaptionAlign"), row.align);
         Box ink = InkBox(label->GetCanvas(), 0xC0C0C0);
@@ -89,7 +96,8 @@ TEST_F(SimpleControlsTest, LabelAlignmentPlacesTheText) {
 
 // A text wider than any picture can be shows its start, cut at the
 // control's right edge, in a label and in an edit alike.
-TEST_F(SimpleControlsTest, TextsWiderThanAnyPictureAreCutAtTheEdge) {
+TEST_F(SimpleControlsTest, TextsWiderThanAnyPictureAreCutAtTheEdge)
+{
     auto* label = Own(new XLabel(Desktop(), 10, 10, 10, 300, 40, true));
     label->SetAutoSize(false);
     label->SetColor(0xC0C0C0);
@@ -115,7 +123,8 @@ TEST_F(SimpleControlsTest, TextsWiderThanAnyPictureAreCutAtTheEdge) {
     }
 }
 
-TEST_F(SimpleControlsTest, LabelDropDownRunsAndEnds) {
+TEST_F(SimpleControlsTest, LabelDropDownRunsAndEnds)
+{
     auto* label = Own(new XLabel(Desktop(), 10, 10, 10, 200, 60, true));
     label->SetCaption("Drop");
     label->Update();
@@ -126,7 +135,8 @@ TEST_F(SimpleControlsTest, LabelDropDownRunsAndEnds) {
     EXPECT_EQ(qmtest::ReadProperty(label, "LabelStyle"), "xls_drop_down");
 }
 
-TEST_F(SimpleControlsTest, ImageTakesItsPictureAndAlignment) {
+TEST_F(SimpleControlsTest, ImageTakesItsPictureAndAlignment)
+{
     std::string picture = MakePicture("image100x50", 100, 50, 0x2080F0, 0x101010);
     auto* image = Own(new XImage(Desktop(), 10, 300, 200, 10, 10, false));
     image->SetPicture(picture);
@@ -149,7 +159,8 @@ TEST_F(SimpleControlsTest, ImageTakesItsPictureAndAlignment) {
     EXPECT_EQ(qmtest::ReadProperty(image, "Picture"), "\\TestPictures\\image100x50.bmp");
 }
 
-TEST_F(SimpleControlsTest, ImageShowsAnAnimationFrame) {
+TEST_F(SimpleControlsTest, ImageShowsAnAnimationFrame)
+{
     const std::uint32_t colours[2] = {0x0000D0, 0x00D000};
     for (int i = 0; i < 2; ++i)
         MakePicture("spark\\" + std::to_string(i), 20, 20, colours[i], colours[i]);
@@ -173,7 +184,8 @@ TEST_F(SimpleControlsTest, ImageShowsAnAnimationFrame) {
     EXPECT_EQ(Pixel(canvas, 10, 10), 0xC0C0C0u);
 }
 
-TEST_F(SimpleControlsTest, PanelCachesItsBackgroundUntilTheLookChanges) {
+TEST_F(SimpleControlsTest, PanelCachesItsBackgroundUntilTheLookChanges)
+{
     auto* panel = Own(new XPanel(Desktop(), 10, 20, 20, 100, 60, true));
     int paints = 0;
     panel->SetEventHandler(8, new EventHandler(&Count, &paints), nullptr);
@@ -196,7 +208,8 @@ TEST_F(SimpleControlsTest, PanelCachesItsBackgroundUntilTheLookChanges) {
     EXPECT_TRUE(child->IsVisible());
 }
 
-TEST_F(SimpleControlsTest, HintPlacesItselfOnTheScreen) {
+TEST_F(SimpleControlsTest, HintPlacesItselfOnTheScreen)
+{
     auto* hint = Own(new XHint(Desktop(), 0x7FFE0002, 0, 0, 0, 0, false));
     hint->SetCaption("abc");
     EXPECT_EQ(hint->GetCaption(), " abc ");
@@ -206,8 +219,7 @@ TEST_F(SimpleControlsTest, HintPlacesItselfOnTheScreen) {
     struct Row {
         int x, y, left, top;
     };
-    const Row rows[] = {{100, 500, 100, 532}, {100, 590, 100, 600 - h}, {790, 100, 800 - w, 100 - h},
-                        {10, 5, 10, 0}};
+    const Row rows[] = {{100, 500, 100, 532}, {100, 590, 100, 600 - h}, {790, 100, 800 - w, 100 - h}, {10, 5, 10, 0}};
     for (const Row& row : rows) {
         hint->PlaceAt(row.x, row.y);
         EXPECT_EQ(hint->GetPlacedLeft(), row.left) << row.x << "," << row.y;
@@ -218,7 +230,8 @@ TEST_F(SimpleControlsTest, HintPlacesItselfOnTheScreen) {
 // The shared hint on a desktop: shown after a second's rest over a control
 // with a hint, hidden after five seconds, and on a move to a control
 // without one.
-TEST_F(SimpleControlsTest, HintAppearsAfterARestAndHides) {
+TEST_F(SimpleControlsTest, HintAppearsAfterARestAndHides)
+{
     auto* button = Own(new XGraphButton(Desktop(), 10, 100, 400, 80, 30, false));
     button->SetColor(0xC8D0D4);
     button->SetCaption("Tip");

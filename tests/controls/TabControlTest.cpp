@@ -12,7 +12,8 @@
 
 class TabControlTest : public ctest::ControlsTest {
 protected:
-    XTabControl* MakeTabs(bool x_auto_size = true) {
+    XTabControl* MakeTabs(bool x_auto_size = true)
+    {
         auto* tabs = Own(new XTabControl(Desktop(), 10, 100, 100, 400, 200, false));
         if (!x_auto_size)
             tabs->SetAutoSize(false);
@@ -29,14 +30,16 @@ protected:
     }
     XListItem* Tab(XTabControl* x_tabs, int x_key) { return x_tabs->GetItems()->Find(x_key); }
     bool Shown(XTabControl* x_tabs, int x_key) { return x_tabs->FindPage(x_key)->GetPanel()->IsVisible(); }
-    std::vector<int> ShownPages(XTabControl* x_tabs) {
+    std::vector<int> ShownPages(XTabControl* x_tabs)
+    {
         std::vector<int> keys;
         for (int key = 1; key <= 9; ++key)
             if (XTabPage* page = x_tabs->FindPage(key); page && page->GetPanel()->IsVisible())
                 keys.push_back(key);
         return keys;
     }
-    void ClickTab(XTabControl* x_tabs, int x_key) {
+    void ClickTab(XTabControl* x_tabs, int x_key)
+    {
         XListItem* tab = Tab(x_tabs, x_key);
         Click(x_tabs->GetAbsLeft() + tab->GetLeft() + tab->GetWidth() / 2, x_tabs->GetAbsTop() + 8);
     }
@@ -45,7 +48,8 @@ protected:
 // The first tab is active: pushed with the control's bevels and a centred
 // caption; the others raised, caption at the bottom centre; only the first
 // page shows, below the strip and as wide as the control.
-TEST_F(TabControlTest, TheFirstTabIsActiveAndOnlyItsPageShows) {
+TEST_F(TabControlTest, TheFirstTabIsActiveAndOnlyItsPageShows)
+{
     XTabControl* tabs = MakeTabs();
     EXPECT_EQ(tabs->GetType(), 25);
     EXPECT_FALSE(tabs->GetDrawBevels());
@@ -72,7 +76,8 @@ TEST_F(TabControlTest, TheFirstTabIsActiveAndOnlyItsPageShows) {
 
 // A press on the second tab swaps the looks and the pages; the new page's
 // top frame line is open from the tab's left to its right edge less one.
-TEST_F(TabControlTest, APressActivatesTheTabAndShowsItsPage) {
+TEST_F(TabControlTest, APressActivatesTheTabAndShowsItsPage)
+{
     XTabControl* tabs = MakeTabs();
     ClickTab(tabs, 2);
     XListItem* first = Tab(tabs, 1);
@@ -102,7 +107,8 @@ TEST_F(TabControlTest, APressActivatesTheTabAndShowsItsPage) {
 
 // ActivePage by caption: one page at a time, whichever way round; a caption
 // no tab has changes nothing.
-TEST_F(TabControlTest, ActivePageNamesTheTabByCaption) {
+TEST_F(TabControlTest, ActivePageNamesTheTabByCaption)
+{
     XTabControl* tabs = MakeTabs();
     qmtest::AssignProperty(tabs, "ActivePage", " Third ");
     EXPECT_EQ(ShownPages(tabs), std::vector<int>{3});
@@ -134,7 +140,8 @@ TEST_F(TabControlTest, ActivePageNamesTheTabByCaption) {
 // Removing the active tab activates the first remaining one; removing a
 // background tab leaves the active one; with no tab left nothing shows and
 // the next tab added is active again. A key in use is refused.
-TEST_F(TabControlTest, RemovingTabsKeepsOnePageShown) {
+TEST_F(TabControlTest, RemovingTabsKeepsOnePageShown)
+{
     XTabControl* tabs = MakeTabs();
     EXPECT_EQ(tabs->AddItem(2, "Again"), nullptr);
     EXPECT_FALSE(tabs->AddPage(2, 17));
@@ -175,7 +182,8 @@ TEST_F(TabControlTest, RemovingTabsKeepsOnePageShown) {
 
 // Every page follows the control's size; a size the control keeps (AutoSize
 // locks it) keeps the pages as they are.
-TEST_F(TabControlTest, PagesFollowTheControlsSize) {
+TEST_F(TabControlTest, PagesFollowTheControlsSize)
+{
     XTabControl* tabs = MakeTabs(false);
     tabs->SetWidth(360);
     tabs->SetHeight(150);

@@ -10,7 +10,8 @@
 class WinTrackTest : public ctest::ControlsTest {
 protected:
     // A frame at (x, y), 100 x 60, around a panel.
-    XWinTrack* Make(int x_x, int x_y, XPanel** x_panel = nullptr) {
+    XWinTrack* Make(int x_x, int x_y, XPanel** x_panel = nullptr)
+    {
         auto* track = Own(new XWinTrack(Desktop(), 10, x_x, x_y, 100, 60));
         auto* panel = Own(new XPanel(track, 10, 0, 0, 100, 60, true));
         panel->SetColor(0x00A000);
@@ -21,7 +22,8 @@ protected:
             *x_panel = panel;
         return track;
     }
-    void Drag(int x_from_x, int x_from_y, int x_to_x, int x_to_y) {
+    void Drag(int x_from_x, int x_from_y, int x_to_x, int x_to_y)
+    {
         MoveTo(x_from_x, x_from_y);
         Press();
         MoveTo(x_to_x, x_to_y);
@@ -30,7 +32,8 @@ protected:
     }
 };
 
-TEST_F(WinTrackTest, DotsSitOnTheEdgesAndShowOnlyWhenSelected) {
+TEST_F(WinTrackTest, DotsSitOnTheEdgesAndShowOnlyWhenSelected)
+{
     XWinTrack* track = Make(100, 100);
     EXPECT_EQ(track->GetType(), 2);
     XImage* corner = track->GetDot(4);
@@ -49,14 +52,16 @@ TEST_F(WinTrackTest, DotsSitOnTheEdgesAndShowOnlyWhenSelected) {
     ScreenSnapshot("win_track_selected");
 }
 
-TEST_F(WinTrackTest, OnlyTheSizingDotsRepeatTheirMouseDown) {
+TEST_F(WinTrackTest, OnlyTheSizingDotsRepeatTheirMouseDown)
+{
     XWinTrack* track = Make(100, 100);
     EXPECT_FALSE(track->GetOverlay()->GetEventTable().FirstHandlerRepeats(1));
     for (int i = 0; i < 8; ++i)
         EXPECT_EQ(track->GetDot(i)->GetEventTable().FirstHandlerRepeats(1), i >= 3 && i <= 5) << i;
 }
 
-TEST_F(WinTrackTest, OverlayMovesAndTheRightDotResizesTheControl) {
+TEST_F(WinTrackTest, OverlayMovesAndTheRightDotResizesTheControl)
+{
     XPanel* panel = nullptr;
     XWinTrack* track = Make(100, 100, &panel);
     Drag(150, 130, 170, 150);
@@ -73,7 +78,8 @@ TEST_F(WinTrackTest, OverlayMovesAndTheRightDotResizesTheControl) {
     EXPECT_EQ(track->GetWidth(), 80);
 }
 
-TEST_F(WinTrackTest, SelectionMovesAndSurvivesADestroyedFrame) {
+TEST_F(WinTrackTest, SelectionMovesAndSurvivesADestroyedFrame)
+{
     XWinTrack* first = Make(100, 100);
     XWinTrack* second = Make(300, 100);
     Click(150, 130);

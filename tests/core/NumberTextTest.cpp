@@ -4,15 +4,32 @@
 
 TEST(NumberText, StrToIntReadsTheLeadingNumber)
 {
-    struct Case { const char* text; int32_t value; bool clamped = false; };
+    struct Case {
+        const char* text;
+        int32_t value;
+        bool clamped = false;
+    };
     const Case cases[] = {
-        {"  -12ab", -12}, {"+7", 7}, {"a1", 0}, {"", 0}, {"-", 0}, {"+-3", 0},
-        {"\t\n\v\f\r 42", 42}, {"0012", 12}, {"12 34", 12}, {" - 5", 0},
-        {"2147483647", 2147483647}, {"-2147483648", INT32_MIN},
+        {"  -12ab", -12},
+        {"+7", 7},
+        {"a1", 0},
+        {"", 0},
+        {"-", 0},
+        {"+-3", 0},
+        {"\t\n\v\f\r 42", 42},
+        {"0012", 12},
+        {"12 34", 12},
+        {" - 5", 0},
+        {"2147483647", 2147483647},
+        {"-2147483648", INT32_MIN},
         // Beyond 32 bits the value is clamped to the nearest end, and said.
-        {"2147483648", INT32_MAX, true}, {"4294967295", INT32_MAX, true}, {"4294967296", INT32_MAX, true},
-        {"-2147483649", INT32_MIN, true}, {"-4294967297", INT32_MIN, true},
-        {"99999999999999999999", INT32_MAX, true}, {"-99999999999999999999x", INT32_MIN, true},
+        {"2147483648", INT32_MAX, true},
+        {"4294967295", INT32_MAX, true},
+        {"4294967296", INT32_MAX, true},
+        {"-2147483649", INT32_MIN, true},
+        {"-4294967297", INT32_MIN, true},
+        {"99999999999999999999", INT32_MAX, true},
+        {"-99999999999999999999x", INT32_MIN, true},
         {"000000000000002147483647", INT32_MAX},
     };
     for (const auto& c : cases) {

@@ -30,14 +30,18 @@ protected:
 
 TEST_F(PathAliasesTest, LoadResultsAndWhatStaysInTheList)
 {
-    struct Case { const char* file; bool loaded; size_t records; };
+    struct Case {
+        const char* file;
+        bool loaded;
+        size_t records;
+    };
     const Case cases[] = {
         {"valid.xml", true, 7},
-        {"no_such_file.xml", false, 1},     // only $CurrentDir
+        {"no_such_file.xml", false, 1}, // only $CurrentDir
         {"malformed.xml", false, 1},
-        {"doctype.xml", false, 1},          // a document type is refused
+        {"doctype.xml", false, 1},           // a document type is refused
         {"missing_attribute.xml", false, 2}, // records before the bad one stay
-        {"wrong_type.xml", false, 0},       // "Pt_file": the list is emptied
+        {"wrong_type.xml", false, 0},        // "Pt_file": the list is emptied
     };
     for (const auto& c : cases) {
         testing::internal::CaptureStderr();
@@ -56,12 +60,18 @@ TEST_F(PathAliasesTest, AliasesLeadingOutOfTheTreeStandForAFolderInsideIt)
     ASSERT_TRUE(LoadPathInfos(Fixture("outside.xml")));
     std::string messages = testing::internal::GetCapturedStderr();
     const std::string cwd = host::CurrentDirectory();
-    struct Case { const char* alias; const char* resolved; bool refused; };
+    struct Case {
+        const char* alias;
+        const char* resolved;
+        bool refused;
+    };
     const Case cases[] = {
-        {"$Up", "\\$Up", true}, {"$UpInside", "\\$UpInside", true}, {"$Root", "\\$Root", true},
-        {"$Mixed", "\\$Mixed", true}, {"$Drive", "\\$Drive", true}, {"$Share", "\\$Share", true},
-        {"$Bare", "\\$Bare", true}, {"..", "\\", true}, {"$a/..", "\\", true},
-        {"$Levels", "\\Levels", false}, {"$Music", "\\Music\\", false}, {"$Dots", "\\a..b\\.hidden", false},
+        {"$Up", "\\$Up", true},         {"$UpInside", "\\$UpInside", true},
+        {"$Root", "\\$Root", true},     {"$Mixed", "\\$Mixed", true},
+        {"$Drive", "\\$Drive", true},   {"$Share", "\\$Share", true},
+        {"$Bare", "\\$Bare", true},     {"..", "\\", true},
+        {"$a/..", "\\", true},          {"$Levels", "\\Levels", false},
+        {"$Music", "\\Music\\", false}, {"$Dots", "\\a..b\\.hidden", false},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.alias);
@@ -90,12 +100,15 @@ TEST_F(PathAliasesTest, RecordsOfAValidFile)
     EXPECT_EQ(GetPathInfo(4)->GetPathType(), pt_clipboard);
     EXPECT_EQ(GetPathInfo(7), nullptr);
 
-    struct Case { const char* segment; std::string path; };
+    struct Case {
+        const char* segment;
+        std::string path;
+    };
     const Case cases[] = {
-        {"$Fonts", "\\Fonts"},                        // the first of two wins
-        {"$CurrentDir", host::CurrentDirectory()},    // cannot be redefined
-        {"$Empty", "$Empty"},                         // empty path: the segment itself
-        {"$fonts", "$fonts"},                         // case-sensitive
+        {"$Fonts", "\\Fonts"},                     // the first of two wins
+        {"$CurrentDir", host::CurrentDirectory()}, // cannot be redefined
+        {"$Empty", "$Empty"},                      // empty path: the segment itself
+        {"$fonts", "$fonts"},                      // case-sensitive
         {"plain", "plain"},
     };
     for (const auto& c : cases)
@@ -110,13 +123,16 @@ TEST_F(PathAliasesTest, ResolvePath)
 {
     ASSERT_TRUE(LoadPathInfos(Fixture("valid.xml")));
     const std::string cwd = host::CurrentDirectory();
-    struct Case { const char* text; std::string path; };
+    struct Case {
+        const char* text;
+        std::string path;
+    };
     const Case cases[] = {
         {"$CurrentDir\\$Fonts", cwd + "\\Fonts"},
         {"$Fonts\\abc\\$Forms", "\\Fontsabc\\Forms"}, // a plain segment between aliases
         {"\\$Fonts", "\\Fonts"},                      // leading
         {"$Fonts\\", "\\Fonts"},                      // trailing
-        {"$Fonts\\\\$Forms", "\\Fonts\\Forms"},        // doubled
+        {"$Fonts\\\\$Forms", "\\Fonts\\Forms"},       // doubled
         {"a\\b", "ab"},
         {"$Music", "\\Music\\"},
         {"$Empty\\x", "$Emptyx"},
@@ -153,7 +169,10 @@ TEST_F(PathAliasesTest, ResolvedTextsAreCachedUntilTheAliasesGo)
 
 TEST(PathNamesTest, ExtractFileNameAndRemoveFileExtension)
 {
-    struct Case { const char* path; const char* name; };
+    struct Case {
+        const char* path;
+        const char* name;
+    };
     const Case names[] = {
         {"\\home\\tree\\Options\\options.xml", "options.xml"},
         {"options.xml", "options.xml"},
@@ -173,20 +192,24 @@ TEST(PathNamesTest, ExtractFileNameAndRemoveFileExtension)
 
 TEST(PathNamesTest, MakeRelativePathCutsOnlyARealBase)
 {
-    struct Case { const char* base; const char* path; const char* result; };
+    struct Case {
+        const char* base;
+        const char* path;
+        const char* result;
+    };
     const Case cases[] = {
         {"\\home\\tree", "\\home\\tree\\Fill\\a.bmp", "\\Fill\\a.bmp"},
-        {"\\home\\tree", "/home/tree/Fill/a.bmp", "/Fill/a.bmp"},       // separators alike
+        {"\\home\\tree", "/home/tree/Fill/a.bmp", "/Fill/a.bmp"}, // separators alike
         {"/home/tree", "\\home\\tree\\Fill\\a.bmp", "\\Fill\\a.bmp"},
         {"\\home\\tree\\", "\\home\\tree\\Fill", "Fill"},
         {"\\home\\tree", "\\home\\other\\Fill\\a.bmp", "\\home\\other\\Fill\\a.bmp"}, // not under base
-        {"\\home\\tree", "\\home\\tree2\\a.bmp", "\\home\\tree2\\a.bmp"},            // no separator at the cut
-        {"\\home\\tree", "\\home\\tree", "\\home\\tree"},                            // not longer
+        {"\\home\\tree", "\\home\\tree2\\a.bmp", "\\home\\tree2\\a.bmp"},             // no separator at the cut
+        {"\\home\\tree", "\\home\\tree", "\\home\\tree"},                             // not longer
         {"\\home\\tree", "\\Fill\\a.bmp", "\\Fill\\a.bmp"},
         {"", "\\home\\tree\\a.bmp", "\\home\\tree\\a.bmp"},
-        {"Fill", "Fill\\a.bmp", "Fill\\a.bmp"},                                       // relative stays
+        {"Fill", "Fill\\a.bmp", "Fill\\a.bmp"}, // relative stays
         {"c:\\tree", "c:\\tree\\x.bmp", "\\x.bmp"},
-        {"\\Home\\tree", "\\home\\tree\\x.bmp", "\\home\\tree\\x.bmp"},              // case-sensitive
+        {"\\Home\\tree", "\\home\\tree\\x.bmp", "\\home\\tree\\x.bmp"}, // case-sensitive
     };
     for (const auto& c : cases)
         EXPECT_EQ(MakeRelativePath(c.base, c.path), c.result) << c.base << " | " << c.path;

@@ -138,7 +138,10 @@ std::string Describe(XDatabase& database)
 
 void BuildCatalog(XDatabase& database)
 {
-    struct Column { const char* name; int32_t type; };
+    struct Column {
+        const char* name;
+        int32_t type;
+    };
     struct WantedTable {
         const char* name;
         int32_t id;

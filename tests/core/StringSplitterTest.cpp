@@ -20,7 +20,11 @@ std::vector<std::string> Tokens(XStringSplitter& splitter)
 TEST(XStringSplitterTest, KSeparatorsGiveKPlusOneTokens)
 {
     using V = std::vector<std::string>;
-    struct Case { const char* text; char separator; V tokens; };
+    struct Case {
+        const char* text;
+        char separator;
+        V tokens;
+    };
     const Case cases[] = {
         {"800 X 600", 'X', V{"800 ", " 600"}},
         {"a;;b", ';', V{"a", "", "b"}},

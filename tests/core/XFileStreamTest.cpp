@@ -11,7 +11,10 @@ using namespace std::string_literals;
 
 namespace {
 
-struct Mode { int32_t back_end; int32_t read_mode; };
+struct Mode {
+    int32_t back_end;
+    int32_t read_mode;
+};
 const Mode kReadModes[] = {{0, 0}, {0, 1}, {0, 2}, {0, 3}, {0, 4}, {1, 5}, {1, 6}};
 
 class XFileStreamTest : public ::testing::Test {
@@ -23,10 +26,7 @@ protected:
         return Path(name);
     }
     std::string Path(const std::string& name) { return host::BackslashPath(this->dir + "/" + name); }
-    std::string ReadBack(const std::string& name)
-    {
-        return qmtest::ReadWholeFile(this->dir + "/" + name);
-    }
+    std::string ReadBack(const std::string& name) { return qmtest::ReadWholeFile(this->dir + "/" + name); }
 
     std::string dir = qmtest::MakeScratchDir("filestream");
 };
@@ -65,7 +65,11 @@ TEST_F(XFileStreamTest, SharedBufferReadsExactlyTheFile)
 TEST_F(XFileStreamTest, OpenFailuresLeaveItClosed)
 {
     std::string existing = Write("e.txt", "x");
-    struct Case { const char* name; std::string path; int32_t direction, back_end, read_mode; };
+    struct Case {
+        const char* name;
+        std::string path;
+        int32_t direction, back_end, read_mode;
+    };
     const Case cases[] = {
         {"missing, handle", Path("missing.txt"), 0, 1, 6},
         {"missing, stream", Path("missing.txt"), 0, 0, 0},

@@ -133,10 +133,12 @@ TEST(XObjectTest, ChangedProtocol)
 TEST(XTypeInfoTest, FieldsByExactKey)
 {
     XTypeInfo info("N", "T", "F", "C");
-    struct Case { const char* key; const char* value; };
+    struct Case {
+        const char* key;
+        const char* value;
+    };
     const Case cases[] = {
-        {"Name", "N"}, {"Type", "T"}, {"Function", "F"}, {"Class", "C"},
-        {"name", ""}, {"Class ", ""}, {"", ""},
+        {"Name", "N"}, {"Type", "T"}, {"Function", "F"}, {"Class", "C"}, {"name", ""}, {"Class ", ""}, {"", ""},
     };
     for (const auto& c : cases)
         EXPECT_EQ(info.GetField(c.key), c.value) << c.key;

@@ -49,8 +49,7 @@ TEST(XOptions, MissingFileSetSaveReopen)
         EXPECT_FALSE(fs::exists(host::NativePath(path)));
         EXPECT_TRUE(options.Save());
     }
-    EXPECT_EQ(qmtest::ReadWholeFile(host::NativePath(path)),
-              OptionsFile(path, OptionsTable({{"a", "1"}, {"b", "2"}})));
+    EXPECT_EQ(qmtest::ReadWholeFile(host::NativePath(path)), OptionsFile(path, OptionsTable({{"a", "1"}, {"b", "2"}})));
     XOptions reopened;
     reopened.Open(path);
     EXPECT_EQ(reopened.Get("a"), "1");
@@ -109,8 +108,7 @@ TEST(XOptions, FileWithoutOptionsTableGetsOne)
 {
     StoreTree tree("options-notable");
     std::string path = tree.File("Options\\o.xml");
-    WriteBytes(host::NativePath(path),
-               OptionsFile("Kept", "<Table Name=\"Other\" ID=\"0\">\r\n</Table>\r\n"));
+    WriteBytes(host::NativePath(path), OptionsFile("Kept", "<Table Name=\"Other\" ID=\"0\">\r\n</Table>\r\n"));
     XOptions options;
     options.Open(path);
     options.Set("k", "v", false);
@@ -127,9 +125,21 @@ TEST(XOptions, ValuesPlayersTypeSurvive)
 {
     StoreTree tree("options-values");
     std::string path = tree.File("HighScore\\s.xml");
-    const std::string values[] = {"A|B", "x;y", "100%", "\xE9t\xE9", "<\"&'>", "tab\there", "line\nbreak\r\n", "",
-                                  "caf\xC3\xA9 \xE2\x82\xAC" "5", "\xF0\x9F\x98\x80;|", "%3B%7C%25", "&#8364;",
-                                  "\xE2\x82", "\xC4\xA3\xE9"};
+    const std::string values[] = {"A|B",
+                                  "x;y",
+                                  "100%",
+                                  "\xE9t\xE9",
+                                  "<\"&'>",
+                                  "tab\there",
+                                  "line\nbreak\r\n",
+                                  "",
+                                  "caf\xC3\xA9 \xE2\x82\xAC"
+                                  "5",
+                                  "\xF0\x9F\x98\x80;|",
+                                  "%3B%7C%25",
+                                  "&#8364;",
+                                  "\xE2\x82",
+                                  "\xC4\xA3\xE9"};
     {
         XOptions options;
         options.Open(path);
@@ -150,19 +160,32 @@ TEST(XOptions, CharactersBeyondOneByteInAFileReadBackAsWrittenAfterSaves)
 {
     StoreTree tree("options-wide");
     std::string path = tree.File("Options\\options.xml");
-    struct Case { const char* in_file; const char* bytes; const char* written; };
+    struct Case {
+        const char* in_file;
+        const char* bytes;
+        const char* written;
+    };
     const Case cases[] = {
-        {"caf\xC3\xA9 \xE2\x82\xAC" "5", "caf\xE9 \xE2\x82\xAC" "5", "caf&#233; &#8364;5"},
-        {"caf&#233; &#8364;5", "caf\xE9 \xE2\x82\xAC" "5", "caf&#233; &#8364;5"},
+        {"caf\xC3\xA9 \xE2\x82\xAC"
+         "5",
+         "caf\xE9 \xE2\x82\xAC"
+         "5",
+         "caf&#233; &#8364;5"},
+        {"caf&#233; &#8364;5",
+         "caf\xE9 \xE2\x82\xAC"
+         "5",
+         "caf&#233; &#8364;5"},
         {"&#x1F600;;|&#8364;", "\xF0\x9F\x98\x80;|\xE2\x82\xAC", "&#128512;;|&#8364;"},
         {"\xCE\xA9&#956;", "\xCE\xA9\xCE\xBC", "&#937;&#956;"},
     };
     for (const Case& c : cases) {
-        WriteBytes(host::NativePath(path),
-                   std::string("<?xml version=\"1.0\" ?><Root><Database Name=\"Options\"><Table Name=\"Options\" ID=\"0\">"
-                               "<Structure Name=\"S\"><Field Name=\"Name\" Type=\"xdtString\"/>"
-                               "<Field Name=\"Value\" Type=\"xdtString\"/></Structure>"
-                               "<Record Name=\"K\" Value=\"") + c.in_file + "\" /><Record Name=\"Next\" Value=\"1\" /></Table></Database></Root>");
+        WriteBytes(
+            host::NativePath(path),
+            std::string("<?xml version=\"1.0\" ?><Root><Database Name=\"Options\"><Table Name=\"Options\" ID=\"0\">"
+                        "<Structure Name=\"S\"><Field Name=\"Name\" Type=\"xdtString\"/>"
+                        "<Field Name=\"Value\" Type=\"xdtString\"/></Structure>"
+                        "<Record Name=\"K\" Value=\"") +
+                c.in_file + "\" /><Record Name=\"Next\" Value=\"1\" /></Table></Database></Root>");
         for (int save = 0; save < 3; ++save) {
             XOptions options;
             options.Open(path);
@@ -170,8 +193,10 @@ TEST(XOptions, CharactersBeyondOneByteInAFileReadBackAsWrittenAfterSaves)
             EXPECT_EQ(options.Get("Next"), "1") << c.in_file << ": the rows stay whole";
             options.Set("Other", "x", false);
             ASSERT_TRUE(options.Save());
-            EXPECT_NE(qmtest::ReadWholeFile(host::NativePath(path)).find(std::string("Value=\"") + c.written + "\""), std::string::npos)
-                << c.in_file << "\n" << qmtest::ReadWholeFile(host::NativePath(path));
+            EXPECT_NE(qmtest::ReadWholeFile(host::NativePath(path)).find(std::string("Value=\"") + c.written + "\""),
+                      std::string::npos)
+                << c.in_file << "\n"
+                << qmtest::ReadWholeFile(host::NativePath(path));
         }
     }
 }
@@ -180,17 +205,27 @@ TEST(XOptions, ShippedOptionsFileHasEveryKey)
 {
     // A copy: a damaged file is put aside, and the checkout is not the store's.
     StoreTree tree("options-shipped");
-    WriteBytes(tree.NativeFile("defaults.xml"), qmtest::ReadWholeFile(qmtest::SourceDir() + "/data/Options/defaults.xml"));
+    WriteBytes(tree.NativeFile("defaults.xml"),
+               qmtest::ReadWholeFile(qmtest::SourceDir() + "/data/Options/defaults.xml"));
     XOptions options;
     ASSERT_TRUE(options.Open(tree.File("defaults.xml")));
-    struct Key { const char* name; const char* value; };
+    struct Key {
+        const char* name;
+        const char* value;
+    };
     const Key keys[] = {
-        {"Main\\Options\\Audio\\Sound", "true"},       {"Main\\Options\\Audio\\Music", "true"},
-        {"Main\\Options\\Audio\\SoundVolume", "80"},   {"Main\\Options\\Audio\\MusicVolume", "60"},
-        {"Main\\Options\\Controller\\Left", "203"},    {"Main\\Options\\Controller\\Right", "205"},
-        {"Main\\Options\\Controller\\Up", "200"},      {"Main\\Options\\Controller\\Down", "208"},
-        {"Main\\Options\\Controller\\Select", "57"},   {"Main\\Options\\Display\\Resolution", "800 X 600"},
-        {"Main\\Options\\Display\\Screen", "false"},   {"Main\\Options\\Game\\Background", "DEFAULT"},
+        {"Main\\Options\\Audio\\Sound", "true"},
+        {"Main\\Options\\Audio\\Music", "true"},
+        {"Main\\Options\\Audio\\SoundVolume", "80"},
+        {"Main\\Options\\Audio\\MusicVolume", "60"},
+        {"Main\\Options\\Controller\\Left", "203"},
+        {"Main\\Options\\Controller\\Right", "205"},
+        {"Main\\Options\\Controller\\Up", "200"},
+        {"Main\\Options\\Controller\\Down", "208"},
+        {"Main\\Options\\Controller\\Select", "57"},
+        {"Main\\Options\\Display\\Resolution", "800 X 600"},
+        {"Main\\Options\\Display\\Screen", "false"},
+        {"Main\\Options\\Game\\Background", "DEFAULT"},
         {"Main\\Load\\AutoSave", "true"},
     };
     for (const Key& key : keys)
@@ -241,7 +276,14 @@ TEST(XRankedList, SortOrderWithEqualScores)
          {"N", 80},
          {"A:100", "N:80", "C:70", "B:70", "D:60", "E:50", "F:40"}},
         {"letters read as 0, rows beyond eight ignored",
-         {{"a", "50"}, {"b", "40"}, {"c", "abc"}, {"d", "30"}, {"e", "20"}, {"f", "10"}, {"g", "5"}, {"h", "1"},
+         {{"a", "50"},
+          {"b", "40"},
+          {"c", "abc"},
+          {"d", "30"},
+          {"e", "20"},
+          {"f", "10"},
+          {"g", "5"},
+          {"h", "1"},
           {"i", "99"}},
          {"n", 2},
          {"a:50", "b:40", "d:30", "e:20", "f:10", "g:5", "n:2"}},

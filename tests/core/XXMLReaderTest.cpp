@@ -79,7 +79,14 @@ std::string ReadOutputs(const StoreTree& tree, const std::string& names, const s
 
 TEST(XXMLReader, DistributionOfValuesOverFields)
 {
-    struct Case { const char* name; const char* names; const char* ids; const char* structures; const char* data; const char* model; };
+    struct Case {
+        const char* name;
+        const char* names;
+        const char* ids;
+        const char* structures;
+        const char* data;
+        const char* model;
+    };
     const Case cases[] = {
         {"cyclic fill, last record padded", "T", "1", "ID;xdtInteger;Width;xdtInteger", "1;5;2;7;3",
          "T#1 [ ID:5 Width:5 ] {1|5} {2|7} {3|}\n"},
@@ -87,8 +94,7 @@ TEST(XXMLReader, DistributionOfValuesOverFields)
         {"type texts", "T", "1", "a;xdtstring;b;String;c;;d;xdtUnknown;e;xdtTable", "",
          "T#1 [ a:6 b:6 c:6 d:0 e:9 ]\n"},
         {"ID tokens", "A;B;C;D", "12abc;-4;", "|||", "|||", "A#12 [ ]\nB#-4 [ ]\nC#0 [ ]\nD#0 [ ]\n"},
-        {"a duplicate table name keeps the first", "T;T", "1;2", "V;xdtString|V;xdtString", "a|b",
-         "T#1 [ V:6 ] {a}\n"},
+        {"a duplicate table name keeps the first", "T;T", "1;2", "V;xdtString|V;xdtString", "a|b", "T#1 [ V:6 ] {a}\n"},
         {"an empty table between others", "A;B;C", "1;2;3", "V;|V;|V;", "a||c",
          "A#1 [ V:6 ] {a}\nB#2 [ V:6 ]\nC#3 [ V:6 ] {c}\n"},
         {"one record of one empty value", "A", "1", "V;", "%", "A#1 [ V:6 ] {}\n"},
@@ -107,8 +113,8 @@ TEST(XXMLReader, DistributionOfValuesOverFields)
 // Values a player can type or paste, and the bytes XML allows.
 std::string RandomText(std::mt19937& random, size_t max_length)
 {
-    static const std::string pieces[] = {";", "|", "%", "&", "<", "\"", ">", "'", "\t", "\n", "\r", " ", "a", "Z",
-                                         "7", "%3B", "\xE9", "\xFF", "\x80", "\xA0", "&amp;", "x y"};
+    static const std::string pieces[] = {";", "|", "%", "&", "<",   "\"",   ">",    "'",    "\t",   "\n",    "\r",
+                                         " ", "a", "Z", "7", "%3B", "\xE9", "\xFF", "\x80", "\xA0", "&amp;", "x y"};
     std::string text;
     size_t length = random() % (max_length + 1);
     for (size_t i = 0; i < length; ++i)
@@ -121,7 +127,8 @@ std::string RandomText(std::mt19937& random, size_t max_length)
 std::string RandomName(std::mt19937& random)
 {
     static const std::string first[] = {"A", "C", "Z", "a", "c", "z", "_", "\xE9", "\xC0", "\xC4\x80", "\xE2\x82\xAC"};
-    static const std::string rest[] = {"A", "b", "0", "9", "_", "-", ".", "\xB7", "\xE9", "\xFF", "\xC4\x80", "\xE2\x82\xAC"};
+    static const std::string rest[] = {"A", "b",    "0",    "9",    "_",        "-",
+                                       ".", "\xB7", "\xE9", "\xFF", "\xC4\x80", "\xE2\x82\xAC"};
     std::string name = first[random() % std::size(first)];
     for (size_t i = random() % 6; i > 0; --i)
         name += rest[random() % std::size(rest)];
@@ -207,7 +214,11 @@ TEST(XXMLReader, CacheFilesHoldTheOutputsOfTheSourceAsItWas)
 
     // A changed source (other size or time) is read again, and so is a
     // different file of the same title.
-    struct Case { const char* name; std::string path; std::string bytes; };
+    struct Case {
+        const char* name;
+        std::string path;
+        std::string bytes;
+    };
     std::string other_catalog = CatalogBytes();
     other_catalog.replace(other_catalog.find("Hammer"), 6, "Mallet");
     const Case cases[] = {
@@ -242,9 +253,16 @@ TEST(XXMLReader, ASheetThatChangesIsNotAnsweredFromEntriesItMadeBefore)
     WriteBytes(host::NativePath(form), CatalogBytes());
     std::string name_sheet = tree.NativeFile("XXMLDatabase\\Default\\get_database_name.xsl");
     std::string shipped = qmtest::ReadWholeFile(name_sheet);
-    struct Case { const char* name; const char* file; const char* from; const char* to; const char* database; };
+    struct Case {
+        const char* name;
+        const char* file;
+        const char* from;
+        const char* to;
+        const char* database;
+    };
     const Case cases[] = {
-        {"the sheet", "get_database_name.xsl", "<xsl:template match=\"/\">", "<xsl:template match=\"/\"><xsl:text>Re</xsl:text>", "ReCatalog"},
+        {"the sheet", "get_database_name.xsl", "<xsl:template match=\"/\">",
+         "<xsl:template match=\"/\"><xsl:text>Re</xsl:text>", "ReCatalog"},
         {"its include", "escape.xsl", "<xsl:template name=\"emit\">", "<!-- changed --><xsl:template name=\"emit\">",
          "Catalog"},
     };
@@ -262,7 +280,8 @@ TEST(XXMLReader, ASheetThatChangesIsNotAnsweredFromEntriesItMadeBefore)
         EXPECT_EQ(after.GetXMLDatabase()->GetName(), c.database) << c.name;
         std::string entry = qmtest::ReadWholeFile(CacheFile(tree, "form_MAIN", "get_database_name"));
         EXPECT_NE(entry.find("sheet " + std::to_string(text.size()) + " "), std::string::npos)
-            << c.name << ": the entry names the file as it is now\n" << entry;
+            << c.name << ": the entry names the file as it is now\n"
+            << entry;
         WriteBytes(file, original);
     }
     // A sheet that is gone serves nothing it made before.
@@ -282,7 +301,12 @@ TEST(XXMLReader, FieldsNoAttributeCanNameAreLeftOutAndTheRestRoundTrips)
 {
     StoreTree tree("reader-names");
     std::string path = tree.File("Levels\\names.xml");
-    struct Case { const char* fields; const char* records; const char* model; const char* told; };
+    struct Case {
+        const char* fields;
+        const char* records;
+        const char* model;
+        const char* told;
+    };
     const Case cases[] = {
         {"a,b c,xmlns,p:q,z", "<Record a=\"1\" z=\"2\"/><Record a=\"3\" z=\"4\"/>", "T#1 [ a:6 z:6 ] {1|2} {3|4}\n",
          "\"b c\" of table \"T\""},
@@ -292,9 +316,11 @@ TEST(XXMLReader, FieldsNoAttributeCanNameAreLeftOutAndTheRestRoundTrips)
         // Names XML takes, beyond ASCII: in the store "é" is one byte, "€"
         // and "Ā" their UTF-8; the file gives the values in UTF-8 order
         // (é, Ā, €), the store holds the fields in its own (Ā, é, €).
-        {"caf\xC3\xA9,\xE2\x82\xAC,\xC4\x80x,z\xC2\xB7", "<Record caf\xC3\xA9=\"1\" \xE2\x82\xAC=\"2\" \xC4\x80x=\"3\" z\xC2\xB7=\"4\"/>",
+        {"caf\xC3\xA9,\xE2\x82\xAC,\xC4\x80x,z\xC2\xB7",
+         "<Record caf\xC3\xA9=\"1\" \xE2\x82\xAC=\"2\" \xC4\x80x=\"3\" z\xC2\xB7=\"4\"/>",
          "T#1 [ caf\\xE9:6 z\\xB7:6 \\xC4\\x80x:6 \\xE2\\x82\\xAC:6 ] {1|4|3|2}\n", nullptr},
-        {"caf&#233;,a b", "<Record caf\xC3\xA9=\"\xC3\xA9t\xC3\xA9\"/>", "T#1 [ caf\\xE9:6 ] {\\xE9t\\xE9}\n", "\"a b\" of table \"T\""},
+        {"caf&#233;,a b", "<Record caf\xC3\xA9=\"\xC3\xA9t\xC3\xA9\"/>", "T#1 [ caf\\xE9:6 ] {\\xE9t\\xE9}\n",
+         "\"a b\" of table \"T\""},
     };
     for (const Case& c : cases) {
         std::string structure;
@@ -314,7 +340,8 @@ TEST(XXMLReader, FieldsNoAttributeCanNameAreLeftOutAndTheRestRoundTrips)
         ASSERT_TRUE(first.Open(path)) << c.fields;
         std::string said = testing::internal::GetCapturedStderr();
         if (c.told != nullptr)
-            EXPECT_NE(said.find(std::string("names.xml: the field name ") + c.told), std::string::npos) << c.fields << ": " << said;
+            EXPECT_NE(said.find(std::string("names.xml: the field name ") + c.told), std::string::npos)
+                << c.fields << ": " << said;
         else
             EXPECT_EQ(said, "") << c.fields;
         std::string model = Describe(first);
@@ -367,7 +394,11 @@ TEST(XXMLReader, RunXSLGivesTheSheetsOutputOrNothing)
     const std::string sheet = tree.File("XXMLDatabase\\Default\\get_table_names.xsl");
     // What a session tells beyond the text: whether the sheet transformed,
     // and whether the data file was read and did not load.
-    struct Case { const char* name; std::string data, sheet, output; bool ran, document_failed; };
+    struct Case {
+        const char* name;
+        std::string data, sheet, output;
+        bool ran, document_failed;
+    };
     const Case cases[] = {
         {"both there", good, sheet, "Colors;Tools", true, false},
         {"an empty output", empty, sheet, "", true, false},
@@ -410,7 +441,11 @@ TEST(XXMLReader, RunXSLReadsTheDataFileOncePerSession)
 TEST(XXMLReader, DirectModeOutcomes)
 {
     StoreTree tree("reader-direct");
-    struct Case { const char* name; const char* bytes; bool opened; };
+    struct Case {
+        const char* name;
+        const char* bytes;
+        bool opened;
+    };
     const Case cases[] = {
         {"missing file", nullptr, false},
         {"not well-formed", "<Root><Database Name=\"x\"></Root>", false},

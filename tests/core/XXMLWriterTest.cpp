@@ -92,8 +92,7 @@ TEST(XXMLWriter, TablesFieldsAndValues)
              db.AddTable(t.get());
          },
          "<Table Name=\"T\" ID=\"0\">\n</Table>\n"},
-        {"prepared, no records, negative ID",
-         [](XDatabase& db) { AddTable(db, "T", {"A"})->SetID(-3); },
+        {"prepared, no records, negative ID", [](XDatabase& db) { AddTable(db, "T", {"A"})->SetID(-3); },
          "<Table Name=\"T\" ID=\"-3\">\n<Structure Name=\"TStructure\">\n<Field Name=\"A\" Type=\"xdtString\"/>\n"
          "</Structure>\n</Table>\n"},
         {"table and field order",
@@ -127,8 +126,7 @@ TEST(XXMLWriter, TablesFieldsAndValues)
          },
          "<Table Name=\"T\" ID=\"0\">\n<Structure Name=\"TStructure\">\n<Field Name=\"A\" Type=\"\"/>\n"
          "<Field Name=\"B\" Type=\"\"/>\n<Field Name=\"C\" Type=\"xdtInteger\"/>\n</Structure>\n</Table>\n"},
-        {"escaping",
-         [](XDatabase& db) { AddTable(db, "T&<\"", {"V"}, {"a&b<c\"d>e'f"}); },
+        {"escaping", [](XDatabase& db) { AddTable(db, "T&<\"", {"V"}, {"a&b<c\"d>e'f"}); },
          "<Table Name=\"T&amp;&lt;&quot;\" ID=\"0\">\n<Structure Name=\"T&amp;&lt;&quot;Structure\">\n"
          "<Field Name=\"V\" Type=\"xdtString\"/>\n</Structure>\n<Record V=\"a&amp;b&lt;c&quot;d>e'f\" />\n</Table>\n"},
         {"bytes that XML cannot hold raw",
@@ -159,7 +157,12 @@ TEST(XXMLWriter, TablesFieldsAndValues)
 TEST(XXMLWriter, FieldNamesBeyondAsciiAreWrittenInUtf8AndUnkeptOnesAreNamed)
 {
     StoreTree tree("writer-names");
-    struct Case { const char* name; const char* field; const char* in_record; bool kept; };
+    struct Case {
+        const char* name;
+        const char* field;
+        const char* in_record;
+        bool kept;
+    };
     const Case cases[] = {
         {"a Latin-1 letter", "caf\xE9", "caf\xC3\xA9=\"v\" ", true},
         {"a letter beyond one byte", "\xE2\x82\xAC", "\xE2\x82\xAC=\"v\" ", true},
@@ -176,7 +179,8 @@ TEST(XXMLWriter, FieldNamesBeyondAsciiAreWrittenInUtf8AndUnkeptOnesAreNamed)
             testing::internal::CaptureStderr();
             EXPECT_TRUE(db.Update()) << c.name;
             std::string said = testing::internal::GetCapturedStderr();
-            EXPECT_EQ(said.find("names.xml: the field name \"") != std::string::npos, !c.kept) << c.name << ": " << said;
+            EXPECT_EQ(said.find("names.xml: the field name \"") != std::string::npos, !c.kept)
+                << c.name << ": " << said;
         }
         std::string bytes = qmtest::ReadWholeFile(tree.NativeFile("Levels\\names.xml"));
         EXPECT_EQ(bytes.find(c.in_record) != std::string::npos, c.kept) << c.name << "\n" << bytes;

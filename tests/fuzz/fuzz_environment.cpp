@@ -4,7 +4,6 @@
 #include "core/XPathResolver.h"
 #include "support/ScratchFolder.h"
 
-
 #include <cstdint>
 #include <cstdio>
 #include <string>

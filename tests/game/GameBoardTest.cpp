@@ -48,9 +48,13 @@ void Put(GameCell* cell, char c)
         int32_t kind;
         int32_t param;
     };
-    static const Piece pieces[] = {{'.', Fly, 0},   {'#', Block, 0},     {'S', Stone, 1},
-                                   {'F', Fire, 1},  {'B', Bubble, 1},
-                                   {'<', TeleportSource, 1}, {'>', TeleportDestination, 1}};
+    static const Piece pieces[] = {{'.', Fly, 0},
+                                   {'#', Block, 0},
+                                   {'S', Stone, 1},
+                                   {'F', Fire, 1},
+                                   {'B', Bubble, 1},
+                                   {'<', TeleportSource, 1},
+                                   {'>', TeleportDestination, 1}};
     int32_t kind = Fly, param = 0;
     if (c >= 'a' && c <= 'f')
         kind = Sphere, param = c - 'a' + 1;
@@ -292,9 +296,7 @@ TEST_F(BoardTest, CreateEmptyMakesFlyCellsAtTheSpacing)
 
 TEST_F(BoardTest, CellsFollowTheSlideAndTheFall)
 {
-    Build({"a..",
-           "#.S",
-           "#.#"});
+    Build({"a..", "#.S", "#.#"});
     GameCell* sphere = this->board->CellAt(0, 0);
     GameCell* stone = this->board->CellAt(2, 1);
     sphere->SetState(MoveState::Moved);
@@ -348,26 +350,46 @@ TEST_F(BoardTest, ACellAtRestFollowsEveryLaterChange)
     const Case cases[] = {
         {"nothing", [](GameBoard*, GameCell*, RuleCell&) {}, 41, 0, rest_z, true},
         {"another square", [](GameBoard*, GameCell*, RuleCell& r) { r.y = 1; }, 41, 41, moved.DrawOrder(), true},
-        {"a slide", [](GameBoard*, GameCell*, RuleCell& r) { r.direction = DirDown; r.frames_left = 30; },
+        {"a slide",
+         [](GameBoard*, GameCell*, RuleCell& r) {
+             r.direction = DirDown;
+             r.frames_left = 30;
+         },
          41, -30, rest_z, false},
-        {"a slide to the right", [](GameBoard*, GameCell*, RuleCell& r) { r.direction = DirRight; r.frames_left = 12; },
+        {"a slide to the right",
+         [](GameBoard*, GameCell*, RuleCell& r) {
+             r.direction = DirRight;
+             r.frames_left = 12;
+         },
          29, 0, rest_z + 4, false},
-        {"a marked cell does not slide", [](GameBoard*, GameCell*, RuleCell& r) { r.direction = DirDown; r.frames_left = 30; r.marked = true; },
+        {"a marked cell does not slide",
+         [](GameBoard*, GameCell*, RuleCell& r) {
+             r.direction = DirDown;
+             r.frames_left = 30;
+             r.marked = true;
+         },
          41, 0, rest_z, true},
         {"a reserved square", [](GameBoard*, GameCell*, RuleCell& r) { r.enterable = false; }, 41, 0, rest_z, false},
-        {"a piece on a reserved square", [](GameBoard* b, GameCell* c, RuleCell& r) {
+        {"a piece on a reserved square",
+         [](GameBoard* b, GameCell* c, RuleCell& r) {
              r.enterable = false;
              b->SyncCells();
              b->GetRules().Cell(c->GetIndex()).kind = Block;
-         }, 41, 0, rest_z, true},
-        {"the board's order", [](GameBoard* b, GameCell*, RuleCell&) { b->SetZOrder(b->GetZOrder() + 7); }, 41, 0, rest_z, true},
-        {"the control moved", [](GameBoard*, GameCell* c, RuleCell&) { c->SetLeft(3); c->SetTop(9); }, 41, 0, rest_z, true},
+         },
+         41, 0, rest_z, true},
+        {"the board's order", [](GameBoard* b, GameCell*, RuleCell&) { b->SetZOrder(b->GetZOrder() + 7); }, 41, 0,
+         rest_z, true},
+        {"the control moved",
+         [](GameBoard*, GameCell* c, RuleCell&) {
+             c->SetLeft(3);
+             c->SetTop(9);
+         },
+         41, 0, rest_z, true},
         {"the control's order", [](GameBoard*, GameCell* c, RuleCell&) { c->SetZOrder(2); }, 41, 0, rest_z, true},
         {"the control disabled", [](GameBoard*, GameCell* c, RuleCell&) { c->SetEnabled(false); }, 41, 0, rest_z, true},
     };
     for (const Case& c : cases) {
-        Build({"...",
-               "###"});
+        Build({"...", "###"});
         GameCell* cell = this->board->CellAt(1, 0);
         Play(3);
         ASSERT_EQ(cell->GetLeft(), 41) << c.name;
@@ -404,8 +426,7 @@ TEST_F(BoardTest, TheGameStepLeavesThePickSelectedAloneAfterEveryChange)
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
-        Build({"...",
-               "###"});
+        Build({"...", "###"});
         Play(3);
         ASSERT_TRUE(this->board->CellAt(0, 0)->IsSelected());
         c.change(this->board);
@@ -430,9 +451,7 @@ TEST_F(BoardTest, GravitySweepsTheBoardSizePlayPublished)
         {"the top row only", 2, 1, false, false},
     };
     for (const Case& c : cases) {
-        Build({"..",
-               "ab",
-               ".."});
+        Build({"..", "ab", ".."});
         SetBoardSizeX(c.width);
         SetBoardSizeY(c.height);
         Play();
@@ -448,8 +467,7 @@ TEST_F(BoardTest, GravitySweepsTheBoardSizePlayPublished)
 TEST_F(BoardTest, StartingALevelPublishesTheBoardAndItsSizeAndRunsTheGameStep)
 {
     SetBoardMode(kBoardModeEditorLoad);
-    Build({"a..",
-           "###"});
+    Build({"a..", "###"});
     EXPECT_EQ(GetBoardMode(), kBoardModePlay);
     EXPECT_EQ(TheLevel().current_board, this->board);
     EXPECT_EQ(TheLevel().board_size_x, 3);
@@ -650,9 +668,7 @@ TEST_F(BoardTest, SoundsAndVanishGoThroughTheRegistryAndTheLibrary)
 
 TEST_F(BoardTest, ATeleportedPieceAppearsAboveTheDestination)
 {
-    Build({"a...",
-           "<#.>",
-           "####"});
+    Build({"a...", "<#.>", "####"});
     GameCell* sphere = this->board->CellAt(0, 0);
     // 33 ticks of 32 ms.
     Play(70);
@@ -721,9 +737,7 @@ TEST_F(BoardTest, ATransferShowsItsFramesOnBothSquaresUntilThePieceArrives)
     const std::string folder = resolver.ResolvePath("$CurrentDir\\$TeleportProgressAnimation") + "\\TeleportProcess";
     AnimationLibrary::Add(folder, 1, 32);
     const auto frames = LoadFrames(folder, 32);
-    Build({"#a...",
-           "#<#.>",
-           "#####"});
+    Build({"#a...", "#<#.>", "#####"});
     GameCell* sphere = this->board->CellAt(1, 0);
     GameCell* arrival = this->board->CellAt(4, 0); // the square above the destination
     std::vector<std::string> at_source, at_arrival;
@@ -739,8 +753,8 @@ TEST_F(BoardTest, ATransferShowsItsFramesOnBothSquaresUntilThePieceArrives)
     // transfer's frames, once each with the last one kept, until it stands
     // above the destination: it is never seen on its source again.
     std::string once;
-    for (int i : {0, 31, 30, 29, 28, 27, 26, 25, 24, 23, 22, 21, 20, 19, 18, 17, 16, 15, 14, 13, 12, 11, 10, 9,
-                  8, 7, 6, 5, 4, 3, 2, 1})
+    for (int i : {0,  31, 30, 29, 28, 27, 26, 25, 24, 23, 22, 21, 20, 19, 18, 17,
+                  16, 15, 14, 13, 12, 11, 10, 9,  8,  7,  6,  5,  4,  3,  2,  1})
         once += "f" + std::to_string(i) + " ";
     EXPECT_EQ(Changes(at_source), "sphere " + once + "fly");
     EXPECT_EQ(Changes(at_arrival), "fly " + once + "sphere");
@@ -764,8 +778,7 @@ TEST_F(BoardTest, TheHighlightStaysWholeOverAPieceThatPlaysAnAnimation)
     XPathResolver resolver;
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
-        AnimationLibrary::Add(resolver.ResolvePath(std::string("$CurrentDir\\") + c.alias) + c.animation, 1,
-                              c.frames);
+        AnimationLibrary::Add(resolver.ResolvePath(std::string("$CurrentDir\\") + c.alias) + c.animation, 1, c.frames);
         Build({std::string(1, c.piece) + ".", "##"});
         GameCell* cell = this->board->CellAt(0, 0); // the cursor square
         XCanvas* front = XControl::GetSharedButtonPicture();
@@ -804,8 +817,7 @@ TEST_F(BoardTest, DragDirectionTable)
 
 TEST_F(BoardTest, MouseDragMovesTheTakenPieceOneSquare)
 {
-    Build({"..a..S",
-           "######"});
+    Build({"..a..S", "######"});
     Drag(2, 0, 60, 5);
     Play(14);
     EXPECT_EQ(KindAt(3, 0), 'a');
@@ -829,9 +841,7 @@ TEST_F(BoardTest, MouseDragMovesTheTakenPieceOneSquare)
 TEST_F(BoardTest, APieceThatMovedIsTakenWhereItIsDrawn)
 {
     // The diamond falls at the start, then is dragged twice from where it lies.
-    Build({"A...",
-           "....",
-           "####"});
+    Build({"A...", "....", "####"});
     Play(40);
     ASSERT_EQ(KindAt(0, 1), 'A');
     Drag(0, 1, 60, 5);
@@ -849,8 +859,7 @@ TEST_F(BoardTest, APieceThatMovedIsTakenWhereItIsDrawn)
 
 TEST_F(BoardTest, KeysMoveTheCursorAndCarryWithSelectHeld)
 {
-    Build({"a.#.",
-           "####"});
+    Build({"a.#.", "####"});
     // Without Select the arrows move the cursor within the level.
     Tap(kLeft);
     EXPECT_EQ(GetCursorSquareX(), 0u);
@@ -884,8 +893,7 @@ TEST_F(BoardTest, KeysMoveTheCursorAndCarryWithSelectHeld)
 
 TEST_F(BoardTest, SelectOnABlockMovesOnlyTheCursorAndPauseCallsThePlayScreen)
 {
-    Build({"#a..",
-           "####"});
+    Build({"#a..", "####"});
     KeyDown(kSelect);
     Tap(kRight);
     EXPECT_EQ(GetCursorSquareX(), 1u);
@@ -967,10 +975,7 @@ TEST_F(BoardTest, DeletingTheBoardClearsTheSharedValuesThatNameIt)
 
 TEST_F(BoardTest, ShowsTheTestBoard)
 {
-    Build({"#..a.b..#",
-           "#.BcS.F.#",
-           "#A.##.1.#",
-           "#########"});
+    Build({"#..a.b..#", "#.BcS.F.#", "#A.##.1.#", "#########"});
     Play(3);
     const std::string path = ScreenSnapshot("game_board");
     EXPECT_FALSE(path.empty());

@@ -92,8 +92,8 @@ TEST(GameScreenRules, ProgressCodesFollowTheAutoSaveRule)
         bool store;
     };
     const Row rows[] = {
-        {true, 6, 5, true},   {true, 5, 5, false},  {true, 2, 0, true},
-        {false, 9, 5, false}, {false, 10, 5, true}, {false, 5, 0, true}, {false, 4, 0, false},
+        {true, 6, 5, true},   {true, 5, 5, false}, {true, 2, 0, true},   {false, 9, 5, false},
+        {false, 10, 5, true}, {false, 5, 0, true}, {false, 4, 0, false},
     };
     for (const Row& row : rows) {
         EXPECT_EQ(ShouldStoreProgressCode(row.auto_save, row.reached, row.stored), row.store)

@@ -97,10 +97,7 @@ protected:
     {
         return fs::path(this->tree) / "Levels" / ("level_" + std::to_string(number) + ".xml");
     }
-    std::string ReadOptions() const
-    {
-        return qmtest::ReadWholeFile(fs::path(this->tree) / "Options" / "options.xml");
-    }
+    std::string ReadOptions() const { return qmtest::ReadWholeFile(fs::path(this->tree) / "Options" / "options.xml"); }
 
     // Starts a new game at the level on frame 5 and calls `step` with the
     // play screen (null while none is up) at the end of every frame.
@@ -143,28 +140,29 @@ TEST_F(GameScreenTest, NewGameLoadsLevelOneUnderItsBarAndStartsTheCountdown)
     BoardRect rect;
     std::string level_label;
     bool buttons_enabled = false;
-    EXPECT_EQ(Play(1, 400, [&](int frame, GameScreen* screen) {
-                  if (screen == nullptr) {
-                      return;
-                  }
-                  if (frame == 20 && (screen->IsLoading() || screen->GetBoard() != nullptr)) {
-                      loading_before_slide_ended = true;
-                  }
-                  if (screen->IsLoading()) {
-                      bar_max = screen->GetLoadingBar()->GetMax();
-                  }
-                  if (play_frame == 0 && IsRoundRunning()) {
-                      play_frame = frame;
-                      time_at_start = screen->GetTimeLabel()->GetCaption();
-                      GameBoard* board = screen->GetBoard();
-                      rect = {board->GetLeft(), board->GetTop(), board->GetWidth(), board->GetHeight()};
-                      level_label = screen->GetLevelLabel()->GetCaption();
-                      buttons_enabled = screen->RetryButton->IsEnabled() && screen->MainButton->IsEnabled();
-                  }
-                  if (play_frame != 0 && frame == play_frame + 200) {
-                      seconds_later = screen->GetCountdown()->GetSeconds();
-                  }
-              }),
+    EXPECT_EQ(Play(1, 400,
+                   [&](int frame, GameScreen* screen) {
+                       if (screen == nullptr) {
+                           return;
+                       }
+                       if (frame == 20 && (screen->IsLoading() || screen->GetBoard() != nullptr)) {
+                           loading_before_slide_ended = true;
+                       }
+                       if (screen->IsLoading()) {
+                           bar_max = screen->GetLoadingBar()->GetMax();
+                       }
+                       if (play_frame == 0 && IsRoundRunning()) {
+                           play_frame = frame;
+                           time_at_start = screen->GetTimeLabel()->GetCaption();
+                           GameBoard* board = screen->GetBoard();
+                           rect = {board->GetLeft(), board->GetTop(), board->GetWidth(), board->GetHeight()};
+                           level_label = screen->GetLevelLabel()->GetCaption();
+                           buttons_enabled = screen->RetryButton->IsEnabled() && screen->MainButton->IsEnabled();
+                       }
+                       if (play_frame != 0 && frame == play_frame + 200) {
+                           seconds_later = screen->GetCountdown()->GetSeconds();
+                       }
+                   }),
               0);
     EXPECT_FALSE(loading_before_slide_ended) << "the load starts once both panels are in place";
     EXPECT_EQ(bar_max, 24u) << "a 5 by 5 level";
@@ -194,26 +192,27 @@ TEST_F(GameScreenTest, TimeOutsSpendTriesUntilTheGameIsOver)
     bool finished = false;
     std::string key_after;
     int game_over_frame = 0;
-    EXPECT_EQ(Play(1, 1600, [&](int frame, GameScreen* screen) {
-                  if (screen == nullptr) {
-                      if (game_over_frame != 0 && key_after.empty()) {
-                          key_after = ScreenManager::GetCurrentKey();
-                      }
-                      return;
-                  }
-                  if (screen->IsLevelFinished() && !finished) {
-                      ends.push_back({screen->GetTries(), Visible(screen->RetryButton),
-                                      screen->GetEndLabel()->GetCaption()});
-                      if (screen->GetTries() == 0) {
-                          game_over_frame = frame;
-                      }
-                  }
-                  if (!screen->IsLevelFinished() && finished && !ends.empty()) {
-                      // The decision: the retry button as it is now.
-                      ends.back().retry_visible = Visible(screen->RetryButton);
-                  }
-                  finished = screen->IsLevelFinished();
-              }),
+    EXPECT_EQ(Play(1, 1600,
+                   [&](int frame, GameScreen* screen) {
+                       if (screen == nullptr) {
+                           if (game_over_frame != 0 && key_after.empty()) {
+                               key_after = ScreenManager::GetCurrentKey();
+                           }
+                           return;
+                       }
+                       if (screen->IsLevelFinished() && !finished) {
+                           ends.push_back(
+                               {screen->GetTries(), Visible(screen->RetryButton), screen->GetEndLabel()->GetCaption()});
+                           if (screen->GetTries() == 0) {
+                               game_over_frame = frame;
+                           }
+                       }
+                       if (!screen->IsLevelFinished() && finished && !ends.empty()) {
+                           // The decision: the retry button as it is now.
+                           ends.back().retry_visible = Visible(screen->RetryButton);
+                       }
+                       finished = screen->IsLevelFinished();
+                   }),
               0);
     ASSERT_EQ(ends.size(), 3u);
     EXPECT_EQ(ends[0].tries, 2);
@@ -238,29 +237,30 @@ TEST_F(GameScreenTest, ACompletedLevelAddsTheSecondsLeftStoresTheCodeAndLoadsThe
     std::string message;
     std::string next_level_name;
     bool finished = false;
-    EXPECT_EQ(Play(5, 600, [&](int, GameScreen* screen) {
-                  if (screen == nullptr) {
-                      return;
-                  }
-                  if (!screen->IsLevelFinished() && !finished && IsRoundRunning() && level_after == 0) {
-                      score_before = GetCurrentScore();
-                      seconds_before = screen->GetCountdown()->GetSeconds();
-                  }
-                  if (screen->IsLevelFinished() && !finished) {
-                      score_after = GetCurrentScore();
-                      level_after = TheLevel().current_level;
-                      message = screen->GetEndLabel()->GetCaption();
-                  }
-                  if (finished && !screen->IsLevelFinished()) {
-                      next_level_name = TheLevel().name;
-                  }
-                  finished = screen->IsLevelFinished();
-                  DiamondIndicator* indicator = screen->GetDiamondIndicator();
-                  if (indicator != nullptr && TheLevel().name == "level_5") {
-                      // Whatever the board did, the colour is delivered now.
-                      indicator->SetDelivered(3, true);
-                  }
-              }),
+    EXPECT_EQ(Play(5, 600,
+                   [&](int, GameScreen* screen) {
+                       if (screen == nullptr) {
+                           return;
+                       }
+                       if (!screen->IsLevelFinished() && !finished && IsRoundRunning() && level_after == 0) {
+                           score_before = GetCurrentScore();
+                           seconds_before = screen->GetCountdown()->GetSeconds();
+                       }
+                       if (screen->IsLevelFinished() && !finished) {
+                           score_after = GetCurrentScore();
+                           level_after = TheLevel().current_level;
+                           message = screen->GetEndLabel()->GetCaption();
+                       }
+                       if (finished && !screen->IsLevelFinished()) {
+                           next_level_name = TheLevel().name;
+                       }
+                       finished = screen->IsLevelFinished();
+                       DiamondIndicator* indicator = screen->GetDiamondIndicator();
+                       if (indicator != nullptr && TheLevel().name == "level_5") {
+                           // Whatever the board did, the colour is delivered now.
+                           indicator->SetDelivered(3, true);
+                       }
+                   }),
               0);
     EXPECT_EQ(score_after, score_before + seconds_before - 1) << "the seconds left after the tick are added";
     EXPECT_GE(score_before, 250) << "the diamond's points";
@@ -288,20 +288,21 @@ TEST_F(GameScreenTest, TheRulesAndTheIndicatorAgreeOnTheDeliveredColours)
 
     int played = 0;
     int delivered_frames = 0;
-    EXPECT_EQ(Play(1, 400, [&](int frame, GameScreen* screen) {
-                  DiamondIndicator* indicator = screen != nullptr ? screen->GetDiamondIndicator() : nullptr;
-                  if (indicator == nullptr || screen->GetBoard() == nullptr || !IsRoundRunning()) {
-                      return;
-                  }
-                  const RuleBoard& rules = screen->GetBoard()->GetRules();
-                  for (int32_t colour = 1; colour <= 4; ++colour) {
-                      EXPECT_EQ(rules.IsDelivered(colour), indicator->IsDelivered(colour))
-                          << "colour " << colour << " at frame " << frame;
-                  }
-                  EXPECT_EQ(rules.AllDelivered(), indicator->AllDelivered()) << "at frame " << frame;
-                  ++played;
-                  delivered_frames += indicator->IsDelivered(1);
-              }),
+    EXPECT_EQ(Play(1, 400,
+                   [&](int frame, GameScreen* screen) {
+                       DiamondIndicator* indicator = screen != nullptr ? screen->GetDiamondIndicator() : nullptr;
+                       if (indicator == nullptr || screen->GetBoard() == nullptr || !IsRoundRunning()) {
+                           return;
+                       }
+                       const RuleBoard& rules = screen->GetBoard()->GetRules();
+                       for (int32_t colour = 1; colour <= 4; ++colour) {
+                           EXPECT_EQ(rules.IsDelivered(colour), indicator->IsDelivered(colour))
+                               << "colour " << colour << " at frame " << frame;
+                       }
+                       EXPECT_EQ(rules.AllDelivered(), indicator->AllDelivered()) << "at frame " << frame;
+                       ++played;
+                       delivered_frames += indicator->IsDelivered(1);
+                   }),
               0);
     EXPECT_GT(played, 0) << "play never started";
     EXPECT_GT(delivered_frames, 0) << "colour 1 was never delivered";
@@ -316,25 +317,26 @@ TEST_F(GameScreenTest, Level49LeadsToLevel50AndCompletingItEndsTheGame)
     bool finished = false;
     bool qualifies = false;
     std::string key_after;
-    EXPECT_EQ(Play(49, 1100, [&](int, GameScreen* screen) {
-                  if (screen == nullptr) {
-                      if (!messages.empty() && key_after.empty()) {
-                          key_after = ScreenManager::GetCurrentKey();
-                      }
-                      return;
-                  }
-                  if (IsRoundRunning() && (levels_played.empty() || levels_played.back() != TheLevel().name)) {
-                      levels_played.push_back(TheLevel().name);
-                  }
-                  if (screen->IsLevelFinished() && !finished) {
-                      messages.push_back(screen->GetEndLabel()->GetCaption());
-                      qualifies = HighScoreTable::Qualifies(GetCurrentScore());
-                  }
-                  finished = screen->IsLevelFinished();
-                  if (DiamondIndicator* indicator = screen->GetDiamondIndicator()) {
-                      indicator->SetDelivered(3, true);
-                  }
-              }),
+    EXPECT_EQ(Play(49, 1100,
+                   [&](int, GameScreen* screen) {
+                       if (screen == nullptr) {
+                           if (!messages.empty() && key_after.empty()) {
+                               key_after = ScreenManager::GetCurrentKey();
+                           }
+                           return;
+                       }
+                       if (IsRoundRunning() && (levels_played.empty() || levels_played.back() != TheLevel().name)) {
+                           levels_played.push_back(TheLevel().name);
+                       }
+                       if (screen->IsLevelFinished() && !finished) {
+                           messages.push_back(screen->GetEndLabel()->GetCaption());
+                           qualifies = HighScoreTable::Qualifies(GetCurrentScore());
+                       }
+                       finished = screen->IsLevelFinished();
+                       if (DiamondIndicator* indicator = screen->GetDiamondIndicator()) {
+                           indicator->SetDelivered(3, true);
+                       }
+                   }),
               0);
     ASSERT_EQ(messages.size(), 2u);
     EXPECT_EQ(messages[0], "!!! LEVEL COMPLETE !!!") << "level 49 is not the last";
@@ -361,55 +363,60 @@ TEST_F(GameScreenTest, QuestionsAndThePauseBox)
     std::string key_after;
     bool qualifies = false;
     auto look = [](GameScreen* screen) {
-        return Check{screen->GetTries(),          XTimerManager::IsPaused(), screen->GetConfirmationBox()->IsShown(),
-                     screen->GetPauseBox()->IsShown(), Visible(screen->RetryButton), GetCurrentScore()};
+        return Check{screen->GetTries(),
+                     XTimerManager::IsPaused(),
+                     screen->GetConfirmationBox()->IsShown(),
+                     screen->GetPauseBox()->IsShown(),
+                     Visible(screen->RetryButton),
+                     GetCurrentScore()};
     };
-    EXPECT_EQ(Play(1, 900, [&](int frame, GameScreen* screen) {
-                  if (screen == nullptr) {
-                      if (start != 0 && key_after.empty() && frame > start + 60) {
-                          key_after = ScreenManager::GetCurrentKey();
-                      }
-                      return;
-                  }
-                  if (start == 0 && IsRoundRunning()) {
-                      start = frame;
-                      SetCurrentScore(120);
-                      qualifies = HighScoreTable::Qualifies(120);
-                  }
-                  if (start == 0) {
-                      return;
-                  }
-                  ConfirmationDialog* box = screen->GetConfirmationBox();
-                  int at = frame - start;
-                  if (at == 10) {
-                      GameScreen::AskRetry(screen);
-                  } else if (at == 12) {
-                      ConfirmationDialog::OnNo(box);
-                      after_no = look(screen);
-                  } else if (at == 14) {
-                      GameScreen::AskLoadOther(screen);
-                      GameScreen::Pause(screen);
-                      after_pause_in_question = look(screen);
-                      ConfirmationDialog::OnNo(box);
-                  } else if (at == 20) {
-                      GameScreen::AskRetry(screen);
-                      ConfirmationDialog::OnYesOk(box);
-                      after_yes = look(screen);
-                  } else if (at == 200) {
-                      GameScreen::AskRetry(screen);
-                      ConfirmationDialog::OnYesOk(box);
-                      after_second_yes = look(screen);
-                  } else if (at == 400) {
-                      GameScreen::Pause(screen);
-                      after_pause = look(screen);
-                  } else if (at == 402) {
-                      ConfirmationDialog::OnYesOk(screen->GetPauseBox());
-                      after_ok = look(screen);
-                  } else if (at == 410) {
-                      GameScreen::AskMainMenu(screen);
-                      ConfirmationDialog::OnYesOk(box);
-                  }
-              }),
+    EXPECT_EQ(Play(1, 900,
+                   [&](int frame, GameScreen* screen) {
+                       if (screen == nullptr) {
+                           if (start != 0 && key_after.empty() && frame > start + 60) {
+                               key_after = ScreenManager::GetCurrentKey();
+                           }
+                           return;
+                       }
+                       if (start == 0 && IsRoundRunning()) {
+                           start = frame;
+                           SetCurrentScore(120);
+                           qualifies = HighScoreTable::Qualifies(120);
+                       }
+                       if (start == 0) {
+                           return;
+                       }
+                       ConfirmationDialog* box = screen->GetConfirmationBox();
+                       int at = frame - start;
+                       if (at == 10) {
+                           GameScreen::AskRetry(screen);
+                       } else if (at == 12) {
+                           ConfirmationDialog::OnNo(box);
+                           after_no = look(screen);
+                       } else if (at == 14) {
+                           GameScreen::AskLoadOther(screen);
+                           GameScreen::Pause(screen);
+                           after_pause_in_question = look(screen);
+                           ConfirmationDialog::OnNo(box);
+                       } else if (at == 20) {
+                           GameScreen::AskRetry(screen);
+                           ConfirmationDialog::OnYesOk(box);
+                           after_yes = look(screen);
+                       } else if (at == 200) {
+                           GameScreen::AskRetry(screen);
+                           ConfirmationDialog::OnYesOk(box);
+                           after_second_yes = look(screen);
+                       } else if (at == 400) {
+                           GameScreen::Pause(screen);
+                           after_pause = look(screen);
+                       } else if (at == 402) {
+                           ConfirmationDialog::OnYesOk(screen->GetPauseBox());
+                           after_ok = look(screen);
+                       } else if (at == 410) {
+                           GameScreen::AskMainMenu(screen);
+                           ConfirmationDialog::OnYesOk(box);
+                       }
+                   }),
               0);
     ASSERT_NE(start, 0);
     EXPECT_EQ(after_no.tries, 3);
@@ -435,8 +442,8 @@ TEST_F(GameScreenTest, ALevelThatCannotBePlayedSaysSoAndKeepsTheButtons)
     struct Case {
         const char* name;
         const char* caption;
-        const char* said;             // part of the stderr line
-        int32_t diamond = 3;          // the colour of the diamond at (0,0)
+        const char* said;              // part of the stderr line
+        int32_t diamond = 3;           // the colour of the diamond at (0,0)
         LevelRow below = {0, 1, 3, 3}; // the square under it
     };
     // Values outside a piece's range come with a correct check value: a
@@ -455,7 +462,11 @@ TEST_F(GameScreenTest, ALevelThatCannotBePlayedSaysSoAndKeepsTheButtons)
         {"sphere colour -1", "LEVEL 1 IS DAMAGED", "sphere at 0,1 has the colour -1", 3, {0, 1, 4, -1}},
         {"stone variant 0", "LEVEL 1 IS DAMAGED", "stone at 0,1 has the variant 0, not one of 1..3", 3, {0, 1, 2, 0}},
         {"stone variant 77", "LEVEL 1 IS DAMAGED", "stone at 0,1 has the variant 77", 3, {0, 1, 2, 77}},
-        {"block variant 99", "LEVEL 1 IS DAMAGED", "block at 0,1 has the variant 99, not one of 0..14", 3, {0, 1, 1, 99}},
+        {"block variant 99",
+         "LEVEL 1 IS DAMAGED",
+         "block at 0,1 has the variant 99, not one of 0..14",
+         3,
+         {0, 1, 1, 99}},
         {"block variant -5", "LEVEL 1 IS DAMAGED", "block at 0,1 has the variant -5", 3, {0, 1, 1, -5}},
         {"teleport pair 4", "LEVEL 1 IS DAMAGED", "teleport source at 0,1 has the pair number 4", 3, {0, 1, 8, 4}},
     };
@@ -493,17 +504,18 @@ TEST_F(GameScreenTest, ALevelThatCannotBePlayedSaysSoAndKeepsTheButtons)
         std::string caption;
         bool bar_shown = true;
         testing::internal::CaptureStderr();
-        EXPECT_EQ(Play(1, 300, [&](int frame, GameScreen* screen) {
-                      if (screen == nullptr || frame != 290) {
-                          return;
-                      }
-                      loading = screen->IsLoading();
-                      running = IsRoundRunning();
-                      buttons = screen->RetryButton->IsEnabled() && screen->LoadButton->IsEnabled() &&
-                                screen->MainButton->IsEnabled();
-                      caption = Visible(screen->GetLoadingLabel()) ? screen->GetLoadingLabel()->GetCaption() : "";
-                      bar_shown = Visible(screen->GetLoadingBar());
-                  }),
+        EXPECT_EQ(Play(1, 300,
+                       [&](int frame, GameScreen* screen) {
+                           if (screen == nullptr || frame != 290) {
+                               return;
+                           }
+                           loading = screen->IsLoading();
+                           running = IsRoundRunning();
+                           buttons = screen->RetryButton->IsEnabled() && screen->LoadButton->IsEnabled() &&
+                                     screen->MainButton->IsEnabled();
+                           caption = Visible(screen->GetLoadingLabel()) ? screen->GetLoadingLabel()->GetCaption() : "";
+                           bar_shown = Visible(screen->GetLoadingBar());
+                       }),
                   0);
         std::string messages = testing::internal::GetCapturedStderr();
         EXPECT_NE(messages.find("level_1 cannot be played"), std::string::npos) << messages;
@@ -517,4 +529,3 @@ TEST_F(GameScreenTest, ALevelThatCannotBePlayedSaysSoAndKeepsTheButtons)
 }
 
 } // namespace
-

@@ -32,8 +32,8 @@ TEST(LevelCodeTable, MissesGiveZeroAndEmpty)
         const char* name;
         std::string text;
     };
-    for (const Row& row : {Row{"small letters", lower}, {"trailing blank", code + " "}, {"empty", ""},
-                           {"prefix", code.substr(0, 31)}})
+    for (const Row& row :
+         {Row{"small letters", lower}, {"trailing blank", code + " "}, {"empty", ""}, {"prefix", code.substr(0, 31)}})
         EXPECT_EQ(table.LevelOf(row.text), 0) << row.name;
     for (int32_t level : {0, -1, 101})
         EXPECT_EQ(table.CodeOf(level), "") << level;

@@ -47,7 +47,10 @@ protected:
         host::SetCurrentDirectory(this->previous);
         host::XsltSheet::ForgetAll();
     }
-    std::string SystemFile(const std::string& name) const { return host::BackslashPath((this->root / "Levels" / name).string()); }
+    std::string SystemFile(const std::string& name) const
+    {
+        return host::BackslashPath((this->root / "Levels" / name).string());
+    }
     fs::path NativeFile(const std::string& name) const { return this->root / "Levels" / name; }
 
     std::string previous;
@@ -71,33 +74,32 @@ TEST_F(LevelTree, WriterGivesTheStoreFormatByteForByte)
     LevelData level = SmallLevel();
     std::string error;
     ASSERT_TRUE(WriteLevelData(level, error)) << error;
-    std::string expected =
-        "<?xml version=\"1.0\" ?><Root>\r\n"
-        "<Database Name=\"level_1\">\r\n"
-        "<Table Name=\"Level\" ID=\"0\">\r\n"
-        "<Structure Name=\"LevelStructure\">\r\n"
-        "<Field Name=\"ID\" Type=\"xdtInteger\"/>\r\n"
-        "<Field Name=\"TypeID\" Type=\"xdtInteger\"/>\r\n"
-        "<Field Name=\"X\" Type=\"xdtInteger\"/>\r\n"
-        "<Field Name=\"Y\" Type=\"xdtInteger\"/>\r\n"
-        "</Structure>\r\n"
-        "<Record ID=\"3\" TypeID=\"7\" X=\"0\" Y=\"0\" />\r\n"
-        "<Record ID=\"3\" TypeID=\"3\" X=\"0\" Y=\"1\" />\r\n"
-        "</Table>\r\n"
-        "<Table Name=\"LevelOptions\" ID=\"0\">\r\n"
-        "<Structure Name=\"LevelOptionsStructure\">\r\n"
-        "<Field Name=\"CheckSum\" Type=\"xdtInteger\"/>\r\n"
-        "<Field Name=\"Gravitation\" Type=\"xdtString\"/>\r\n"
-        "<Field Name=\"SizeX\" Type=\"xdtInteger\"/>\r\n"
-        "<Field Name=\"SizeY\" Type=\"xdtInteger\"/>\r\n"
-        "<Field Name=\"Time\" Type=\"xdtString\"/>\r\n"
-        "</Structure>\r\n"
-        "<Record CheckSum=\"" +
-        std::to_string(level.checksum) +
-        "\" Gravitation=\"gb_down\" SizeX=\"1\" SizeY=\"2\" Time=\"90\" />\r\n"
-        "</Table>\r\n"
-        "</Database>\r\n"
-        "</Root>";
+    std::string expected = "<?xml version=\"1.0\" ?><Root>\r\n"
+                           "<Database Name=\"level_1\">\r\n"
+                           "<Table Name=\"Level\" ID=\"0\">\r\n"
+                           "<Structure Name=\"LevelStructure\">\r\n"
+                           "<Field Name=\"ID\" Type=\"xdtInteger\"/>\r\n"
+                           "<Field Name=\"TypeID\" Type=\"xdtInteger\"/>\r\n"
+                           "<Field Name=\"X\" Type=\"xdtInteger\"/>\r\n"
+                           "<Field Name=\"Y\" Type=\"xdtInteger\"/>\r\n"
+                           "</Structure>\r\n"
+                           "<Record ID=\"3\" TypeID=\"7\" X=\"0\" Y=\"0\" />\r\n"
+                           "<Record ID=\"3\" TypeID=\"3\" X=\"0\" Y=\"1\" />\r\n"
+                           "</Table>\r\n"
+                           "<Table Name=\"LevelOptions\" ID=\"0\">\r\n"
+                           "<Structure Name=\"LevelOptionsStructure\">\r\n"
+                           "<Field Name=\"CheckSum\" Type=\"xdtInteger\"/>\r\n"
+                           "<Field Name=\"Gravitation\" Type=\"xdtString\"/>\r\n"
+                           "<Field Name=\"SizeX\" Type=\"xdtInteger\"/>\r\n"
+                           "<Field Name=\"SizeY\" Type=\"xdtInteger\"/>\r\n"
+                           "<Field Name=\"Time\" Type=\"xdtString\"/>\r\n"
+                           "</Structure>\r\n"
+                           "<Record CheckSum=\"" +
+                           std::to_string(level.checksum) +
+                           "\" Gravitation=\"gb_down\" SizeX=\"1\" SizeY=\"2\" Time=\"90\" />\r\n"
+                           "</Table>\r\n"
+                           "</Database>\r\n"
+                           "</Root>";
     EXPECT_EQ(qmtest::ReadWholeFile(NativeFile("level_1.xml")), expected);
 }
 
@@ -180,8 +182,8 @@ TEST_F(LevelTree, BadFilesFailClearly)
         {"empty", "", LevelOpenResult::Damaged, "does not read"},
         {"no Level table", replaced("Table Name=\"Level\" ID", "Table Name=\"Other\" ID"), LevelOpenResult::Damaged,
          "table Level"},
-        {"no LevelOptions table", replaced("Name=\"LevelOptions\" ID", "Name=\"Options\" ID"),
-         LevelOpenResult::Damaged, "LevelOptions is missing"},
+        {"no LevelOptions table", replaced("Name=\"LevelOptions\" ID", "Name=\"Options\" ID"), LevelOpenResult::Damaged,
+         "LevelOptions is missing"},
         {"width 40", replaced("SizeX=\"1\"", "SizeX=\"40\""), LevelOpenResult::Damaged, "SizeX"},
         {"time 0", replaced("Time=\"90\"", "Time=\"0\""), LevelOpenResult::Damaged, "Time"},
         {"unknown gravitation", replaced("gb_down", "gb_side"), LevelOpenResult::Damaged, "Gravitation"},
@@ -219,9 +221,9 @@ TEST_F(LevelTree, RowsOffTheLevelAndRepeatsMakeNoCell)
         rows.push_back(row);
     EXPECT_EQ(reader.GetRowCount(), 4);
     ASSERT_EQ(rows.size(), 2u);
-    EXPECT_EQ(rows[0].type_id, 7); // the first row of a square wins
+    EXPECT_EQ(rows[0].type_id, 7);          // the first row of a square wins
     EXPECT_FALSE(reader.ChecksumMatches()); // the extra rows count
-    EXPECT_FALSE(reader.ReadRow(row)); // after the end it stays at the end
+    EXPECT_FALSE(reader.ReadRow(row));      // after the end it stays at the end
     EXPECT_TRUE(reader.AtEnd());
 }
 
@@ -258,7 +260,8 @@ TEST_F(LevelTree, DataTreeLevelsAreWrittenFromTheirTextsAndSolvable)
         LevelData level;
         std::vector<LevelMove> moves;
         std::string error;
-        ASSERT_TRUE(ParseLevelText(qmtest::ReadWholeFile(levels / "src" / (name + ".txt")), name, level, moves, error)) << error;
+        ASSERT_TRUE(ParseLevelText(qmtest::ReadWholeFile(levels / "src" / (name + ".txt")), name, level, moves, error))
+            << error;
         EXPECT_LE(level.size_x, 14);
         EXPECT_LE(level.size_y, 9);
 

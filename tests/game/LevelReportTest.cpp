@@ -124,13 +124,34 @@ TEST(LevelReport, WhatTheShortestSolutionAsks)
     };
     const Case cases[] = {
         {"a walk may open the set", walk, 1, 1, "R", 3, 3, true, {}},
-        {"a walk later on", walk, 2, 1, "R", 3, 3, true,
+        {"a walk later on",
+         walk,
+         2,
+         1,
+         "R",
+         3,
+         3,
+         true,
          {"a greedy player completes it", "the shortest solution moves one piece one way only"}},
-        {"a walk where planning starts", walk, 11, 1, "R", 3, 3, true,
+        {"a walk where planning starts",
+         walk,
+         11,
+         1,
+         "R",
+         3,
+         3,
+         true,
          {"a greedy player completes it", "the shortest solution moves one piece one way only",
           "3 of the shortest solution's 4 moves are plain steps"}},
         {"spheres cleared first", spheres, 10, 2, "R", 3, 3, false, {}},
-        {"spheres cleared first, then a walk too long to plan", spheres, 11, 2, "R", 3, 3, false,
+        {"spheres cleared first, then a walk too long to plan",
+         spheres,
+         11,
+         2,
+         "R",
+         3,
+         3,
+         false,
          {"3 of the shortest solution's 5 moves are plain steps"}},
         {"a fall breaks the steps", shelf, 1, 1, "R", 1, 1, true, {}},
         {"a detour the greedy player never takes", detour, 2, 1, "LR", 2, 2, false, {}},
@@ -185,13 +206,22 @@ TEST(LevelReport, EachLessonIsNeeded)
         std::vector<std::string> not_problems;
     };
     const Case cases[] = {
-        {"a teaching level's stone that plays no part", burns_anyway, 5,
-         {"not needed: without Stone 2 at 4,1 the shortest solution is still 3 moves"}, {}},
-        {"later only whole groups count", burns_anyway, 15, {"not needed: without every Stone"},
+        {"a teaching level's stone that plays no part",
+         burns_anyway,
+         5,
+         {"not needed: without Stone 2 at 4,1 the shortest solution is still 3 moves"},
+         {}},
+        {"later only whole groups count",
+         burns_anyway,
+         15,
+         {"not needed: without every Stone"},
          {"not needed: without Stone 2"}},
         {"a stone that must burn", burning_opens, 5, {}, {"not needed"}},
-        {"a colour delivered by the other's move, its collector left as a wall", colour_for_free, 15,
-         {"not needed: without the diamonds and collectors 2"}, {"not needed: without the diamonds and collectors 1"}},
+        {"a colour delivered by the other's move, its collector left as a wall",
+         colour_for_free,
+         15,
+         {"not needed: without the diamonds and collectors 2"},
+         {"not needed: without the diamonds and collectors 1"}},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.what);
@@ -237,7 +267,8 @@ TEST(LevelReport, RepeatsAndNearCopiesAcrossTheSet)
         if (std::string(c.problem).empty())
             EXPECT_TRUE(reports[1].problems.empty());
         else
-            EXPECT_TRUE(HasProblem(reports[1], c.problem)) << (reports[1].problems.empty() ? "" : reports[1].problems[0]);
+            EXPECT_TRUE(HasProblem(reports[1], c.problem))
+                << (reports[1].problems.empty() ? "" : reports[1].problems[0]);
     }
 }
 
@@ -305,7 +336,7 @@ TEST(LevelReport, TheGraphOfRestingStates)
     EXPECT_GT(m.aimless_wins, 1800); // two ways in three
     EXPECT_LT(m.aimless_wins, 2200);
     EXPECT_EQ(MeasureGraph(graph, 3000, 10, kAimlessSeed).aimless_wins, m.aimless_wins); // the seed fixes it
-    EXPECT_EQ(MeasureGraph(graph, 100, 1, kAimlessSeed).aimless_wins, 0); // one move is too few
+    EXPECT_EQ(MeasureGraph(graph, 100, 1, kAimlessSeed).aimless_wins, 0);                // one move is too few
 
     // A level: the diamond dragged left drops into a pit it never leaves.
     Authored a = Parse("time 60\ngrid\n#0#0#0#0#0\n#0..d1..#0\n#0..#0..#0\n#0#0#0U1#0\n#0#0#0#0#0\n"

@@ -184,7 +184,8 @@ TEST(Movement, ABoardAtRestActsOnTheNextChange)
     };
     const Case cases[] = {
         {"the support becomes empty", [](RuleBoard& b, int32_t support) { b.SetKind(support, Fly); }, 3},
-        {"the support written through Cell()", [](RuleBoard& b, int32_t support) { b.Cell(support).enterable = true; }, 3},
+        {"the support written through Cell()", [](RuleBoard& b, int32_t support) { b.Cell(support).enterable = true; },
+         3},
         {"a wider sweep", [](RuleBoard&, int32_t) {}, 4},
     };
     for (const Case& c : cases) {
@@ -428,7 +429,9 @@ TEST(Teleports, CarryAndLinks)
         {"carried stone rolls off", {"s1......", "T1#0..t1", "#0#0#0#0"}, {"........", "T1#0s1t1", "#0#0#0#0"}},
         {"block not carried", {"#0....", "T1..t1", "#0#0#0"}, {"#0....", "T1..t1", "#0#0#0"}},
         {"collector carried", {"U1....", "T1..t1", "#0#0#0"}, {"....U1", "T1..t1", "#0#0#0"}},
-        {"two sources feed one destination", {"s1s2....", "T2T2..t2", "#0#0#0#0"}, {"......s2", "T2T2s1t2", "#0#0#0#0"}},
+        {"two sources feed one destination",
+         {"s1s2....", "T2T2..t2", "#0#0#0#0"},
+         {"......s2", "T2T2s1t2", "#0#0#0#0"}},
     };
     for (const Row& row : rows) {
         Fixture f(row.grid);

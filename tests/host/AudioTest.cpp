@@ -163,7 +163,11 @@ TEST(HostAudio, MixerNamesEachSoundItCannotPlayOnce)
     ASSERT_EQ(::mkfifo((dir + "/fifo.ogg").c_str(), 0600), 0);
     std::filesystem::create_directories(dir + "/folder.ogg");
     std::filesystem::resize_file(WriteWav(dir, "huge.wav", 1), 200u << 20); // sparse: no disk used
-    struct Case { const char* name; AudioChannel channel; const char* said; };
+    struct Case {
+        const char* name;
+        AudioChannel channel;
+        const char* said;
+    };
     const Case cases[] = {
         {"cut.wav", AudioChannel::Effect, "does not read as sound"},
         {"noise.ogg", AudioChannel::Music, "does not read as sound"},
@@ -210,13 +214,13 @@ TEST(HostAudio, ScaledSamplesAreSdlsMixIntoSilence)
         samples.push_back(static_cast<std::int16_t>(i * 7919 - 20000));
     const auto* from = reinterpret_cast<const unsigned char*>(samples.data());
     for (int volume = 0; volume <= SDL_MIX_MAXVOLUME; ++volume) {
-        for (std::size_t count : {std::size_t{0}, std::size_t{1}, std::size_t{15}, std::size_t{16},
-                                  std::size_t{33}, samples.size()}) {
+        for (std::size_t count :
+             {std::size_t{0}, std::size_t{1}, std::size_t{15}, std::size_t{16}, std::size_t{33}, samples.size()}) {
             SCOPED_TRACE(testing::Message() << "volume " << volume << ", " << count << " samples");
             std::vector<std::int16_t> sdl(samples.size() + 1, 0);
             std::vector<std::int16_t> ours(samples.size() + 1, 0);
-            SDL_MixAudioFormat(reinterpret_cast<Uint8*>(sdl.data()), from, AUDIO_S16SYS,
-                               static_cast<Uint32>(count * 2), volume);
+            SDL_MixAudioFormat(reinterpret_cast<Uint8*>(sdl.data()), from, AUDIO_S16SYS, static_cast<Uint32>(count * 2),
+                               volume);
             host::ScaleSamples(from, reinterpret_cast<unsigned char*>(ours.data()), count, volume);
             ASSERT_EQ(ours, sdl);
         }
@@ -239,8 +243,8 @@ TEST(HostAudio, RecordingLogsRequestsAndKeepsTheRules)
     audio.FinishEffects();
     EXPECT_EQ(audio.PlayingVoices(), 0);
     const std::vector<std::string> expected = {
-        "load music m.ogg", "play music m.ogg repeat", "load effect e.ogg",
-        "play effect e.ogg", "play effect e.ogg", "volume effect e.ogg 100",
+        "load music m.ogg",  "play music m.ogg repeat", "load effect e.ogg",
+        "play effect e.ogg", "play effect e.ogg",       "volume effect e.ogg 100",
     };
     EXPECT_EQ(audio.Log(), expected);
 

@@ -8,7 +8,10 @@ namespace {
 
 TEST(HostUrlOpener, AcceptsOnlyPlainHttpAndHttpsAddresses)
 {
-    struct Case { const char* url; bool ok; };
+    struct Case {
+        const char* url;
+        bool ok;
+    };
     const Case cases[] = {
         {"http://example.org", true},
         {"https://example.org/a?b=c&d", true},

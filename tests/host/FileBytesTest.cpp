@@ -40,13 +40,16 @@ TEST(FileBytes, ASaveRemovesTheTemporariesThatKilledSavesOfTheSameFileLeft)
     std::string dir = qmtest::MakeScratchDir("stray-temporaries");
     std::string target = dir + "/options.xml";
     Write(target, "old");
-    struct Case { std::string name; bool removed; };
+    struct Case {
+        std::string name;
+        bool removed;
+    };
     const Case cases[] = {
         {"options.xml.new-" + std::to_string(GonePid()) + "-3", true},     // a killed save
         {"options.xml.new-" + std::to_string(::getpid()) + "-99", true},   // an earlier save of this process
-        {"options.xml.new-1-7", false},                                     // a live process's save in progress
+        {"options.xml.new-1-7", false},                                    // a live process's save in progress
         {"high_score.xml.new-" + std::to_string(GonePid()) + "-1", false}, // another file's
-        {"options.xml.new-x-1", false},                                     // not a temporary's name
+        {"options.xml.new-x-1", false},                                    // not a temporary's name
         {"options.xml.damaged", false},
     };
     for (const Case& c : cases)
@@ -102,7 +105,8 @@ TEST(FileBytes, ASaveFollowsALinkOnlyInsideTheDataTree)
         EXPECT_EQ(qmtest::ReadWholeFile(link), "new") << c.name;
         if (!c.file.empty())
             EXPECT_EQ(qmtest::ReadWholeFile(c.file), c.followed ? "new" : "old") << c.name;
-        EXPECT_EQ(said.find(link + " is a symbolic link to ") != std::string::npos, !c.followed) << c.name << ": " << said;
+        EXPECT_EQ(said.find(link + " is a symbolic link to ") != std::string::npos, !c.followed)
+            << c.name << ": " << said;
         EXPECT_EQ(said.find("outside the data tree") != std::string::npos, !c.followed) << c.name << ": " << said;
         for (const auto& folder : {tree + "/Options", dir + "/real"})
             for (const auto& entry : fs::directory_iterator(folder))
@@ -127,7 +131,8 @@ TEST(FileBytes, AWriteThatFollowsNoLinkReplacesEveryLink)
     ASSERT_TRUE(host::SetCurrentDirectory(host::BackslashPath(dir)));
     Write(dir + "/player.txt", "mine");
     const std::string entry = dir + "/form_MainForm_get_database_name.tmp";
-    for (const std::string& to : {std::string("player.txt"), dir + "/player.txt", std::string("loop"), std::string("gone")}) {
+    for (const std::string& to :
+         {std::string("player.txt"), dir + "/player.txt", std::string("loop"), std::string("gone")}) {
         fs::remove(entry);
         fs::remove(dir + "/loop");
         fs::create_symlink(to, entry);
@@ -157,7 +162,11 @@ TEST(FileBytes, ReadsRefuseWhatIsNoRegularFileAndFilesOverTheLimitAtOnce)
         big.put('x');
     }
     fs::create_symlink("fifo", dir + "/link-to-fifo");
-    struct Case { const char* name; host::ReadProblem problem; const char* words; };
+    struct Case {
+        const char* name;
+        host::ReadProblem problem;
+        const char* words;
+    };
     const Case cases[] = {
         {"fifo", host::ReadProblem::NotAFile, "is not a regular file"},
         {"link-to-fifo", host::ReadProblem::NotAFile, "is not a regular file"},
@@ -174,8 +183,8 @@ TEST(FileBytes, ReadsRefuseWhatIsNoRegularFileAndFilesOverTheLimitAtOnce)
         EXPECT_EQ(out, c.problem == host::ReadProblem::None ? "12345" : "") << c.name;
         EXPECT_EQ(host::ProblemWords(c.problem, 4u << 20), c.words) << c.name;
         host::InputFile input;
-        EXPECT_EQ(input.Open(host::BackslashPath(dir + "/" + c.name)), c.problem == host::ReadProblem::None ||
-                                                                          c.problem == host::ReadProblem::TooLarge)
+        EXPECT_EQ(input.Open(host::BackslashPath(dir + "/" + c.name)),
+                  c.problem == host::ReadProblem::None || c.problem == host::ReadProblem::TooLarge)
             << c.name;
     }
     std::string out;
@@ -204,7 +213,11 @@ TEST(FileBytes, DataFilesOverTheLimitAreRefusedWithAMessage)
     std::string record = "<Record Name=\"x\" Value=\"0123456789012345678901234567890123456789\" />\n";
     std::string head = "<?xml version=\"1.0\" ?><Root><Database Name=\"D\"><Table Name=\"T\" ID=\"1\">\n";
     std::string tail = "</Table></Database></Root>";
-    struct Case { const char* name; size_t bytes; bool loads; };
+    struct Case {
+        const char* name;
+        size_t bytes;
+        bool loads;
+    };
     const Case cases[] = {
         {"just under", host::kDataFileLimit - 100, true},
         {"just over", host::kDataFileLimit + 1, false},

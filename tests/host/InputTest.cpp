@@ -12,23 +12,28 @@ namespace {
 // Every key the framework names, by SDL's key name and its scan code.
 TEST(HostScancodes, TableCoversEveryNamedKey)
 {
-    struct Row { const char* name; int code; };
+    struct Row {
+        const char* name;
+        int code;
+    };
     const Row rows[] = {
-        {"Escape", 0x01}, {"1", 0x02}, {"9", 0x0A}, {"0", 0x0B}, {"-", 0x0C}, {"=", 0x0D},
-        {"Backspace", 0x0E}, {"Tab", 0x0F}, {"Q", 0x10}, {"P", 0x19}, {"[", 0x1A}, {"]", 0x1B},
-        {"Return", 0x1C}, {"Left Ctrl", 0x1D}, {"A", 0x1E}, {"L", 0x26}, {";", 0x27},
-        {"'", 0x28}, {"`", 0x29}, {"Left Shift", 0x2A}, {"\\", 0x2B}, {"Z", 0x2C},
-        {"M", 0x32}, {",", 0x33}, {".", 0x34}, {"/", 0x35}, {"Right Shift", 0x36},
-        {"Keypad *", 0x37}, {"Left Alt", 0x38}, {"Space", 0x39}, {"CapsLock", 0x3A},
-        {"F1", 0x3B}, {"F10", 0x44}, {"Numlock", 0x45}, {"ScrollLock", 0x46},
-        {"Keypad 7", 0x47}, {"Keypad 8", 0x48}, {"Keypad 9", 0x49}, {"Keypad -", 0x4A},
-        {"Keypad 4", 0x4B}, {"Keypad 5", 0x4C}, {"Keypad 6", 0x4D}, {"Keypad +", 0x4E},
-        {"Keypad 1", 0x4F}, {"Keypad 2", 0x50}, {"Keypad 3", 0x51}, {"Keypad 0", 0x52},
-        {"Keypad .", 0x53}, {"F11", 0x57}, {"F12", 0x58}, {"Keypad =", 0x8D},
-        {"Keypad Enter", 0x9C}, {"Right Ctrl", 0x9D}, {"Keypad ,", 0xB3},
-        {"Keypad /", 0xB5}, {"Right Alt", 0xB8}, {"Home", 0xC7}, {"Up", 0xC8},
-        {"PageUp", 0xC9}, {"Left", 0xCB}, {"Right", 0xCD}, {"End", 0xCF}, {"Down", 0xD0},
-        {"PageDown", 0xD1}, {"Insert", 0xD2}, {"Delete", 0xD3},
+        {"Escape", 0x01},     {"1", 0x02},         {"9", 0x0A},           {"0", 0x0B},
+        {"-", 0x0C},          {"=", 0x0D},         {"Backspace", 0x0E},   {"Tab", 0x0F},
+        {"Q", 0x10},          {"P", 0x19},         {"[", 0x1A},           {"]", 0x1B},
+        {"Return", 0x1C},     {"Left Ctrl", 0x1D}, {"A", 0x1E},           {"L", 0x26},
+        {";", 0x27},          {"'", 0x28},         {"`", 0x29},           {"Left Shift", 0x2A},
+        {"\\", 0x2B},         {"Z", 0x2C},         {"M", 0x32},           {",", 0x33},
+        {".", 0x34},          {"/", 0x35},         {"Right Shift", 0x36}, {"Keypad *", 0x37},
+        {"Left Alt", 0x38},   {"Space", 0x39},     {"CapsLock", 0x3A},    {"F1", 0x3B},
+        {"F10", 0x44},        {"Numlock", 0x45},   {"ScrollLock", 0x46},  {"Keypad 7", 0x47},
+        {"Keypad 8", 0x48},   {"Keypad 9", 0x49},  {"Keypad -", 0x4A},    {"Keypad 4", 0x4B},
+        {"Keypad 5", 0x4C},   {"Keypad 6", 0x4D},  {"Keypad +", 0x4E},    {"Keypad 1", 0x4F},
+        {"Keypad 2", 0x50},   {"Keypad 3", 0x51},  {"Keypad 0", 0x52},    {"Keypad .", 0x53},
+        {"F11", 0x57},        {"F12", 0x58},       {"Keypad =", 0x8D},    {"Keypad Enter", 0x9C},
+        {"Right Ctrl", 0x9D}, {"Keypad ,", 0xB3},  {"Keypad /", 0xB5},    {"Right Alt", 0xB8},
+        {"Home", 0xC7},       {"Up", 0xC8},        {"PageUp", 0xC9},      {"Left", 0xCB},
+        {"Right", 0xCD},      {"End", 0xCF},       {"Down", 0xD0},        {"PageDown", 0xD1},
+        {"Insert", 0xD2},     {"Delete", 0xD3},
     };
     for (const Row& row : rows) {
         int sdl = host::SdlScancodeFromName(row.name);
@@ -103,7 +108,7 @@ TEST_F(HostMouse, CountsComeFromPositionsAndAWarpNeverFeedsBack)
     host::MouseMotion m;
     this->pointer->SetPosition({100, 100});
     ASSERT_TRUE(host::PollMouseMotion(m));
-    EXPECT_EQ(m.dx, 0);  // the first poll only takes the base
+    EXPECT_EQ(m.dx, 0); // the first poll only takes the base
     // Two pixels a count.
     this->pointer->SetPosition({110, 94});
     ASSERT_TRUE(host::PollMouseMotion(m));

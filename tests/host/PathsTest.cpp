@@ -10,10 +10,12 @@ TEST(HostPaths, ConvertsSeparatorsBothWays)
 
 TEST(HostPaths, AbsoluteTest)
 {
-    struct Case { const char* path; bool absolute; };
+    struct Case {
+        const char* path;
+        bool absolute;
+    };
     const Case cases[] = {
-        {"/home/x", true}, {"\\home\\x", true}, {"c:\\x", true},
-        {"relative\\x", false}, {"", false}, {"a/b", false},
+        {"/home/x", true}, {"\\home\\x", true}, {"c:\\x", true}, {"relative\\x", false}, {"", false}, {"a/b", false},
     };
     for (const auto& c : cases)
         EXPECT_EQ(host::IsAbsolutePath(c.path), c.absolute) << c.path;

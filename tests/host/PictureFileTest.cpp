@@ -28,8 +28,8 @@ TEST(HostPictureFile, LosslessFormatsRoundTripExactly)
         host::PixelImage image = Pattern(w, 5);
         for (const char* ext : {".bmp", ".png"}) {
             std::string path = dir + "/p" + std::to_string(w) + ext;
-            bool written = std::string(ext) == ".bmp" ? host::WriteBmpFile(path, image)
-                                                      : host::WritePngFile(path, image);
+            bool written =
+                std::string(ext) == ".bmp" ? host::WriteBmpFile(path, image) : host::WritePngFile(path, image);
             ASSERT_TRUE(written) << path;
             host::PixelImage back;
             ASSERT_TRUE(host::ReadPictureFile(path, back)) << path;
@@ -80,7 +80,11 @@ TEST(HostPictureFile, RefusesOversizedAndUnknownPictures)
     host::PixelImage back;
     ASSERT_TRUE(host::ReadPictureBytes(bmp.data(), bmp.size(), back));
     EXPECT_EQ(back.At(1, 1), 0x123456u);
-    struct Case { const char* name; int offset; std::uint32_t value; };
+    struct Case {
+        const char* name;
+        int offset;
+        std::uint32_t value;
+    };
     const Case cases[] = {{"wide", 18, 8193}, {"high", 22, 9000}, {"zero width", 18, 0}};
     for (const Case& c : cases) {
         std::vector<unsigned char> bad = bmp;

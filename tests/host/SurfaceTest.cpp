@@ -94,9 +94,11 @@ TEST(Surface, KeyedBlitsAndFillsOfEveryShortWidthTouchOnlyTheirPixels)
             for (int x = 0; x < 24; ++x) {
                 const bool inside = x >= dx && x < dx + w;
                 const int i = x - dx;
-                const host::Color blitted = !inside || i % 3 == 1 ? 0x0000FFu : 0x010101u * static_cast<host::Color>(i + 1);
+                const host::Color blitted =
+                    !inside || i % 3 == 1 ? 0x0000FFu : 0x010101u * static_cast<host::Color>(i + 1);
                 ASSERT_EQ(At(*target, x, 0), blitted) << "width " << w << " at " << dx << ", x " << x;
-                ASSERT_EQ(At(*target, x, 1), inside ? 0xFF0000u : 0x0000FFu) << "width " << w << " at " << dx << ", x " << x;
+                ASSERT_EQ(At(*target, x, 1), inside ? 0xFF0000u : 0x0000FFu)
+                    << "width " << w << " at " << dx << ", x " << x;
             }
         }
     }

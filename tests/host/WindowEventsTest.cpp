@@ -95,7 +95,7 @@ TEST_F(HostWindow, MessagesKeepArrivalOrderAndMovesMerge)
     ASSERT_TRUE(host::inject::MouseButton(1, false, 9, 10));
     ASSERT_TRUE(host::inject::MouseButton(3, true, 1, 1));
     ASSERT_TRUE(host::inject::MouseButton(3, false, 1, 1));
-    ASSERT_TRUE(host::inject::MouseButton(2, true, 1, 1));  // middle: not a message
+    ASSERT_TRUE(host::inject::MouseButton(2, true, 1, 1)); // middle: not a message
     ASSERT_TRUE(host::inject::WindowMinimized());
     ASSERT_TRUE(host::inject::WindowRestored());
     ASSERT_TRUE(host::inject::FocusGained());
@@ -104,10 +104,9 @@ TEST_F(HostWindow, MessagesKeepArrivalOrderAndMovesMerge)
     host::EventQueue::Pump();
 
     const std::vector<MessageKind> expected = {
-        MessageKind::LeftDown, MessageKind::MouseMove, MessageKind::LeftUp,
-        MessageKind::RightDown, MessageKind::RightUp, MessageKind::Minimized,
-        MessageKind::Restored, MessageKind::Activated, MessageKind::Exposed,
-        MessageKind::DisplayChanged,
+        MessageKind::LeftDown, MessageKind::MouseMove,      MessageKind::LeftUp,   MessageKind::RightDown,
+        MessageKind::RightUp,  MessageKind::Minimized,      MessageKind::Restored, MessageKind::Activated,
+        MessageKind::Exposed,  MessageKind::DisplayChanged,
     };
     auto messages = TakeAll();
     ASSERT_EQ(messages.size(), expected.size());
@@ -272,9 +271,9 @@ TEST_F(HostWindow, PointerMapsOntoTheScaledPicture)
         // The way there and back finds the same pixel.
         for (const host::Point p : {host::Point{0, 0}, host::Point{c.picture_w / 2, c.picture_h / 3},
                                     host::Point{c.picture_w - 1, c.picture_h - 1}}) {
-            EXPECT_EQ(window.ScreenToPicture(window.PictureToScreen(p, c.picture_w, c.picture_h), c.picture_w,
-                                             c.picture_h),
-                      p)
+            EXPECT_EQ(
+                window.ScreenToPicture(window.PictureToScreen(p, c.picture_w, c.picture_h), c.picture_w, c.picture_h),
+                p)
                 << c.name << " at " << p.x << "," << p.y;
         }
     }

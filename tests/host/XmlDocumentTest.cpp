@@ -36,7 +36,10 @@ TEST(XmlDocumentTest, SelectsNodesAtAnyDepthAndReadsThem)
 
 TEST(XmlDocumentTest, FailuresAreCollectedNotPrinted)
 {
-    struct Case { const char* name; const char* text; };
+    struct Case {
+        const char* name;
+        const char* text;
+    };
     const Case cases[] = {
         {"not well-formed", "<a><b></a>"},
         {"empty", ""},

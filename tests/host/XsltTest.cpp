@@ -28,8 +28,8 @@ std::string PlainSheetPath(const std::string& name)
 {
     static const std::string folder = [] {
         std::string dir = qmtest::MakeScratchDir("xslt-plain");
-        for (const auto& entry : std::filesystem::directory_iterator(host::NativePath(SheetPath("escape")).substr(
-                 0, host::NativePath(SheetPath("escape")).rfind('/')))) {
+        for (const auto& entry : std::filesystem::directory_iterator(
+                 host::NativePath(SheetPath("escape")).substr(0, host::NativePath(SheetPath("escape")).rfind('/')))) {
             std::string text = qmtest::ReadWholeFile(entry.path());
             for (size_t at; (at = text.find("urn:quellmark:store-query")) != std::string::npos;)
                 text.replace(at, 25, "urn:example:no-such-functions");
@@ -68,7 +68,10 @@ std::string Database(const std::string& tables)
 
 TEST(Xslt, ShippedSheetsGiveTheRequiredOutputsOnTheCatalog)
 {
-    struct Case { const char* sheet; const char* expected; };
+    struct Case {
+        const char* sheet;
+        const char* expected;
+    };
     const Case cases[] = {
         {"get_database_name", "Catalog"},
         {"get_table_names", "Colors;Tools"},
@@ -82,7 +85,11 @@ TEST(Xslt, ShippedSheetsGiveTheRequiredOutputsOnTheCatalog)
 
 TEST(Xslt, DataSetsFollowTheStructureInByteOrderOfNames)
 {
-    struct Case { const char* name; const char* tables; const char* expected; };
+    struct Case {
+        const char* name;
+        const char* tables;
+        const char* expected;
+    };
     const Case cases[] = {
         // Locale collation would put "a" and "_c" elsewhere.
         {"byte order",
@@ -109,10 +116,12 @@ TEST(Xslt, DataSetsFollowTheStructureInByteOrderOfNames)
          "<Record V=\"\" /></Table>",
          "%"},
         {"records of a table without fields",
-         "<Table Name=\"A\" ID=\"1\"><Record /><Record /><Record /></Table><Table Name=\"B\" ID=\"1\"><Record /></Table>",
+         "<Table Name=\"A\" ID=\"1\"><Record /><Record /><Record /></Table><Table Name=\"B\" ID=\"1\"><Record "
+         "/></Table>",
          ";;|%"},
         {"fields without names, twice-listed names, a second structure, other elements",
-         "<Table Name=\"A\" ID=\"1\"><Structure><Field Type=\"\"/><Field Type=\"\"/></Structure><Record V=\"\" /></Table>"
+         "<Table Name=\"A\" ID=\"1\"><Structure><Field Type=\"\"/><Field Type=\"\"/></Structure><Record V=\"\" "
+         "/></Table>"
          "<Table Name=\"B\" ID=\"2\"><Note/><Structure><Field Name=\"V\"/><Field Name=\"V\"/></Structure>"
          "<Structure><Field Name=\"W\"/></Structure><Record V=\"\" W=\"w\"/></Table>"
          "<Table Name=\"C\" ID=\"3\" xmlns:n=\"urn:n\"><Structure><Field Name=\"n:V\"/></Structure>"
@@ -131,7 +140,8 @@ TEST(Xslt, NamesIdsAndStructuresOfUnusualFiles)
 {
     EXPECT_EQ(Query("get_table_names", Database("")), "");
     EXPECT_EQ(Query("get_table_names", Database("<Table Name=\"\" ID=\"1\"/>")), "%");
-    EXPECT_EQ(Query("get_table_names", Database("<Table Name=\"a;b\" ID=\"1\"/><Table Name=\"\" ID=\"2\"/>")), "a%3Bb;");
+    EXPECT_EQ(Query("get_table_names", Database("<Table Name=\"a;b\" ID=\"1\"/><Table Name=\"\" ID=\"2\"/>")),
+              "a%3Bb;");
     EXPECT_EQ(Query("get_table_ids", Database("<Table Name=\"a\" ID=\"-3\"/><Table Name=\"b\"/>")), "-3;");
     EXPECT_EQ(Query("get_table_structures", Database("<Table Name=\"a\"/><Table Name=\"b\"/>")), "|");
     EXPECT_EQ(Query("get_table_structures",
@@ -148,9 +158,10 @@ TEST(Xslt, CharactersComeBackInUtf8WhateverTheOutputEncoding)
 {
     std::string xml = Database("<Table Name=\"T\" ID=\"1\"><Structure Name=\"TStructure\"><Field Name=\"V\" Type=\"\"/>"
                                "</Structure><Record V=\"&#233;&#255;&#128;&#9;&#10;&#13;\" />"
-                               "<Record V=\"caf\xC3\xA9 \xE2\x82\xAC" "5 &#x1F600;\" /></Table>");
-    EXPECT_EQ(Query("get_table_datasets", xml),
-              "\xC3\xA9\xC3\xBF\xC2\x80\t\n\r;caf\xC3\xA9 \xE2\x82\xAC" "5 \xF0\x9F\x98\x80");
+                               "<Record V=\"caf\xC3\xA9 \xE2\x82\xAC"
+                               "5 &#x1F600;\" /></Table>");
+    EXPECT_EQ(Query("get_table_datasets", xml), "\xC3\xA9\xC3\xBF\xC2\x80\t\n\r;caf\xC3\xA9 \xE2\x82\xAC"
+                                                "5 \xF0\x9F\x98\x80");
 }
 
 TEST(Xslt, MissingSheetsAndDocumentsFail)
@@ -168,12 +179,13 @@ TEST(Xslt, SheetsMayNotWriteFiles)
     std::string dir = qmtest::MakeScratchDir("xslt-write");
     std::string target = dir + "/written.txt";
     std::string sheet_path = dir + "/writer.xsl";
-    std::ofstream(sheet_path) <<
-        "<xsl:stylesheet version=\"1.0\" xmlns:xsl=\"http://www.w3.org/1999/XSL/Transform\""
-        " xmlns:exsl=\"http://exslt.org/common\" extension-element-prefixes=\"exsl\">"
-        "<xsl:output method=\"text\"/><xsl:template match=\"/\">"
-        "<exsl:document href=\"" << target << "\" method=\"text\">x</exsl:document>ok</xsl:template>"
-        "</xsl:stylesheet>";
+    std::ofstream(sheet_path) << "<xsl:stylesheet version=\"1.0\" xmlns:xsl=\"http://www.w3.org/1999/XSL/Transform\""
+                                 " xmlns:exsl=\"http://exslt.org/common\" extension-element-prefixes=\"exsl\">"
+                                 "<xsl:output method=\"text\"/><xsl:template match=\"/\">"
+                                 "<exsl:document href=\""
+                              << target
+                              << "\" method=\"text\">x</exsl:document>ok</xsl:template>"
+                                 "</xsl:stylesheet>";
     const host::XsltSheet* sheet = host::XsltSheet::Get(host::BackslashPath(sheet_path));
     host::XmlDocument input;
     ASSERT_TRUE(input.LoadMemory("<Root/>"));
@@ -194,12 +206,14 @@ TEST(Xslt, CompiledSheetsAreKeptPerPathWhileTheirFilesStay)
         std::ofstream(sheet_path, std::ios::trunc)
             << "<xsl:stylesheet version=\"1.0\" xmlns:xsl=\"http://www.w3.org/1999/XSL/Transform\">"
                "<xsl:include href=\"word.xsl\"/><xsl:output method=\"text\"/>"
-               "<xsl:template match=\"/\">" << prefix << "<xsl:call-template name=\"word\"/></xsl:template></xsl:stylesheet>";
+               "<xsl:template match=\"/\">"
+            << prefix << "<xsl:call-template name=\"word\"/></xsl:template></xsl:stylesheet>";
     };
     auto write_word = [&](const std::string& word) {
         std::ofstream(dir + "/word.xsl", std::ios::trunc)
             << "<xsl:stylesheet version=\"1.0\" xmlns:xsl=\"http://www.w3.org/1999/XSL/Transform\">"
-               "<xsl:template name=\"word\">" << word << "</xsl:template></xsl:stylesheet>";
+               "<xsl:template name=\"word\">"
+            << word << "</xsl:template></xsl:stylesheet>";
     };
     auto output = [&]() {
         const host::XsltSheet* sheet = host::XsltSheet::Get(host::BackslashPath(sheet_path));
@@ -245,13 +259,13 @@ TEST(Xslt, EachDocumentIsTransformedAsIfItWereTheFirst)
 {
     std::string dir = qmtest::MakeScratchDir("xslt-reuse");
     std::ofstream(dir + "/side.xml") << "<Side v=\"s1\"/>";
-    std::ofstream(dir + "/reuse.xsl") <<
-        "<xsl:stylesheet version=\"1.0\" xmlns:xsl=\"http://www.w3.org/1999/XSL/Transform\">"
-        "<xsl:output method=\"text\"/><xsl:key name=\"by-id\" match=\"Item\" use=\"@id\"/>"
-        "<xsl:variable name=\"root\" select=\"name(/*)\"/><xsl:variable name=\"count\" select=\"count(//Item)\"/>"
-        "<xsl:template match=\"/\"><xsl:if test=\"/Stop\"><xsl:message terminate=\"yes\">stop</xsl:message></xsl:if>"
-        "<xsl:value-of select=\"concat($root, \' \', $count, \' \', key(\'by-id\', \'b\')/@v, \' \',"
-        " document(\'side.xml\')/Side/@v)\"/></xsl:template></xsl:stylesheet>";
+    std::ofstream(dir + "/reuse.xsl")
+        << "<xsl:stylesheet version=\"1.0\" xmlns:xsl=\"http://www.w3.org/1999/XSL/Transform\">"
+           "<xsl:output method=\"text\"/><xsl:key name=\"by-id\" match=\"Item\" use=\"@id\"/>"
+           "<xsl:variable name=\"root\" select=\"name(/*)\"/><xsl:variable name=\"count\" select=\"count(//Item)\"/>"
+           "<xsl:template match=\"/\"><xsl:if test=\"/Stop\"><xsl:message terminate=\"yes\">stop</xsl:message></xsl:if>"
+           "<xsl:value-of select=\"concat($root, \' \', $count, \' \', key(\'by-id\', \'b\')/@v, \' \',"
+           " document(\'side.xml\')/Side/@v)\"/></xsl:template></xsl:stylesheet>";
     const host::XsltSheet* sheet = host::XsltSheet::Get(host::BackslashPath(dir + "/reuse.xsl"));
     ASSERT_NE(sheet, nullptr);
     auto run = [&](const char* xml) {
@@ -284,7 +298,10 @@ TEST(Xslt, SheetsUnderAnyFolderNameCompileAndInclude)
             std::filesystem::copy_file(host::NativePath(SheetPath(name)), dir + "/Default/" + name + ".xsl");
         host::XmlDocument input;
         ASSERT_TRUE(input.LoadMemory(Catalog()));
-        struct Case { const char* sheet; const char* expected; };
+        struct Case {
+            const char* sheet;
+            const char* expected;
+        };
         const Case cases[] = {
             {"get_database_name", "Catalog"},
             {"get_table_names", "Colors;Tools"},
@@ -309,16 +326,22 @@ TEST(Xslt, SheetsReadNothingOutsideTheirTreeAndNameThemselvesWhenTheyFail)
     auto sheet = [](const std::string& body, const std::string& head = "") {
         return "<?xml version=\"1.0\"?>" + head +
                "<xsl:stylesheet version=\"1.0\" xmlns:xsl=\"http://www.w3.org/1999/XSL/Transform\">"
-               "<xsl:output method=\"text\"/>" + body + "</xsl:stylesheet>";
+               "<xsl:output method=\"text\"/>" +
+               body + "</xsl:stylesheet>";
     };
     auto shows = [](const std::string& select) {
         return "<xsl:template match=\"/\">[<xsl:value-of select=\"" + select + "\"/>]</xsl:template>";
     };
-    struct Case { const char* name; std::string text; const char* output; };
+    struct Case {
+        const char* name;
+        std::string text;
+        const char* output;
+    };
     const Case cases[] = {
         {"own folder", sheet(shows("document('inside.xml')/s")), "[INSIDE]"},
         {"document outside", sheet(shows("document('" + outside + "/secret.xml')/s")), "FAILED"},
-        {"document climbing out", sheet(shows("document('../../../../../../../../" + outside + "/secret.xml')/s")), "FAILED"},
+        {"document climbing out", sheet(shows("document('../../../../../../../../" + outside + "/secret.xml')/s")),
+         "FAILED"},
         {"document by file URI", sheet(shows("document('file://" + outside + "/secret.xml')/s")), "FAILED"},
         {"network", sheet(shows("document('http://127.0.0.1:9/x.xml')/s")), "FAILED"},
         {"include outside", sheet("<xsl:include href=\"" + outside + "/evil.xsl\"/>" + shows("'x'")), "NO SHEET"},

@@ -44,9 +44,16 @@ TEST(Font, SizeFromTheNameBetweenTheLastUnderscoreAndDot)
     const struct {
         const char* name;
         int32_t size;
-    } cases[] = {{"\\Fonts\\verdana_14.eng", 14}, {"c:\\fonts\\big_58.eng", 58}, {"c:\\fonts\\big.eng", 0},
-                 {"font.eng", 0}, {"nodot_12", 0}, {"a_1.5.eng", 1}, {"", 0},
-                 {"verdana_bold_20.eng", 20}, {"x_99999999.eng", XFont::kMaxFontSize}, {"x_-4.eng", 0}};
+    } cases[] = {{"\\Fonts\\verdana_14.eng", 14},
+                 {"c:\\fonts\\big_58.eng", 58},
+                 {"c:\\fonts\\big.eng", 0},
+                 {"font.eng", 0},
+                 {"nodot_12", 0},
+                 {"a_1.5.eng", 1},
+                 {"", 0},
+                 {"verdana_bold_20.eng", 20},
+                 {"x_99999999.eng", XFont::kMaxFontSize},
+                 {"x_-4.eng", 0}};
     for (const auto& c : cases)
         EXPECT_EQ(XFont::SizeFromFontName(c.name), c.size) << c.name;
 }

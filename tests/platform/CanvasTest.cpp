@@ -28,9 +28,7 @@ TEST_F(Canvas, PicturesOfOneFileAreSharedUntilTheirLastUserGoes)
         int w, h;
         bool stays_after_last; // small pictures stay cached on the device
     };
-    const Case cases[] = {{"small.bmp", 100, 100, true},
-                          {"large.bmp", 200, 200, false},
-                          {"wide.bmp", 200, 199, true}};
+    const Case cases[] = {{"small.bmp", 100, 100, true}, {"large.bmp", 200, 200, false}, {"wide.bmp", 200, 199, true}};
     for (const Case& c : cases) {
         const std::string path = Solid(c.name, c.w, c.h, 0x00FF00);
         auto a = std::make_unique<XCanvas>();

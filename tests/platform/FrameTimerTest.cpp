@@ -50,11 +50,15 @@ TEST_F(FrameTimer, FirstFrameCredits25ThenFramesSleepTo20)
     EXPECT_TRUE(this->clock->Sleeps().empty());
     EXPECT_EQ(probe.calls, 1);
 
-    struct Frame { uint32_t work; uint32_t stepped; std::vector<uint32_t> sleeps; };
+    struct Frame {
+        uint32_t work;
+        uint32_t stepped;
+        std::vector<uint32_t> sleeps;
+    };
     const Frame frames[] = {
-        {12, 12, {8}},   // sleeps out the budget
-        {5, 13, {7}},    // the previous sleep counts in the next step
-        {35, 42, {}},    // a long frame does not sleep
+        {12, 12, {8}}, // sleeps out the budget
+        {5, 13, {7}},  // the previous sleep counts in the next step
+        {35, 42, {}},  // a long frame does not sleep
         {3, 3, {17}},
     };
     uint32_t start = this->clock->Peek();

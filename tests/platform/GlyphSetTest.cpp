@@ -110,8 +110,8 @@ TEST_F(Glyphs, ATextWiderThanAnyPictureIsCutAtTheLastCharacterThatFits)
         int width;
     };
     const Row rows[] = {
-        {"exactly as wide as the widest picture", std::string(fit, 'A') + std::string(host::kMaxSurfaceSide % 6 / 2, 'B'),
-         host::kMaxSurfaceSide},
+        {"exactly as wide as the widest picture",
+         std::string(fit, 'A') + std::string(host::kMaxSurfaceSide % 6 / 2, 'B'), host::kMaxSurfaceSide},
         {"one character more", std::string(fit, 'A') + "A", fit * 6},
         {"3000 characters", std::string(3000, 'A'), fit * 6},
         {"no glyph after the cut", std::string(3000, 'A') + "\t", fit * 6},
@@ -185,8 +185,8 @@ TEST_F(Glyphs, TheCacheRunDrawsExactlyWhatTheMeasuringRunDrew)
                            "<Field Name=\"ID\" Type=\"xdtInteger\"/>\r\n"
                            "<Field Name=\"Width\" Type=\"xdtInteger\"/>\r\n</Structure>\r\n";
     auto record = [&](int c) {
-        expected += "<Record ID=\"" + std::to_string(c) + "\" Width=\"" + std::to_string(set->GetWidth(c) - 1) +
-                    "\" />\r\n";
+        expected +=
+            "<Record ID=\"" + std::to_string(c) + "\" Width=\"" + std::to_string(set->GetWidth(c) - 1) + "\" />\r\n";
     };
     for (int c = 33; c <= 126; ++c)
         record(c);
@@ -219,7 +219,8 @@ TEST_F(Glyphs, ImplausibleCachedWidthsAreMeasuredAgain)
     } cases[] = {
         {"too wide", [](std::string c) { return c.replace(c.find("Width=\"5\""), 9, "Width=\"99999\""); }},
         {"negative", [](std::string c) { return c.replace(c.find("Width=\"5\""), 9, "Width=\"-7\""); }},
-        {"every width 0", [](std::string c) {
+        {"every width 0",
+         [](std::string c) {
              for (std::size_t at = c.find("Width=\""); at != std::string::npos; at = c.find("Width=\"", at + 1)) {
                  const std::size_t end = c.find('"', at + 7);
                  if (c.compare(at - 5, 4, "Name") != 0)
@@ -262,7 +263,8 @@ TEST_F(Glyphs, WidthsNotReadFromPixelsAreNotStored)
     EXPECT_EQ(cache.find("gone_14.eng"), std::string::npos);
     EXPECT_EQ(cache.find("blank_14.eng"), std::string::npos);
     Render("A");
-    EXPECT_NE(qmtest::ReadWholeFile(CacheFile()).find("test_14.eng"), std::string::npos) << "a readable strip is stored";
+    EXPECT_NE(qmtest::ReadWholeFile(CacheFile()).find("test_14.eng"), std::string::npos)
+        << "a readable strip is stored";
 }
 
 } // namespace

@@ -204,8 +204,10 @@ TEST_F(Device, KindThreeNeedsItsSettingsFile)
         testing::internal::CaptureStderr();
         EXPECT_FALSE(device.Init(nullptr, true)) << value;
         std::string said = testing::internal::GetCapturedStderr();
-        EXPECT_NE(said.find("the settings file of device 3, " + TreeRoot() + "/Options/config3d.xml, names the render "
-                            "device \"" + value + "\""),
+        EXPECT_NE(said.find("the settings file of device 3, " + TreeRoot() +
+                            "/Options/config3d.xml, names the render "
+                            "device \"" +
+                            value + "\""),
                   std::string::npos)
             << said;
         EXPECT_LT(device.SetWindowedMode(nullptr, 32, 32, 0, 0), 0) << value;
@@ -231,7 +233,10 @@ TEST_F(Device, KindThreeLeavesADamagedSettingsFileWhereItIsAndNamesIt)
                        "<Structure Name=\"OptionsStructure\"><Field Name=\"Name\" Type=\"xdtString\"/>"
                        "<Field Name=\"Value\" Type=\"xdtString\"/></Structure>"
                        "<Record Name=\"Video\\RenderDevice\" Value=\"2\" /></Table></Database></Root>";
-    struct Case { const char* name; std::string bytes; };
+    struct Case {
+        const char* name;
+        std::string bytes;
+    };
     const Case cases[] = {
         {"cut short", good.substr(0, good.size() / 2)},
         {"empty", ""},
@@ -354,16 +359,12 @@ TEST_F(Device, TheAccelerationWarningFollowsWhatTheTryAtARendererShowed)
         bool warned;
     };
     const Case cases[] = {
-        {"x11", true, true, false},    // a GPU, or Mesa's llvmpipe: SDL says accelerated
-        {"x11", true, false, true},    // only the software renderer
-        {"x11", false, false, true},   // no renderer could be made
-        {"wayland", true, true, false},
-        {"wayland", false, false, true},
-        {"kmsdrm", false, false, true},
+        {"x11", true, true, false},  // a GPU, or Mesa's llvmpipe: SDL says accelerated
+        {"x11", true, false, true},  // only the software renderer
+        {"x11", false, false, true}, // no renderer could be made
+        {"wayland", true, true, false},   {"wayland", false, false, true},    {"kmsdrm", false, false, true},
         {"dummy", false, false, false}, // nothing shown: no display hardware to judge
-        {"offscreen", true, true, false},
-        {"offscreen", false, false, false},
-        {nullptr, false, false, false},
+        {"offscreen", true, true, false}, {"offscreen", false, false, false}, {nullptr, false, false, false},
     };
     XDirectDrawDevice::SetAccelerationProbe([] { return trial_result; });
     for (const Case& c : cases) {

@@ -213,14 +213,19 @@ TEST_F(MouseDevice, FailedReadLeavesNoMotionAndKeepsButtons)
 TEST(KeyCodeMap, LookupsOfCharactersKeyCodesAndGlyphs)
 {
     ASSERT_TRUE(IKeyboardDevice::InitCodeMap());
-    struct Code { uint16_t key_code; int16_t character; };
-    const Code codes[] = {{0x1E, 0x61}, {0x11D, 0x41}, {0x56, 0x5C}, {0x2B, 0x5C},
-                          {0x1047, 0x38}, {0x39, 0x20}, {0x155, 0x7C}, {0x10B2, 0x2C},
-                          {0x01, -1}, {0x1C, -1}, {0, -1}};
+    struct Code {
+        uint16_t key_code;
+        int16_t character;
+    };
+    const Code codes[] = {{0x1E, 0x61},  {0x11D, 0x41},  {0x56, 0x5C}, {0x2B, 0x5C}, {0x1047, 0x38}, {0x39, 0x20},
+                          {0x155, 0x7C}, {0x10B2, 0x2C}, {0x01, -1},   {0x1C, -1},   {0, -1}};
     for (const Code& c : codes)
         EXPECT_EQ(IKeyboardDevice::CharFromKeyCode(c.key_code), c.character) << std::hex << c.key_code;
 
-    struct Glyph { int16_t character; int16_t glyph; };
+    struct Glyph {
+        int16_t character;
+        int16_t glyph;
+    };
     const Glyph glyphs[] = {{0x41, 33}, {0x20, 0}, {0x7E, 94}, {31, -1}, {-23, -1}, {127, -1}};
     for (const Glyph& g : glyphs)
         EXPECT_EQ(IKeyboardDevice::GlyphFromChar(g.character), g.glyph) << g.character;

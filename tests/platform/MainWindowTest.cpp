@@ -24,8 +24,16 @@ public:
     bool IsOverTitleBar() override { return this->over_title_bar; }
     void SetOverTitleBar(bool on) override { this->over_title_bar = on; }
     void UpdateScreenRect() override { this->calls.push_back("screen rect"); }
-    bool Render(bool force) override { this->calls.push_back(force ? "render forced" : "render"); return true; }
-    bool Present() override { this->calls.push_back("present"); return true; }
+    bool Render(bool force) override
+    {
+        this->calls.push_back(force ? "render forced" : "render");
+        return true;
+    }
+    bool Present() override
+    {
+        this->calls.push_back("present");
+        return true;
+    }
     void SetDesktopUpdate(bool on) override { this->calls.push_back(on ? "update on" : "update off"); }
     void SetLeftButtonDown(bool on) override { this->left_down = on; }
     void SetLeftButtonUp(bool on) override { this->left_up = on; }
@@ -166,7 +174,7 @@ TEST_F(WindowProcedure, PressOnTheTitleStripDragsTheWindowAndTheRouterSeesIt)
     while (Frame()) {
     }
     EXPECT_FALSE(window.IsDragging());
-    EXPECT_TRUE(this->client.active);  // the end of the move
+    EXPECT_TRUE(this->client.active); // the end of the move
     EXPECT_TRUE(this->client.left_up);
 }
 

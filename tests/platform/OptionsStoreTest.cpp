@@ -83,7 +83,10 @@ TEST_F(InTree, ADamagedOptionsFileIsKeptAsideAndTheDefaultsServe)
     // A player's file: a progress code and other keys than the defaults.
     std::string player = good;
     player.insert(player.find("</Table>"), "<Record Name=\"Main\\Load\\Code\" Value=\"QX7\" />\r\n");
-    struct Case { const char* name; std::string bytes; };
+    struct Case {
+        const char* name;
+        std::string bytes;
+    };
     const Case cases[] = {
         {"20 bytes cut off", player.substr(0, player.size() - 20)},
         {"cut in half", player.substr(0, player.size() / 2)},
@@ -142,7 +145,10 @@ TEST_F(InTree, ADamagedDefaultsFileStaysWhereItIsAndIsNamed)
 {
     std::string defaults = host::NativePath(this->tree) + "/Options/defaults.xml";
     std::string text = qmtest::ReadWholeFile(defaults);
-    struct Case { const char* name; std::string bytes; };
+    struct Case {
+        const char* name;
+        std::string bytes;
+    };
     const Case cases[] = {
         {"cut short", text.substr(0, text.size() - 20)},
         {"empty", ""},
@@ -153,7 +159,8 @@ TEST_F(InTree, ADamagedDefaultsFileStaysWhereItIsAndIsNamed)
         testing::internal::CaptureStderr();
         ASSERT_TRUE(OptionsStore::Load(this->tree + "\\Options\\options.xml"));
         std::string said = testing::internal::GetCapturedStderr();
-        EXPECT_NE(said.find("default options " + defaults + " do not read"), std::string::npos) << c.name << ": " << said;
+        EXPECT_NE(said.find("default options " + defaults + " do not read"), std::string::npos)
+            << c.name << ": " << said;
         EXPECT_EQ(qmtest::ReadWholeFile(defaults), c.bytes) << c.name;
         EXPECT_FALSE(fs::exists(defaults + ".damaged")) << c.name;
         EXPECT_EQ(OptionsStore::GetOption("Main\\Options\\Display\\Resolution"), "800 X 600") << c.name;
@@ -186,7 +193,10 @@ TEST_F(InTree, AFileThatDidNotReadWholeIsNeverWrittenOver)
     std::ofstream(file, std::ios::binary | std::ios::trunc) << player;
     const char* const sheets[] = {"get_database_name", "get_table_names", "get_table_ids", "get_table_structures",
                                   "get_table_datasets"};
-    struct Damage { const char* name; const char* bytes; };
+    struct Damage {
+        const char* name;
+        const char* bytes;
+    };
     const Damage damages[] = {{"missing", nullptr}, {"not well-formed", "<xsl:stylesheet"}};
     for (const char* sheet : sheets) {
         for (const Damage& damage : damages) {

@@ -11,12 +11,9 @@ TEST(StartupOptions, OnlyTheTwoOfferedResolutionsAreUsed)
         bool usable;
     };
     const Case cases[] = {
-        {"small", "800 X 600", {800, 600}, true},
-        {"large", "1024 X 768", {1024, 768}, true},
-        {"missing", "", {800, 600}, false},
-        {"other size", "640 X 480", {800, 600}, false},
-        {"width only", "1024", {800, 600}, false},
-        {"lower case x", "1024 x 768", {800, 600}, false},
+        {"small", "800 X 600", {800, 600}, true},  {"large", "1024 X 768", {1024, 768}, true},
+        {"missing", "", {800, 600}, false},        {"other size", "640 X 480", {800, 600}, false},
+        {"width only", "1024", {800, 600}, false}, {"lower case x", "1024 x 768", {800, 600}, false},
         {"garbage", "X", {800, 600}, false},
     };
     for (const Case& c : cases) {

@@ -43,7 +43,7 @@ TEST_F(TimerManager, FiresOncePerTickAndCarriesTheRemainder)
     Probe a;
     int32_t id = XTimerManager::StartTimer(&a, 25, true, false);
     ASSERT_EQ(id, 1);
-    XTimerManager::Tick(25);  // the first frame's step
+    XTimerManager::Tick(25); // the first frame's step
     EXPECT_EQ(a.calls, 1);
     XTimerManager::Tick(20);
     EXPECT_EQ(a.calls, 1);
@@ -58,7 +58,7 @@ TEST_F(TimerManager, FiresOncePerTickAndCarriesTheRemainder)
     Probe slow;
     XTimerManager::StartTimer(&slow, 1000, true, false);
     for (int frame = 0; frame < 200; ++frame)
-        XTimerManager::Tick(frame % 2 ? 20 : 5);  // 2500 ms in all
+        XTimerManager::Tick(frame % 2 ? 20 : 5); // 2500 ms in all
     EXPECT_EQ(slow.calls, 2);
 }
 
@@ -103,7 +103,10 @@ TEST_F(TimerManager, CallbacksChangeTheTableButNotTheWalk)
     XTimerManager::StartTimer(&a, 20, true, false);
     XTimerManager::StartTimer(&b, 20, true, false);
     // A timer started in a callback is visited in the same walk.
-    a.on_timer = [&] { XTimerManager::StartTimer(&late, 10, true, false); a.on_timer = nullptr; };
+    a.on_timer = [&] {
+        XTimerManager::StartTimer(&late, 10, true, false);
+        a.on_timer = nullptr;
+    };
     XTimerManager::Tick(20);
     EXPECT_EQ(b.calls, 1);
     EXPECT_EQ(late.calls, 1);
@@ -155,7 +158,10 @@ TEST_F(TimerManager, TheWalkVisitsTimersInIdOrderAcrossHolesAndChanges)
         XTimerManager::Tick(10); // removes timer 2
         ASSERT_FALSE(XTimerManager::HasTimer(2)) << c.name;
         order.clear();
-        probes[2].on_timer = [&order, &c] { order += 'c'; c.in_c(); };
+        probes[2].on_timer = [&order, &c] {
+            order += 'c';
+            c.in_c();
+        };
         XTimerManager::Tick(10);
         EXPECT_EQ(order, c.order) << c.name;
     }
@@ -175,7 +181,10 @@ TEST_F(TimerManager, PauseAndStepCounts)
     EXPECT_EQ(a.calls, 1);
     XTimerManager::SetPaused(false);
 
-    struct Row { uint32_t elapsed; int32_t steps; };
+    struct Row {
+        uint32_t elapsed;
+        int32_t steps;
+    };
     const Row rows[] = {{0, 2}, {5, 2}, {19, 2}, {20, 2}, {25, 2}, {39, 2}, {40, 3}, {59, 3}, {60, 4}};
     for (const Row& row : rows) {
         XTimerManager::Tick(row.elapsed);
@@ -201,10 +210,12 @@ TEST_F(TimerManager, ADestroyedTargetIsNeverCalled)
 
 TEST(Countdown, TextsAreMinutesAndTwoDigitSeconds)
 {
-    struct Row { int32_t seconds; const char* text; };
-    const Row rows[] = {{239, "3:59"}, {60, "1:00"}, {5, "0:05"}, {0, "0:00"},
-                        {10, "0:10"}, {3599, "59:59"}, {3600, "0:00"}, {3661, "1:01"},
-                        {3700, "1:40"}};
+    struct Row {
+        int32_t seconds;
+        const char* text;
+    };
+    const Row rows[] = {{239, "3:59"},   {60, "1:00"},   {5, "0:05"},    {0, "0:00"},   {10, "0:10"},
+                        {3599, "59:59"}, {3600, "0:00"}, {3661, "1:01"}, {3700, "1:40"}};
     for (const Row& row : rows) {
         XCountdown countdown(row.seconds);
         EXPECT_EQ(countdown.GetText(), row.text) << row.seconds;

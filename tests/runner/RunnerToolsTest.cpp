@@ -13,10 +13,10 @@ TEST(RunnerOptions, DefaultsAndEveryOption)
     EXPECT_EQ(o.device, 2);
     EXPECT_FALSE(o.window);
 
-    ASSERT_TRUE(ParseRunnerOptions({"--root", "/tree", "--frames", "100", "--device", "3", "--window",
-                                    "--real-time", "--input", "in.txt", "--shot", "7:/tmp/a.png",
-                                    "--trace", "t.txt", "--audio-log", "a.txt", "--stats"},
-                                   o, error))
+    ASSERT_TRUE(
+        ParseRunnerOptions({"--root", "/tree", "--frames", "100", "--device", "3", "--window", "--real-time", "--input",
+                            "in.txt", "--shot", "7:/tmp/a.png", "--trace", "t.txt", "--audio-log", "a.txt", "--stats"},
+                           o, error))
         << error;
     EXPECT_EQ(o.root, "/tree");
     EXPECT_EQ(o.frames, 100);
@@ -33,8 +33,8 @@ TEST(RunnerOptions, DefaultsAndEveryOption)
 TEST(RunnerOptions, BadArgumentsAreRefusedWithAReason)
 {
     const std::vector<std::vector<std::string>> cases = {
-        {"--frames"},          {"--frames", "0"},   {"--frames", "12x"}, {"--device", "4"},
-        {"--shot", "7"},       {"--shot", "x:a"},   {"--shot", "3:"},    {"--bogus"},
+        {"--frames"},    {"--frames", "0"}, {"--frames", "12x"}, {"--device", "4"},
+        {"--shot", "7"}, {"--shot", "x:a"}, {"--shot", "3:"},    {"--bogus"},
     };
     for (const auto& args : cases) {
         RunnerOptions o;
@@ -81,8 +81,8 @@ TEST(InputScript, LinesBecomeEventsOfTheirFrame)
 
 TEST(InputScript, ABadLineIsNamedAndNothingOfItsTextIsKept)
 {
-    const char* cases[] = {"1 move 3", "0 close", "x close", "1 press middle", "1 keydown 256",
-                           "1 jump", "1 close now", "1 shot", "1"};
+    const char* cases[] = {"1 move 3",    "0 close", "x close", "1 press middle", "1 keydown 256", "1 jump",
+                           "1 close now", "1 shot",  "1"};
     for (const char* text : cases) {
         InputScript script;
         std::string error;

@@ -141,12 +141,12 @@ TEST(LoadGame, GroupsNumbersAndLevels)
         int level;
     };
     for (const Case& c : std::initializer_list<Case>{{" Introdution ", "1", 1},
-                                                      {" Introdution ", "10", 10},
-                                                      {" Novice ", "1", 11},
-                                                      {" Novice ", "0", 10},
-                                                      {" Advanced ", "10", 50},
-                                                      {"Novice", "3", 3},
-                                                      {"", "7", 7}}) {
+                                                     {" Introdution ", "10", 10},
+                                                     {" Novice ", "1", 11},
+                                                     {" Novice ", "0", 10},
+                                                     {" Advanced ", "10", 50},
+                                                     {"Novice", "3", 3},
+                                                     {"", "7", 7}}) {
         EXPECT_EQ(LoadGameScreen::LevelGroupIndex(c.group, c.number), c.level) << c.group << c.number;
     }
     EXPECT_EQ(LoadGameScreen::LevelGroupName(0), " Introdution ");
@@ -164,8 +164,13 @@ TEST(LoadGame, ThePreselectionIsTheHighestLevelAndTheFirstLevelIsAlwaysOpen)
         int number;
     };
     // 0: no stored code, or one the table does not hold.
-    for (const Case& c : std::initializer_list<Case>{
-             {0, 1, 0, 1}, {1, 1, 0, 1}, {10, 10, 0, 10}, {11, 11, 1, 1}, {50, 50, 4, 10}, {51, 51, 4, 10}, {100, 100, 4, 10}}) {
+    for (const Case& c : std::initializer_list<Case>{{0, 1, 0, 1},
+                                                     {1, 1, 0, 1},
+                                                     {10, 10, 0, 10},
+                                                     {11, 11, 1, 1},
+                                                     {50, 50, 4, 10},
+                                                     {51, 51, 4, 10},
+                                                     {100, 100, 4, 10}}) {
         int highest = LoadGameScreen::HighestLevelOf(c.code_level);
         int group = -1;
         int number = -1;
@@ -189,12 +194,14 @@ TEST(LoadGame, OpensAtTheStoredLevelStartsItAndRefusesHigherOnes)
     std::string key_after_start;
     SetCurrentLevel(7);
     RunIn(tree, 90,
-          {{5, [&] {
+          {{5,
+            [&] {
                 OptionsStore::SetOption("Main\\Load\\Code", code_of_12);
                 OptionsStore::SetOption("Main\\Load\\AutoSave", "true");
                 ScreenManager::SwitchTo("LOAD GAME");
             }},
-           {20, [&] {
+           {20,
+            [&] {
                 group_at_open = GroupText();
                 number_at_open = PushedKey(Named<XCustomListView>("MenuList"));
                 XCheckBox* check = FirstOf<XCheckBox>(XEnvironment::GetDesktop());
@@ -207,7 +214,8 @@ TEST(LoadGame, OpensAtTheStoredLevelStartsItAndRefusesHigherOnes)
                 level_before = TheLevel().current_level;
             }},
            {30, [&] { AnswerNotice(); }},
-           {31, [&] {
+           {31,
+            [&] {
                 shown_after_ok = NoticeShown();
                 // The highest level itself may be started.
                 Push(Named<XCustomListView>("MenuList"), 2);
@@ -237,7 +245,8 @@ TEST(LoadGame, WithoutAStoredCodeOnlyTheFirstLevelIsOpen)
     SetCurrentLevel(9);
     RunIn(tree, 80,
           {{5, [&] { ScreenManager::SwitchTo("LOAD GAME"); }},
-           {20, [&] {
+           {20,
+            [&] {
                 group_at_open = GroupText();
                 number_at_open = PushedKey(Named<XCustomListView>("MenuList"));
                 Push(Named<XCustomListView>("MenuList"), 2);
@@ -245,7 +254,8 @@ TEST(LoadGame, WithoutAStoredCodeOnlyTheFirstLevelIsOpen)
                 second_refused = NoticeShown();
             }},
            {30, [&] { AnswerNotice(); }},
-           {31, [&] {
+           {31,
+            [&] {
                 // No number pushed: level 0 names no level.
                 Named<XCustomListView>("MenuList")->GetItems()->UnpushAll();
                 Named<XGraphButton>("OKButton")->OnClick();
@@ -267,9 +277,10 @@ namespace {
 
 std::string ScoreFile(std::initializer_list<std::pair<const char*, int>> rows)
 {
-    std::string text = "<?xml version=\"1.0\" ?><Root>\n<Database Name=\"Options\">\n<Table Name=\"Options\" ID=\"0\">\n"
-                       "<Structure Name=\"OptionsStructure\">\n<Field Name=\"Name\" Type=\"xdtString\"/>\n"
-                       "<Field Name=\"Value\" Type=\"xdtString\"/>\n</Structure>\n";
+    std::string text =
+        "<?xml version=\"1.0\" ?><Root>\n<Database Name=\"Options\">\n<Table Name=\"Options\" ID=\"0\">\n"
+        "<Structure Name=\"OptionsStructure\">\n<Field Name=\"Name\" Type=\"xdtString\"/>\n"
+        "<Field Name=\"Value\" Type=\"xdtString\"/>\n</Structure>\n";
     for (const auto& row : rows) {
         text += "<Record Name=\"" + std::string(row.first) + "\" Value=\"" + std::to_string(row.second) + "\" />\n";
     }
@@ -301,17 +312,19 @@ std::string FirstRecord()
 TEST(HighScores, TheTableShowsTheSevenRecordsBestFirstAndTakesNoClicks)
 {
     std::string tree = qmtest::CopyTree("high_scores_screen");
-    std::ofstream(tree + "/HighScore/high_score.xml") << ScoreFile({{"Cleo", 300}, {"Ann", 900}, {"Bo b", 450}, {"Zo\xC3\xAB", 100}});
+    std::ofstream(tree + "/HighScore/high_score.xml")
+        << ScoreFile({{"Cleo", 300}, {"Ann", 900}, {"Bo b", 450}, {"Zo\xC3\xAB", 100}});
     std::vector<std::string> captions;
     bool list_enabled = true;
-    RunIn(tree, 40,
-          {{5, [] { ScreenManager::SwitchTo("HIGH SCORES"); }},
-           {20, [&] {
-                auto* list = Named<XCustomListView>("MenuList");
-                captions = Captions(list);
-                list_enabled = list != nullptr && list->IsEnabled();
-            }}});
-    EXPECT_EQ(captions, (std::vector<std::string>{"Ann : 900", "Bo b : 450", "Cleo : 300", "Zo? : 100", " : 0", " : 0", " : 0"}));
+    RunIn(tree, 40, {{5, [] { ScreenManager::SwitchTo("HIGH SCORES"); }}, {20, [&] {
+                                                                               auto* list =
+                                                                                   Named<XCustomListView>("MenuList");
+                                                                               captions = Captions(list);
+                                                                               list_enabled =
+                                                                                   list != nullptr && list->IsEnabled();
+                                                                           }}});
+    EXPECT_EQ(captions,
+              (std::vector<std::string>{"Ann : 900", "Bo b : 450", "Cleo : 300", "Zo? : 100", " : 0", " : 0", " : 0"}));
     EXPECT_FALSE(list_enabled);
 }
 
@@ -323,14 +336,18 @@ TEST(HighScores, RowsWithCharactersTheFontCannotDrawAreShownWithThemReplaced)
     std::string tree = qmtest::CopyTree("high_scores_undrawable");
     std::string shot = qmtest::BinaryDir() + "/snapshots/screens/high_scores_undrawable.png";
     std::filesystem::create_directories(std::filesystem::path(shot).parent_path());
-    std::ofstream(tree + "/HighScore/high_score.xml")
-        << ScoreFile({{"\xE6\x97\xA5\xE6\x9C\xAC", 900}, {"Tab&#9;Name", 800}, {"Zo\xC3\xAB", 700},
-                      {"Line&#10;Feed", 600}, {"\xF0\x9F\x98\x80 Smile", 500}, {"Ann", 400}});
+    std::ofstream(tree + "/HighScore/high_score.xml") << ScoreFile({{"\xE6\x97\xA5\xE6\x9C\xAC", 900},
+                                                                    {"Tab&#9;Name", 800},
+                                                                    {"Zo\xC3\xAB", 700},
+                                                                    {"Line&#10;Feed", 600},
+                                                                    {"\xF0\x9F\x98\x80 Smile", 500},
+                                                                    {"Ann", 400}});
     std::vector<std::string> captions;
     std::vector<int> tops, heights;
     RunIn(tree, 40,
           {{5, [] { ScreenManager::SwitchTo("HIGH SCORES"); }},
-           {30, [&] {
+           {30,
+            [&] {
                 auto* list = Named<XCustomListView>("MenuList");
                 captions = Captions(list);
                 if (XListItems* items = list != nullptr ? list->GetItems() : nullptr) {
@@ -368,18 +385,21 @@ TEST(NameForm, TypedKeysReplaceThePromptAndEnterStoresTheNameAndGoesToTheMainMen
     std::string keys = "30 keydown 42\n31 keydown 30\n33 keyup 30\n34 keyup 42\n36 keydown 49\n38 keyup 49\n"
                        "40 keydown 49\n42 keyup 49\n46 keydown 28\n48 keyup 28\n";
     RunIn(tree, 70,
-          {{5, [] {
+          {{5,
+            [] {
                 SetCurrentScore(640);
                 ScreenManager::SwitchTo("NAME FORM");
             }},
-           {25, [&] {
+           {25,
+            [&] {
                 auto* label = Named<XLabel>("WarningLabel");
                 score_caption = label != nullptr ? label->GetCaption() : "<no label>";
                 score_shown = label != nullptr && label->IsVisible();
                 edit_focused = XControl::GetKeyboardControl() == Named<XControl>("RegisterEdit");
             }},
            {44, [&] { typed = Named<XEdit>("RegisterEdit")->GetText(); }},
-           {60, [&] {
+           {60,
+            [&] {
                 best = FirstRecord();
                 key_after = ScreenManager::GetCurrentKey();
                 score_after = GetCurrentScore();
@@ -392,7 +412,8 @@ TEST(NameForm, TypedKeysReplaceThePromptAndEnterStoresTheNameAndGoesToTheMainMen
     EXPECT_EQ(best, "Ann : 640");
     EXPECT_EQ(key_after, "MAIN");
     EXPECT_EQ(score_after, 0);
-    EXPECT_NE(qmtest::ReadWholeFile(tree + "/HighScore/high_score.xml").find("Name=\"Ann\" Value=\"640\""), std::string::npos);
+    EXPECT_NE(qmtest::ReadWholeFile(tree + "/HighScore/high_score.xml").find("Name=\"Ann\" Value=\"640\""),
+              std::string::npos);
 }
 
 TEST(NameForm, OkStoresTheCleanedNameAndShowsTheTableCancelStoresNothing)
@@ -406,15 +427,18 @@ TEST(NameForm, OkStoresTheCleanedNameAndShowsTheTableCancelStoresNothing)
     int score_after_cancel = -1;
     std::string best_after_cancel;
     RunIn(tree, 80,
-          {{5, [] {
+          {{5,
+            [] {
                 SetCurrentScore(300);
                 ScreenManager::SwitchTo("NAME FORM");
             }},
-           {15, [] {
+           {15,
+            [] {
                 Named<XEdit>("RegisterEdit")->SetText("a.b-c'");
                 Named<XGraphButton>("OKButton")->OnClick();
             }},
-           {25, [&] {
+           {25,
+            [&] {
                 key_after_ok = ScreenManager::GetCurrentKey();
                 table = Captions(Named<XCustomListView>("MenuList"));
                 score_after_ok = GetCurrentScore();
@@ -423,12 +447,14 @@ TEST(NameForm, OkStoresTheCleanedNameAndShowsTheTableCancelStoresNothing)
             }},
            // The prompt left as it is stores its text without the brackets.
            {35, [] { Named<XGraphButton>("OKButton")->OnClick(); }},
-           {45, [&] {
+           {45,
+            [&] {
                 best_after_prompt = FirstRecord();
                 SetCurrentScore(50);
                 ScreenManager::SwitchTo("NAME FORM");
             }},
-           {55, [] {
+           {55,
+            [] {
                 Named<XEdit>("RegisterEdit")->SetText("Zed");
                 Named<XGraphButton>("CancelButton")->OnClick();
             }},
@@ -476,18 +502,21 @@ TEST(ChooserScreens, Snapshots)
         std::string size = resolution[0] == '8' ? "800" : "1024";
         std::string tree = TreeAt("chooser_shots_" + size, resolution);
         std::ofstream(tree + "/HighScore/high_score.xml") << ScoreFile({{"Ann", 900}, {"Bob", 450}});
-        std::string script = "120 keydown 42\n121 keydown 20\n123 keyup 20\n124 keyup 42\n126 keydown 18\n128 keyup 18\n"
-                             "130 keydown 19\n132 keyup 19\n134 keydown 19\n136 keyup 19\n140 shot " + dir + "/name_form_" +
-                             size + ".png\n" + "300 shot " + dir + "/high_scores_" + size + ".png\n" + "460 shot " + dir +
-                             "/load_game_denied_" + size + ".png\n";
+        std::string script =
+            "120 keydown 42\n121 keydown 20\n123 keyup 20\n124 keyup 42\n126 keydown 18\n128 keyup 18\n"
+            "130 keydown 19\n132 keyup 19\n134 keydown 19\n136 keyup 19\n140 shot " +
+            dir + "/name_form_" + size + ".png\n" + "300 shot " + dir + "/high_scores_" + size + ".png\n" +
+            "460 shot " + dir + "/load_game_denied_" + size + ".png\n";
         RunIn(tree, 470,
-              {{5, [] {
+              {{5,
+                [] {
                     SetCurrentScore(1250);
                     ScreenManager::SwitchTo("NAME FORM");
                 }},
                {150, [] { ScreenManager::SwitchTo("HIGH SCORES"); }},
                {310, [] { ScreenManager::SwitchTo("LOAD GAME"); }},
-               {450, [] {
+               {450,
+                [] {
                     ChooseGroup(" Expert ");
                     Named<XGraphButton>("OKButton")->OnClick();
                 }}},

@@ -69,8 +69,8 @@ TEST(EditorRules, GravitationWordsAreExactAndTheOffsetFollowsTheWidth)
     const struct {
         const char* word;
         int32_t code;
-    } cases[] = {{"up", 2},    {"down", 3},  {"left", 0}, {"right", 1}, {"none", 4},
-                 {"Down", -1}, {"down ", -1}, {"", -1},   {"stop", -1}};
+    } cases[] = {{"up", 2},    {"down", 3},   {"left", 0}, {"right", 1}, {"none", 4},
+                 {"Down", -1}, {"down ", -1}, {"", -1},    {"stop", -1}};
     for (const auto& c : cases) {
         EXPECT_EQ(EditorGravitationCode(c.word), c.code) << '"' << c.word << '"';
     }
@@ -84,63 +84,65 @@ TEST(EditorScreen, BuildsItsControlsAndPalettesAt800)
 {
     std::string tree = qmtest::CopyTree("editor_build");
     bool built = false;
-    qmtest::ScreenRun run(40, {
-        {10, [] { ScreenManager::SwitchTo("EDITOR"); }},
-        {12, [&] {
-             EditorScreen* e = Editor();
-             ASSERT_NE(e, nullptr);
-             built = true;
-             EXPECT_EQ(ScreenManager::GetCurrentKey(), "EDITOR");
-             EXPECT_EQ(e->y_offset, 0);
-             ASSERT_NE(e->level_name_edit, nullptr);
-             EXPECT_EQ(e->level_name_edit->GetTextOrEmpty(), "Test");
-             EXPECT_EQ(e->time_edit->GetTextOrEmpty(), "180");
-             EXPECT_EQ(e->gravitation_edit->GetTextOrEmpty(), "down");
-             EXPECT_EQ(e->size_y_edit->GetTop(), 575);
-             // Create takes the row below Save and Load down to the edge.
-             EXPECT_EQ(e->create_button->GetTop(), 575);
-             EXPECT_EQ(e->create_button->GetHeight(), 25);
-             ASSERT_NE(e->board, nullptr);
-             EXPECT_EQ(e->board->GetTop(), 135);
-             EXPECT_EQ(e->board->GetHeight(), 385);
-             // Every control lies on the screen, below the title bar.
-             XControl* placed[] = {e->level_name_edit, e->time_edit,      e->gravitation_edit, e->checksum_edit,
-                                   e->size_x_edit,     e->size_y_edit,    e->save_button,      e->load_button,
-                                   e->create_button,   e->board,          e->block_panel,      e->stone_panel,
-                                   e->collector_panel, e->sphere_panel,   e->bubble_panel,     e->fire_panel,
-                                   e->diamond_panel,   e->source_panel,   e->destination_panel};
-             for (XControl* c : placed) {
-                 ASSERT_NE(c, nullptr);
-                 EXPECT_GE(c->GetTop(), 25) << c->GetName();
-                 EXPECT_GE(c->GetLeft(), 0) << c->GetName();
-                 EXPECT_LE(c->GetLeft() + c->GetWidth(), 800) << c->GetName();
-                 EXPECT_LE(c->GetTop() + c->GetHeight(), 600) << c->GetName();
-             }
-             for (XToolBar* bar : {e->diamond_bar, e->source_bar, e->destination_bar})
-                 EXPECT_LE(bar->GetAbsLeft() + bar->GetWidth(), 800) << "every item shows";
-             const struct {
-                 const char* name;
-                 XToolBar* bar;
-                 int count;
-             } bars[] = {{"block", e->block_bar, 15},     {"stone", e->stone_bar, 3},
-                         {"collector", e->collector_bar, 4}, {"sphere", e->sphere_bar, 6},
-                         {"bubble", e->bubble_bar, 1},     {"fire", e->fire_bar, 1},
-                         {"diamond", e->diamond_bar, 4},   {"source", e->source_bar, 3},
-                         {"destination", e->destination_bar, 3}};
-             for (const auto& b : bars) {
-                 ASSERT_NE(b.bar, nullptr) << b.name;
-                 int count = 0;
-                 XListItems* items = b.bar->GetItems();
-                 for (items->First(); !items->AtEnd(); items->Next()) {
-                     ++count;
-                 }
-                 EXPECT_EQ(count, b.count) << b.name;
-             }
-             EXPECT_NE(e->block_bar->GetItems()->Find(0), nullptr) << "block 0 comes from folder 15";
-             EXPECT_FALSE(e->CaptionLabel != nullptr && e->CaptionLabel->IsVisible());
-             EXPECT_NE(e->CancelButton, nullptr);
-         }},
-    });
+    qmtest::ScreenRun run(
+        40, {
+                {10, [] { ScreenManager::SwitchTo("EDITOR"); }},
+                {12,
+                 [&] {
+                     EditorScreen* e = Editor();
+                     ASSERT_NE(e, nullptr);
+                     built = true;
+                     EXPECT_EQ(ScreenManager::GetCurrentKey(), "EDITOR");
+                     EXPECT_EQ(e->y_offset, 0);
+                     ASSERT_NE(e->level_name_edit, nullptr);
+                     EXPECT_EQ(e->level_name_edit->GetTextOrEmpty(), "Test");
+                     EXPECT_EQ(e->time_edit->GetTextOrEmpty(), "180");
+                     EXPECT_EQ(e->gravitation_edit->GetTextOrEmpty(), "down");
+                     EXPECT_EQ(e->size_y_edit->GetTop(), 575);
+                     // Create takes the row below Save and Load down to the edge.
+                     EXPECT_EQ(e->create_button->GetTop(), 575);
+                     EXPECT_EQ(e->create_button->GetHeight(), 25);
+                     ASSERT_NE(e->board, nullptr);
+                     EXPECT_EQ(e->board->GetTop(), 135);
+                     EXPECT_EQ(e->board->GetHeight(), 385);
+                     // Every control lies on the screen, below the title bar.
+                     XControl* placed[] = {e->level_name_edit, e->time_edit,    e->gravitation_edit, e->checksum_edit,
+                                           e->size_x_edit,     e->size_y_edit,  e->save_button,      e->load_button,
+                                           e->create_button,   e->board,        e->block_panel,      e->stone_panel,
+                                           e->collector_panel, e->sphere_panel, e->bubble_panel,     e->fire_panel,
+                                           e->diamond_panel,   e->source_panel, e->destination_panel};
+                     for (XControl* c : placed) {
+                         ASSERT_NE(c, nullptr);
+                         EXPECT_GE(c->GetTop(), 25) << c->GetName();
+                         EXPECT_GE(c->GetLeft(), 0) << c->GetName();
+                         EXPECT_LE(c->GetLeft() + c->GetWidth(), 800) << c->GetName();
+                         EXPECT_LE(c->GetTop() + c->GetHeight(), 600) << c->GetName();
+                     }
+                     for (XToolBar* bar : {e->diamond_bar, e->source_bar, e->destination_bar})
+                         EXPECT_LE(bar->GetAbsLeft() + bar->GetWidth(), 800) << "every item shows";
+                     const struct {
+                         const char* name;
+                         XToolBar* bar;
+                         int count;
+                     } bars[] = {{"block", e->block_bar, 15},           {"stone", e->stone_bar, 3},
+                                 {"collector", e->collector_bar, 4},    {"sphere", e->sphere_bar, 6},
+                                 {"bubble", e->bubble_bar, 1},          {"fire", e->fire_bar, 1},
+                                 {"diamond", e->diamond_bar, 4},        {"source", e->source_bar, 3},
+                                 {"destination", e->destination_bar, 3}};
+                     for (const auto& b : bars) {
+                         ASSERT_NE(b.bar, nullptr) << b.name;
+                         int count = 0;
+                         XListItems* items = b.bar->GetItems();
+                         for (items->First(); !items->AtEnd(); items->Next()) {
+                             ++count;
+                         }
+                         EXPECT_EQ(count, b.count) << b.name;
+                     }
+                     EXPECT_NE(e->block_bar->GetItems()->Find(0), nullptr) << "block 0 comes from folder 15";
+                     EXPECT_FALSE(e->CaptionLabel != nullptr && e->CaptionLabel->IsVisible());
+                     EXPECT_NE(e->CancelButton, nullptr);
+                 }},
+            });
     EXPECT_EQ(qmtest::RunInTree(tree, run), 0);
     EXPECT_TRUE(built);
     EXPECT_EQ(Editor(), nullptr) << "the screen is gone after the run";
@@ -159,24 +161,25 @@ TEST(EditorScreen, At1024TheEditsAndButtonsSitLowerAndTheBoardIsTaller)
     WriteText(options, text);
     bool seen = false;
     qmtest::ScreenRun run(30, {
-        {10, [] { ScreenManager::SwitchTo("EDITOR"); }},
-        {12, [&] {
-             EditorScreen* e = Editor();
-             ASSERT_NE(e, nullptr);
-             seen = true;
-             EXPECT_EQ(e->y_offset, 100);
-             EXPECT_EQ(e->level_name_edit->GetTop(), 625);
-             EXPECT_EQ(e->size_x_edit->GetTop(), 675);
-             EXPECT_EQ(e->save_button->GetTop(), 625);
-             EXPECT_EQ(e->create_button->GetTop(), 680);
-             EXPECT_EQ(e->create_button->GetHeight(), 30);
-             EXPECT_EQ(e->board->GetHeight(), 485);
-             EXPECT_EQ(e->diamond_panel->GetTop(), 215) << "the palettes do not move";
-             EXPECT_EQ(e->diamond_panel->GetLeft(), 625);
-             EXPECT_EQ(e->diamond_panel->GetWidth(), 212);
-             EXPECT_EQ(e->source_panel->GetWidth(), 312);
-         }},
-    });
+                                  {10, [] { ScreenManager::SwitchTo("EDITOR"); }},
+                                  {12,
+                                   [&] {
+                                       EditorScreen* e = Editor();
+                                       ASSERT_NE(e, nullptr);
+                                       seen = true;
+                                       EXPECT_EQ(e->y_offset, 100);
+                                       EXPECT_EQ(e->level_name_edit->GetTop(), 625);
+                                       EXPECT_EQ(e->size_x_edit->GetTop(), 675);
+                                       EXPECT_EQ(e->save_button->GetTop(), 625);
+                                       EXPECT_EQ(e->create_button->GetTop(), 680);
+                                       EXPECT_EQ(e->create_button->GetHeight(), 30);
+                                       EXPECT_EQ(e->board->GetHeight(), 485);
+                                       EXPECT_EQ(e->diamond_panel->GetTop(), 215) << "the palettes do not move";
+                                       EXPECT_EQ(e->diamond_panel->GetLeft(), 625);
+                                       EXPECT_EQ(e->diamond_panel->GetWidth(), 212);
+                                       EXPECT_EQ(e->source_panel->GetWidth(), 312);
+                                   }},
+                              });
     EXPECT_EQ(qmtest::RunInTree(tree, run), 0);
     EXPECT_TRUE(seen);
 }
@@ -191,66 +194,71 @@ TEST(EditorScreen, CreatePlaceSaveAndLoadBack)
     int kind_after_load = -1;
     int param_after_load = -1;
     bool loading_refuses_save = false;
-    qmtest::ScreenRun run(260, {
-        {10, [] { ScreenManager::SwitchTo("EDITOR"); }},
-        {12, [&] {
-             EditorScreen* e = Editor();
-             ASSERT_NE(e, nullptr);
-             EXPECT_EQ(GetCellAt(0, 0), nullptr) << "the board starts without cells";
-             EXPECT_FALSE(e->grid_panel->IsVisible()) << "no grid before the level has a size";
-             EditorCreateLevel(e);
-             ASSERT_NE(GetCellAt(9, 9), nullptr);
-             EXPECT_TRUE(e->grid_panel->IsVisible());
-             EXPECT_EQ(e->grid_panel->GetWidth(), 10 * 41 + 1);
-             EXPECT_EQ(GetCellAt(10, 0), nullptr);
-             ClickCell(1, 1);
-             EXPECT_EQ(GetCellAt(1, 1)->GetKind(), Fly) << "before any palette click a cell becomes empty";
-             ClickPalette(e->sphere_bar, 2);
-             ClickCell(3, 4);
-             ClickPalette(e->block_bar, 0);
-             EXPECT_EQ(TheLevel().editor_tool, 1);
-             EXPECT_EQ(TheLevel().editor_variant, 0) << "the first block item is block 0";
-             ClickCell(0, 0);
-             EXPECT_FALSE(e->sphere_bar->GetItems()->Find(2)->IsPushed()) << "only the palette last picked keeps its item";
-             ClickPalette(e->source_bar, 1);
-             ClickCell(5, 5);
-             ClickPalette(e->destination_bar, 1);
-             ClickCell(6, 6);
-             e->level_name_edit->SetText("t_editor");
-             e->gravitation_edit->SetText("none");
-             EditorSaveLevel(e);
-             saved_ok = ReadLevelData(file, saved, error);
-         }},
-        {14, [] { ScreenManager::SwitchTo("MAIN"); }},
-        {16, [] { ScreenManager::SwitchTo("EDITOR"); }},
-        {18, [&] {
-             EditorScreen* e = Editor();
-             ASSERT_NE(e, nullptr);
-             EXPECT_EQ(GetCellAt(3, 4), nullptr) << "a new visit starts with an empty board";
-             e->level_name_edit->SetText("t_editor");
-             EditorLoadLevel(e);
-             EXPECT_TRUE(e->IsLoading());
-             EditorSaveLevel(e);
-             loading_refuses_save = e->IsLoading();
-         }},
-        {250, [&] {
-             EditorScreen* e = Editor();
-             ASSERT_NE(e, nullptr);
-             EXPECT_FALSE(e->IsLoading()) << "100 rows load in about 100 ticks";
-             EXPECT_EQ(TheLevel().current_board, e->board);
-             EXPECT_EQ(GetBoardMode(), kBoardModeEditorLoad) << "play input stays off in the editor";
-             if (GameCell* cell = GetCellAt(3, 4)) {
-                 kind_after_load = cell->GetKind();
-                 param_after_load = cell->GetParam();
-             }
-             if (GameCell* cell = GetCellAt(5, 5)) {
-                 EXPECT_EQ(cell->GetKind(), TeleportSource);
-             }
-             if (GameCell* cell = GetCellAt(0, 0)) {
-                 EXPECT_EQ(cell->GetKind(), Block);
-             }
-         }},
-    });
+    qmtest::ScreenRun run(
+        260, {
+                 {10, [] { ScreenManager::SwitchTo("EDITOR"); }},
+                 {12,
+                  [&] {
+                      EditorScreen* e = Editor();
+                      ASSERT_NE(e, nullptr);
+                      EXPECT_EQ(GetCellAt(0, 0), nullptr) << "the board starts without cells";
+                      EXPECT_FALSE(e->grid_panel->IsVisible()) << "no grid before the level has a size";
+                      EditorCreateLevel(e);
+                      ASSERT_NE(GetCellAt(9, 9), nullptr);
+                      EXPECT_TRUE(e->grid_panel->IsVisible());
+                      EXPECT_EQ(e->grid_panel->GetWidth(), 10 * 41 + 1);
+                      EXPECT_EQ(GetCellAt(10, 0), nullptr);
+                      ClickCell(1, 1);
+                      EXPECT_EQ(GetCellAt(1, 1)->GetKind(), Fly) << "before any palette click a cell becomes empty";
+                      ClickPalette(e->sphere_bar, 2);
+                      ClickCell(3, 4);
+                      ClickPalette(e->block_bar, 0);
+                      EXPECT_EQ(TheLevel().editor_tool, 1);
+                      EXPECT_EQ(TheLevel().editor_variant, 0) << "the first block item is block 0";
+                      ClickCell(0, 0);
+                      EXPECT_FALSE(e->sphere_bar->GetItems()->Find(2)->IsPushed())
+                          << "only the palette last picked keeps its item";
+                      ClickPalette(e->source_bar, 1);
+                      ClickCell(5, 5);
+                      ClickPalette(e->destination_bar, 1);
+                      ClickCell(6, 6);
+                      e->level_name_edit->SetText("t_editor");
+                      e->gravitation_edit->SetText("none");
+                      EditorSaveLevel(e);
+                      saved_ok = ReadLevelData(file, saved, error);
+                  }},
+                 {14, [] { ScreenManager::SwitchTo("MAIN"); }},
+                 {16, [] { ScreenManager::SwitchTo("EDITOR"); }},
+                 {18,
+                  [&] {
+                      EditorScreen* e = Editor();
+                      ASSERT_NE(e, nullptr);
+                      EXPECT_EQ(GetCellAt(3, 4), nullptr) << "a new visit starts with an empty board";
+                      e->level_name_edit->SetText("t_editor");
+                      EditorLoadLevel(e);
+                      EXPECT_TRUE(e->IsLoading());
+                      EditorSaveLevel(e);
+                      loading_refuses_save = e->IsLoading();
+                  }},
+                 {250,
+                  [&] {
+                      EditorScreen* e = Editor();
+                      ASSERT_NE(e, nullptr);
+                      EXPECT_FALSE(e->IsLoading()) << "100 rows load in about 100 ticks";
+                      EXPECT_EQ(TheLevel().current_board, e->board);
+                      EXPECT_EQ(GetBoardMode(), kBoardModeEditorLoad) << "play input stays off in the editor";
+                      if (GameCell* cell = GetCellAt(3, 4)) {
+                          kind_after_load = cell->GetKind();
+                          param_after_load = cell->GetParam();
+                      }
+                      if (GameCell* cell = GetCellAt(5, 5)) {
+                          EXPECT_EQ(cell->GetKind(), TeleportSource);
+                      }
+                      if (GameCell* cell = GetCellAt(0, 0)) {
+                          EXPECT_EQ(cell->GetKind(), Block);
+                      }
+                  }},
+             });
     EXPECT_EQ(qmtest::RunInTree(tree, run), 0);
     // The whole-level reader also refuses a check value that does not
     // match, as the play screen does.
@@ -285,18 +293,18 @@ TEST(EditorScreen, LoadThenSaveWritesTheLevelAsItWas)
         // The load goes square by square: room for level 10 to finish.
         int start = 12 + 150 * i;
         steps.emplace(start, [&, i] {
-                             EditorScreen* e = Editor();
-                             ASSERT_NE(e, nullptr);
-                             e->level_name_edit->SetText(names[i]);
-                             EditorLoadLevel(e);
-                         });
+            EditorScreen* e = Editor();
+            ASSERT_NE(e, nullptr);
+            e->level_name_edit->SetText(names[i]);
+            EditorLoadLevel(e);
+        });
         steps.emplace(start + 140, [&, i] {
-                             EditorScreen* e = Editor();
-                             ASSERT_NE(e, nullptr);
-                             EXPECT_FALSE(e->IsLoading()) << names[i];
-                             shown_time[i] = e->time_edit->GetTextOrEmpty();
-                             EditorSaveLevel(e);
-                         });
+            EditorScreen* e = Editor();
+            ASSERT_NE(e, nullptr);
+            EXPECT_FALSE(e->IsLoading()) << names[i];
+            shown_time[i] = e->time_edit->GetTextOrEmpty();
+            EditorSaveLevel(e);
+        });
     }
     qmtest::ScreenRun run(330, steps);
     EXPECT_EQ(qmtest::RunInTree(tree, run), 0);
@@ -320,13 +328,15 @@ TEST(EditorScreen, SaveRefusesATimeTheReaderRefuses)
     std::vector<std::string> statuses;
     qmtest::FrameSteps steps = {
         {10, [] { ScreenManager::SwitchTo("EDITOR"); }},
-        {12, [] {
+        {12,
+         [] {
              EditorScreen* e = Editor();
              ASSERT_NE(e, nullptr);
              e->level_name_edit->SetText("level_10");
              EditorLoadLevel(e);
          }},
-        {150, [&] {
+        {150,
+         [&] {
              EditorScreen* e = Editor();
              ASSERT_NE(e, nullptr);
              ASSERT_FALSE(e->IsLoading());
@@ -355,7 +365,11 @@ TEST(EditorScreen, SaveRefusesALevelItsBoardDoesNotShow)
 {
     std::string tree = qmtest::CopyTree("editor_save_unshown");
     std::string before = qmtest::ReadWholeFile(LevelFile(tree, "level_1"));
-    struct Case { const char* name; bool play_first; const char* level; };
+    struct Case {
+        const char* name;
+        bool play_first;
+        const char* level;
+    };
     const Case cases[] = {
         {"after play", true, "level_1"},
         {"a fresh editor", false, "t_fresh"},
@@ -366,7 +380,8 @@ TEST(EditorScreen, SaveRefusesALevelItsBoardDoesNotShow)
         int edit_at = c.play_first ? 382 : 12;
         qmtest::FrameSteps steps = {
             {10, [&] { ScreenManager::SwitchTo(c.play_first ? "NEW GAME" : "EDITOR"); }},
-            {edit_at, [&] {
+            {edit_at,
+             [&] {
                  EditorScreen* e = Editor();
                  ASSERT_NE(e, nullptr) << c.name;
                  e->level_name_edit->SetText(c.level);
@@ -395,17 +410,18 @@ TEST(EditorScreen, ASaveThatFailsIsToldToThePlayer)
     std::filesystem::create_directory(LevelFile(tree, "t_blocked"));
     std::string notice;
     qmtest::ScreenRun run(20, {
-        {10, [] { ScreenManager::SwitchTo("EDITOR"); }},
-        {12, [&] {
-             EditorScreen* e = Editor();
-             ASSERT_NE(e, nullptr);
-             EditorCreateLevel(e);
-             e->level_name_edit->SetText("t_blocked");
-             ClearNotices();
-             EditorSaveLevel(e);
-             notice = TakeNotice();
-         }},
-    });
+                                  {10, [] { ScreenManager::SwitchTo("EDITOR"); }},
+                                  {12,
+                                   [&] {
+                                       EditorScreen* e = Editor();
+                                       ASSERT_NE(e, nullptr);
+                                       EditorCreateLevel(e);
+                                       e->level_name_edit->SetText("t_blocked");
+                                       ClearNotices();
+                                       EditorSaveLevel(e);
+                                       notice = TakeNotice();
+                                   }},
+                              });
     EXPECT_EQ(qmtest::RunInTree(tree, run), 0);
     EXPECT_EQ(notice, "LEVEL NOT SAVED");
     EXPECT_TRUE(std::filesystem::is_directory(LevelFile(tree, "t_blocked")));
@@ -425,52 +441,60 @@ TEST(EditorScreen, RefusesUnplainNamesOversizedBoardsAndMissingLevels)
     std::vector<std::string> before;
     std::vector<std::string> after;
     qmtest::ScreenRun run(40, {
-        {10, [] { ScreenManager::SwitchTo("EDITOR"); }},
-        {12, [&] {
-             EditorScreen* e = Editor();
-             ASSERT_NE(e, nullptr);
-             EditorCreateLevel(e);
-             before = files_now();
-             struct Refused {
-                 std::string name;
-                 const char* status;
-             };
-             const std::string plain = "Use only letters, digits, _ and -";
-             const std::string longer = "At most 32 characters in a name";
-             const Refused refused[] = {
-                 {"../evil", plain.c_str()}, {"..\\evil", plain.c_str()}, {"a/b", plain.c_str()},
-                 {"/tmp/evil", plain.c_str()}, {"", plain.c_str()}, {"a b", plain.c_str()}, {"a.b", plain.c_str()},
-                 // Typed whole, never cut to a name that may be another level's.
-                 {std::string(33, 'a'), longer.c_str()}, {"level_1" + std::string(40, 'x'), longer.c_str()},
-             };
-             for (const Refused& r : refused) {
-                 SCOPED_TRACE(r.name);
-                 e->level_name_edit->SetText(r.name);
-                 EXPECT_EQ(e->level_name_edit->GetTextOrEmpty(), r.name);
-                 EditorSaveLevel(e);
-                 EXPECT_EQ(e->status_label->GetCaption(), r.status);
-                 EditorLoadLevel(e);
-                 EXPECT_EQ(e->status_label->GetCaption(), r.status);
-                 EXPECT_FALSE(e->IsLoading());
-             }
-             EXPECT_NE(GetCellAt(9, 9), nullptr) << "a refused load keeps the board";
-             e->level_name_edit->SetText("no_such_level");
-             EditorLoadLevel(e);
-             EXPECT_FALSE(e->IsLoading());
-             EXPECT_NE(GetCellAt(9, 9), nullptr) << "a missing level keeps the board";
-             for (const char* size : {"26", "0", "-3", "x"}) {
-                 e->size_x_edit->SetText(size);
-                 EditorCreateLevel(e);
-                 EXPECT_EQ(GetLevelSizeX(), 10) << size;
-             }
-             e->size_x_edit->SetText("5");
-             e->size_y_edit->SetText("5");
-             EditorCreateLevel(e);
-             EXPECT_EQ(GetCellAt(7, 7), nullptr) << "a smaller board leaves no cells beyond it";
-             EXPECT_NE(GetCellAt(4, 4), nullptr);
-             after = files_now();
-         }},
-    });
+                                  {10, [] { ScreenManager::SwitchTo("EDITOR"); }},
+                                  {12,
+                                   [&] {
+                                       EditorScreen* e = Editor();
+                                       ASSERT_NE(e, nullptr);
+                                       EditorCreateLevel(e);
+                                       before = files_now();
+                                       struct Refused {
+                                           std::string name;
+                                           const char* status;
+                                       };
+                                       const std::string plain = "Use only letters, digits, _ and -";
+                                       const std::string longer = "At most 32 characters in a name";
+                                       const Refused refused[] = {
+                                           {"../evil", plain.c_str()},
+                                           {"..\\evil", plain.c_str()},
+                                           {"a/b", plain.c_str()},
+                                           {"/tmp/evil", plain.c_str()},
+                                           {"", plain.c_str()},
+                                           {"a b", plain.c_str()},
+                                           {"a.b", plain.c_str()},
+                                           // Typed whole, never cut to a name that may be another level's.
+                                           {std::string(33, 'a'), longer.c_str()},
+                                           {"level_1" + std::string(40, 'x'), longer.c_str()},
+                                       };
+                                       for (const Refused& r : refused) {
+                                           SCOPED_TRACE(r.name);
+                                           e->level_name_edit->SetText(r.name);
+                                           EXPECT_EQ(e->level_name_edit->GetTextOrEmpty(), r.name);
+                                           EditorSaveLevel(e);
+                                           EXPECT_EQ(e->status_label->GetCaption(), r.status);
+                                           EditorLoadLevel(e);
+                                           EXPECT_EQ(e->status_label->GetCaption(), r.status);
+                                           EXPECT_FALSE(e->IsLoading());
+                                       }
+                                       EXPECT_NE(GetCellAt(9, 9), nullptr) << "a refused load keeps the board";
+                                       e->level_name_edit->SetText("no_such_level");
+                                       EditorLoadLevel(e);
+                                       EXPECT_FALSE(e->IsLoading());
+                                       EXPECT_NE(GetCellAt(9, 9), nullptr) << "a missing level keeps the board";
+                                       for (const char* size : {"26", "0", "-3", "x"}) {
+                                           e->size_x_edit->SetText(size);
+                                           EditorCreateLevel(e);
+                                           EXPECT_EQ(GetLevelSizeX(), 10) << size;
+                                       }
+                                       e->size_x_edit->SetText("5");
+                                       e->size_y_edit->SetText("5");
+                                       EditorCreateLevel(e);
+                                       EXPECT_EQ(GetCellAt(7, 7), nullptr)
+                                           << "a smaller board leaves no cells beyond it";
+                                       EXPECT_NE(GetCellAt(4, 4), nullptr);
+                                       after = files_now();
+                                   }},
+                              });
     EXPECT_EQ(qmtest::RunInTree(tree, run), 0);
     EXPECT_FALSE(before.empty());
     EXPECT_EQ(after, before) << "a refused name writes nothing anywhere";
@@ -483,37 +507,42 @@ TEST(EditorScreen, AfterPlayTheEditorsCellsTakeNoPlayInput)
     bool played = false;
     bool checked = false;
     qmtest::ScreenRun run(420, {
-        {10, [] { ScreenManager::SwitchTo("NEW GAME"); }},
-        {380, [&] {
-             played = ScreenManager::GetCurrentKey() == "NEW GAME" && TheLevel().current_board != nullptr;
-             ScreenManager::SwitchTo("EDITOR");
-         }},
-        {382, [&] {
-             EditorScreen* e = Editor();
-             ASSERT_NE(e, nullptr);
-             EXPECT_EQ(TheLevel().current_board, nullptr) << "the play screen's board is not published any more";
-             EXPECT_EQ(GetBoardMode(), kBoardModeEditorLoad);
-             EXPECT_FALSE(IsRoundRunning());
-             EditorCreateLevel(e);
-             ClickPalette(e->sphere_bar, 1);
-             ClickCell(3, 3);
-             // A press and release on the sphere, as a drag of play would be.
-             GameCell* cell = GetCellAt(3, 3);
-             ASSERT_NE(cell, nullptr);
-             cell->OnMouseDown();
-             cell->OnMouseUp();
-             cell->OnClick();
-             checked = true;
-         }},
-        {400, [&] {
-             GameCell* cell = GetCellAt(3, 3);
-             ASSERT_NE(cell, nullptr);
-             EXPECT_EQ(cell->GetKind(), Sphere) << "the sphere stays where it was placed";
-             GameCell* right = GetCellAt(4, 3);
-             ASSERT_NE(right, nullptr);
-             EXPECT_EQ(right->GetKind(), Fly);
-         }},
-    });
+                                   {10, [] { ScreenManager::SwitchTo("NEW GAME"); }},
+                                   {380,
+                                    [&] {
+                                        played = ScreenManager::GetCurrentKey() == "NEW GAME" &&
+                                                 TheLevel().current_board != nullptr;
+                                        ScreenManager::SwitchTo("EDITOR");
+                                    }},
+                                   {382,
+                                    [&] {
+                                        EditorScreen* e = Editor();
+                                        ASSERT_NE(e, nullptr);
+                                        EXPECT_EQ(TheLevel().current_board, nullptr)
+                                            << "the play screen's board is not published any more";
+                                        EXPECT_EQ(GetBoardMode(), kBoardModeEditorLoad);
+                                        EXPECT_FALSE(IsRoundRunning());
+                                        EditorCreateLevel(e);
+                                        ClickPalette(e->sphere_bar, 1);
+                                        ClickCell(3, 3);
+                                        // A press and release on the sphere, as a drag of play would be.
+                                        GameCell* cell = GetCellAt(3, 3);
+                                        ASSERT_NE(cell, nullptr);
+                                        cell->OnMouseDown();
+                                        cell->OnMouseUp();
+                                        cell->OnClick();
+                                        checked = true;
+                                    }},
+                                   {400,
+                                    [&] {
+                                        GameCell* cell = GetCellAt(3, 3);
+                                        ASSERT_NE(cell, nullptr);
+                                        EXPECT_EQ(cell->GetKind(), Sphere) << "the sphere stays where it was placed";
+                                        GameCell* right = GetCellAt(4, 3);
+                                        ASSERT_NE(right, nullptr);
+                                        EXPECT_EQ(right->GetKind(), Fly);
+                                    }},
+                               });
     EXPECT_EQ(qmtest::RunInTree(tree, run), 0);
     EXPECT_TRUE(played) << "the play screen had a board before the switch";
     EXPECT_TRUE(checked);
@@ -527,30 +556,31 @@ TEST(EditorScreen, OnePaletteItemFramedReadableSelectionAndCheckValueInsideItsFi
     std::string tree = qmtest::CopyTree("editor_looks");
     bool checked = false;
     qmtest::ScreenRun run(40, {
-        {10, [] { ScreenManager::SwitchTo("EDITOR"); }},
-        {12, [&] {
-             EditorScreen* e = Editor();
-             ASSERT_NE(e, nullptr);
-             checked = true;
-             ClickPalette(e->sphere_bar, 2);
-             ClickPalette(e->diamond_bar, 1);
-             ClickPalette(e->source_bar, 1);
-             EXPECT_EQ(e->sphere_bar->GetItems()->GetPushedItem(), nullptr);
-             EXPECT_EQ(e->diamond_bar->GetItems()->GetPushedItem(), nullptr);
-             EXPECT_NE(e->source_bar->GetItems()->GetPushedItem(), nullptr);
-             EXPECT_FALSE(e->sphere_bar->GetItems()->Find(2)->IsPushed());
+                                  {10, [] { ScreenManager::SwitchTo("EDITOR"); }},
+                                  {12,
+                                   [&] {
+                                       EditorScreen* e = Editor();
+                                       ASSERT_NE(e, nullptr);
+                                       checked = true;
+                                       ClickPalette(e->sphere_bar, 2);
+                                       ClickPalette(e->diamond_bar, 1);
+                                       ClickPalette(e->source_bar, 1);
+                                       EXPECT_EQ(e->sphere_bar->GetItems()->GetPushedItem(), nullptr);
+                                       EXPECT_EQ(e->diamond_bar->GetItems()->GetPushedItem(), nullptr);
+                                       EXPECT_NE(e->source_bar->GetItems()->GetPushedItem(), nullptr);
+                                       EXPECT_FALSE(e->sphere_bar->GetItems()->Find(2)->IsPushed());
 
-             e->level_name_edit->SelectAll(true);
-             XCanvas* canvas = e->level_name_edit->GetCanvas();
-             ASSERT_NE(canvas, nullptr);
-             // Under the selection, between the letters' strokes.
-             EXPECT_NE(canvas->GetPixel(4, 6), 0x00FF00u);
+                                       e->level_name_edit->SelectAll(true);
+                                       XCanvas* canvas = e->level_name_edit->GetCanvas();
+                                       ASSERT_NE(canvas, nullptr);
+                                       // Under the selection, between the letters' strokes.
+                                       EXPECT_NE(canvas->GetPixel(4, 6), 0x00FF00u);
 
-             XCaption widest(e->checksum_edit->GetFont(), 0, 0, 0, "-2147483648");
-             widest.Update();
-             EXPECT_LE(widest.GetWidth() + 4, e->checksum_edit->GetWidth());
-         }},
-    });
+                                       XCaption widest(e->checksum_edit->GetFont(), 0, 0, 0, "-2147483648");
+                                       widest.Update();
+                                       EXPECT_LE(widest.GetWidth() + 4, e->checksum_edit->GetWidth());
+                                   }},
+                              });
     EXPECT_EQ(qmtest::RunInTree(tree, run), 0);
     EXPECT_TRUE(checked);
 }

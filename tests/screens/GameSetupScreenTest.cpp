@@ -109,14 +109,14 @@ TEST(BackgroundSetup, PictureNamesFollowTheStartUpRule)
     std::vector<std::string> got;
     std::string desktop_folder;
     Steps steps{{5, [&] {
-        desktop_folder = XPathResolver().ResolvePath("$CurrentDir\\$Desktop");
-        std::string stored = OptionsStore::GetOption(kResolution);
-        for (const Case& c : cases) {
-            OptionsStore::SetOption(kResolution, c.resolution);
-            got.push_back(BackgroundPicturePath(c.name));
-        }
-        OptionsStore::SetOption(kResolution, stored);
-    }}};
+                     desktop_folder = XPathResolver().ResolvePath("$CurrentDir\\$Desktop");
+                     std::string stored = OptionsStore::GetOption(kResolution);
+                     for (const Case& c : cases) {
+                         OptionsStore::SetOption(kResolution, c.resolution);
+                         got.push_back(BackgroundPicturePath(c.name));
+                     }
+                     OptionsStore::SetOption(kResolution, stored);
+                 }}};
     HookedRun run(6, "", Script(steps));
     ASSERT_EQ(RunInTree(tree, run), 0);
     ASSERT_EQ(got.size(), std::size(cases));
@@ -184,26 +184,31 @@ TEST(BackgroundSetup, AClickPreviewsApplyAndOkStoreAndChangeTheDesktopAndARestar
     std::string key_after_ok, key_after_cancel, desktop_after_restart;
     Steps steps{
         {5, [] { ScreenManager::SwitchTo("GAME SETUP"); }},
-        {50, [&] {
+        {50,
+         [&] {
              ClickItem("SKY");
              note("click");
          }},
-        {52, [&] {
+        {52,
+         [&] {
              Click("ApplyButton");
              note("apply");
          }},
-        {54, [&] {
+        {54,
+         [&] {
              ClickItem("OCEAN");
              Click("OKButton");
              note("ok");
          }},
         {56, [&] { key_after_ok = ScreenManager::GetCurrentKey(); }},
         {60, [] { ScreenManager::SwitchTo("GAME SETUP"); }},
-        {100, [&] {
+        {100,
+         [&] {
              ClickItem("DEFAULT");
              Click("CancelButtton");
          }},
-        {102, [&] {
+        {102,
+         [&] {
              key_after_cancel = ScreenManager::GetCurrentKey();
              note("cancel");
              SetStartScreenName("MAIN");
@@ -250,8 +255,8 @@ TEST(BackgroundSetup, ANameThatLeadsOutOfTheDesktopFolderIsNeitherShownNorStored
                  }}};
     HookedRun run(52, "", Script(steps));
     ASSERT_EQ(RunInTree(tree, run), 0);
-    EXPECT_TRUE(EndsWith(preview_texture, "\\empty.bmp")) << "the preview shows its empty frame, not "
-                                                          << preview_texture;
+    EXPECT_TRUE(EndsWith(preview_texture, "\\empty.bmp"))
+        << "the preview shows its empty frame, not " << preview_texture;
     EXPECT_EQ(pushed, "");
     EXPECT_EQ(option_after, "..\\Options\\options");
     EXPECT_EQ(file_after, file_before) << "Apply saves nothing for such a name";

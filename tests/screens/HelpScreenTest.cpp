@@ -148,8 +148,10 @@ TEST(HelpPages, TheSecondPagePlaysFiveSamplesAtTheirPlaces)
         int later_frame = -1;
         bool attached = false;
     };
-    Spot spots[] = {{"\\Diamond\\1\\default.bmp", 397, 190}, {"\\Diamond\\2\\default.bmp", 477, 190},
-                    {"\\Diamond\\3\\default.bmp", 557, 190}, {"\\Fire\\default.bmp", 387, 450},
+    Spot spots[] = {{"\\Diamond\\1\\default.bmp", 397, 190},
+                    {"\\Diamond\\2\\default.bmp", 477, 190},
+                    {"\\Diamond\\3\\default.bmp", 557, 190},
+                    {"\\Fire\\default.bmp", 387, 450},
                     {"\\Bubble\\default.bmp", 612, 450}};
     auto look = [&spots](bool first) {
         for (Spot& spot : spots) {
@@ -161,9 +163,7 @@ TEST(HelpPages, TheSecondPagePlaysFiveSamplesAtTheirPlaces)
             spot.attached = AnimationLibrary::IsAttached(image);
         }
     };
-    Steps steps{{5, [] { ScreenManager::SwitchTo("HELP2"); }},
-                {40, [&] { look(true); }},
-                {47, [&] { look(false); }}};
+    Steps steps{{5, [] { ScreenManager::SwitchTo("HELP2"); }}, {40, [&] { look(true); }}, {47, [&] { look(false); }}};
     HookedRun run(50, "", Script(steps));
     ASSERT_EQ(RunInTree(tree, run), 0);
     for (const Spot& spot : spots) {
@@ -187,7 +187,8 @@ TEST(HelpPages, LinkButtonsOpenOnlyWebAddressesAndStayOnThePage)
     };
     Steps steps{
         {5, [] { ScreenManager::SwitchTo("HELP4"); }},
-        {50, [&] {
+        {50,
+         [&] {
              info_left = Named<XHyperButton>("TarvineInfoHyperButton")->GetLeft();
              for (const char* name : {"TarvineGamesHyperButton", "TarvineSupportHyperButton"}) {
                  aligned.push_back(Named<XHyperButton>(name)->GetLeft());

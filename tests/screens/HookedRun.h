@@ -25,8 +25,7 @@ class HookedRun : public HeadlessRunner {
 public:
     HookedRun(int frames, const std::string& input, std::function<void(int frame)> x_hook)
         : HeadlessRunner(Options(frames, input)), hook(std::move(x_hook))
-    {
-    }
+    {}
     void FrameEnded(int frame, double work_ms) override
     {
         HeadlessRunner::FrameEnded(frame, work_ms);

@@ -42,8 +42,7 @@ class PointerRun : public HeadlessRunner {
 public:
     PointerRun(int frames, std::map<int, PointerStep> x_steps)
         : HeadlessRunner(Options(frames)), steps(std::move(x_steps)), last_frame(frames)
-    {
-    }
+    {}
     void FrameStarted(int frame) override
     {
         HeadlessRunner::FrameStarted(frame);

@@ -22,8 +22,7 @@ class ScreenRun : public HeadlessRunner {
 public:
     ScreenRun(int frames, FrameSteps x_ended, FrameSteps x_mid = {})
         : HeadlessRunner(Options(frames)), ended(std::move(x_ended)), mid(std::move(x_mid))
-    {
-    }
+    {}
     void FramePresented(int frame) override
     {
         HeadlessRunner::FramePresented(frame);

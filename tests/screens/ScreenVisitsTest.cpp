@@ -30,9 +30,10 @@ Counts Now()
 
 TEST(ScreenVisits, RepeatedVisitsLeaveNoObjectBehind)
 {
-    const std::vector<std::string> round = {"OPTIONS", "AUDIO SETUP", "OPTIONS", "CONTROLLER SETUP", "OPTIONS",
-                                            "DISPLAY SETUP", "OPTIONS", "GAME SETUP", "OPTIONS", "MAIN",
-                                            "HIGH SCORES", "MAIN", "HELP", "MAIN", "LOAD GAME", "MAIN"};
+    const std::vector<std::string> round = {"OPTIONS", "AUDIO SETUP",   "OPTIONS",     "CONTROLLER SETUP",
+                                            "OPTIONS", "DISPLAY SETUP", "OPTIONS",     "GAME SETUP",
+                                            "OPTIONS", "MAIN",          "HIGH SCORES", "MAIN",
+                                            "HELP",    "MAIN",          "LOAD GAME",   "MAIN"};
     const int rounds = 4;
     const int step = 30; // frames per screen
     const int round_frames = step * static_cast<int>(round.size());

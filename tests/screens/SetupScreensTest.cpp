@@ -61,13 +61,34 @@ TEST(ControllerSetup, KeyNamesFollowTheKeyCodeMap)
         const char* name;
     };
     const Row rows[] = {
-        {0, ""},           {203, "ARROW LEFT"}, {205, "ARROW RIGHT"}, {200, "ARROW UP"}, {208, "ARROW DOWN"},
-        {30, "a"},         {50, "m"},           {57, "SPACE"},        {2, "1"},         {11, "0"},
-        {12, "-"},         {74, "-"},           {43, "\\"},           {86, "\\"},       {41, "`"},
-        {53, "/"},         {181, "/"},          {55, "*"},            {78, "+"},        {115, "?"},
-        {1, ""},           {28, ""},            {156, ""},            {75, ""},         {15, ""},
+        {0, ""},
+        {203, "ARROW LEFT"},
+        {205, "ARROW RIGHT"},
+        {200, "ARROW UP"},
+        {208, "ARROW DOWN"},
+        {30, "a"},
+        {50, "m"},
+        {57, "SPACE"},
+        {2, "1"},
+        {11, "0"},
+        {12, "-"},
+        {74, "-"},
+        {43, "\\"},
+        {86, "\\"},
+        {41, "`"},
+        {53, "/"},
+        {181, "/"},
+        {55, "*"},
+        {78, "+"},
+        {115, "?"},
+        {1, ""},
+        {28, ""},
+        {156, ""},
+        {75, ""},
+        {15, ""},
         // Only the low 16 bits count (stored codes are taken as they are).
-        {0x100 + 29, "A"}, {0x10000 + 30, "a"},
+        {0x100 + 29, "A"},
+        {0x10000 + 30, "a"},
     };
     for (const Row& row : rows) {
         EXPECT_EQ(ControllerSetupScreen::ControllerKeyName(row.code), row.name) << "code " << row.code;

@@ -21,16 +21,18 @@ TEST(ShellRun, ARestartKeepsTheWindowAndOpensTheRememberedScreen)
     std::uint32_t window_after = 0;
     std::string screen_after;
     qmtest::ScreenRun run(90, {
-        {20, [&] { window_before = host::Window::Get().Id(); }},
-        {30, [&] {
-             SetStartScreenName("OPTIONS");
-             SetRestartRequested(true);
-         }},
-        {60, [&] {
-             window_after = host::Window::Get().Id();
-             screen_after = ScreenManager::GetCurrentKey();
-         }},
-    });
+                                  {20, [&] { window_before = host::Window::Get().Id(); }},
+                                  {30,
+                                   [&] {
+                                       SetStartScreenName("OPTIONS");
+                                       SetRestartRequested(true);
+                                   }},
+                                  {60,
+                                   [&] {
+                                       window_after = host::Window::Get().Id();
+                                       screen_after = ScreenManager::GetCurrentKey();
+                                   }},
+                              });
     EXPECT_EQ(qmtest::RunInTree(tree, run), 0);
     EXPECT_NE(window_before, 0u);
     EXPECT_EQ(window_after, window_before);
@@ -47,24 +49,25 @@ TEST(ShellRun, SwitchesAreDeferredAndAKeyWithoutAScreenShowsTheMainMenu)
     std::string after_two;
     std::string after_unknown;
     bool desktop_visible = false;
-    qmtest::ScreenRun run(
-        60,
-        {
-            {20, [&] { after_two = ScreenManager::GetCurrentKey(); }},
-            {30, [&] {
-                 after_unknown = ScreenManager::GetCurrentKey();
-                 desktop_visible =
-                     XEnvironment::GetDesktop() != nullptr && XEnvironment::GetDesktop()->IsVisible();
-             }},
-        },
-        {
-            {20, [&] {
-                 ScreenManager::SwitchTo("QUIT");
-                 ScreenManager::SwitchTo("OPTIONS"); // the later request wins
-                 during = ScreenManager::GetCurrentKey();
-             }},
-            {30, [&] { ScreenManager::SwitchTo("NO SUCH SCREEN"); }},
-        });
+    qmtest::ScreenRun run(60,
+                          {
+                              {20, [&] { after_two = ScreenManager::GetCurrentKey(); }},
+                              {30,
+                               [&] {
+                                   after_unknown = ScreenManager::GetCurrentKey();
+                                   desktop_visible =
+                                       XEnvironment::GetDesktop() != nullptr && XEnvironment::GetDesktop()->IsVisible();
+                               }},
+                          },
+                          {
+                              {20,
+                               [&] {
+                                   ScreenManager::SwitchTo("QUIT");
+                                   ScreenManager::SwitchTo("OPTIONS"); // the later request wins
+                                   during = ScreenManager::GetCurrentKey();
+                               }},
+                              {30, [&] { ScreenManager::SwitchTo("NO SUCH SCREEN"); }},
+                          });
     EXPECT_EQ(qmtest::RunInTree(tree, run), 0);
     EXPECT_EQ(during, "MAIN") << "a request is carried out after the frame's handlers";
     EXPECT_EQ(after_two, "OPTIONS");

@@ -44,9 +44,18 @@ ScratchRegistry& Registry()
 
 } // namespace
 
-std::string SourceDir() { return FromEnv("QM_SOURCE_DIR", QM_SOURCE_DIR); }
-std::string TreeDir() { return FromEnv("QM_TREE_DIR", QM_TREE_DIR); }
-std::string BinaryDir() { return FromEnv("QM_BINARY_DIR", QM_BINARY_DIR); }
+std::string SourceDir()
+{
+    return FromEnv("QM_SOURCE_DIR", QM_SOURCE_DIR);
+}
+std::string TreeDir()
+{
+    return FromEnv("QM_TREE_DIR", QM_TREE_DIR);
+}
+std::string BinaryDir()
+{
+    return FromEnv("QM_BINARY_DIR", QM_BINARY_DIR);
+}
 
 std::string MakeScratchDir(const std::string& tag)
 {

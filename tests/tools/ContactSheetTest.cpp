@@ -61,14 +61,22 @@ void Sheet(const std::string& name, const std::vector<std::string>& folders, int
 TEST(ToolsContactSheets, WriteSheets)
 {
     Sheet("framework", {"Fill", "Tools", "Cursors", "Intro/icon.bmp", "Intro/icon_16.bmp"}, 64, 2);
-    Sheet("controls", {"XScrollBar", "XCheckBox", "XRadioButton", "XCustomComboBox", "XWinTrack", "Buttons", "Borders",
-                       "Textures", "XForm"}, 48, 2);
-    Sheet("pieces", {"Fly", "Block", "Sphere", "Stone", "Fire", "Bubble", "Teleport", "Diamond", "Collector",
-                     "BlockFrontBuffer", "BlockBackBuffer"}, 52, 2);
-    Sheet("animations", {"SphereAnimation/Collapse/1", "StoneAnimation/Collapse/1", "FireAnimation", "BubbleAnimation",
-                         "TeleportProgressAnimation", "DiamondAnimation/Complete/1"}, 52, 2);
-    Sheet("palettes", {"BlockEditor", "StoneEditor", "SphereEditor", "DiamondEditor", "CollectorEditor", "BubbleEditor",
-                       "FireEditor"}, 50, 2);
+    Sheet("controls",
+          {"XScrollBar", "XCheckBox", "XRadioButton", "XCustomComboBox", "XWinTrack", "Buttons", "Borders", "Textures",
+           "XForm"},
+          48, 2);
+    Sheet("pieces",
+          {"Fly", "Block", "Sphere", "Stone", "Fire", "Bubble", "Teleport", "Diamond", "Collector", "BlockFrontBuffer",
+           "BlockBackBuffer"},
+          52, 2);
+    Sheet("animations",
+          {"SphereAnimation/Collapse/1", "StoneAnimation/Collapse/1", "FireAnimation", "BubbleAnimation",
+           "TeleportProgressAnimation", "DiamondAnimation/Complete/1"},
+          52, 2);
+    Sheet("palettes",
+          {"BlockEditor", "StoneEditor", "SphereEditor", "DiamondEditor", "CollectorEditor", "BubbleEditor",
+           "FireEditor"},
+          50, 2);
     Sheet("help", {"Help/help_1.bmp", "Help/help_2.bmp"}, 800, 1);
     Sheet("help_more", {"Help/help_3.bmp", "Help/help_4.bmp", "Help/help_5.bmp"}, 500, 1);
     Sheet("backgrounds", {"Intro/800x600.bmp", "Desktop"}, 400, 1);
@@ -98,13 +106,7 @@ TEST(ToolsContactSheets, WriteCrops)
 TEST(ToolsContactSheets, BoardMock)
 {
     const char* rows[] = {
-        "B........B",
-        "B..d..T..B",
-        "B.BBB.BBBB",
-        "B.s..f..tB",
-        "BBB.BBBBBB",
-        "B.r.o.q.cB",
-        "BBBBBBBBBB",
+        "B........B", "B..d..T..B", "B.BBB.BBBB", "B.s..f..tB", "BBB.BBBBBB", "B.r.o.q.cB", "BBBBBBBBBB",
     };
     auto file = [](char c, int x) -> std::string {
         switch (c) {
@@ -131,11 +133,13 @@ TEST(ToolsContactSheets, BoardMock)
                 continue;
             std::string f = file(rows[y][x], x);
             if (x == 2 && y == 5)
-                treetest::Blit(board, 20 + x * 41, 20 + y * 41, treetest::ReadTreePicture("BlockBackBuffer/selected.bmp"), true);
+                treetest::Blit(board, 20 + x * 41, 20 + y * 41,
+                               treetest::ReadTreePicture("BlockBackBuffer/selected.bmp"), true);
             if (!f.empty())
                 treetest::Blit(board, 20 + x * 41, 20 + y * 41, treetest::ReadTreePicture(f), true);
             if (x == 2 && y == 5)
-                treetest::Blit(board, 20 + x * 41, 20 + y * 41, treetest::ReadTreePicture("BlockFrontBuffer/selected.bmp"), true);
+                treetest::Blit(board, 20 + x * 41, 20 + y * 41,
+                               treetest::ReadTreePicture("BlockFrontBuffer/selected.bmp"), true);
         }
     EXPECT_TRUE(host::WritePngFile(treetest::SnapshotDir() + "/board.png", board));
 }

@@ -50,7 +50,10 @@ TEST(ToolsFontStrips, EveryStripHasWellFormedCells)
 
 TEST(ToolsFontStrips, TheNamedFontsExistAndMeasureSensibly)
 {
-    struct Case { const char* file; int size; };
+    struct Case {
+        const char* file;
+        int size;
+    };
     const Case cases[] = {{"Fonts/verdana_14.eng", 14}, {"Fonts/machine_58.eng", 58}};
     for (const Case& c : cases) {
         SCOPED_TRACE(c.file);
@@ -101,7 +104,8 @@ TEST(ToolsFontStrips, ContactSheet)
         host::PixelImage strip = treetest::ReadTreePicture(f);
         treetest::DrawText(sheet, 4, y, label, 12, f.substr(6), 0x90A0B0);
         treetest::DrawText(sheet, 150, y, strip, s, "The quick brown fox jumps over the lazy dog 0123456789", 0xFFFFFF);
-        treetest::DrawText(sheet, 150, y + s + 4, strip, s, "ABCDEFGHIJKLMNOPQRSTUVWXYZ !\"#$%&'()*+,-./:;<=>?@[\\]^_`{|}~", 0xFFE080);
+        treetest::DrawText(sheet, 150, y + s + 4, strip, s,
+                           "ABCDEFGHIJKLMNOPQRSTUVWXYZ !\"#$%&'()*+,-./:;<=>?@[\\]^_`{|}~", 0xFFE080);
         y += 2 * s + 12;
     }
     EXPECT_TRUE(host::WritePngFile(treetest::SnapshotDir() + "/fonts.png", sheet));
@@ -118,12 +122,16 @@ TEST(ToolsFontStrips, CaptionSheet)
     host::PixelImage bar = treetest::ReadTreePicture("XForm/Default/XTitleBar/XTitleBar_active.bmp");
     for (int x = 0; x < 800; x += bar.width)
         treetest::Blit(sheet, x, 0, bar, false);
-    treetest::DrawTexturedText(sheet, 34, 5, small, 14, "Quellmark - Options", treetest::ReadTreePicture("Fill/black.bmp"));
+    treetest::DrawTexturedText(sheet, 34, 5, small, 14, "Quellmark - Options",
+                               treetest::ReadTreePicture("Fill/black.bmp"));
     treetest::Blit(sheet, 6, 2, treetest::ReadTreePicture("XForm/Default/XTitleBar/XFormIcon_active.bmp"), true);
-    struct Line { const char* text; const char* texture; };
+    struct Line {
+        const char* text;
+        const char* texture;
+    };
     const Line lines[] = {
-        {"NEW GAME", "Fill/golden.bmp"}, {"OPTIONS", "Tools/Resources/Fills/green_blue.bmp"},
-        {"!!! GAME OVER !!!", "Fill/red1.bmp"}, {"LEVEL COMPLETE", "Fill/all_colors.bmp"},
+        {"NEW GAME", "Fill/golden.bmp"},          {"OPTIONS", "Tools/Resources/Fills/green_blue.bmp"},
+        {"!!! GAME OVER !!!", "Fill/red1.bmp"},   {"LEVEL COMPLETE", "Fill/all_colors.bmp"},
         {"Time 2:45", "Fill/green_gradient.bmp"}, {"Really quit?", "Fill/all_colors2.bmp"},
     };
     int y = 50;
@@ -132,8 +140,10 @@ TEST(ToolsFontStrips, CaptionSheet)
         y += 66;
     }
     host::PixelImage panel(300, 120, 0xC8D0D4);
-    treetest::DrawTexturedText(panel, 10, 10, small, 14, "Default text on a grey control", treetest::ReadTreePicture("Fill/black.bmp"));
-    treetest::DrawTexturedText(panel, 10, 40, small, 14, "Hover text: green_blue", treetest::ReadTreePicture("Tools/Resources/Fills/blackblue.bmp"));
+    treetest::DrawTexturedText(panel, 10, 10, small, 14, "Default text on a grey control",
+                               treetest::ReadTreePicture("Fill/black.bmp"));
+    treetest::DrawTexturedText(panel, 10, 40, small, 14, "Hover text: green_blue",
+                               treetest::ReadTreePicture("Tools/Resources/Fills/blackblue.bmp"));
     treetest::Blit(sheet, 480, 460, panel, false);
     EXPECT_TRUE(host::WritePngFile(treetest::SnapshotDir() + "/captions.png", sheet));
 }

@@ -30,8 +30,8 @@ std::string Table(const std::string& x_name, int x_id, const std::string& x_fiel
 const char* const kControlFields =
     "{\"name\": \"Name\", \"type\": \"xdtString\"}, {\"name\": \"Owner\", \"type\": \"xdtString\"}, "
     "{\"name\": \"Type\", \"type\": \"xdtEnum\"}, {\"name\": \"ZOrder\", \"type\": \"xdtInteger\"}";
-const char* const kFormTable =
-    "{\"name\": \"A\", \"id\": 1, \"fields\": [{\"name\": \"Type\", \"type\": \"xdtEnum\"}], \"records\": [[\"xct_form\"]]}";
+const char* const kFormTable = "{\"name\": \"A\", \"id\": 1, \"fields\": [{\"name\": \"Type\", \"type\": "
+                               "\"xdtEnum\"}], \"records\": [[\"xct_form\"]]}";
 
 struct Case {
     const char* file;   // under Forms/
@@ -45,8 +45,8 @@ TEST(FormFileRules, CheckHoldsFormFilesToTheLoadersRules)
     const Case cases[] = {
         {"form_Good.xml",
          Table("B", 2, kControlFields,
-               "[\"Panel\", \"XDesktop\", \"xct_panel\", \"1\"], [\"Label\", \"Panel\", \"xct_label\", \"2\"]") + ", " +
-             Table("Items", -1, "{\"name\": \"Caption\", \"type\": \"xdtString\"}", "[\"A;B|C\"]"),
+               "[\"Panel\", \"XDesktop\", \"xct_panel\", \"1\"], [\"Label\", \"Panel\", \"xct_label\", \"2\"]") +
+             ", " + Table("Items", -1, "{\"name\": \"Caption\", \"type\": \"xdtString\"}", "[\"A;B|C\"]"),
          ""},
         {"form_Gap.xml", Table("C", 3, kControlFields, "[\"P\", \"XDesktop\", \"xct_panel\", \"1\"]"),
          "form_Gap.xml: table IDs leave a gap after 1"},

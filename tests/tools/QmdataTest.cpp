@@ -98,11 +98,12 @@ TEST(Qmdata, BuildWritesThroughTheStoresWriter)
 
     // Bytes above 127 and separators come back as they went in.
     std::string source = "{\"name\": \"S\", \"tables\": [{\"name\": \"Options\", \"id\": 0, \"fields\": [{\"name\": "
-                       "\"Value\", \"type\": \"xdtString\"}, {\"name\": \"Name\", \"type\": \"xdtString\"}], "
-                       "\"records\": [[\"\\u00e9|;\", \"1%\"]]}]}";
+                         "\"Value\", \"type\": \"xdtString\"}, {\"name\": \"Name\", \"type\": \"xdtString\"}], "
+                         "\"records\": [[\"\\u00e9|;\", \"1%\"]]}]}";
     Spit(dir + "/s.json", source);
     ASSERT_EQ(Qmdata({"build", dir + "/s.json", dir + "/s.xml"}).status, 0);
-    EXPECT_NE(qmtest::ReadWholeFile(dir + "/s.xml").find("<Record Name=\"&#233;|;\" Value=\"1%\" />"), std::string::npos);
+    EXPECT_NE(qmtest::ReadWholeFile(dir + "/s.xml").find("<Record Name=\"&#233;|;\" Value=\"1%\" />"),
+              std::string::npos);
     EXPECT_NE(Qmdata({"dump", dir + "/s.xml"}).out.find("[[\"\xc3\xa9|;\",\"1%\"]]"), std::string::npos);
 }
 
@@ -120,7 +121,8 @@ TEST(Qmdata, TextBeyondAsciiSurvivesDumpBuildDump)
     ASSERT_EQ(first.status, 0) << first.err;
     EXPECT_EQ(first.out, "{\"name\":\"Caf\xc3\xa9\",\"tables\":[{\"name\":\"T\xe2\x82\xac\",\"id\":3,\"fields\":["
                          "{\"name\":\"caf\xc3\xa9\",\"type\":\"xdtString\"},{\"name\":\"x\xe2\x82\xac\",\"type\":"
-                         "\"xdtString\"}],\"records\":[[\"\xe2\x82\xac" "1\",\"\xc3\xa9\"]]}]}\n");
+                         "\"xdtString\"}],\"records\":[[\"\xe2\x82\xac"
+                         "1\",\"\xc3\xa9\"]]}]}\n");
     Spit(dir + "/a.json", first.out);
     ToolRun built = Qmdata({"build", dir + "/a.json", dir + "/b.xml"});
     ASSERT_EQ(built.status, 0) << built.err;
@@ -129,7 +131,10 @@ TEST(Qmdata, TextBeyondAsciiSurvivesDumpBuildDump)
 
 TEST(Qmdata, BuildRefusesBadSpecs)
 {
-    struct Case { const char* name; const char* source; };
+    struct Case {
+        const char* name;
+        const char* source;
+    };
     const Case cases[] = {
         {"not JSON", "{\"name\": "},
         {"no name", "{\"tables\": []}"},
@@ -137,14 +142,16 @@ TEST(Qmdata, BuildRefusesBadSpecs)
                          "\"type\": \"string\"}], \"records\": []}]}"},
         {"field name that is no XML name", "{\"name\": \"D\", \"tables\": [{\"name\": \"T\", \"id\": 1, \"fields\": "
                                            "[{\"name\": \"1a\", \"type\": \"xdtString\"}], \"records\": []}]}"},
-        {"record of the wrong length", "{\"name\": \"D\", \"tables\": [{\"name\": \"T\", \"id\": 1, \"fields\": "
-                                       "[{\"name\": \"A\", \"type\": \"xdtString\"}], \"records\": [[\"a\", \"b\"]]}]}"},
+        {"record of the wrong length",
+         "{\"name\": \"D\", \"tables\": [{\"name\": \"T\", \"id\": 1, \"fields\": "
+         "[{\"name\": \"A\", \"type\": \"xdtString\"}], \"records\": [[\"a\", \"b\"]]}]}"},
         {"table twice", "{\"name\": \"D\", \"tables\": [{\"name\": \"T\", \"id\": 1, \"fields\": [], \"records\": []},"
                         " {\"name\": \"T\", \"id\": 2, \"fields\": [], \"records\": []}]}"},
         {"not UTF-8", "{\"name\": \"\xff\", \"tables\": []}"},
-        {"field name that is no XML name beyond ASCII", "{\"name\": \"D\", \"tables\": [{\"name\": \"T\", \"id\": 1, "
-                                                        "\"fields\": [{\"name\": \"a\\u00d7b\", \"type\": \"xdtString\"}], "
-                                                        "\"records\": []}]}"},
+        {"field name that is no XML name beyond ASCII",
+         "{\"name\": \"D\", \"tables\": [{\"name\": \"T\", \"id\": 1, "
+         "\"fields\": [{\"name\": \"a\\u00d7b\", \"type\": \"xdtString\"}], "
+         "\"records\": []}]}"},
         {"id beyond 32 bits", "{\"name\": \"D\", \"tables\": [{\"name\": \"T\", \"id\": 4294967296, \"fields\": [], "
                               "\"records\": []}]}"},
     };
@@ -165,7 +172,8 @@ TEST(Qmdata, CheckReportsFilesThatDoNotReadBackAsWritten)
     EXPECT_EQ(clean.status, 0) << clean.out;
 
     fs::copy_file(Catalog(), tree + "/Levels/good.xml");
-    Spit(tree + "/Levels/indented.xml", "<?xml version=\"1.0\" ?><Root>\r\n  <Database Name=\"I\">\r\n</Database>\r\n</Root>");
+    Spit(tree + "/Levels/indented.xml",
+         "<?xml version=\"1.0\" ?><Root>\r\n  <Database Name=\"I\">\r\n</Database>\r\n</Root>");
     Spit(tree + "/Levels/broken.xml", "<Root>");
     ToolRun run = Qmdata({"check", "--root", tree});
     EXPECT_EQ(run.status, 1);

@@ -45,7 +45,10 @@ bool ReadOgg(const std::string& path, OggFacts& facts)
 
 TEST(ToolsSounds, MusicAndEffectsAreVorbisOfSensibleLength)
 {
-    struct Case { const char* file; double min_s, max_s; };
+    struct Case {
+        const char* file;
+        double min_s, max_s;
+    };
     const Case cases[] = {
         {"Music/music.ogg", 20, 60},
         {"Sound/Ball/track.ogg", 0.1, 3},

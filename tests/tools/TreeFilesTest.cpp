@@ -20,7 +20,7 @@ enum class Kind { Opaque, Keyed, Jpeg, Font, Sound };
 struct Expected {
     const char* pattern; // "{a,b}" lists and "{1..16}" ranges expand
     Kind kind;
-    int width = 0;  // 0: any
+    int width = 0; // 0: any
     int height = 0;
 };
 
@@ -38,7 +38,8 @@ const Expected kTree[] = {
     {"Desktop/{DEFAULT,SKY}_1024x768.bmp", Kind::Opaque, 1024, 768},
     {"Desktop/OCEAN.jpg", Kind::Jpeg, 1024, 768},
     {"XScrollBar/Default/{XMinButtonHorizontal,XMaxButtonHorizontal,XMinButtonVertical,XMaxButtonVertical,"
-     "XTrackButton}_{active,unactive,push}.bmp", Kind::Keyed, 16, 16},
+     "XTrackButton}_{active,unactive,push}.bmp",
+     Kind::Keyed, 16, 16},
     {"XScrollBar/Default/XVerticalScrollBarFill_unactive.bmp", Kind::Opaque},
     {"XForm/Default/XTitleBar/XTitleBar_{active,unactive}.bmp", Kind::Opaque, 0, 25},
     {"XForm/Default/XTitleBar/{XMinimizeButton,XCloseButton}_{unactive,active,push}.bmp", Kind::Keyed, 25, 21},
@@ -190,8 +191,8 @@ TEST(ToolsTree, EveryExpectedFileExistsAndFollowsItsKind)
 // visible pixels; the empty cell is wholly transparent.
 TEST(ToolsTree, KeyedPiecesHaveTransparentSurroundings)
 {
-    const char* cases[] = {"Sphere/1/default.bmp", "Cursors/Default/default.bmp", "Diamond/2/default.bmp",
-                           "Borders/uplborder.bmp", "FireAnimation/Burn/5.bmp", "BlockFrontBuffer/selected.bmp"};
+    const char* cases[] = {"Sphere/1/default.bmp",  "Cursors/Default/default.bmp", "Diamond/2/default.bmp",
+                           "Borders/uplborder.bmp", "FireAnimation/Burn/5.bmp",    "BlockFrontBuffer/selected.bmp"};
     for (const char* file : cases) {
         SCOPED_TRACE(file);
         host::PixelImage image = treetest::ReadTreePicture(file);
@@ -222,7 +223,8 @@ TEST(ToolsTree, GeneratorsAreDeterministic)
         if (!entry.is_regular_file())
             continue;
         std::string rel = std::filesystem::relative(entry.path(), scratch).generic_string();
-        EXPECT_TRUE(qmtest::ReadWholeFile(entry.path()) == qmtest::ReadWholeFile(qmtest::TreeDir() + "/" + rel)) << rel << " differs from the built tree";
+        EXPECT_TRUE(qmtest::ReadWholeFile(entry.path()) == qmtest::ReadWholeFile(qmtest::TreeDir() + "/" + rel))
+            << rel << " differs from the built tree";
         ++compared;
     }
     EXPECT_GT(compared, 600);

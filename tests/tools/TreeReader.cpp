@@ -47,8 +47,8 @@ int GlyphWidth(const host::PixelImage& strip, int s, int c)
 namespace {
 
 template <typename Colour>
-int DrawGlyphs(host::PixelImage& target, int x0, int y0, const host::PixelImage& strip, int s,
-               const std::string& text, Colour colour)
+int DrawGlyphs(host::PixelImage& target, int x0, int y0, const host::PixelImage& strip, int s, const std::string& text,
+               Colour colour)
 {
     int x = x0;
     for (unsigned char c : text) {
@@ -71,8 +71,8 @@ int DrawGlyphs(host::PixelImage& target, int x0, int y0, const host::PixelImage&
 
 } // namespace
 
-int DrawText(host::PixelImage& target, int x0, int y0, const host::PixelImage& strip, int s,
-             const std::string& text, std::uint32_t colour)
+int DrawText(host::PixelImage& target, int x0, int y0, const host::PixelImage& strip, int s, const std::string& text,
+             std::uint32_t colour)
 {
     return DrawGlyphs(target, x0, y0, strip, s, text, [colour](int, int) { return colour; });
 }
@@ -80,9 +80,8 @@ int DrawText(host::PixelImage& target, int x0, int y0, const host::PixelImage& s
 int DrawTexturedText(host::PixelImage& target, int x0, int y0, const host::PixelImage& strip, int s,
                      const std::string& text, const host::PixelImage& texture)
 {
-    return DrawGlyphs(target, x0, y0, strip, s, text, [&texture](int x, int y) {
-        return texture.At(x % texture.width, y % texture.height);
-    });
+    return DrawGlyphs(target, x0, y0, strip, s, text,
+                      [&texture](int x, int y) { return texture.At(x % texture.width, y % texture.height); });
 }
 
 void Blit(host::PixelImage& target, int x0, int y0, const host::PixelImage& source, bool keyed)

@@ -23,8 +23,8 @@ int GlyphWidth(const host::PixelImage& strip, int s, int c);
 
 // Draws text white-on-transparent with the strip into target at (x, y),
 // in the given colour; returns the advance.
-int DrawText(host::PixelImage& target, int x, int y, const host::PixelImage& strip, int s,
-             const std::string& text, std::uint32_t colour);
+int DrawText(host::PixelImage& target, int x, int y, const host::PixelImage& strip, int s, const std::string& text,
+             std::uint32_t colour);
 
 // As DrawText, the letters taking the texture's pixels, tiled from the
 // text's top left as the caption painter tiles it.

@@ -15,8 +15,8 @@ constexpr int32_t kSettleFrames = 5000;
 
 // The mechanics in the order the report lists them.
 constexpr const char* kMechanicOrder[] = {
-    "drag", "down move", "fall", "sphere match", "stone on fire", "fire put out", "bubble push",
-    "roll-off", "teleport", "collector falls", "teleport falls",
+    "drag",        "down move", "fall",     "sphere match",    "stone on fire",  "fire put out",
+    "bubble push", "roll-off",  "teleport", "collector falls", "teleport falls",
 };
 
 std::string KindName(int32_t kind)
@@ -25,7 +25,10 @@ std::string KindName(int32_t kind)
     return flags != nullptr ? flags->name : "Kind" + std::to_string(kind);
 }
 
-bool IsPiece(int32_t kind) { return kind != Fly && kind != Block; }
+bool IsPiece(int32_t kind)
+{
+    return kind != Fly && kind != Block;
+}
 
 // Watches the rules: which cells the moves use, which of them act by their
 // own rule (a sphere matches; a stone, fire or bubble moves, burns, fades
@@ -38,8 +41,8 @@ public:
     void OnSound(const std::string& name) override
     {
         static const std::pair<const char*, const char*> kSounds[] = {
-            {"Ball\\track.ogg", "sphere match"},  {"Stone\\track.ogg", "stone on fire"},
-            {"Bubble\\track.ogg", "fire put out"}, {"Teleport\\track.ogg", "teleport"},
+            {"Ball\\track.ogg", "sphere match"},        {"Stone\\track.ogg", "stone on fire"},
+            {"Bubble\\track.ogg", "fire put out"},      {"Teleport\\track.ogg", "teleport"},
             {"DiamondComplete\\track.ogg", "delivery"},
         };
         for (auto [sound, mechanic] : kSounds)
@@ -256,7 +259,7 @@ std::vector<Removal> Removals(const LevelData& level, const std::vector<ReportPi
     // One piece of a kind is its kind's group, taken away already.
     int32_t group_from = each_piece ? 2 : 1;
     std::vector<Removal> removals;
-    std::map<int32_t, int32_t> kinds;               // kind -> count
+    std::map<int32_t, int32_t> kinds;                        // kind -> count
     std::map<std::pair<int32_t, int32_t>, int32_t> coloured; // kind, colour -> count
     for (const LevelRow& row : level.rows) {
         int32_t kind = KindOfTypeId(row.type_id);
@@ -265,13 +268,13 @@ std::vector<Removal> Removals(const LevelData& level, const std::vector<ReportPi
         ++kinds[kind];
         if (kind == Sphere || kind == Diamond || kind == Collector || kind == TeleportSource)
             ++coloured[{kind, row.id}];
-        bool untouched_idle = std::any_of(idle.begin(), idle.end(),
-                                          [&](const ReportPiece& p) { return p.x == row.x && p.y == row.y; });
+        bool untouched_idle =
+            std::any_of(idle.begin(), idle.end(), [&](const ReportPiece& p) { return p.x == row.x && p.y == row.y; });
         if (untouched_idle || !each_piece)
             continue;
         int32_t x = row.x, y = row.y;
-        removals.push_back({PieceText(ReportPiece{x, y, kind, row.id}),
-                            [x, y](const LevelRow& r) { return r.x == x && r.y == y; }});
+        removals.push_back(
+            {PieceText(ReportPiece{x, y, kind, row.id}), [x, y](const LevelRow& r) { return r.x == x && r.y == y; }});
     }
     auto of_kinds = [](std::set<int32_t> taken) {
         return [taken](const LevelRow& r) { return taken.count(KindOfTypeId(r.type_id)) != 0; };
@@ -470,9 +473,10 @@ LevelReport ReportLevel(const LevelData& level, const std::vector<LevelMove>& mo
         report.live_states = measures.states;
         report.dead_states = measures.dead;
         report.shortest_orders = measures.shortest_orders;
-        report.aimless_percent = measures.aimless_runs > 0
-                                     ? static_cast<int32_t>(std::lround(100.0 * measures.aimless_wins / measures.aimless_runs))
-                                     : 0;
+        report.aimless_percent =
+            measures.aimless_runs > 0
+                ? static_cast<int32_t>(std::lround(100.0 * measures.aimless_wins / measures.aimless_runs))
+                : 0;
     }
     // A piece that a block can stand in for, and whose rule acts in no line
     // of play (not even one that leads to a dead end), plays no part.
@@ -495,7 +499,8 @@ LevelReport ReportLevel(const LevelData& level, const std::vector<LevelMove>& mo
     RuleBoard greedy;
     BuildRuleBoard(level, greedy);
     report.greedy_completes =
-        ExploreLevel(greedy, SolverLimits{limits.max_moves, limits.max_states}, true, IsGreedyMove).shortest.has_value();
+        ExploreLevel(greedy, SolverLimits{limits.max_moves, limits.max_states}, true, IsGreedyMove)
+            .shortest.has_value();
 
     // An untouched piece matters when the moves fail without it, or when
     // the shortest solution changes without it (it blocks a shorter way).
@@ -506,8 +511,7 @@ LevelReport ReportLevel(const LevelData& level, const std::vector<LevelMove>& mo
         report.untouched.push_back(piece);
         if (!report.completed)
             continue;
-        LevelData without =
-            Without(level, [&piece](const LevelRow& r) { return r.x == piece.x && r.y == piece.y; });
+        LevelData without = Without(level, [&piece](const LevelRow& r) { return r.x == piece.x && r.y == piece.y; });
         RuleBoard other;
         BuildRuleBoard(without, other);
         bool still = other.RunUntilQuiet(kSettleFrames) && PlayMoves(other, moves);
@@ -523,8 +527,8 @@ LevelReport ReportLevel(const LevelData& level, const std::vector<LevelMove>& mo
         auto still_as_long = [&](const Removal& removal) {
             auto [found, searched_now] = as_long.try_emplace(removal.what, false);
             if (searched_now)
-                found->second = ShortestLength(Without(level, removal.takes, removal.collectors_to_walls),
-                                               limits) == report.shortest;
+                found->second = ShortestLength(Without(level, removal.takes, removal.collectors_to_walls), limits) ==
+                                report.shortest;
             return found->second;
         };
         for (const Removal& removal : Removals(level, report.idle, true))
@@ -590,7 +594,10 @@ void CompareLevels(const std::vector<LevelData>& levels, std::vector<LevelReport
 
 namespace {
 
-int32_t GroupOf(int32_t number) { return std::clamp((number - 1) / kGroupSize, 0, kGroups - 1); }
+int32_t GroupOf(int32_t number)
+{
+    return std::clamp((number - 1) / kGroupSize, 0, kGroups - 1);
+}
 
 } // namespace
 
@@ -626,8 +633,8 @@ void CheckPlay(LevelReport& report, int32_t number)
         return;
     int32_t most = kAimlessMaxPercent[GroupOf(number)];
     if (report.measured && report.aimless_percent > most)
-        report.problems.push_back("the aimless player wins " + std::to_string(report.aimless_percent) +
-                                  "% (at most " + std::to_string(most) + "%)");
+        report.problems.push_back("the aimless player wins " + std::to_string(report.aimless_percent) + "% (at most " +
+                                  std::to_string(most) + "%)");
     if (report.unentered > kMaxUnentered || report.unentered * kUnenteredDivisor > report.open_squares)
         report.problems.push_back(std::to_string(report.unentered) + " of " + std::to_string(report.open_squares) +
                                   " open squares are never entered along the shortest solution");

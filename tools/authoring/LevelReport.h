@@ -68,9 +68,9 @@ struct LevelReport {
     std::string gravitation;
     int32_t time = 0;
     std::map<std::string, int32_t> pieces; // kind name -> count
-    int32_t colours = 0; // diamond colours the indicator lists
-    std::vector<std::string> mechanics; // those the recorded moves use
-    int32_t moves = 0; // recorded moves
+    int32_t colours = 0;                   // diamond colours the indicator lists
+    std::vector<std::string> mechanics;    // those the recorded moves use
+    int32_t moves = 0;                     // recorded moves
     int64_t replay_frames = 0;
     bool completed = false;
     int32_t shortest = -1; // -1: none within the limits
@@ -87,7 +87,7 @@ struct LevelReport {
     // A player who only drags diamonds toward their collectors completes it.
     bool greedy_completes = false;
     std::vector<ReportPiece> untouched; // never moved or used by the moves
-    std::vector<ReportPiece> idle; // untouched and not needed either
+    std::vector<ReportPiece> idle;      // untouched and not needed either
     // What can be taken away with the shortest solution just as long: single
     // pieces (untouched ones already in idle left out), and groups (every
     // piece of a kind, a sphere colour, a teleport pair, the stones with the
@@ -117,10 +117,10 @@ struct LevelReport {
     int32_t open_squares = 0;
     int32_t unentered = 0;
     std::vector<std::string> unentered_squares; // "x,y"
-    std::vector<std::string> start_events; // before the first move
-    std::string repeats; // the level it equals or mirrors, with how
-    std::string nearest; // the most alike level of the same size
-    int32_t nearest_distance = -1; // squares that differ from it
+    std::vector<std::string> start_events;      // before the first move
+    std::string repeats;                        // the level it equals or mirrors, with how
+    std::string nearest;                        // the most alike level of the same size
+    int32_t nearest_distance = -1;              // squares that differ from it
     std::vector<std::string> problems;
 };
 

@@ -64,8 +64,8 @@ LevelExploration ExploreLevel(const RuleBoard& start, const SolverLimits& limits
 
 // What a whole graph tells of a level's play.
 struct GraphMeasures {
-    int32_t states = 0;   // not completed ones
-    int32_t dead = 0;     // of those, the ones no line of play completes from
+    int32_t states = 0;         // not completed ones
+    int32_t dead = 0;           // of those, the ones no line of play completes from
     double shortest_orders = 0; // move lists of the shortest length that complete it
     int32_t aimless_runs = 0;
     int32_t aimless_wins = 0;

@@ -59,8 +59,8 @@ std::string MoveText(const LevelMove& move)
            (move.direction >= 0 && move.direction < 4 ? letters[move.direction] : '?');
 }
 
-bool ParseLevelText(const std::string& text, const std::string& name, LevelData& level,
-                    std::vector<LevelMove>& moves, std::string& error)
+bool ParseLevelText(const std::string& text, const std::string& name, LevelData& level, std::vector<LevelMove>& moves,
+                    std::string& error)
 {
     level = LevelData();
     level.name = name;

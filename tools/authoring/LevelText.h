@@ -28,8 +28,8 @@ struct LevelMove {
     int32_t direction = 0;
 };
 
-bool ParseLevelText(const std::string& text, const std::string& name, LevelData& level,
-                    std::vector<LevelMove>& moves, std::string& error);
+bool ParseLevelText(const std::string& text, const std::string& name, LevelData& level, std::vector<LevelMove>& moves,
+                    std::string& error);
 // "x,y R": a move as the move list writes it.
 std::string MoveText(const LevelMove& move);
 

@@ -12,9 +12,9 @@ namespace gen {
 struct GlyphImage {
     int width = 0;
     int rows = 0;
-    int left = 0;    // from the pen to the first column
-    int top = 0;     // from the baseline up to the first row
-    int advance = 0; // pixels
+    int left = 0;                        // from the pen to the first column
+    int top = 0;                         // from the baseline up to the first row
+    int advance = 0;                     // pixels
     std::vector<unsigned char> coverage; // width * rows, 0..255 (mono: 0 or 255)
 };
 

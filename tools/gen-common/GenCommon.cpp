@@ -40,7 +40,10 @@ double Lattice(int x, int y, int period, std::uint32_t seed)
     return (Hash(x, y, seed) & 0xFFFFFF) / double(0xFFFFFF);
 }
 
-double Smooth(double t) { return t * t * (3 - 2 * t); }
+double Smooth(double t)
+{
+    return t * t * (3 - 2 * t);
+}
 
 PixelImage WithoutPinHoles(const PixelImage& image)
 {
@@ -145,9 +148,15 @@ std::uint32_t Random::Next()
     return state;
 }
 
-double Random::Unit() { return (Next() >> 8) / double(1u << 24); }
+double Random::Unit()
+{
+    return (Next() >> 8) / double(1u << 24);
+}
 
-int Random::Range(int low, int high) { return low + int(Next() % std::uint32_t(high - low + 1)); }
+int Random::Range(int low, int high)
+{
+    return low + int(Next() % std::uint32_t(high - low + 1));
+}
 
 double TileNoise(double x, double y, int period, std::uint32_t seed, int octaves)
 {

@@ -34,16 +34,28 @@ constexpr std::uint32_t Rgb(int r, int g, int b)
 {
     return (std::uint32_t(r & 0xFF) << 16) | (std::uint32_t(g & 0xFF) << 8) | std::uint32_t(b & 0xFF);
 }
-inline int Red(std::uint32_t c) { return int(c >> 16 & 0xFF); }
-inline int Green(std::uint32_t c) { return int(c >> 8 & 0xFF); }
-inline int Blue(std::uint32_t c) { return int(c & 0xFF); }
+inline int Red(std::uint32_t c)
+{
+    return int(c >> 16 & 0xFF);
+}
+inline int Green(std::uint32_t c)
+{
+    return int(c >> 8 & 0xFF);
+}
+inline int Blue(std::uint32_t c)
+{
+    return int(c & 0xFF);
+}
 
 // Linear blend, t = 0 gives a, t = 1 gives b.
 std::uint32_t Mix(std::uint32_t a, std::uint32_t b, double t);
 // Multiplies each channel by f (> 1 lightens), clamped.
 std::uint32_t Scale(std::uint32_t c, double f);
 // A visible colour never exactly black: (0,0,0) becomes (1,1,1).
-inline std::uint32_t Visible(std::uint32_t c) { return (c & 0xFFFFFF) == 0 ? Rgb(1, 1, 1) : (c & 0xFFFFFF); }
+inline std::uint32_t Visible(std::uint32_t c)
+{
+    return (c & 0xFFFFFF) == 0 ? Rgb(1, 1, 1) : (c & 0xFFFFFF);
+}
 
 // xorshift; the same seed always gives the same numbers.
 class Random {

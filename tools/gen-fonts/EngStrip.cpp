@@ -19,7 +19,10 @@ struct Extent {
 // Letters and digits set the size; the few taller signs (brackets, bars,
 // the dollar and the at sign) are drawn a little smaller when they would
 // not fit, rather than shrinking every letter for them.
-bool SetsTheSize(int c) { return (c >= '0' && c <= '9') || (c >= 'A' && c <= 'Z') || (c >= 'a' && c <= 'z'); }
+bool SetsTheSize(int c)
+{
+    return (c >= '0' && c <= '9') || (c >= 'A' && c <= 'Z') || (c >= 'a' && c <= 'z');
+}
 
 Extent Measure(FontFace& face, std::vector<GlyphImage>& glyphs)
 {
@@ -38,7 +41,10 @@ Extent Measure(FontFace& face, std::vector<GlyphImage>& glyphs)
 }
 
 // The blank columns before each glyph: the reader adds one after it.
-int LeadFor(int cell) { return std::max(1, cell / 20); }
+int LeadFor(int cell)
+{
+    return std::max(1, cell / 20);
+}
 
 // A colon between dashes ("-:--") reads as a plus when they stand as close
 // as letters do. Only the space before a glyph can be set, so a dash keeps
@@ -64,7 +70,7 @@ host::PixelImage RenderStrip(const std::string& face_file, int cell, StripLayout
     // a descender may use row S-2 as long as it does not reach further
     // right than the rest of its glyph.
     const int max_rows = cell - 1;
-    const int max_width = cell - 1 - lead;  // columns lead..S-2
+    const int max_width = cell - 1 - lead; // columns lead..S-2
     std::vector<GlyphImage> glyphs;
     int size = cell;
     Extent e;

@@ -45,8 +45,8 @@ int main(int argc, char** argv)
                 return 1;
             }
             if (verbose)
-                std::printf("%s: pixel size %d, lead %d, baseline %d\n", file.c_str(), layout.pixel_size,
-                            layout.lead, layout.baseline);
+                std::printf("%s: pixel size %d, lead %d, baseline %d\n", file.c_str(), layout.pixel_size, layout.lead,
+                            layout.baseline);
             gen::Save(out, "Fonts/" + file, strip);
         }
     }

@@ -57,9 +57,12 @@ PixelImage ButtonFace(int w, int h, double radius, const Look& look)
     FillShape(image, RoundRect(1, 1, w - 2, h - 2, radius - 1), VerticalGradient(1, h - 1, look.top, look.bottom),
               Keying::Keyed);
     // A soft highlight along the top half.
-    FillShape(image, RoundRect(2, 2, w - 4, (h - 4) * 0.45, radius - 2), [&](double, double y) {
-        return Mix(Mix(look.top, Rgb(255, 255, 255), 0.35), look.top, (y - 2) / ((h - 4) * 0.45));
-    }, Keying::Keyed);
+    FillShape(
+        image, RoundRect(2, 2, w - 4, (h - 4) * 0.45, radius - 2),
+        [&](double, double y) {
+            return Mix(Mix(look.top, Rgb(255, 255, 255), 0.35), look.top, (y - 2) / ((h - 4) * 0.45));
+        },
+        Keying::Keyed);
     return image;
 }
 
@@ -79,9 +82,15 @@ Field Triangle(double cx, double cy, double size, int d)
 void ScrollBar(const std::string& out)
 {
     const char* dir = "XScrollBar/Default/";
-    struct Arrow { const char* name; int direction; };
+    struct Arrow {
+        const char* name;
+        int direction;
+    };
     const Arrow arrows[] = {
-        {"XMinButtonHorizontal", 0}, {"XMaxButtonHorizontal", 1}, {"XMinButtonVertical", 2}, {"XMaxButtonVertical", 3},
+        {"XMinButtonHorizontal", 0},
+        {"XMaxButtonHorizontal", 1},
+        {"XMinButtonVertical", 2},
+        {"XMaxButtonVertical", 3},
     };
     for (const StateName& s : kClassStates) {
         Look look = SteelLook(s.state);
@@ -121,7 +130,8 @@ void CheckAndRadio(const std::string& out)
                       VerticalGradient(5, size - 5, Rgb(10, 16, 40), Rgb(34, 50, 96)), Keying::Keyed);
             if (checked) {
                 Field tick = Polygon({{8, 16}, {12, 12.5}, {15, 16.5}, {23, 7}, {26.5, 10.5}, {15, 24}});
-                FillShape(box, tick, VerticalGradient(7, 24, Rgb(255, 250, 210), s.state == State::Hover ? kTealLight : kGold),
+                FillShape(box, tick,
+                          VerticalGradient(7, 24, Rgb(255, 250, 210), s.state == State::Hover ? kTealLight : kGold),
                           Keying::Keyed);
             }
             Save(out, "XCheckBox/" + name, box);
@@ -132,8 +142,8 @@ void CheckAndRadio(const std::string& out)
             FillShape(radio, Circle(c, c, c - 5), VerticalGradient(5, size - 5, Rgb(10, 16, 40), Rgb(34, 50, 96)),
                       Keying::Keyed);
             if (checked)
-                FillShape(radio, Circle(c, c, c - 9),
-                          BallShade(c, c, c - 9, s.state == State::Hover ? kTeal : kGold), Keying::Keyed);
+                FillShape(radio, Circle(c, c, c - 9), BallShade(c, c, c - 9, s.state == State::Hover ? kTeal : kGold),
+                          Keying::Keyed);
             Save(out, "XRadioButton/" + name, radio);
         }
     }
@@ -156,7 +166,10 @@ void ComboAndDot(const std::string& out)
 // A wide button with its word, 185 by 53, for the confirmation dialogs.
 void DialogButtons(const std::string& out)
 {
-    struct Word { const char* folder; const char* text; };
+    struct Word {
+        const char* folder;
+        const char* text;
+    };
     const Word words[] = {{"Yes", "YES"}, {"No", "NO"}, {"Ok", "OK"}};
     FontFace face;
     face.Load(kTitleFace);
@@ -203,8 +216,8 @@ void Borders(const std::string& out)
     // Rim profile across its 8 pixels, from the outside in.
     // Symmetric, so the one top-and-bottom strip and the corners agree.
     const std::uint32_t profile[8] = {
-        Rgb(70, 40, 8), Rgb(170, 104, 24), Rgb(236, 180, 70), Rgb(255, 236, 160),
-        Rgb(250, 214, 110), Rgb(200, 136, 40), Rgb(130, 78, 16), Rgb(60, 36, 8),
+        Rgb(70, 40, 8),     Rgb(170, 104, 24), Rgb(236, 180, 70), Rgb(255, 236, 160),
+        Rgb(250, 214, 110), Rgb(200, 136, 40), Rgb(130, 78, 16),  Rgb(60, 36, 8),
     };
     auto rim = [&](double d) { return profile[std::clamp(int(d), 0, 7)]; };
     PixelImage up(16, 8), left(8, 16), right(8, 16);
@@ -217,9 +230,15 @@ void Borders(const std::string& out)
     Save(out, "Borders/border.bmp", up);
     Save(out, "Borders/hlborder.bmp", left);
     Save(out, "Borders/hrborder.bmp", right);
-    struct Corner { const char* name; double cx, cy; };
+    struct Corner {
+        const char* name;
+        double cx, cy;
+    };
     const Corner corners[] = {
-        {"uplborder", 16, 16}, {"uprborder", 0, 16}, {"downlborder", 16, 0}, {"downrborder", 0, 0},
+        {"uplborder", 16, 16},
+        {"uprborder", 0, 16},
+        {"downlborder", 16, 0},
+        {"downrborder", 0, 0},
     };
     for (const Corner& c : corners) {
         PixelImage image(16, 16, 0);
@@ -228,8 +247,8 @@ void Borders(const std::string& out)
             double r = std::hypot(x - c.cx, y - c.cy);
             return std::max(r - 16.0, 8.0 - r);
         };
-        FillShape(image, band, [&](double x, double y) { return rim(16.0 - std::hypot(x - c.cx, y - c.cy)); },
-                  Keying::Keyed);
+        FillShape(
+            image, band, [&](double x, double y) { return rim(16.0 - std::hypot(x - c.cx, y - c.cy)); }, Keying::Keyed);
         Save(out, std::string("Borders/") + c.name + ".bmp", image);
     }
 }

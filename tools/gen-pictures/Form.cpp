@@ -39,8 +39,12 @@ enum class ButtonState { Normal, Hover, Pressed };
 
 void TitleButton(const std::string& out, const char* name, bool close)
 {
-    struct S { ButtonState state; const char* suffix; };
-    const S states[] = {{ButtonState::Normal, "unactive"}, {ButtonState::Hover, "active"}, {ButtonState::Pressed, "push"}};
+    struct S {
+        ButtonState state;
+        const char* suffix;
+    };
+    const S states[] = {
+        {ButtonState::Normal, "unactive"}, {ButtonState::Hover, "active"}, {ButtonState::Pressed, "push"}};
     for (const S& s : states) {
         PixelImage image(25, 21, 0);
         std::uint32_t top, bottom, glyph;
@@ -68,7 +72,8 @@ void TitleButton(const std::string& out, const char* name, bool close)
             auto bar = [](double a, double dd) {
                 double ca = std::cos(a), sa = std::sin(a);
                 return [=](double x, double y) {
-                    double u = (x - 12.5 - dd) * ca + (y - 10.5 - dd) * sa, v = -(x - 12.5 - dd) * sa + (y - 10.5 - dd) * ca;
+                    double u = (x - 12.5 - dd) * ca + (y - 10.5 - dd) * sa,
+                           v = -(x - 12.5 - dd) * sa + (y - 10.5 - dd) * ca;
                     return std::max(std::abs(u) - 5.5, std::abs(v) - 1.3);
                 };
             };

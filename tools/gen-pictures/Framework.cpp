@@ -69,8 +69,10 @@ void MakeFills(const std::string& out)
     Save(out, "Fill/black.bmp", black);
     Save(out, "Fill/white.bmp", PixelImage(32, 32, Rgb(250, 250, 246)));
 
-    Save(out, "Fill/golden.bmp", Chrome(64, 64, 46, kGoldLight, Rgb(250, 196, 72), Rgb(168, 100, 22), Rgb(255, 222, 120)));
-    Save(out, "Fill/red1.bmp", Chrome(64, 64, 46, Rgb(255, 190, 170), Rgb(236, 60, 44), Rgb(130, 16, 16), Rgb(255, 120, 90)));
+    Save(out, "Fill/golden.bmp",
+         Chrome(64, 64, 46, kGoldLight, Rgb(250, 196, 72), Rgb(168, 100, 22), Rgb(255, 222, 120)));
+    Save(out, "Fill/red1.bmp",
+         Chrome(64, 64, 46, Rgb(255, 190, 170), Rgb(236, 60, 44), Rgb(130, 16, 16), Rgb(255, 120, 90)));
     Save(out, "Fill/green_gradient.bmp",
          Chrome(64, 64, 46, Rgb(210, 255, 190), Rgb(80, 210, 80), Rgb(20, 110, 40), Rgb(150, 240, 130)));
     Save(out, "Tools/Resources/Fills/green_blue.bmp",
@@ -85,7 +87,8 @@ void MakeFills(const std::string& out)
     // Rainbow letters: hue across (all_colors) and down (all_colors2),
     // with the chrome profile for depth.
     PixelImage all(256, 64), all2(64, 64);
-    PixelImage shade = Chrome(1, 64, 46, Rgb(255, 255, 255), Rgb(220, 220, 220), Rgb(140, 140, 140), Rgb(235, 235, 235));
+    PixelImage shade =
+        Chrome(1, 64, 46, Rgb(255, 255, 255), Rgb(220, 220, 220), Rgb(140, 140, 140), Rgb(235, 235, 235));
     for (int y = 0; y < 64; ++y) {
         double s = Red(shade.At(0, y)) / 255.0;
         for (int x = 0; x < 256; ++x)
@@ -98,7 +101,10 @@ void MakeFills(const std::string& out)
 
     Save(out, "Fill/dialog.bmp", NoiseTile(64, 64, Rgb(30, 44, 88), Rgb(44, 62, 116), 4, 11, 4));
     // The level chooser's group items, at 800 and at 1024 pixels wide.
-    struct Item { const char* name; std::uint32_t top, bottom; };
+    struct Item {
+        const char* name;
+        std::uint32_t top, bottom;
+    };
     const Item items[] = {
         {"unactive", Rgb(44, 60, 112), Rgb(20, 28, 60)},
         {"selected", Rgb(50, 170, 180), Rgb(16, 80, 100)},
@@ -137,7 +143,8 @@ PixelImage DrawArrow(std::uint32_t top, std::uint32_t bottom, double dx = 0, dou
     PixelImage image(32, 32, 0);
     Field arrow = Arrow(dx, dy);
     // Outline, then the body inset by one pixel.
-    FillShape(image, [arrow](double x, double y) { return arrow(x, y) - 1.2; }, kInk, Keying::Keyed);
+    FillShape(
+        image, [arrow](double x, double y) { return arrow(x, y) - 1.2; }, kInk, Keying::Keyed);
     FillShape(image, arrow, VerticalGradient(1, 27, top, bottom), Keying::Keyed);
     return image;
 }
@@ -244,12 +251,15 @@ void TitleText(PixelImage& image, const std::string& text, int size, int cx, int
     int shadow = std::max(2, size / 18);
     DrawText(image, face, size, x + shadow, baseline + shadow, text, Solid(Rgb(6, 6, 14)), Keying::Opaque);
     double top = baseline - size * 0.74;
-    DrawText(image, face, size, x, baseline, text, [=](double, double y) {
-        double t = (y - top) / (size * 0.74);
-        if (t < 0.52)
-            return Mix(kGoldLight, Rgb(250, 196, 72), t / 0.52);
-        return Mix(Rgb(170, 100, 22), Rgb(255, 222, 120), (t - 0.52) / 0.48);
-    }, Keying::Opaque);
+    DrawText(
+        image, face, size, x, baseline, text,
+        [=](double, double y) {
+            double t = (y - top) / (size * 0.74);
+            if (t < 0.52)
+                return Mix(kGoldLight, Rgb(250, 196, 72), t / 0.52);
+            return Mix(Rgb(170, 100, 22), Rgb(255, 222, 120), (t - 0.52) / 0.48);
+        },
+        Keying::Opaque);
 }
 
 void CentredText(PixelImage& image, const char* face_file, const std::string& text, int size, int cx, int baseline,

@@ -13,10 +13,13 @@ using namespace theme;
 
 namespace {
 
-std::string Num(int n) { return std::to_string(n); }
+std::string Num(int n)
+{
+    return std::to_string(n);
+}
 
-void Frames(const std::string& out, const std::string& folder, int count, const std::function<void(PixelImage&, double)>& draw,
-            bool cyclic)
+void Frames(const std::string& out, const std::string& folder, int count,
+            const std::function<void(PixelImage&, double)>& draw, bool cyclic)
 {
     for (int i = 1; i <= count; ++i) {
         PixelImage cell = NewCell();
@@ -35,9 +38,9 @@ void SphereCollapse(PixelImage& cell, int colour, double t)
     if (r > 0.8) {
         Shader ball = BallShade(kFaceX, kFaceY, r, base);
         FillShape(cell, Circle(kFaceX, kFaceY, r + 1), Scale(base, 0.3), Keying::Keyed);
-        FillShape(cell, Circle(kFaceX, kFaceY, r), [&](double x, double y) {
-            return Mix(ball(x, y), Rgb(255, 255, 255), flash * 0.75);
-        }, Keying::Keyed);
+        FillShape(
+            cell, Circle(kFaceX, kFaceY, r),
+            [&](double x, double y) { return Mix(ball(x, y), Rgb(255, 255, 255), flash * 0.75); }, Keying::Keyed);
     }
     if (t > 0.08) {
         for (int k = 0; k < 8; ++k) {
@@ -131,28 +134,36 @@ void Pieces(const std::string& out)
 void Animations(const std::string& out)
 {
     for (int c = 1; c <= 6; ++c)
-        Frames(out, "SphereAnimation/Collapse/" + Num(c), 23,
-               [c](PixelImage& cell, double t) { SphereCollapse(cell, c, t); }, false);
+        Frames(
+            out, "SphereAnimation/Collapse/" + Num(c), 23,
+            [c](PixelImage& cell, double t) { SphereCollapse(cell, c, t); }, false);
     for (int v = 1; v <= 4; ++v)
-        Frames(out, "StoneAnimation/Collapse/" + Num(v), 16,
-               [v](PixelImage& cell, double t) { DrawStone(cell, v, 0.06 + t * 0.94); }, false);
-    Frames(out, "FireAnimation/Burn", 16, [](PixelImage& cell, double t) { DrawFire(cell, t); }, true);
-    Frames(out, "FireAnimation/Fade", 16, [](PixelImage& cell, double t) { DrawFire(cell, t * 2, 1 - t); }, false);
-    Frames(out, "BubbleAnimation/Compress", 32,
-           [](PixelImage& cell, double t) { DrawBubble(cell, std::sin(t * 2 * M_PI)); }, true);
+        Frames(
+            out, "StoneAnimation/Collapse/" + Num(v), 16,
+            [v](PixelImage& cell, double t) { DrawStone(cell, v, 0.06 + t * 0.94); }, false);
+    Frames(
+        out, "FireAnimation/Burn", 16, [](PixelImage& cell, double t) { DrawFire(cell, t); }, true);
+    Frames(
+        out, "FireAnimation/Fade", 16, [](PixelImage& cell, double t) { DrawFire(cell, t * 2, 1 - t); }, false);
+    Frames(
+        out, "BubbleAnimation/Compress", 32,
+        [](PixelImage& cell, double t) { DrawBubble(cell, std::sin(t * 2 * M_PI)); }, true);
     Frames(out, "BubbleAnimation/Snap", 16, BubbleSnap, false);
     Frames(out, "TeleportProgressAnimation/TeleportProcess", 32, TeleportProcess, true);
     for (int c = 1; c <= 4; ++c)
-        Frames(out, "DiamondAnimation/Complete/" + Num(c), 16, [c](PixelImage& cell, double t) {
-            DrawDiamond(cell, c, std::pow(std::sin(t * M_PI), 2));
-        }, true);
+        Frames(
+            out, "DiamondAnimation/Complete/" + Num(c), 16,
+            [c](PixelImage& cell, double t) { DrawDiamond(cell, c, std::pow(std::sin(t * M_PI), 2)); }, true);
 }
 
 // The cursor square: corner brackets over the piece and a glow behind it,
 // in three moods.
 void CursorOverlays(const std::string& out)
 {
-    struct Mood { const char* name; std::uint32_t bracket, glow; };
+    struct Mood {
+        const char* name;
+        std::uint32_t bracket, glow;
+    };
     const Mood moods[] = {
         {"unactive", Rgb(200, 210, 230), Rgb(34, 46, 84)},
         {"selected", kTealLight, Rgb(24, 90, 100)},
@@ -160,16 +171,21 @@ void CursorOverlays(const std::string& out)
     };
     for (const Mood& m : moods) {
         PixelImage front = NewCell(), back = NewCell();
-        FillShape(back, RoundRect(1, 9, 39, 39, 6), [&](double x, double y) {
-            double d = std::hypot(x - kFaceX, y - kFaceY) / 26.0;
-            return Mix(m.glow, Scale(m.glow, 0.5), d);
-        }, Keying::Keyed);
+        FillShape(
+            back, RoundRect(1, 9, 39, 39, 6),
+            [&](double x, double y) {
+                double d = std::hypot(x - kFaceX, y - kFaceY) / 26.0;
+                return Mix(m.glow, Scale(m.glow, 0.5), d);
+            },
+            Keying::Keyed);
         const double L = 10, T = 3;
-        for (auto [cx, cy, sx, sy] : {std::tuple{0.5, 8.5, 1, 1}, {40.5, 8.5, -1, 1}, {0.5, 48.5, 1, -1}, {40.5, 48.5, -1, -1}}) {
+        for (auto [cx, cy, sx, sy] :
+             {std::tuple{0.5, 8.5, 1, 1}, {40.5, 8.5, -1, 1}, {0.5, 48.5, 1, -1}, {40.5, 48.5, -1, -1}}) {
             Field h = RoundRect(sx > 0 ? cx : cx - L, sy > 0 ? cy : cy - T, L, T, 1);
             Field v = RoundRect(sx > 0 ? cx : cx - T, sy > 0 ? cy : cy - L, T, L, 1);
             Field bracket = Union(h, v);
-            FillShape(front, [bracket](double x, double y) { return bracket(x, y) - 0.8; }, kInk, Keying::Keyed);
+            FillShape(
+                front, [bracket](double x, double y) { return bracket(x, y) - 0.8; }, kInk, Keying::Keyed);
             FillShape(front, bracket, m.bracket, Keying::Keyed);
         }
         Save(out, std::string("BlockFrontBuffer/") + m.name + ".bmp", front);
@@ -183,7 +199,10 @@ void PaletteButtons(const std::string& out, const std::string& folder, const Pix
                     const char* selected_name = "selected.bmp")
 {
     PixelImage small = ShrinkKeyed(piece, 0.8);
-    struct State { const char* file; std::uint32_t rim, top, bottom; };
+    struct State {
+        const char* file;
+        std::uint32_t rim, top, bottom;
+    };
     const State states[] = {
         {"unactive.bmp", Rgb(90, 104, 140), Rgb(36, 48, 90), Rgb(18, 24, 52)},
         {selected_name, kTealLight, Rgb(30, 96, 120), Rgb(14, 40, 64)},

@@ -24,10 +24,13 @@ PixelImage Page()
     Field outline = RoundRect(0, 0, kPageWidth, kPageHeight, 18);
     FillShape(page, outline, VerticalGradient(0, kPageHeight, kGoldLight, kGoldDark), Keying::Keyed);
     Field inner = RoundRect(4, 4, kPageWidth - 8, kPageHeight - 8, 15);
-    FillShape(page, inner, [](double x, double y) {
-        double n = TileNoise(x / kPageWidth, y / kPageHeight, 6, 91, 3);
-        return Mix(Mix(Rgb(24, 36, 76), Rgb(12, 18, 42), y / kPageHeight), Rgb(40, 54, 104), n * 0.35);
-    }, Keying::Keyed);
+    FillShape(
+        page, inner,
+        [](double x, double y) {
+            double n = TileNoise(x / kPageWidth, y / kPageHeight, 6, 91, 3);
+            return Mix(Mix(Rgb(24, 36, 76), Rgb(12, 18, 42), y / kPageHeight), Rgb(40, 54, 104), n * 0.35);
+        },
+        Keying::Keyed);
     return page;
 }
 
@@ -104,20 +107,23 @@ PixelImage Goal()
     PixelImage page = Page();
     Writer w(page);
     w.Title("THE GOAL", 1);
-    w.Paragraph(70, 100, 660, "Bring every diamond to the collector of its own colour before the time runs out. "
-                              "When the last colour is delivered, the level is complete and the seconds left are "
-                              "added to your score.");
+    w.Paragraph(70, 100, 660,
+                "Bring every diamond to the collector of its own colour before the time runs out. "
+                "When the last colour is delivered, the level is complete and the seconds left are "
+                "added to your score.");
     Piece(page, 250, 200, [](PixelImage& c) { DrawDiamond(c, 3); });
     Field arrow = Polygon({{330, 220}, {430, 220}, {430, 208}, {458, 228}, {430, 248}, {430, 236}, {330, 236}});
     FillShape(page, arrow, VerticalGradient(208, 248, kGoldLight, kGold), Keying::Keyed);
     Piece(page, 490, 200, [](PixelImage& c) { DrawCollector(c, 3); });
     w.Heading(70, 290, "Moving");
-    int y = w.Paragraph(70, 320, 660, "Only spheres and diamonds can be moved, one square at a time: to the left, "
-                                      "to the right or down. Press on a piece and release the button on the side it "
-                                      "should go, or hold the Select key and press an arrow key.");
+    int y = w.Paragraph(70, 320, 660,
+                        "Only spheres and diamonds can be moved, one square at a time: to the left, "
+                        "to the right or down. Press on a piece and release the button on the side it "
+                        "should go, or hold the Select key and press an arrow key.");
     w.Heading(70, y + 10, "Falling");
-    w.Paragraph(70, y + 40, 660, "Whatever nothing holds up falls; only blocks and bubbles stay where they are. "
-                                 "You can never lift a piece: only teleports carry pieces upwards.");
+    w.Paragraph(70, y + 40, 660,
+                "Whatever nothing holds up falls; only blocks and bubbles stay where they are. "
+                "You can never lift a piece: only teleports carry pieces upwards.");
     return page;
 }
 
@@ -131,13 +137,17 @@ PixelImage PiecesPage()
     for (int x : {285, 365, 445})
         Slot(page, x, 165);
     w.Heading(70, 235, "Spheres");
-    w.Paragraph(200, 262, 540, "Two spheres of one colour that touch vanish, 100 points a pair. "
-                               "Pairing them is the only way to clear them.", 16);
+    w.Paragraph(200, 262, 540,
+                "Two spheres of one colour that touch vanish, 100 points a pair. "
+                "Pairing them is the only way to clear them.",
+                16);
     Piece(page, 70, 255, [](PixelImage& c) { DrawSphere(c, 1); });
     Piece(page, 111, 255, [](PixelImage& c) { DrawSphere(c, 1); });
     w.Heading(70, 318, "Stones and blocks");
-    w.Paragraph(200, 345, 540, "Stones roll off edges and burn away on fire. Blocks never move and hold up "
-                               "everything resting on them.", 16);
+    w.Paragraph(200, 345, 540,
+                "Stones roll off edges and burn away on fire. Blocks never move and hold up "
+                "everything resting on them.",
+                16);
     Piece(page, 70, 340, [](PixelImage& c) { DrawStone(c, 1); });
     Piece(page, 111, 340, [](PixelImage& c) { DrawBlock(c, 1); });
     Slot(page, 275, 425);
@@ -152,20 +162,27 @@ PixelImage Teleports()
     PixelImage page = Page();
     Writer w(page);
     w.Title("TELEPORTS", 3);
-    w.Paragraph(70, 100, 660, "A teleport comes in two parts of one colour: a source and a destination. A piece "
-                              "resting on the source is carried to the free square above the destination, "
-                              "even when that lies high above.");
+    w.Paragraph(70, 100, 660,
+                "A teleport comes in two parts of one colour: a source and a destination. A piece "
+                "resting on the source is carried to the free square above the destination, "
+                "even when that lies high above.");
     for (int p = 1; p <= 3; ++p) {
         int y = 190 + (p - 1) * 70;
         Piece(page, 200, y, [p](PixelImage& c) { DrawTeleport(c, true, p); });
-        Field arrow = Polygon({{270, double(y + 22)}, {470, double(y + 22)}, {470, double(y + 14)}, {490, double(y + 28)},
-                               {470, double(y + 42)}, {470, double(y + 34)}, {270, double(y + 34)}});
+        Field arrow = Polygon({{270, double(y + 22)},
+                               {470, double(y + 22)},
+                               {470, double(y + 14)},
+                               {490, double(y + 28)},
+                               {470, double(y + 42)},
+                               {470, double(y + 34)},
+                               {270, double(y + 34)}});
         FillShape(page, arrow, Scale(kTealLight, 0.8), Keying::Keyed);
         Piece(page, 510, y, [p](PixelImage& c) { DrawTeleport(c, false, p); });
     }
     w.Heading(70, 410, "Collectors");
-    w.Paragraph(70, 440, 660, "A collector takes only diamonds of its own colour. Collectors and teleports fall "
-                              "like other pieces, so they rest on blocks or on the floor.");
+    w.Paragraph(70, 440, 660,
+                "A collector takes only diamonds of its own colour. Collectors and teleports fall "
+                "like other pieces, so they rest on blocks or on the floor.");
     return page;
 }
 
@@ -174,7 +191,10 @@ PixelImage Controls()
     PixelImage page = Page();
     Writer w(page);
     w.Title("CONTROLS", 4);
-    struct Row { const char* key; const char* what; };
+    struct Row {
+        const char* key;
+        const char* what;
+    };
     const Row rows[] = {
         {"Mouse", "point at a piece, press, release beside it"},
         {"Arrow keys", "move the highlight over the board"},
@@ -187,8 +207,10 @@ PixelImage Controls()
         w.Paragraph(330, y, 420, r.what, 18);
         y += 34;
     }
-    w.Paragraph(70, y + 10, 660, "A game gives you three tries: one is spent when the time runs out or when you "
-                                 "retry a level. The controller setup changes the keys.", 17);
+    w.Paragraph(70, y + 10, 660,
+                "A game gives you three tries: one is spent when the time runs out or when you "
+                "retry a level. The controller setup changes the keys.",
+                17);
     // The screen puts its link buttons below this heading (page y 352 to 484).
     w.Heading(70, 318, "On the web");
     return page;
@@ -200,9 +222,10 @@ PixelImage About()
     Writer w(page);
     w.Title("ABOUT", 5);
     w.Paragraph(70, 110, 660, "Quellmark: a puzzle of spheres, stones and fire.", 20, kGoldLight, true);
-    w.Paragraph(70, 160, 660, "Every picture of this game is drawn by code at build time, its letters come from "
-                              "the DejaVu fonts, and its music and sounds are synthesised. Fifty levels wait; "
-                              "the level editor lets you build your own.");
+    w.Paragraph(70, 160, 660,
+                "Every picture of this game is drawn by code at build time, its letters come from "
+                "the DejaVu fonts, and its music and sounds are synthesised. Fifty levels wait; "
+                "the level editor lets you build your own.");
     const int colours[] = {1, 2, 3, 4, 5, 6};
     for (int i = 0; i < 6; ++i)
         Piece(page, 250 + i * 50, 290, [c = colours[i]](PixelImage& cell) { DrawSphere(cell, c); });

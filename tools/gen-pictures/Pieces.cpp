@@ -21,24 +21,27 @@ struct BlockStyle {
 // Fifteen block variants, all of one family: warm and cool stones,
 // bricks, wood, metal and crystal.
 const BlockStyle kBlocks[15] = {
-    {Rgb(128, 132, 144), Pattern::Stone},   // 0 granite
-    {Rgb(176, 72, 52), Pattern::Brick},     // 1 red brick
-    {Rgb(206, 176, 120), Pattern::Stone},   // 2 sandstone
-    {Rgb(64, 110, 190), Pattern::Tile},     // 3 blue tile
-    {Rgb(70, 160, 110), Pattern::Crystal},  // 4 jade
-    {Rgb(150, 98, 54), Pattern::Planks},    // 5 wood
-    {Rgb(150, 164, 180), Pattern::Plate},   // 6 steel
-    {Rgb(140, 80, 190), Pattern::Crystal},  // 7 amethyst
-    {Rgb(76, 80, 96), Pattern::Brick},      // 8 dark brick
-    {Rgb(170, 220, 240), Pattern::Ice},     // 9 ice
-    {Rgb(226, 176, 60), Pattern::Plate},    // 10 gold
-    {Rgb(190, 110, 70), Pattern::Tile},     // 11 copper tile
-    {Rgb(222, 222, 214), Pattern::Stone},   // 12 marble
-    {Rgb(96, 130, 70), Pattern::Brick},     // 13 mossy brick
-    {Rgb(70, 60, 96), Pattern::Crystal},    // 14 obsidian
+    {Rgb(128, 132, 144), Pattern::Stone},  // 0 granite
+    {Rgb(176, 72, 52), Pattern::Brick},    // 1 red brick
+    {Rgb(206, 176, 120), Pattern::Stone},  // 2 sandstone
+    {Rgb(64, 110, 190), Pattern::Tile},    // 3 blue tile
+    {Rgb(70, 160, 110), Pattern::Crystal}, // 4 jade
+    {Rgb(150, 98, 54), Pattern::Planks},   // 5 wood
+    {Rgb(150, 164, 180), Pattern::Plate},  // 6 steel
+    {Rgb(140, 80, 190), Pattern::Crystal}, // 7 amethyst
+    {Rgb(76, 80, 96), Pattern::Brick},     // 8 dark brick
+    {Rgb(170, 220, 240), Pattern::Ice},    // 9 ice
+    {Rgb(226, 176, 60), Pattern::Plate},   // 10 gold
+    {Rgb(190, 110, 70), Pattern::Tile},    // 11 copper tile
+    {Rgb(222, 222, 214), Pattern::Stone},  // 12 marble
+    {Rgb(96, 130, 70), Pattern::Brick},    // 13 mossy brick
+    {Rgb(70, 60, 96), Pattern::Crystal},   // 14 obsidian
 };
 
-double Noise2(double x, double y, std::uint32_t seed, int period = 4) { return TileNoise(x / 41.0, y / 41.0, period, seed, 3); }
+double Noise2(double x, double y, std::uint32_t seed, int period = 4)
+{
+    return TileNoise(x / 41.0, y / 41.0, period, seed, 3);
+}
 
 // The front face's colour at (u, v), 0..41 each.
 std::uint32_t FaceColour(const BlockStyle& style, double u, double v, std::uint32_t seed)
@@ -46,9 +49,7 @@ std::uint32_t FaceColour(const BlockStyle& style, double u, double v, std::uint3
     std::uint32_t base = style.base;
     double k = 1.0;
     switch (style.pattern) {
-    case Pattern::Stone:
-        k = 0.82 + 0.36 * Noise2(u, v, seed, 5);
-        break;
+    case Pattern::Stone: k = 0.82 + 0.36 * Noise2(u, v, seed, 5); break;
     case Pattern::Brick: {
         int row = int(v / 10.25);
         double off = (row % 2) ? 10.25 : 0;
@@ -70,9 +71,7 @@ std::uint32_t FaceColour(const BlockStyle& style, double u, double v, std::uint3
         k = gap ? 0.5 : 0.85 + 0.25 * grain;
         break;
     }
-    case Pattern::Plate:
-        k = 1.1 - 0.3 * (v / 41.0) + 0.08 * std::sin((u + v) * 0.25);
-        break;
+    case Pattern::Plate: k = 1.1 - 0.3 * (v / 41.0) + 0.08 * std::sin((u + v) * 0.25); break;
     case Pattern::Crystal: {
         // Four facets meeting at the centre.
         double du = u - 20.5, dv = v - 20.5;
@@ -81,9 +80,7 @@ std::uint32_t FaceColour(const BlockStyle& style, double u, double v, std::uint3
         k = light[facet] + 0.1 * Noise2(u, v, seed, 3);
         break;
     }
-    case Pattern::Ice:
-        k = 0.9 + 0.2 * std::sin((u * 0.8 - v) * 0.3 + Noise2(u, v, seed) * 4);
-        break;
+    case Pattern::Ice: k = 0.9 + 0.2 * std::sin((u * 0.8 - v) * 0.3 + Noise2(u, v, seed) * 4); break;
     }
     return Scale(base, k);
 }
@@ -95,19 +92,26 @@ void Rivet(PixelImage& cell, double x, double y, std::uint32_t base)
 
 } // namespace
 
-PixelImage NewCell() { return PixelImage(kCellWidth, kCellHeight, 0); }
+PixelImage NewCell()
+{
+    return PixelImage(kCellWidth, kCellHeight, 0);
+}
 
 void DrawBlock(PixelImage& cell, int variant)
 {
     const BlockStyle& style = kBlocks[std::clamp(variant, 0, 14)];
     std::uint32_t seed = 100 + std::uint32_t(variant);
     // Top face: lit; right face: in shade.
-    FillShape(cell, Polygon({{0, 8}, {11, 0}, {52, 0}, {41, 8}}), [&](double x, double y) {
-        return Scale(FaceColour(style, x - (8 - y) * 11.0 / 8, y * 5, seed), 1.25);
-    }, Keying::Keyed);
-    FillShape(cell, Polygon({{41, 8}, {52, 0}, {52, 41}, {41, 49}}), [&](double x, double y) {
-        return Scale(FaceColour(style, 41 - (x - 41) * 3, y - 8 + (x - 41) * 8.0 / 11, seed), 0.62);
-    }, Keying::Keyed);
+    FillShape(
+        cell, Polygon({{0, 8}, {11, 0}, {52, 0}, {41, 8}}),
+        [&](double x, double y) { return Scale(FaceColour(style, x - (8 - y) * 11.0 / 8, y * 5, seed), 1.25); },
+        Keying::Keyed);
+    FillShape(
+        cell, Polygon({{41, 8}, {52, 0}, {52, 41}, {41, 49}}),
+        [&](double x, double y) {
+            return Scale(FaceColour(style, 41 - (x - 41) * 3, y - 8 + (x - 41) * 8.0 / 11, seed), 0.62);
+        },
+        Keying::Keyed);
     for (int y = 8; y < 49; ++y)
         for (int x = 0; x < 41; ++x) {
             double u = x + 0.5, v = y - 8 + 0.5;
@@ -138,7 +142,8 @@ void DrawSphere(PixelImage& cell, int colour, double cx, double cy, double r)
 
 void DrawStone(PixelImage& cell, int variant, double t)
 {
-    static const std::uint32_t colours[4] = {Rgb(140, 140, 146), Rgb(160, 120, 84), Rgb(104, 118, 140), Rgb(150, 96, 88)};
+    static const std::uint32_t colours[4] = {Rgb(140, 140, 146), Rgb(160, 120, 84), Rgb(104, 118, 140),
+                                             Rgb(150, 96, 88)};
     std::uint32_t base = colours[std::clamp(variant, 1, 4) - 1];
     std::uint32_t seed = 300 + std::uint32_t(variant);
     // Uncrumbled: one rough rock. Crumbling (t > 0): five pieces that fall
@@ -159,12 +164,16 @@ void DrawStone(PixelImage& cell, int variant, double t)
             double bump = TileNoise((a + M_PI) / (2 * M_PI), 0.5, 6, s, 2) - 0.5;
             return std::hypot(dx, dy) - r * (1 + bump * 0.35);
         };
-        FillShape(cell, [rock](double x, double y) { return rock(x, y) - 1.0; }, Scale(base, 0.3), Keying::Keyed);
+        FillShape(
+            cell, [rock](double x, double y) { return rock(x, y) - 1.0; }, Scale(base, 0.3), Keying::Keyed);
         Shader lit = BallShade(cx, cy, r * 1.15, base, 0.25);
-        FillShape(cell, rock, [=](double x, double y) {
-            double grain = 0.85 + 0.3 * TileNoise(x / 20.0, y / 20.0, 3, s + 5, 3);
-            return Scale(lit(x, y), grain);
-        }, Keying::Keyed);
+        FillShape(
+            cell, rock,
+            [=](double x, double y) {
+                double grain = 0.85 + 0.3 * TileNoise(x / 20.0, y / 20.0, 3, s + 5, 3);
+                return Scale(lit(x, y), grain);
+            },
+            Keying::Keyed);
     }
 }
 
@@ -172,9 +181,10 @@ void DrawFire(PixelImage& cell, double t, double height)
 {
     // Coals under the flame.
     FillShape(cell, Ellipse(kFaceX, 45, 15, 3.6), Rgb(70, 20, 10), Keying::Keyed);
-    FillShape(cell, Ellipse(kFaceX, 44.5, 13, 2.6), [](double x, double) {
-        return Mix(Rgb(200, 60, 20), Rgb(255, 170, 60), 0.5 + 0.5 * std::sin(x * 1.3));
-    }, Keying::Keyed);
+    FillShape(
+        cell, Ellipse(kFaceX, 44.5, 13, 2.6),
+        [](double x, double) { return Mix(Rgb(200, 60, 20), Rgb(255, 170, 60), 0.5 + 0.5 * std::sin(x * 1.3)); },
+        Keying::Keyed);
     if (height <= 0.02)
         return;
     const double base_y = 44;
@@ -185,7 +195,8 @@ void DrawFire(PixelImage& cell, double t, double height)
         double up = (base_y - y) / h; // 0 at the base, 1 at the tip
         if (up < -0.08 || up > 1.0)
             return 0.0;
-        double sway = std::sin(phase + shift + up * 5.0) * 2.4 * up + std::sin(2 * phase + shift * 2 + up * 9.0) * 1.1 * up;
+        double sway =
+            std::sin(phase + shift + up * 5.0) * 2.4 * up + std::sin(2 * phase + shift * 2 + up * 9.0) * 1.1 * up;
         double half = width * std::pow(std::max(0.0, 1 - up), 0.75) * std::min(1.0, (up + 0.08) * 4);
         double d = std::abs(x - cx - sway) / std::max(0.5, half);
         return std::clamp(1.0 - d, 0.0, 1.0) * std::min(1.0, (1.0 - up) * 3);
@@ -218,10 +229,13 @@ void DrawBubble(PixelImage& cell, double squash)
     double r = 17.5, rx = r * (1 + squash * 0.12), ry = r * (1 - squash * 0.12);
     double cx = kFaceX, cy = 47 - ry - 1; // it rests on its bottom
     Field outer = Ellipse(cx, cy, rx, ry);
-    FillShape(cell, Ring(outer, 2.6), [=](double x, double y) {
-        double a = std::atan2(y - cy, x - cx);
-        return Mix(Rgb(120, 210, 255), Rgb(210, 150, 255), 0.5 + 0.5 * std::sin(a * 2));
-    }, Keying::Keyed);
+    FillShape(
+        cell, Ring(outer, 2.6),
+        [=](double x, double y) {
+            double a = std::atan2(y - cy, x - cx);
+            return Mix(Rgb(120, 210, 255), Rgb(210, 150, 255), 0.5 + 0.5 * std::sin(a * 2));
+        },
+        Keying::Keyed);
     // Highlights: a crescent at the upper left, a dot at the lower right.
     Field crescent = Subtract(Ellipse(cx - rx * 0.35, cy - ry * 0.38, rx * 0.36, ry * 0.24),
                               Ellipse(cx - rx * 0.28, cy - ry * 0.28, rx * 0.34, ry * 0.22));
@@ -236,10 +250,13 @@ void DrawTeleport(PixelImage& cell, bool source, int pair, double spin)
     double cx = kFaceX, cy = kFaceY;
     // A dark tinted disc inside a bright rim.
     FillShape(cell, Circle(cx, cy, 19), Scale(c, 0.35), Keying::Keyed);
-    FillShape(cell, Circle(cx, cy, 17.5), [=](double x, double y) {
-        double d = std::hypot(x - cx, y - cy) / 17.5;
-        return Mix(Scale(c, 0.15), Scale(c, 0.55), d);
-    }, Keying::Keyed);
+    FillShape(
+        cell, Circle(cx, cy, 17.5),
+        [=](double x, double y) {
+            double d = std::hypot(x - cx, y - cy) / 17.5;
+            return Mix(Scale(c, 0.15), Scale(c, 0.55), d);
+        },
+        Keying::Keyed);
     FillShape(cell, Ring(Circle(cx, cy, 18), 2.5), Mix(c, Rgb(255, 255, 255), 0.35), Keying::Keyed);
     if (source) {
         // Three spiral arms turning inwards.
@@ -276,11 +293,15 @@ void DrawDiamond(PixelImage& cell, int colour, double flash, double cx, double c
     auto gl = P(3, 20), gr = P(38, 20), tl = P(12, 11), tr = P(29, 11), culet = P(20.5, 46);
     auto mid = P(20.5, 20);
     std::vector<std::pair<double, double>> outline = {gl, tl, tr, gr, culet};
-    FillShape(cell, [f = Polygon(outline)](double x, double y) { return f(x, y) - 1.1; }, Scale(base, 0.3), Keying::Keyed);
-    struct Facet { std::vector<std::pair<double, double>> p; double light; };
+    FillShape(
+        cell, [f = Polygon(outline)](double x, double y) { return f(x, y) - 1.1; }, Scale(base, 0.3), Keying::Keyed);
+    struct Facet {
+        std::vector<std::pair<double, double>> p;
+        double light;
+    };
     const Facet facets[] = {
-        {{gl, tl, mid}, 1.15}, {{tl, tr, mid}, 1.45}, {{tr, gr, mid}, 0.95},
-        {{gl, mid, culet}, 0.8}, {{mid, gr, culet}, 0.6}, {{gl, P(11, 20), culet}, 1.0}, {{P(30, 20), gr, culet}, 0.75},
+        {{gl, tl, mid}, 1.15},   {{tl, tr, mid}, 1.45},         {{tr, gr, mid}, 0.95},          {{gl, mid, culet}, 0.8},
+        {{mid, gr, culet}, 0.6}, {{gl, P(11, 20), culet}, 1.0}, {{P(30, 20), gr, culet}, 0.75},
     };
     for (const Facet& f : facets) {
         std::uint32_t c = Scale(base, f.light);
@@ -290,11 +311,17 @@ void DrawDiamond(PixelImage& cell, int colour, double flash, double cx, double c
     // A small star on the table.
     auto star = P(16, 14);
     double s = (2.2 + flash * 5) * scale;
-    FillShape(cell, Polygon({{star.first - s, star.second}, {star.first, star.second - s * 0.3},
-                             {star.first + s, star.second}, {star.first, star.second + s * 0.3}}),
+    FillShape(cell,
+              Polygon({{star.first - s, star.second},
+                       {star.first, star.second - s * 0.3},
+                       {star.first + s, star.second},
+                       {star.first, star.second + s * 0.3}}),
               Rgb(255, 255, 255), Keying::Keyed);
-    FillShape(cell, Polygon({{star.first, star.second - s}, {star.first + s * 0.3, star.second},
-                             {star.first, star.second + s}, {star.first - s * 0.3, star.second}}),
+    FillShape(cell,
+              Polygon({{star.first, star.second - s},
+                       {star.first + s * 0.3, star.second},
+                       {star.first, star.second + s},
+                       {star.first - s * 0.3, star.second}}),
               Rgb(255, 255, 255), Keying::Keyed);
 }
 
@@ -305,15 +332,20 @@ void DrawCollector(PixelImage& cell, int colour)
     FillShape(cell, RoundRect(10, 42, 21, 5, 2), VerticalGradient(42, 47, kGoldLight, kGoldDark), Keying::Keyed);
     FillShape(cell, RoundRect(17.5, 34, 6, 9, 1.5), VerticalGradient(34, 43, kGold, kGoldDark), Keying::Keyed);
     Field bowl = Intersect(Ellipse(kFaceX, 20, 18, 17), [](double, double y) { return 20.0 - y; });
-    FillShape(cell, [bowl](double x, double y) { return bowl(x, y) - 1.0; }, Rgb(70, 40, 8), Keying::Keyed);
-    FillShape(cell, bowl, [](double x, double) {
-        return Mix(Rgb(255, 236, 160), Rgb(170, 100, 20), std::abs(x - 14) / 22.0);
-    }, Keying::Keyed);
+    FillShape(
+        cell, [bowl](double x, double y) { return bowl(x, y) - 1.0; }, Rgb(70, 40, 8), Keying::Keyed);
+    FillShape(
+        cell, bowl,
+        [](double x, double) { return Mix(Rgb(255, 236, 160), Rgb(170, 100, 20), std::abs(x - 14) / 22.0); },
+        Keying::Keyed);
     FillShape(cell, Ellipse(kFaceX, 20, 18, 4.5), Scale(kGoldDark, 0.9), Keying::Keyed);
-    FillShape(cell, Ellipse(kFaceX, 20.5, 15.5, 3.2), [c](double x, double y) {
-        double d = std::hypot((x - kFaceX) / 15.5, (y - 20.5) / 3.2);
-        return Mix(Mix(c, Rgb(255, 255, 255), 0.5), Scale(c, 0.6), d);
-    }, Keying::Keyed);
+    FillShape(
+        cell, Ellipse(kFaceX, 20.5, 15.5, 3.2),
+        [c](double x, double y) {
+            double d = std::hypot((x - kFaceX) / 15.5, (y - 20.5) / 3.2);
+            return Mix(Mix(c, Rgb(255, 255, 255), 0.5), Scale(c, 0.6), d);
+        },
+        Keying::Keyed);
     DrawDiamond(cell, colour, 0, kFaceX, 28, 0.32);
 }
 

@@ -22,7 +22,8 @@ void DrawStone(PixelImage& cell, int variant, double t_crumble = 0); // variant 
 void DrawFire(PixelImage& cell, double t, double height = 1.0);
 void DrawBubble(PixelImage& cell, double squash = 0);
 void DrawTeleport(PixelImage& cell, bool source, int pair, double spin = 0);
-void DrawDiamond(PixelImage& cell, int colour, double flash = 0, double cx = kFaceX, double cy = kFaceY, double scale = 1.0);
+void DrawDiamond(PixelImage& cell, int colour, double flash = 0, double cx = kFaceX, double cy = kFaceY,
+                 double scale = 1.0);
 void DrawCollector(PixelImage& cell, int colour);
 
 // A keyed picture reduced by a factor (< 1), keeping black transparent.

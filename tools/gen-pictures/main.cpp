@@ -16,9 +16,9 @@ int main(int argc, char** argv)
     // The groups share nothing but the output folder: they run side by
     // side, which keeps the build quick.
     void (*const groups[])(const std::string&) = {
-        gen::MakeFills, gen::MakeCursors, gen::MakeIntro, gen::MakeDesktops, gen::MakeWindowIcon,
-        gen::MakeControlPictures, gen::MakeFormPictures, gen::MakeGamePictures, gen::MakeHelpPages,
-        gen::MakeEditorPictures,
+        gen::MakeFills,      gen::MakeCursors,         gen::MakeIntro,        gen::MakeDesktops,
+        gen::MakeWindowIcon, gen::MakeControlPictures, gen::MakeFormPictures, gen::MakeGamePictures,
+        gen::MakeHelpPages,  gen::MakeEditorPictures,
     };
     std::vector<std::thread> threads;
     for (auto group : groups)

@@ -105,8 +105,13 @@ Track Teleport()
 } // namespace
 
 const Effect kEffects[7] = {
-    {"Ball", Ball}, {"Bubble", Bubble}, {"DiamondComplete", DiamondComplete}, {"LevelComplete", LevelComplete},
-    {"Over", Over}, {"Stone", Stone}, {"Teleport", Teleport},
+    {"Ball", Ball},
+    {"Bubble", Bubble},
+    {"DiamondComplete", DiamondComplete},
+    {"LevelComplete", LevelComplete},
+    {"Over", Over},
+    {"Stone", Stone},
+    {"Teleport", Teleport},
 };
 
 } // namespace gen

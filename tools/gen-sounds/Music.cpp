@@ -9,8 +9,8 @@ constexpr double kBar = 4 * kBeat;
 constexpr int kBars = 16;
 
 struct Chord {
-    int root;      // bass note
-    int tones[3];  // pad and arpeggio notes
+    int root;     // bass note
+    int tones[3]; // pad and arpeggio notes
 };
 
 // vi - IV - I - V in C major, once every four bars.
@@ -29,12 +29,11 @@ struct MelodyNote {
 
 // Enters at bar 5; three four-bar phrases.
 const MelodyNote kMelody[] = {
-    {16, 76, 1.5}, {17.5, 74, 0.5}, {18, 72, 2}, {20, 69, 3}, {23, 72, 1},
-    {24, 74, 1.5}, {25.5, 72, 0.5}, {26, 69, 2}, {28, 67, 4},
-    {32, 79, 1.5}, {33.5, 76, 0.5}, {34, 74, 2}, {36, 72, 2}, {38, 76, 2},
-    {40, 74, 1.5}, {41.5, 72, 0.5}, {42, 74, 2}, {44, 71, 4},
-    {48, 76, 1.5}, {49.5, 74, 0.5}, {50, 72, 2}, {52, 69, 2}, {54, 72, 1}, {55, 74, 1},
-    {56, 72, 1.5}, {57.5, 71, 0.5}, {58, 72, 1}, {59, 67, 1}, {60, 69, 4},
+    {16, 76, 1.5},   {17.5, 74, 0.5}, {18, 72, 2},   {20, 69, 3},     {23, 72, 1},     {24, 74, 1.5},
+    {25.5, 72, 0.5}, {26, 69, 2},     {28, 67, 4},   {32, 79, 1.5},   {33.5, 76, 0.5}, {34, 74, 2},
+    {36, 72, 2},     {38, 76, 2},     {40, 74, 1.5}, {41.5, 72, 0.5}, {42, 74, 2},     {44, 71, 4},
+    {48, 76, 1.5},   {49.5, 74, 0.5}, {50, 72, 2},   {52, 69, 2},     {54, 72, 1},     {55, 74, 1},
+    {56, 72, 1.5},   {57.5, 71, 0.5}, {58, 72, 1},   {59, 67, 1},     {60, 69, 4},
 };
 
 void Pad(Track& track, int bar, const Chord& chord)
@@ -52,7 +51,11 @@ void Pad(Track& track, int bar, const Chord& chord)
 
 void Bass(Track& track, int bar, const Chord& chord)
 {
-    struct Hit { double beat; int offset; double beats; };
+    struct Hit {
+        double beat;
+        int offset;
+        double beats;
+    };
     const Hit hits[] = {{0, 0, 1.2}, {1.5, 12, 0.4}, {2, 0, 1.2}, {3.5, 7, 0.4}};
     Envelope env{0.01, 0.25, 0.5, 0.12};
     for (const Hit& h : hits) {

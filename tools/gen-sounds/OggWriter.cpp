@@ -15,14 +15,18 @@ struct CloseFile {
 
 // The encoder's five structures, torn down in reverse order.
 struct Encoder {
-    ogg_stream_state stream {};
-    vorbis_info info {};
-    vorbis_comment comment {};
-    vorbis_dsp_state dsp {};
-    vorbis_block block {};
+    ogg_stream_state stream{};
+    vorbis_info info{};
+    vorbis_comment comment{};
+    vorbis_dsp_state dsp{};
+    vorbis_block block{};
     bool dsp_ready = false;
 
-    Encoder() { vorbis_info_init(&info); vorbis_comment_init(&comment); }
+    Encoder()
+    {
+        vorbis_info_init(&info);
+        vorbis_comment_init(&comment);
+    }
     ~Encoder()
     {
         if (dsp_ready) {

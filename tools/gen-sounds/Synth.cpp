@@ -78,7 +78,9 @@ Samples Glide(double f0, double f1, double seconds, int rate, Wave wave, const E
 
 Samples Bell(double freq, double seconds, int rate)
 {
-    struct Partial { double ratio, gain, decay; };
+    struct Partial {
+        double ratio, gain, decay;
+    };
     const Partial partials[] = {
         {1.0, 1.0, 1.0}, {2.0, 0.5, 0.6}, {2.76, 0.35, 0.4}, {4.07, 0.2, 0.25}, {5.4, 0.12, 0.15},
     };
@@ -148,12 +150,14 @@ void Gain(Samples& s, double g)
         v = float(v * g);
 }
 
-double Note(int midi) { return 440.0 * std::pow(2.0, (midi - 69) / 12.0); }
+double Note(int midi)
+{
+    return 440.0 * std::pow(2.0, (midi - 69) / 12.0);
+}
 
 Track::Track(double seconds, int rate_, int channels_)
     : rate(rate_), channels(channels_), data(std::size_t(seconds * rate_) * channels_, 0.0f)
-{
-}
+{}
 
 void Track::Add(double t, const Samples& voice, double gain, double pan, bool wrap)
 {
@@ -197,7 +201,8 @@ void Track::Echo(double delay, double feedback, double wet, bool wrap)
             for (int c = 0; c < channels; ++c) {
                 // Stereo echoes cross over, which widens the sound.
                 int other = channels == 2 ? 1 - c : c;
-                echo[f * channels + c] = float((data[from * channels + other] + echo[from * channels + other]) * feedback);
+                echo[f * channels + c] =
+                    float((data[from * channels + other] + echo[from * channels + other]) * feedback);
             }
         }
     for (std::size_t i = 0; i < data.size(); ++i)

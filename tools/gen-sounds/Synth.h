@@ -11,10 +11,10 @@ namespace gen {
 using Samples = std::vector<float>;
 
 struct Envelope {
-    double attack = 0.005;  // seconds to full level
-    double decay = 0.1;     // seconds from full to sustain
-    double sustain = 0.6;   // level held
-    double release = 0.1;   // seconds to silence after the note ends
+    double attack = 0.005; // seconds to full level
+    double decay = 0.1;    // seconds from full to sustain
+    double sustain = 0.6;  // level held
+    double release = 0.1;  // seconds to silence after the note ends
 };
 
 enum class Wave { Sine, Triangle, Saw, Square };

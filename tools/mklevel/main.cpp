@@ -88,11 +88,13 @@ void PrintReport(const LevelReport& r)
     for (const ReportPiece& piece : r.untouched)
         untouched.push_back(PieceText(piece));
     // A capped search gives lower bounds only, and says so.
-    std::printf("%s: %dx%d %s, time %d s, %d moves (shortest %s), replay %.1f s, %s%d rest states%s\n",
-                r.name.c_str(), r.size_x, r.size_y, r.gravitation.c_str(), r.time, r.moves,
-                r.shortest >= 0 ? std::to_string(r.shortest).c_str() : r.states_capped ? "beyond the cap" : "not found",
-                static_cast<double>(r.replay_frames) * RuleBoard::kFrameMs / 1000.0,
-                r.states_capped ? "at least " : "", r.rest_states, r.states_capped ? " (search capped)" : "");
+    std::printf("%s: %dx%d %s, time %d s, %d moves (shortest %s), replay %.1f s, %s%d rest states%s\n", r.name.c_str(),
+                r.size_x, r.size_y, r.gravitation.c_str(), r.time, r.moves,
+                r.shortest >= 0   ? std::to_string(r.shortest).c_str()
+                : r.states_capped ? "beyond the cap"
+                                  : "not found",
+                static_cast<double>(r.replay_frames) * RuleBoard::kFrameMs / 1000.0, r.states_capped ? "at least " : "",
+                r.rest_states, r.states_capped ? " (search capped)" : "");
     std::printf("  pieces: %s\n", pieces.empty() ? "-" : pieces.c_str());
     if (r.shortest > 0)
         std::printf("  shortest solution: %d pieces moved, directions %s, %d plain steps (longest run %d)\n",
@@ -107,8 +109,7 @@ void PrintReport(const LevelReport& r)
     else
         std::printf("  play: not measured (the search did not reach its end)\n");
     std::printf("  along the shortest solution: %s; open squares %d, never entered %d (%s)\n",
-                Joined(r.shortest_mechanics).c_str(), r.open_squares, r.unentered,
-                Joined(r.unentered_squares).c_str());
+                Joined(r.shortest_mechanics).c_str(), r.open_squares, r.unentered, Joined(r.unentered_squares).c_str());
     std::printf("  inert (a block in their place, the shortest solution as long): %s\n", Joined(inert).c_str());
     std::printf("  taken away with the shortest solution as long: pieces %s; groups %s\n",
                 Joined(r.unneeded_pieces).c_str(), Joined(r.unneeded_groups).c_str());
@@ -116,8 +117,9 @@ void PrintReport(const LevelReport& r)
     std::printf("  untouched: %s\n", Joined(untouched).c_str());
     std::printf("  before the first move: %s\n", Joined(r.start_events).c_str());
     std::printf("  repeats: %s; most alike: %s\n", r.repeats.empty() ? "none" : r.repeats.c_str(),
-                r.nearest.empty() ? "none of its size"
-                                  : (r.nearest + " (" + std::to_string(r.nearest_distance) + " squares differ)").c_str());
+                r.nearest.empty()
+                    ? "none of its size"
+                    : (r.nearest + " (" + std::to_string(r.nearest_distance) + " squares differ)").c_str());
     for (const std::string& problem : r.problems)
         std::printf("  FAILS: %s\n", problem.c_str());
 }
@@ -127,7 +129,7 @@ void PrintReport(const LevelReport& r)
 // the shortest length, the never-entered squares and the plain-step share;
 // the inert pieces, the one-direction levels and the most shortest move
 // orders of a level. Read and written as "FIRST-LAST name value ...".
-constexpr const char* kCurveNames[] = {"dead%", "aimless%", "rules", "inert", "moves",
+constexpr const char* kCurveNames[] = {"dead%",  "aimless%",  "rules",  "inert",  "moves",
                                        "orders", "unentered", "plain%", "one-way"};
 constexpr size_t kCurveSize = sizeof kCurveNames / sizeof *kCurveNames;
 using Curve = std::array<double, kCurveSize>;
@@ -312,7 +314,8 @@ int main(int argc, char** argv)
     if (argc >= 3 && std::string(argv[1]) == "--rest")
         return PrintRest(argv[2]);
     if (argc < 3) {
-        std::fprintf(stderr, "usage: mklevel SRC_DIR OUT_DIR [--solve]\n       mklevel --report SRC_DIR [--states N] [--level N]\n       mklevel --rest SRC_DIR\n");
+        std::fprintf(stderr, "usage: mklevel SRC_DIR OUT_DIR [--solve]\n       mklevel --report SRC_DIR [--states N] "
+                             "[--level N]\n       mklevel --rest SRC_DIR\n");
         return 2;
     }
     std::string source = argv[1];

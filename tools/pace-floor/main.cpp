@@ -28,8 +28,8 @@ int main(int argc, char** argv)
     for (;;) {
         host::EventQueue::Pump();
         host::Message message;
-        if (host::EventQueue::Take(message)
-            && (message.kind == host::MessageKind::Quit || message.kind == host::MessageKind::Close))
+        if (host::EventQueue::Take(message) &&
+            (message.kind == host::MessageKind::Quit || message.kind == host::MessageKind::Close))
             break;
         timer.FinishFrame();
     }

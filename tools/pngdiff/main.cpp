@@ -24,8 +24,8 @@ int main(int argc, char** argv)
         return 2;
     }
     if (a->Width() != b->Width() || a->Height() != b->Height()) {
-        std::fprintf(stderr, "pngdiff: sizes differ: %dx%d and %dx%d\n", a->Width(), a->Height(),
-                     b->Width(), b->Height());
+        std::fprintf(stderr, "pngdiff: sizes differ: %dx%d and %dx%d\n", a->Width(), a->Height(), b->Width(),
+                     b->Height());
         return 2;
     }
     long differing = 0;

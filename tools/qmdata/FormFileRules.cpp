@@ -60,8 +60,7 @@ std::vector<RawTable> ReadRaw(const std::string& x_path, std::vector<std::string
 
 std::string Where(const RawTable& x_table, size_t x_record)
 {
-    return "table " + x_table.name + " (ID " + std::to_string(x_table.id) + "), record " +
-           std::to_string(x_record + 1);
+    return "table " + x_table.name + " (ID " + std::to_string(x_table.id) + "), record " + std::to_string(x_record + 1);
 }
 
 // The tables the loader visits, in its order: IDs 1, 2, 3 ... while present.

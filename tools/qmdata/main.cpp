@@ -118,8 +118,8 @@ Json DumpJson(XDatabase& db)
         Json fields = Json::array();
         if (XXMLRecord* templates = table->GetTemplateRecord())
             for (const auto& [key, entry] : templates->GetFields())
-                fields.push_back({{"name", Text(entry.object->GetName())},
-                                  {"type", FieldTypeText(entry.object->GetType())}});
+                fields.push_back(
+                    {{"name", Text(entry.object->GetName())}, {"type", FieldTypeText(entry.object->GetType())}});
         Json records = Json::array();
         if (XXMLRecordSet* set = table->GetRecordSet()) {
             for (int32_t i = 0; i < set->GetCount(); ++i) {
@@ -259,7 +259,8 @@ int Check(const Arguments& args)
 {
     std::vector<fs::path> files;
     for (const auto& entry : fs::recursive_directory_iterator(fs::current_path()))
-        if (entry.is_regular_file() && entry.path().extension() == ".xml" && entry.path().filename() != "environment.xml")
+        if (entry.is_regular_file() && entry.path().extension() == ".xml" &&
+            entry.path().filename() != "environment.xml")
             files.push_back(entry.path());
     std::sort(files.begin(), files.end());
     int problems = 0;

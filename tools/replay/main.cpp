@@ -26,20 +26,23 @@ constexpr int kCellsTop = 0;
 // Frames a level of the size takes to appear: the menu and the switch,
 // then one square per 20 ms loading tick (the runner's frames are 10 to
 // 20 ms apart), with room to spare.
-int StartFrame(const LevelData& level) { return 170 + 2 * level.size_x * level.size_y; }
+int StartFrame(const LevelData& level)
+{
+    return 170 + 2 * level.size_x * level.size_y;
+}
 // Frames to wait for what the model does in `model` frames of 20 ms.
-int WaitFrames(int model) { return 2 * model + 12; }
+int WaitFrames(int model)
+{
+    return 2 * model + 12;
+}
 // Scan codes of the default controls.
 constexpr int kSelect = 57;
 constexpr int kArrow[4] = {203, 205, 200, 208}; // left, right, up, down
-constexpr int kDragStep = 5;                     // pixels per frame, three frames
+constexpr int kDragStep = 5;                    // pixels per frame, three frames
 
 struct Script {
     std::string text;
-    void Line(int frame, const std::string& verb)
-    {
-        this->text += std::to_string(frame) + " " + verb + "\n";
-    }
+    void Line(int frame, const std::string& verb) { this->text += std::to_string(frame) + " " + verb + "\n"; }
     void Move(int frame, int x, int y) { Line(frame, "move " + std::to_string(x) + " " + std::to_string(y)); }
     void Tap(int frame, int code)
     {

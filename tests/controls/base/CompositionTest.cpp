@@ -154,13 +154,15 @@ TEST_F(CompositionTest, ComposesOnlyWhereChildrenChangedUpTheChain)
         Frame();
         EXPECT_TRUE(pictures.TakeBackBufferDamage(drawn)) << step.what << ": nothing drawn";
         if (step.whole) {
-            EXPECT_TRUE(std::any_of(drawn.begin(), drawn.end(), [&](const host::Rect& r) { return Inside(expected[0], r); }))
+            EXPECT_TRUE(
+                std::any_of(drawn.begin(), drawn.end(), [&](const host::Rect& r) { return Inside(expected[0], r); }))
                 << step.what << ": not composed over the whole of it";
         }
         for (const host::Rect& r : drawn) {
             if (step.whole)
                 break;
-            EXPECT_TRUE(std::any_of(expected.begin(), expected.end(), [&](const host::Rect& w) { return Inside(r, w); }))
+            EXPECT_TRUE(
+                std::any_of(expected.begin(), expected.end(), [&](const host::Rect& w) { return Inside(r, w); }))
                 << step.what << ": drawn at " << r.x << "," << r.y << " " << r.w << "x" << r.h;
         }
         const std::vector<std::uint32_t> composed = BackBufferPixels();

@@ -21,8 +21,7 @@
 
 namespace qmtest {
 
-TestForm::TestForm(XControl* x_owner, int x_z_order, int x_left, int x_top, int x_width,
-                   int x_height)
+TestForm::TestForm(XControl* x_owner, int x_z_order, int x_left, int x_top, int x_width, int x_height)
     : XWinControl(x_owner, x_z_order, x_left, x_top, x_width, x_height)
 {
     this->SetType(xct_form);
@@ -40,8 +39,7 @@ void TestForm::Paint()
     DrawChildren(this);
 }
 
-TestButton::TestButton(XControl* x_owner, int x_z_order, int x_left, int x_top, int x_width,
-                       int x_height)
+TestButton::TestButton(XControl* x_owner, int x_z_order, int x_left, int x_top, int x_width, int x_height)
     : XWinControl(x_owner, x_z_order, x_left, x_top, x_width, x_height)
 {
     this->SetSynchroColors(false);
@@ -219,21 +217,14 @@ void ControlTest::Frame()
     host::Message message;
     if (host::EventQueue::Take(message)) {
         switch (message.kind) {
-        case host::MessageKind::LeftDown:
-            XControl::SetLeftButtonDown(true);
-            break;
+        case host::MessageKind::LeftDown: XControl::SetLeftButtonDown(true); break;
         case host::MessageKind::LeftUp:
             XControl::SetLeftButtonUp(true);
             XControl::SetMouseCaptured(false);
             break;
-        case host::MessageKind::RightDown:
-            XControl::SetRightButtonDown(true);
-            break;
-        case host::MessageKind::RightUp:
-            XControl::SetRightButtonUp(true);
-            break;
-        default:
-            break;
+        case host::MessageKind::RightDown: XControl::SetRightButtonDown(true); break;
+        case host::MessageKind::RightUp: XControl::SetRightButtonUp(true); break;
+        default: break;
         }
     }
     XTimerManager::Tick(20);

@@ -26,7 +26,10 @@ std::vector<std::uint32_t> PixelsOf(const host::Surface* surface)
     return pixels;
 }
 
-std::vector<std::uint32_t> BackBufferPixels() { return PixelsOf(XObject::GetGraphicDevice()->GetBackBuffer()); }
+std::vector<std::uint32_t> BackBufferPixels()
+{
+    return PixelsOf(XObject::GetGraphicDevice()->GetBackBuffer());
+}
 
 // The frame as a whole composition draws it, for comparing.
 std::vector<std::uint32_t> WholeComposition(FormStage& stage)
@@ -106,7 +109,12 @@ TEST_F(DesktopTest, ComposesAndPresentsOnlyWhereChildrenChanged)
         std::vector<host::Rect> within; // where the composition may draw
     };
     const Step steps[] = {
-        {"a colour", [&] { left->SetColor(Rgb(0, 0, 200)); left->Update(); }, {{100, 200, 100, 80}}},
+        {"a colour",
+         [&] {
+             left->SetColor(Rgb(0, 0, 200));
+             left->Update();
+         },
+         {{100, 200, 100, 80}}},
         {"a move", [&] { right->SetLeft(560); }, {{500, 200, 160, 80}}},
         {"hidden", [&] { left->SetVisible(false); }, {{100, 200, 100, 80}}},
         {"shown again", [&] { left->SetVisible(true); }, {{100, 200, 100, 80}}},
@@ -116,8 +124,8 @@ TEST_F(DesktopTest, ComposesAndPresentsOnlyWhereChildrenChanged)
         Frame();
         ASSERT_TRUE(pictures.TakeBackBufferDamage(drawn)) << step.what;
         for (const host::Rect& r : drawn) {
-            EXPECT_TRUE(std::any_of(step.within.begin(), step.within.end(),
-                                    [&](const host::Rect& w) { return Inside(r, w); }))
+            EXPECT_TRUE(
+                std::any_of(step.within.begin(), step.within.end(), [&](const host::Rect& w) { return Inside(r, w); }))
                 << step.what << ": drawn at " << r.x << "," << r.y << " " << r.w << "x" << r.h;
         }
         const std::vector<std::uint32_t> composed = BackBufferPixels();

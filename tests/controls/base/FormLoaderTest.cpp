@@ -54,10 +54,10 @@ TEST_F(FormLoaderTest, ScenarioFormBuildsTheTreeAt800x600)
     ASSERT_TRUE(Load("ScenarioForm"));
     // Owner "XDesktop" puts the controls 25 lower, on the desktop's own z-order base 0.
     const Placed rows[] = {
-        {"TopPanel", "XDesktop", 0, 25, 800, 60, 1},      {"SidePanel", "XDesktop", 600, 105, 200, 300, 2},
-        {"TitleLabel", "TopPanel", 20, 18, 300, 24, 5},   {"SideImage", "SidePanel", 20, 20, 52, 49, 6},
-        {"YesButton", "XDesktop", 40, 505, 185, 53, 10},  {"NoButton", "XDesktop", 575, 505, 185, 53, 11},
-        {"MenuList", "XDesktop", 40, 125, 220, 120, 12},  {"Box", "XDesktop", 300, 125, 200, 150, 13},
+        {"TopPanel", "XDesktop", 0, 25, 800, 60, 1},     {"SidePanel", "XDesktop", 600, 105, 200, 300, 2},
+        {"TitleLabel", "TopPanel", 20, 18, 300, 24, 5},  {"SideImage", "SidePanel", 20, 20, 52, 49, 6},
+        {"YesButton", "XDesktop", 40, 505, 185, 53, 10}, {"NoButton", "XDesktop", 575, 505, 185, 53, 11},
+        {"MenuList", "XDesktop", 40, 125, 220, 120, 12}, {"Box", "XDesktop", 300, 125, 200, 150, 13},
         {"BoxLabel", "Box", 10, 10, 160, 24, 14},
     };
     for (const Placed& row : rows)
@@ -79,7 +79,7 @@ TEST_F(FormLoaderTest, MaximizedFormAdaptsAt1024x768)
     Start(1024, 768);
     ASSERT_TRUE(Load("ScenarioForm"));
     // Deltas: 1024 - 800 = 224 wide, 768 - 575 - 25 = 168 high.
-    ExpectPlaced(*this, {"TopPanel", "XDesktop", 0, 25, 1024, 60, 1});    // AnchorRight "true" widens
+    ExpectPlaced(*this, {"TopPanel", "XDesktop", 0, 25, 1024, 60, 1});     // AnchorRight "true" widens
     ExpectPlaced(*this, {"SidePanel", "XDesktop", 824, 105, 200, 300, 2}); // AnchorLeft "false" moves
     ExpectPlaced(*this, {"NoButton", "XDesktop", 799, 505, 185, 53, 11});
     ExpectPlaced(*this, {"YesButton", "XDesktop", 40, 505, 185, 53, 10});
@@ -134,9 +134,9 @@ TEST_F(FormLoaderTest, DesignModeFramesEveryControlAndTheFramesMoveAndSizeThem)
     Start(1024, 768);
     ASSERT_TRUE(Load("ScenarioForm", -1, true));
     const Placed frames[] = {
-        {"TopPanel", "XDesktop", 0, 25, 800, 60, 1},      {"SidePanel", "XDesktop", 600, 105, 200, 300, 2},
-        {"TitleLabel", "TopPanel", 20, 18, 300, 24, 5},   {"YesButton", "XDesktop", 40, 505, 185, 53, 10},
-        {"NoButton", "XDesktop", 575, 505, 185, 53, 11},  {"MenuList", "XDesktop", 40, 125, 220, 120, 12},
+        {"TopPanel", "XDesktop", 0, 25, 800, 60, 1},     {"SidePanel", "XDesktop", 600, 105, 200, 300, 2},
+        {"TitleLabel", "TopPanel", 20, 18, 300, 24, 5},  {"YesButton", "XDesktop", 40, 505, 185, 53, 10},
+        {"NoButton", "XDesktop", 575, 505, 185, 53, 11}, {"MenuList", "XDesktop", 40, 125, 220, 120, 12},
         {"BoxLabel", "Box", 10, 10, 160, 24, 14},
     };
     for (const Placed& row : frames)
@@ -249,8 +249,8 @@ TEST_F(FormLoaderTest, GeometryBeyondAnyScreenIsClampedAndSaid)
     EXPECT_NE(said.find("form_FarForm.xml: "), std::string::npos) << said;
     struct Row {
         const char* name;
-        int left, top;          // INT32_MIN: not checked
-        const char* message;    // a line of stderr, or null
+        int left, top;       // INT32_MIN: not checked
+        const char* message; // a line of stderr, or null
     };
     const Row rows[] = {
         {"FarLeft", -65535, 10, "Left -2147483648 of FarLeft is outside -65535..65535; -65535 is used"},
@@ -271,7 +271,8 @@ TEST_F(FormLoaderTest, GeometryBeyondAnyScreenIsClampedAndSaid)
         if (row.top != INT32_MIN) {
             EXPECT_EQ(control->GetTop(), row.top);
         }
-        std::string::size_type at = said.find(row.message != nullptr ? row.message : std::string(" of ") + row.name + " ");
+        std::string::size_type at =
+            said.find(row.message != nullptr ? row.message : std::string(" of ") + row.name + " ");
         EXPECT_EQ(at != std::string::npos, row.message != nullptr) << said;
     }
 }
@@ -287,8 +288,7 @@ TEST_F(FormLoaderTest, MissingFormFileIsReportedAndNotRemembered)
     EXPECT_EQ(Desktop()->GetControlCount(), 0);
 
     // The file appears: the next load reads it, the failure was not cached.
-    std::filesystem::copy_file(FixtureXml("EdgeForm"),
-                               host::NativePath(TreePath() + "\\Forms\\form_LateForm.xml"));
+    std::filesystem::copy_file(FixtureXml("EdgeForm"), host::NativePath(TreePath() + "\\Forms\\form_LateForm.xml"));
     EXPECT_TRUE(Load("LateForm"));
     EXPECT_NE(Find("Seven"), nullptr);
 }

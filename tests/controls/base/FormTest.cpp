@@ -26,7 +26,10 @@ XForm* MakeDialog(XControl* x_owner, int x_left, int x_top, bool x_no_minimise =
     return form;
 }
 
-void Count(void* x_counter) { ++*static_cast<int*>(x_counter); }
+void Count(void* x_counter)
+{
+    ++*static_cast<int*>(x_counter);
+}
 
 void ClickAt(FormStage& x_stage, int x_x, int x_y)
 {

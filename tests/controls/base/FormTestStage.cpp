@@ -31,8 +31,7 @@ public:
     void TearDown() override { GlyphSet::ReleaseAllGlyphSets(); }
 };
 
-const ::testing::Environment* const release_glyph_sets =
-    ::testing::AddGlobalTestEnvironment(new ReleaseGlyphSets);
+const ::testing::Environment* const release_glyph_sets = ::testing::AddGlobalTestEnvironment(new ReleaseGlyphSets);
 
 } // namespace
 
@@ -139,8 +138,14 @@ void PostButton(host::MessageKind x_kind, int x_x, int x_y)
 
 } // namespace
 
-void FormStage::Press() { PostButton(host::MessageKind::LeftDown, this->pointer_x, this->pointer_y); }
-void FormStage::Release() { PostButton(host::MessageKind::LeftUp, this->pointer_x, this->pointer_y); }
+void FormStage::Press()
+{
+    PostButton(host::MessageKind::LeftDown, this->pointer_x, this->pointer_y);
+}
+void FormStage::Release()
+{
+    PostButton(host::MessageKind::LeftUp, this->pointer_x, this->pointer_y);
+}
 
 void FormStage::Frame(int x_count)
 {

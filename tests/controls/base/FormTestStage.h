@@ -63,6 +63,9 @@ private:
 };
 
 // 0x00BBGGRR of r, g, b.
-constexpr int Rgb(int x_r, int x_g, int x_b) { return x_r | (x_g << 8) | (x_b << 16); }
+constexpr int Rgb(int x_r, int x_g, int x_b)
+{
+    return x_r | (x_g << 8) | (x_b << 16);
+}
 
 } // namespace formtest

@@ -182,10 +182,10 @@ TEST_F(Paint, ChildrenComposeClippedAndByZOrder)
     this->Frame();
     this->Snapshot("compose");
     EXPECT_EQ(this->Pixel(100, 20 + 100), TestButton::normal_colour); // low, source column 10
-    EXPECT_EQ(this->Pixel(125, 120), 0x00C0C0);                      // high above low
-    EXPECT_EQ(this->Pixel(199, 120), 0x00C0C0);                      // cut at the edge
-    EXPECT_EQ(this->Pixel(200, 120), 0x404040);                      // the root beyond
-    EXPECT_EQ(this->Pixel(115, 155), 0x808080);                      // hidden shows the panel
+    EXPECT_EQ(this->Pixel(125, 120), 0x00C0C0);                       // high above low
+    EXPECT_EQ(this->Pixel(199, 120), 0x00C0C0);                       // cut at the edge
+    EXPECT_EQ(this->Pixel(200, 120), 0x404040);                       // the root beyond
+    EXPECT_EQ(this->Pixel(115, 155), 0x808080);                       // hidden shows the panel
     (void)low;
 }
 
@@ -229,7 +229,6 @@ TEST_F(Paint, TheDrawnCursorSwitchesBetweenItsAnimations)
     (void)button;
     XEnvironment::SetMouseCursor(nullptr);
 }
-
 
 TEST_F(Paint, TheDrawnCursorHidesWhileThePointerIsOutsideTheWindow)
 {

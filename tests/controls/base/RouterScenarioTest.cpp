@@ -237,10 +237,7 @@ protected:
             button = nullptr;
         }
     }
-    static void Late(void* context)
-    {
-        static_cast<TeardownScenario*>(context)->log.push_back("late");
-    }
+    static void Late(void* context) { static_cast<TeardownScenario*>(context)->log.push_back("late"); }
 };
 
 TEST_F(TeardownScenario, AHandlerThatDeletesTheScreenStopsTheRest)

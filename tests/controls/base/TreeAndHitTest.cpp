@@ -85,7 +85,9 @@ TEST_F(TreeAndHit, ANewControlIsHiddenUntilShown)
     struct Case {
         const char* name;
         int x, y, w, h;
-    } cases[] = {{"inside", 10, 10, 50, 50}, {"across the edge", 80, 80, 50, 50}, {"outside", 300, 0, 20, 20},
+    } cases[] = {{"inside", 10, 10, 50, 50},
+                 {"across the edge", 80, 80, 50, 50},
+                 {"outside", 300, 0, 20, 20},
                  {"no size", 10, 10, 0, 0}};
     for (const Case& c : cases) {
         XControl* control = this->Make<XControl>(box, 20, c.x, c.y, c.w, c.h);
