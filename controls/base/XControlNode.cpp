@@ -2,12 +2,17 @@
 
 #include "controls/base/XControl.h"
 
+#include <algorithm>
+
 void XControlNode::AddChild(XControlNode* child)
 {
     if (child == nullptr || child->control == nullptr)
         return;
-    // multimap::insert places an equal key after the existing ones.
-    this->children.insert({child->control->GetZOrder(), child});
+    // After the children with the same z-order.
+    const int z = child->control->GetZOrder();
+    const auto at = std::upper_bound(this->children.begin(), this->children.end(), z,
+                                     [](int key, const auto& entry) { return key < entry.first; });
+    this->children.insert(at, {z, child});
     child->parent = this;
 }
 

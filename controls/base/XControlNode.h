@@ -1,9 +1,11 @@
 // A control's place in the control tree: its children ordered by z-order,
 // equal z-orders in order of insertion. The tree owns the nodes; a node's
-// children map does not own the child nodes.
+// children do not own the child nodes. The children are kept in one
+// array, sorted by z-order: the frame's walks go through every child of a
+// large board, and an array is read far faster than a tree of nodes.
 #pragma once
 
-#include <map>
+#include <utility>
 #include <vector>
 
 class XControl;
@@ -45,5 +47,6 @@ public:
 private:
     XControl* control;                       // not owned
     XControlNode* parent = nullptr;          // not owned
-    std::multimap<int, XControlNode*> children;
+    // (z-order when inserted, node), sorted by z-order, stable.
+    std::vector<std::pair<int, XControlNode*>> children;
 };
