@@ -5,7 +5,6 @@
 // large board, and an array is read far faster than a tree of nodes.
 #pragma once
 
-#include <utility>
 #include <vector>
 
 class XControl;
@@ -40,13 +39,26 @@ public:
     template <class Visit>
     void ReadChildControls(Visit visit) const
     {
-        for (const auto& entry : this->children)
-            visit(entry.second->control);
+        for (const Child& entry : this->children)
+            visit(entry.control);
+    }
+    // The same for the child nodes: visit(node, its control).
+    template <class Visit>
+    void ReadChildNodes(Visit visit) const
+    {
+        for (const Child& entry : this->children)
+            visit(entry.node, entry.control);
     }
 
 private:
     XControl* control;                       // not owned
     XControlNode* parent = nullptr;          // not owned
-    // (z-order when inserted, node), sorted by z-order, stable.
-    std::vector<std::pair<int, XControlNode*>> children;
+    // Sorted by the z-order they had when inserted, stable; the control
+    // is the node's own, kept here so a walk need not visit the node.
+    struct Child {
+        int z_order;
+        XControlNode* node;
+        XControl* control;
+    };
+    std::vector<Child> children;
 };
