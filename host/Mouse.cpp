@@ -244,7 +244,6 @@ void WarpPointer(Point screen)
         CurrentPointer().MoveTo(screen);
     state.reading = screen;
     state.base = screen;
-    state.rest = {};
 }
 
 } // namespace host

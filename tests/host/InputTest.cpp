@@ -134,8 +134,7 @@ TEST_F(HostMouse, CountsComeFromPositionsAndAWarpNeverFeedsBack)
 // While the pointer moves, a warp onto the drawn cursor that the motion
 // has reached but for the odd pixel still carried moves nothing: the user
 // may have moved the pointer on since the reading, and a warp would take
-// it back. Once the pointer rests the warp puts the odd pixel right, and
-// any warp drops it, as the pointer then stands on the cursor.
+// it back. Once the pointer rests the warp puts the odd pixel right.
 TEST_F(HostMouse, AMovingPointerIsNotWarpedForTheOddPixel)
 {
     host::MouseMotion m;
@@ -158,11 +157,7 @@ TEST_F(HostMouse, AMovingPointerIsNotWarpedForTheOddPixel)
     host::NewPointerFrame();
     ASSERT_TRUE(host::PollMouseMotion(m));
     host::WarpPointer({94, 116});
-    ASSERT_EQ(this->pointer->Moves(), (std::vector<host::Point>{{94, 116}}));
-    this->pointer->SetPosition({96, 116});
-    host::NewPointerFrame();
-    ASSERT_TRUE(host::PollMouseMotion(m));
-    EXPECT_EQ(m.dx, 1);
+    EXPECT_EQ(this->pointer->Moves(), (std::vector<host::Point>{{94, 116}}));
 }
 
 // A frame reads the pointer once, however many of its steps ask where it
