@@ -150,6 +150,8 @@ struct PointerState {
     std::optional<Point> reading;
     // Pixels of motion not yet given out as counts (-1, 0 or 1 per axis).
     Point rest;
+    // The last poll saw the pointer move.
+    bool moving = false;
 };
 
 PointerState& State()
@@ -174,6 +176,7 @@ void SetPointer(std::unique_ptr<Pointer> pointer)
     State().base.reset();
     State().reading.reset();
     State().rest = {};
+    State().moving = false;
 }
 
 namespace {
@@ -203,6 +206,7 @@ bool PollMouseMotion(MouseMotion& out)
     auto& state = State();
     Point now = pointer.Position();
     state.reading = now;
+    state.moving = state.base && *state.base != now;
     if (state.base && !Window::Get().IsDragging()) {
         out.dx = TakeCounts(now.x - state.base->x, state.rest.x);
         out.dy = TakeCounts(now.y - state.base->y, state.rest.y);
@@ -230,9 +234,12 @@ void RestartPointerMotion()
 
 void WarpPointer(Point screen)
 {
-    if (PointerReading() != screen)
-        CurrentPointer().MoveTo(screen);
     auto& state = State();
+    const Point reading = PointerReading();
+    if (state.moving && state.base && *state.base == Point{screen.x + state.rest.x, screen.y + state.rest.y})
+        return;
+    if (reading != screen)
+        CurrentPointer().MoveTo(screen);
     state.reading = screen;
     state.base = screen;
 }

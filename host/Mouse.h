@@ -126,7 +126,11 @@ Point PointerReading();
 void RestartPointerMotion();
 // Moves the system pointer, unless the frame's reading has it there
 // already, and makes that position the frame's reading and the base of
-// the next motion.
+// the next motion. While the pointer moves (the frame's poll saw motion),
+// a position that the motion given out has reached, short only of the odd
+// pixel still carried, is left alone: the system may have had more of the
+// user's motion since the reading, and a warp would undo it. The odd pixel
+// is put right once the pointer rests.
 void WarpPointer(Point screen);
 
 } // namespace host

@@ -2,19 +2,24 @@
 
 #include "controls/base/XControl.h"
 
+#include <algorithm>
+
 void XControlNode::AddChild(XControlNode* child)
 {
     if (child == nullptr || child->control == nullptr)
         return;
-    // multimap::insert places an equal key after the existing ones.
-    this->children.insert({child->control->GetZOrder(), child});
+    // After the children with the same z-order.
+    const int z = child->control->GetZOrder();
+    const auto at = std::upper_bound(this->children.begin(), this->children.end(), z,
+                                     [](int key, const Child& entry) { return key < entry.z_order; });
+    this->children.insert(at, {z, child, child->control});
     child->parent = this;
 }
 
 void XControlNode::TakeChild(XControlNode* child)
 {
     for (auto it = this->children.begin(); it != this->children.end(); ++it) {
-        if (it->second == child) {
+        if (it->node == child) {
             this->children.erase(it);
             child->parent = nullptr;
             return;
@@ -28,14 +33,14 @@ void XControlNode::RemoveChild(XControlNode* child)
         return;
     this->TakeChild(child);
     for (auto& entry : child->children)
-        entry.second->parent = nullptr;
+        entry.node->parent = nullptr;
     delete child;
 }
 
 bool XControlNode::HoldsChild(const XControlNode* child) const
 {
     for (const auto& entry : this->children)
-        if (entry.second == child)
+        if (entry.node == child)
             return true;
     return false;
 }
@@ -45,7 +50,7 @@ std::vector<XControl*> XControlNode::ChildControls() const
     std::vector<XControl*> controls;
     controls.reserve(this->children.size());
     for (const auto& entry : this->children)
-        controls.push_back(entry.second->control);
+        controls.push_back(entry.control);
     return controls;
 }
 
@@ -54,6 +59,6 @@ std::vector<XControlNode*> XControlNode::ChildNodes() const
     std::vector<XControlNode*> nodes;
     nodes.reserve(this->children.size());
     for (const auto& entry : this->children)
-        nodes.push_back(entry.second);
+        nodes.push_back(entry.node);
     return nodes;
 }

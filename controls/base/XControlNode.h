@@ -1,9 +1,10 @@
 // A control's place in the control tree: its children ordered by z-order,
 // equal z-orders in order of insertion. The tree owns the nodes; a node's
-// children map does not own the child nodes.
+// children do not own the child nodes. The children are kept in one
+// array, sorted by z-order: the frame's walks go through every child of a
+// large board, and an array is read far faster than a tree of nodes.
 #pragma once
 
-#include <map>
 #include <vector>
 
 class XControl;
@@ -38,12 +39,26 @@ public:
     template <class Visit>
     void ReadChildControls(Visit visit) const
     {
-        for (const auto& entry : this->children)
-            visit(entry.second->control);
+        for (const Child& entry : this->children)
+            visit(entry.control);
+    }
+    // The same for the child nodes: visit(node, its control).
+    template <class Visit>
+    void ReadChildNodes(Visit visit) const
+    {
+        for (const Child& entry : this->children)
+            visit(entry.node, entry.control);
     }
 
 private:
     XControl* control;              // not owned
     XControlNode* parent = nullptr; // not owned
-    std::multimap<int, XControlNode*> children;
+    // Sorted by the z-order they had when inserted, stable; the control
+    // is the node's own, kept here so a walk need not visit the node.
+    struct Child {
+        int z_order;
+        XControlNode* node;
+        XControl* control;
+    };
+    std::vector<Child> children;
 };

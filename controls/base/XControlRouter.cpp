@@ -492,14 +492,14 @@ void XControl::MarkAllForRepaint()
 
 void XControl::TakeMarkedChildrenFirst(XControlNode* node, std::vector<XControl*>& order)
 {
-    for (XControlNode* child : node->ChildNodes()) {
+    // Only marks change on the way: no snapshot of the children is taken.
+    node->ReadChildNodes([&order](XControlNode* child, const XControl* below) {
         // Every mark also marks the owners above it: a subtree whose top
         // is neither marked nor above a mark holds none.
-        const XControl* below = child->GetControl();
         if (below != nullptr && below->dirty == 0 && below->marked_below == 0)
-            continue;
+            return;
         TakeMarkedChildrenFirst(child, order);
-    }
+    });
     if (XControl* control = node->GetControl(); control != nullptr) {
         control->marked_below = 0;
         if (control->dirty != 0) {

@@ -136,6 +136,35 @@ TEST_F(HostMouse, CountsComeFromPositionsAndAWarpNeverFeedsBack)
     EXPECT_EQ(this->pointer->Moves().size(), 1u);
 }
 
+// While the pointer moves, a warp onto the drawn cursor that the motion
+// has reached but for the odd pixel still carried moves nothing: the user
+// may have moved the pointer on since the reading, and a warp would take
+// it back. Once the pointer rests the warp puts the odd pixel right.
+TEST_F(HostMouse, AMovingPointerIsNotWarpedForTheOddPixel)
+{
+    host::MouseMotion m;
+    this->pointer->SetPosition({100, 100});
+    ASSERT_TRUE(host::PollMouseMotion(m));
+    host::NewPointerFrame();
+    this->pointer->SetPosition({93, 100});
+    this->pointer->MoveAfterReads({{93, 116}});
+    ASSERT_TRUE(host::PollMouseMotion(m));
+    EXPECT_EQ(m.dx, -3);
+    host::WarpPointer({94, 100});
+    EXPECT_TRUE(this->pointer->Moves().empty());
+    host::NewPointerFrame();
+    ASSERT_TRUE(host::PollMouseMotion(m));
+    EXPECT_EQ(m.dx, 0);
+    EXPECT_EQ(m.dy, 8);
+    host::WarpPointer({94, 116});
+    EXPECT_TRUE(this->pointer->Moves().empty());
+
+    host::NewPointerFrame();
+    ASSERT_TRUE(host::PollMouseMotion(m));
+    host::WarpPointer({94, 116});
+    EXPECT_EQ(this->pointer->Moves(), (std::vector<host::Point>{{94, 116}}));
+}
+
 // A frame reads the pointer once, however many of its steps ask where it
 // is; a pointer that goes on meanwhile is seen whole by the next frame.
 TEST_F(HostMouse, AFrameReadsThePointerOnce)

@@ -21,6 +21,7 @@ p=$((f0 + 2))
 # name | the drag after the press (frame offsets from it) | delivered
 cases=(
   "left in the press frame|0 move -10 0;5 release left|yes"
+  "left and released in the press frame|0 move -10 0;0 release left|yes"
   "left in the next frame|1 move -10 0;5 release left|yes"
   "left, released, then on to the right|1 move -10 0;4 release left;4 move 40 0|yes"
   "right in the press frame|0 move 10 0;5 release left|no"

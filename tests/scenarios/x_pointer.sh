@@ -6,9 +6,11 @@
 # on it (absolute motion, as remote desktops and tablets give), 30 times
 # with the corner seen for no time, a moment or a few frames, ends where
 # it was put, the drawn cursor with it; landing on QUIT lights QUIT and
-# darkens NEW GAME, lit before. Then a quick flick of a piece to the left
-# (press, 10 pixels left at once, release 0.1 s later) drops the diamond of
-# a small level (levels/) into its collector, which lies to the left.
+# darkens NEW GAME, lit before. After each, a quick flick of a piece to the
+# left drops the diamond of a small level (levels/) into its collector,
+# which lies to the left: after the resting pointer a press and 10 pixels
+# left at once, released 0.1 s later; after the jumps press, motion and
+# release in one burst, which a frame takes in whole.
 source "$(dirname "$0")/x_window.bash"
 
 # Where the main menu draws NEW GAME and QUIT (centre), and their text boxes.
@@ -46,12 +48,27 @@ landed() {
   fail "$step: within 30 s it did not settle at $tx,$ty: $seen"
 }
 
+# flick TAG DIR slow|burst: opens the level, presses on its diamond and
+# flicks it to the left; the diamond must reach its collector.
+flick() {
+  local tag="$1" dir="$2"
+  open_level "$tag" "$dir" $((wx + NEW_GAME[0])) $((wy + NEW_GAME[1]))
+  onto_piece "$tag" "$dir" $((wx + px)) $((wy + py))
+  if [ "$3" = burst ]; then
+    within 10 "$tag: the flick" xdotool mousedown 1 mousemove_relative -- -10 0 mouseup 1
+  else
+    within 10 "$tag: the flick" xdotool mousedown 1 mousemove_relative -- -10 0
+    sleep 0.1
+    within 10 "$tag: the flick's release" xdotool mouseup 1
+  fi
+  wait_for "$dir/audio.txt" "DiamondComplete.track.ogg" 30 || fail "$tag: the $3 flick to the left did not move the diamond left"
+}
+
 # resting TAG: the pointer waits over the place of the window before the
 # game starts.
 resting() {
-  local tag="$1" dir="$WORK/$1" wx wy
-  mkdir -p "$dir"
-  copy_tree "$dir/tree"
+  local tag="$1" dir="$WORK/$1" wx wy ready px py
+  level_tree "$dir" "$HERE/levels/left_into_collector.txt"
   # On the plain background left of the menu of the window, which opens
   # centred on the screen.
   local rx=390 ry=662
@@ -61,8 +78,9 @@ resting() {
   landed "$tag: the pointer resting over the window at start" "$dir" $rx $ry
   pointer_place
   ((X == rx && Y == ry)) || fail "$tag: the resting pointer was moved to $X,$Y"
+  flick "$tag" "$dir" slow
   stop_window
-  echo "$tag: the pointer resting over the window stays at $rx,$ry"
+  echo "$tag: the pointer resting over the window stays at $rx,$ry; the slow flick moved the diamond left"
 }
 
 # jumps TAG
@@ -104,14 +122,9 @@ jumps() {
     fi
     landed "$tag: jump $i (corner ${gap:-0} s) to $tx,$ty" "$dir" "$tx" "$ty"
   done
-  open_level "$tag" "$dir" $((wx + NEW_GAME[0])) $((wy + NEW_GAME[1]))
-  onto_piece "$tag" "$dir" $((wx + px)) $((wy + py))
-  within 10 "$tag: the flick" xdotool mousedown 1 mousemove_relative -- -10 0
-  sleep 0.1
-  within 10 "$tag: the flick's release" xdotool mouseup 1
-  wait_for "$dir/audio.txt" "DiamondComplete.track.ogg" 30 || fail "$tag: the flick to the left did not move the diamond left"
+  flick "$tag" "$dir" burst
   stop_window
-  echo "$tag: 30 jumps landed where the pointer was put; the flick moved the diamond left"
+  echo "$tag: 30 jumps landed where the pointer was put; the burst flick moved the diamond left"
 }
 
 for wm in bare wm; do

@@ -134,6 +134,25 @@ TEST(PointerFollow, AJumpIntoTheWindowIsCountedOnceWhateverTheFrame)
     }
 }
 
+// A pointer moved an odd number of pixels, and on again while the frame
+// runs (the user's next motion comes after the frame's read), is not taken
+// back to where the frame saw it: the drawn cursor, short of the pointer
+// by the odd pixel, is no cause to warp while the pointer moves. Once it
+// rests, the pointer is put on the drawn cursor.
+TEST(PointerFollow, APointerMovingOnDuringAFrameIsNotTakenBack)
+{
+    constexpr Point kOdd{kStart.x - 7, kStart.y};
+    constexpr Point kOn{kOdd.x, kOdd.y + 16};
+    std::string tree = qmtest::CopyTree("pointer_odd");
+    PointerRun run(24, {{10, {kStart, {}}}, {14, {kOdd, {kOn}}}});
+    EXPECT_EQ(qmtest::RunInTree(tree, run), 0);
+    const Point on_cursor{kOn.x + 1, kOn.y};
+    EXPECT_EQ(run.warps.size(), 1u) << "one warp, for the odd pixel once the pointer rests";
+    EXPECT_EQ(run.pointer, on_cursor) << "the system pointer";
+    EXPECT_EQ(run.cursor, on_cursor) << "the framework position";
+    EXPECT_EQ(run.drawn, on_cursor) << "the drawn cursor";
+}
+
 // A player's pointer resting over the window when the game starts stays
 // where it is: nothing moves it, and the drawn cursor takes its place.
 TEST(PointerFollow, APointerRestingOverTheWindowAtStartStaysPut)

@@ -1,8 +1,12 @@
 // The control tree (z-order, lookup by name, orphaning) and hit testing by
 // z-order, with equal z-orders, z-order 0, the hit area and clipping.
 #include "controls/base/ControlFixture.h"
+#include "controls/base/XControlNode.h"
 
 #include <gtest/gtest.h>
+
+#include <algorithm>
+#include <vector>
 
 namespace qmtest {
 namespace {
@@ -53,6 +57,33 @@ TEST_F(TreeAndHit, ZOrderDecidesWithFirstAttachedWinningTies)
     EXPECT_EQ(XControl::HitTest(30, 30), second);
     second->SetVisible(false);
     EXPECT_EQ(XControl::HitTest(30, 30), first);
+}
+
+// Children are kept by z-order, equal ones in the order they came, also
+// after one is taken out or sorted again.
+TEST_F(TreeAndHit, ChildrenStayInZOrderWithTiesInArrivalOrder)
+{
+    XControl* box = this->Shown(this->root, 10, 0, 0, 100, 100);
+    const int z_orders[] = {3, 1, 3, 0, 1, 7, 3};
+    std::vector<XControl*> made;
+    for (int z : z_orders)
+        made.push_back(this->Shown(box, z, 0, 0, 10, 10));
+    auto order = [&]() {
+        std::vector<int> indices;
+        for (XControl* child : box->GetTreeNode()->ChildControls())
+            indices.push_back(static_cast<int>(std::find(made.begin(), made.end(), child) - made.begin()));
+        return indices;
+    };
+    EXPECT_EQ(order(), (std::vector<int>{3, 1, 4, 0, 2, 6, 5}));
+    // Sorted again to the same z-order: behind its twins.
+    made[0]->SetZOrder(3);
+    EXPECT_EQ(order(), (std::vector<int>{3, 1, 4, 2, 6, 0, 5}));
+    made[4]->SetZOrder(9);
+    EXPECT_EQ(order(), (std::vector<int>{3, 1, 2, 6, 0, 5, 4}));
+    delete made[2];
+    this->Forget(made[2]);
+    EXPECT_EQ(order(), (std::vector<int>{3, 1, 6, 0, 5, 4}));
+    EXPECT_EQ(box->GetTreeNode()->ChildCount(), 6);
 }
 
 TEST_F(TreeAndHit, TheHitAreaFencesThePointer)
