@@ -129,7 +129,7 @@ GameBoard::GameBoard(XControl* x_owner, int x_z_order, int x_left, int x_top, in
     SetColor(0);
     SetTransparent(true);
     XControl::Invalidate(true);
-    AnimationLibrary::SetBoardRepaintHook(&RequestBoardRepaint);
+    AnimationLibrary::SetBoardRepaintHook(&RepaintBoardForFrame);
     StartRuleTimer();
     this->created = true;
 }
@@ -590,6 +590,19 @@ void RequestBoardRepaint(bool repaint)
     TheLevel().repaint_requested = repaint;
     if (TheLevel().level_board != nullptr)
         TheLevel().level_board->XControl::Invalidate(true);
+}
+
+void RepaintBoardForFrame(CanvasOwner* drawn)
+{
+    // A frame drawn outside the board (the drawn cursor, the diamond
+    // indicator) changes none of the squares it composes.
+    GameBoard* board = TheLevel().level_board;
+    for (XControl* c = dynamic_cast<XControl*>(drawn); c != nullptr; c = c->GetOwner()) {
+        if (c == board) {
+            RequestBoardRepaint(true);
+            return;
+        }
+    }
 }
 
 void RepaintBoardIfRequested()

@@ -22,6 +22,7 @@
 #include <string>
 #include <vector>
 
+class CanvasOwner;
 class GameCell;
 class GameScreen;
 
@@ -169,6 +170,9 @@ void SetEditorToolVariant(int32_t variant);
 // tool's piece with the variant.
 void OnEditorCellClick(void* cell);
 void RequestBoardRepaint(bool repaint);
+// The animation library's hook: a frame drawn on a control within the
+// level board asks for its repaint.
+void RepaintBoardForFrame(CanvasOwner* drawn);
 void RepaintBoardIfRequested();
 bool IsPlayerMovable(const GameCell* cell);
 

@@ -18,7 +18,7 @@ std::unique_ptr<std::map<std::string, std::unique_ptr<XAnimation>>> registry;
 std::unique_ptr<std::map<int32_t, CanvasOwner*>> attachments; // controls not owned
 int32_t attachment_counter = -1;
 int32_t timer_id = -1;
-void (*board_repaint)(bool) = nullptr;
+void (*board_repaint)(CanvasOwner*) = nullptr;
 // The walk buffer of the tick not in progress, kept for its capacity.
 std::vector<CanvasOwner*> spare_walk;
 
@@ -244,7 +244,7 @@ void AnimationLibrary::ResetControlFrame(CanvasOwner* control)
         canvas->SetFrameIndex(0);
 }
 
-void AnimationLibrary::SetBoardRepaintHook(void (*hook)(bool))
+void AnimationLibrary::SetBoardRepaintHook(void (*hook)(CanvasOwner*))
 {
     board_repaint = hook;
 }
@@ -312,7 +312,7 @@ void AnimationLibrary::OnTimer()
             control->DrawOwnerFrontOverlay();
             Invalidate(control, true);
             if (board_repaint != nullptr)
-                board_repaint(true);
+                board_repaint(control);
         }
     }
     if (ended == 0)

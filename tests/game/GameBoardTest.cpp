@@ -26,6 +26,7 @@
 #include <filesystem>
 #include <fstream>
 #include <functional>
+#include <set>
 
 namespace fs = std::filesystem;
 
@@ -801,6 +802,55 @@ TEST_F(BoardTest, TheHighlightStaysWholeOverAPieceThatPlaysAnAnimation)
         EXPECT_EQ(whole, drawn) << "frames drawn without the highlight's front";
         DeleteBoard();
     }
+}
+
+int board_paints = 0;
+void CountBoardPaints(XControl* control, int kind)
+{
+    if (kind == ev_paint && control == TheLevel().level_board)
+        ++board_paints;
+}
+
+TEST_F(BoardTest, OnlyFramesDrawnOnTheBoardRepaintIt)
+{
+    // A looping animation beside the board (as the drawn cursor and the
+    // diamond indicator have) leaves the board alone; one on a square
+    // repaints it.
+    XPathResolver resolver;
+    const std::string burn = resolver.ResolvePath("$CurrentDir\\$FireAnimation") + "\\Burn";
+    AnimationLibrary::Add(burn, 1, 16);
+    ASSERT_TRUE(AnimationLibrary::LoadFrames(burn));
+    struct Case {
+        const char* name;
+        bool on_board;
+    };
+    const Case cases[] = {{"beside the board", false}, {"on a square", true}};
+    XControl::SetEventObserver(&CountBoardPaints);
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        Build({"..", "##"});
+        auto* beside = Own(new XControl(Desktop(), 20, 700, 10, 40, 40));
+        XControl* animated = c.on_board ? this->board->CellAt(0, 0) : beside;
+        animated->GetCanvas()->SetAnimationName(burn);
+        AnimationLibrary::SetPlaying(burn, true);
+        AnimationLibrary::Attach(animated);
+        AnimationLibrary::StartTicking();
+        Play(4);
+        board_paints = 0;
+        std::set<std::uint64_t> shown;
+        for (int frame = 0; frame < 20; ++frame) {
+            Play();
+            shown.insert(animated->GetCanvas()->GetVersion());
+        }
+        EXPECT_GE(shown.size(), 5u) << "the animation draws on";
+        if (c.on_board)
+            EXPECT_GT(board_paints, 0);
+        else
+            EXPECT_EQ(board_paints, 0);
+        AnimationLibrary::Detach(animated);
+        DeleteBoard();
+    }
+    XControl::SetEventObserver(nullptr);
 }
 
 TEST_F(BoardTest, DragDirectionTable)

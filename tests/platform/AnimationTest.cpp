@@ -182,7 +182,7 @@ TEST_F(Animation, AControlDeletedDuringTheTickIsNotTouchedWhenAOneShotEnds)
     Play(once, 6);
     ASSERT_TRUE(AnimationLibrary::IsAttached(this->cell));
     deleted_by_repaint = other;
-    AnimationLibrary::SetBoardRepaintHook([](bool) {
+    AnimationLibrary::SetBoardRepaintHook([](CanvasOwner*) {
         delete deleted_by_repaint;
         deleted_by_repaint = nullptr;
     });
