@@ -17,22 +17,9 @@ void QuellmarkCalls::DestroyDesktop(XDesktop* desktop)
     delete desktop;
 }
 
-// The frame's paint pass: the marked controls, then the desktop's
-// composition when any was painted or the whole picture is due.
 void QuellmarkCalls::PaintChanged(XDesktop* desktop, bool force)
 {
-    if (force)
-        desktop->ComposeWholeNext();
-    XControl::SetRendering(true);
-    XControl::SetPaintPass(true);
-    desktop->EnableUpdate();
-    bool painted = XControl::PaintMarkedControls();
-    if (painted || force) {
-        desktop->RepaintIfEnabled();
-    }
-    desktop->DisableUpdate();
-    XControl::SetPaintPass(false);
-    XControl::SetRendering(false);
+    desktop->PaintChanged(force);
 }
 
 void QuellmarkCalls::RouteInput()

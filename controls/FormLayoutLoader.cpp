@@ -42,10 +42,7 @@ FormLayoutLoader::FormLayoutLoader(std::string x_form_name, XControl* x_owner) :
     }
     this->loaded = true;
     this->file_read = container->LoadFormFile(this->form_name, container, -1, false);
-    this->form = dynamic_cast<XForm*>(FindAnywhere(this->form_name.c_str()));
-    if (desktop != nullptr) {
-        this->form = desktop;
-    }
+    this->form = desktop != nullptr ? desktop : dynamic_cast<XForm*>(FindAnywhere(this->form_name.c_str()));
 }
 
 XControl* FormLayoutLoader::FindNamed(const char* x_name) const

@@ -2,26 +2,16 @@
 
 #include "controls/XPanel.h"
 #include "controls/base/Composition.h"
-#include "platform/OptionsStore.h"
-#include "platform/StartupOptions.h"
 #include "platform/XCanvas.h"
-
-namespace {
-
-ScreenSize OptionScreenSize()
-{
-    return UsableScreenSize(OptionsStore::GetOption("Main\\Options\\Display\\Resolution"));
-}
-
-} // namespace
+#include "platform/XEnvironment.h"
 
 int XDesktop::GetScreenWidth()
 {
-    return OptionScreenSize().width;
+    return XEnvironment::GetScreenWidth();
 }
 int XDesktop::GetScreenHeight()
 {
-    return OptionScreenSize().height;
+    return XEnvironment::GetScreenHeight();
 }
 
 XDesktop::XDesktop(int x_left, int x_top, int x_width, int x_height, std::string x_caption, int x_unused, bool x_bare,
@@ -77,6 +67,20 @@ bool XDesktop::RepaintIfEnabled()
     if (this->update_enabled != 0)
         this->Paint();
     return true;
+}
+
+void XDesktop::PaintChanged(bool force)
+{
+    if (force)
+        ComposeWholeNext();
+    XControl::SetRendering(true);
+    XControl::SetPaintPass(true);
+    EnableUpdate();
+    if (XControl::PaintMarkedControls() || force)
+        RepaintIfEnabled();
+    DisableUpdate();
+    XControl::SetPaintPass(false);
+    XControl::SetRendering(false);
 }
 
 void XDesktop::ComposeWholeNext()

@@ -40,6 +40,9 @@ public:
     void DisableUpdate() { this->update_enabled = 0; }
     bool IsUpdateEnabled() const { return this->update_enabled != 0; }
     bool RepaintIfEnabled();
+    // The frame's paint pass: the marked controls, then the desktop's
+    // composition when any was painted or (force) the whole picture is due.
+    void PaintChanged(bool force);
 
     static XDesktop* GetDesktop() { return current; }
     // The display size from the resolution option.

@@ -187,8 +187,17 @@ namespace {
 // The token's store bytes with the three escapes undone, in place.
 void DecodeInPlace(std::string& token)
 {
-    if (!IsAscii(token))
+    // Most tokens are plain ASCII without an escape: one look tells.
+    unsigned char any = 0;
+    bool escaped = false;
+    for (char c : token) {
+        any |= static_cast<unsigned char>(c);
+        escaped |= c == '%';
+    }
+    if (any >= 0x80)
         token = StoreBytesFromUtf8(token);
+    if (!escaped)
+        return;
     size_t at = token.find('%');
     if (at == std::string::npos)
         return;
@@ -238,15 +247,7 @@ bool QueryItems::Next(std::string& item)
     std::string_view token = this->rest.substr(0, end);
     this->rest = this->left ? this->rest.substr(end + 1) : std::string_view();
     item.assign(token.data(), token.size());
-    // Most tokens are plain ASCII without an escape.
-    unsigned char any = 0;
-    bool escaped = false;
-    for (char c : token) {
-        any |= static_cast<unsigned char>(c);
-        escaped |= c == '%';
-    }
-    if (any >= 0x80 || escaped)
-        DecodeInPlace(item);
+    DecodeInPlace(item);
     return true;
 }
 

@@ -62,10 +62,7 @@ std::string XXSLQuery::CacheFilePath(const std::string& data_path, const std::st
 bool XXSLQuery::Run(const std::string& sheet_text, std::string& output)
 {
     output.clear();
-    // Resolved once for the queries of one open.
-    if (this->sheet_folder.empty())
-        this->sheet_folder = XPathResolver().ResolvePath(kSheetFolder);
-    std::string sheet_path = this->sheet_folder + sheet_text;
+    std::string sheet_path = SheetPath(sheet_text);
     LogPath(sheet_path);
     if (!this->use_cache) {
         output = RunXSL(this->data_path, sheet_path, this->session);

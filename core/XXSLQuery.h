@@ -93,7 +93,6 @@ public:
 
 private:
     std::string data_path;
-    std::string sheet_folder; // resolved on the first query
     bool use_cache;
     XXSLSession session; // the data file parsed once for all five queries
 };

@@ -3,6 +3,7 @@
 #include "controls/XScrollBar.h"
 #include "controls/base/EventHandler.h"
 #include "core/XPathResolver.h"
+#include "game/DiamondIndicator.h"
 #include "game/GameCell.h"
 #include "game/GameRules.h"
 #include "game/LevelLoader.h"
@@ -96,8 +97,8 @@ public:
     void OnDelivered(int32_t colour) override
     {
         const LevelState& level = TheLevel();
-        if (level.diamond_indicator != nullptr && level.indicator_link.set_delivered)
-            level.indicator_link.set_delivered(colour);
+        if (level.diamond_indicator != nullptr)
+            level.diamond_indicator->SetDelivered(colour, true);
     }
 
     // The game's score is the rules' points over the whole game.
@@ -635,8 +636,8 @@ bool FillDiamondIndicator()
     for (int32_t x = 0; x < std::min(level.width, GameBoard::kGridSize); ++x)
         for (int32_t y = 0; y < std::min(level.height, GameBoard::kGridSize); ++y) {
             const RuleCell* cell = rules.CellAt(x, y);
-            if (cell != nullptr && cell->kind == Diamond && level.indicator_link.add_entry)
-                level.indicator_link.add_entry(cell->param);
+            if (cell != nullptr && cell->kind == Diamond)
+                level.diamond_indicator->AddEntry(cell->param, false);
         }
     rules.SetIndicatorPresent(true);
     rules.FillDiamondIndicator();

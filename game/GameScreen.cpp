@@ -58,21 +58,6 @@ void BindHandler(XControl* control, int kind, void (*handler)(void*), GameScreen
     }
 }
 
-// What the rules tell the indicator of the level being played.
-void AddIndicatorEntry(int32_t colour)
-{
-    if (DiamondIndicator* indicator = TheLevel().diamond_indicator) {
-        indicator->AddEntry(colour, false);
-    }
-}
-
-void MarkDelivered(int32_t colour)
-{
-    if (DiamondIndicator* indicator = TheLevel().diamond_indicator) {
-        indicator->SetDelivered(colour, true);
-    }
-}
-
 void PauseFromBoard(GameScreen* screen)
 {
     GameScreen::Pause(screen);
@@ -127,7 +112,6 @@ GameScreen::GameScreen(XControl* parent) : NewForm(parent)
     BuildBoxes();
     this->diamond_indicator = nullptr;
     SetDiamondIndicator(nullptr);
-    TheLevel().indicator_link = IndicatorLink{&AddIndicatorEntry, &MarkDelivered};
     SetGameScreen(this, &PauseFromBoard);
     if (this->DownPanel != nullptr) {
         XTimerManager::StartTimer(this->DownPanel, 20, true, true, true);

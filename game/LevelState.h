@@ -13,21 +13,12 @@
 #include "game/PieceKinds.h"
 
 #include <cstdint>
-#include <functional>
 #include <string>
 
 class DiamondIndicator;
 class GameBoard;
 class GameCell;
 class GameScreen;
-
-// What the rules tell the play screen's diamond indicator: one add_entry
-// call per diamond square of the level (the indicator keeps one row per
-// colour), one set_delivered call when a colour is first delivered.
-struct IndicatorLink {
-    std::function<void(int32_t colour)> add_entry;
-    std::function<void(int32_t colour)> set_delivered;
-};
 
 // The play screen's pause, called by the board's Pause key.
 using PauseHook = void (*)(GameScreen* screen);
@@ -63,7 +54,6 @@ struct LevelState {
     int32_t editor_tool = 0;
     int32_t editor_variant = 0;
     bool repaint_requested = false;
-    IndicatorLink indicator_link;
     // The mouse drag and the key carry: a press took a piece and no
     // release has ended the drag yet; where the press was; a piece is
     // carried with the Select key.

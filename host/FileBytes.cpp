@@ -57,14 +57,6 @@ bool WriteAll(int fd, const std::string& bytes)
     return true;
 }
 
-std::string FolderOf(const std::string& native_path)
-{
-    size_t slash = native_path.rfind('/');
-    if (slash == std::string::npos)
-        return ".";
-    return slash == 0 ? "/" : native_path.substr(0, slash);
-}
-
 struct CloseFolder {
     void operator()(DIR* folder) const { ::closedir(folder); }
 };
@@ -151,6 +143,14 @@ bool IsInsideTree(const std::string& native_path)
 }
 
 } // namespace
+
+std::string FolderOf(const std::string& native_path)
+{
+    size_t slash = native_path.rfind('/');
+    if (slash == std::string::npos)
+        return ".";
+    return slash == 0 ? "/" : native_path.substr(0, slash);
+}
 
 FileStamp StampOf(const std::string& system_path)
 {

@@ -18,6 +18,9 @@ struct FileStamp {
     bool operator==(const FileStamp&) const = default;
 };
 FileStamp StampOf(const std::string& system_path);
+// The folder of a native path: "/" for a file at the root, "." for a
+// bare name.
+std::string FolderOf(const std::string& native_path);
 
 // Why a file was not read.
 enum class ReadProblem { None, Missing, NotAFile, TooLarge, Unreadable };

@@ -241,12 +241,8 @@ xmlNodePtr FirstDatabase(xmlNodePtr node)
 {
     if (node == nullptr || node->doc == nullptr)
         return nullptr;
-    auto* document = reinterpret_cast<xmlNodePtr>(node->doc);
-    for (xmlNodePtr root = NextChild(document, nullptr, "Root"); root != nullptr;
-         root = NextChild(document, root, "Root"))
-        if (xmlNodePtr database = NextChild(root, nullptr, "Database"))
-            return database;
-    return nullptr;
+    xmlNodePtr root = NextChild(reinterpret_cast<xmlNodePtr>(node->doc), nullptr, "Root");
+    return root != nullptr ? NextChild(root, nullptr, "Database") : nullptr;
 }
 
 // Writes the text where the element stands, as xsl:value-of would.
@@ -570,9 +566,8 @@ public:
             return;
         Add(file, {});
         for (std::string path = file; path.size() > 1 && this->fd >= 0;) {
-            size_t slash = path.rfind('/');
-            std::string folder = slash == 0 ? std::string("/") : path.substr(0, slash);
-            Add(folder, path.substr(slash + 1));
+            std::string folder = FolderOf(path);
+            Add(folder, path.substr(path.rfind('/') + 1));
             path = folder;
         }
     }

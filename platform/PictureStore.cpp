@@ -40,6 +40,8 @@ PictureStore::PictureStore(const Rules& x_rules) : rules(x_rules) {}
 
 PictureRecord* PictureStore::Cached(int32_t id) const
 {
+    if (id == 0)
+        return nullptr;
     Recent& slot = this->recent[static_cast<std::size_t>(id) % kRecentSlots];
     if (slot.id != id || slot.record == nullptr) {
         auto it = this->pictures.find(id);
@@ -47,7 +49,7 @@ PictureRecord* PictureStore::Cached(int32_t id) const
             return nullptr;
         slot = Recent{id, const_cast<PictureRecord*>(&it->second)};
     }
-    return slot.record;
+    return slot.record->surface != nullptr ? slot.record : nullptr;
 }
 
 void PictureStore::Forget(int32_t id)
@@ -59,12 +61,7 @@ void PictureStore::Forget(int32_t id)
 
 PictureRecord* PictureStore::Lookup(int32_t id)
 {
-    if (id == 0)
-        return nullptr;
-    PictureRecord* record = Cached(id);
-    if (record == nullptr || record->surface == nullptr)
-        return nullptr;
-    return record;
+    return Cached(id);
 }
 
 PictureRecord* PictureStore::Target(int32_t id)
@@ -118,12 +115,7 @@ bool PictureStore::TakeBackBufferDamage(std::vector<host::Rect>& rects)
 
 const PictureRecord* PictureStore::Find(int32_t id) const
 {
-    if (id == 0)
-        return nullptr;
-    const PictureRecord* record = Cached(id);
-    if (record == nullptr || record->surface == nullptr)
-        return nullptr;
-    return record;
+    return Cached(id);
 }
 
 int32_t PictureStore::Enter(PictureRecord record)

@@ -147,9 +147,9 @@ private:
     // Keeps the surface of a deleted picture that still holds its file.
     void Keep(PictureRecord& record);
 
-    // The record of an id, through the cache of records found lately (one
-    // slot per id modulo its size; ids are never used again, and a removal
-    // empties its slot).
+    // The record of an id that holds a picture (null for id 0 or none),
+    // through the cache of records found lately (one slot per id modulo
+    // its size; ids are never used again, and a removal empties its slot).
     PictureRecord* Cached(int32_t id) const;
     void Forget(int32_t id);
 

@@ -9,8 +9,8 @@
 // | call                           | called by                             | filled by                               |
 // |--------------------------------|---------------------------------------|-----------------------------------------|
 // | CreateDesktop, DestroyDesktop  | XEnvironment constructor, destructor  | QuellmarkCalls: new / delete XDesktop   |
-// | PaintChanged                   | XEnvironment::Render, from RunFrame   | QuellmarkCalls: PaintMarkedControls,    |
-// |                                |                                       | then the desktop's composition          |
+// | PaintChanged                   | XEnvironment::Render, from RunFrame   | QuellmarkCalls: XDesktop::PaintChanged  |
+// |                                |                                       | (marked controls, then the composition) |
 // | RouteInput                     | XEnvironment::ProcessInput, from      | QuellmarkCalls: XControl::RouteInput    |
 // |                                | RunFrame                              |                                         |
 // | HasEnvironment ... Shutdown    | MainWindowProc, RepaintDesktop        | QuellmarkCalls: the environment, the    |

@@ -17,8 +17,9 @@ namespace {
 constexpr ControlPresence optional = ControlPresence::Optional;
 constexpr ControlPresence required = ControlPresence::Required;
 
-// The nine controls of a menu form; the main form has no cancel button and
-// the help pages no list, so those fields may stay null.
+// The nine controls of a menu form; the main, load and name forms have no
+// "CancelButtton" and the name form and help pages no list, so those
+// fields may stay null.
 XForm* LoadMenuForm(const FormLayoutLoader& layout, MenuFormControls& c, ControlPresence list = required,
                     ControlPresence cancel = required)
 {
@@ -112,17 +113,9 @@ LoadForm::LoadForm(XControl* owner)
 {
     XCustomListBox::SetCreationDefault(1);
     FormLayoutLoader layout("LoadForm", owner);
-    this->form = layout.GetForm();
-    this->DownPanel = layout.Find<XPanel>("DownPanel");
-    this->UpPanel = layout.Find<XPanel>("UpPanel");
-    this->MenuList = layout.Find<XCustomListView>("MenuList");
-    this->DownBorder = layout.Find<XControl>("DownBorder");
-    this->UpLine = layout.Find<XControl>("UpLine");
+    this->form = LoadMenuForm(layout, *this, required, optional);
     this->CancelButton = layout.Find<XGraphButton>("CancelButton");
     this->OKButton = layout.Find<XGraphButton>("OKButton");
-    this->UpBorder = layout.Find<XControl>("UpBorder");
-    this->DownLine = layout.Find<XControl>("DownLine");
-    this->CaptionLabel = layout.Find<XLabel>("CaptionLabel");
     OfferHint(this->CancelButton, "Return to main menu");
     OfferHint(this->OKButton, "Load level");
     XCustomListBox::SetCreationDefault(0);
@@ -136,19 +129,12 @@ ScoresForm::ScoresForm(XControl* owner)
 NameForm::NameForm(XControl* owner)
 {
     FormLayoutLoader layout("NameForm", owner);
-    this->form = layout.GetForm();
-    this->DownPanel = layout.Find<XPanel>("DownPanel");
-    this->UpPanel = layout.Find<XPanel>("UpPanel");
+    this->form = LoadMenuForm(layout, *this, optional, optional);
     this->RegisterEdit = layout.Find<XEdit>("RegisterEdit");
-    this->CaptionLabel = layout.Find<XLabel>("CaptionLabel");
     this->WarningLabel = layout.Find<XLabel>("WarningLabel");
-    this->DownBorder = layout.Find<XControl>("DownBorder");
-    this->UpLine = layout.Find<XControl>("UpLine");
     this->CancelButton = layout.Find<XGraphButton>("CancelButton");
     this->OKButton = layout.Find<XGraphButton>("OKButton");
     this->ApplyButton = layout.Find<XGraphButton>("ApplyButton");
-    this->UpBorder = layout.Find<XControl>("UpBorder");
-    this->DownLine = layout.Find<XControl>("DownLine");
 }
 
 // GameForm, Help1Form .. Help5Form

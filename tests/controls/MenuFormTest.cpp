@@ -16,6 +16,7 @@
 #include "controls/base/XProperty.h"
 #include "host/Paths.h"
 #include "platform/UpwardCalls.h"
+#include "support/PropertyAccess.h"
 
 namespace {
 
@@ -140,10 +141,7 @@ TEST_F(MenuFormTest, AFormFileBuildsMenusAndTabs)
     EXPECT_TRUE(tabs->FindPage(2)->GetPanel()->IsVisible());
     EXPECT_FALSE(tabs->FindPage(1)->GetPanel()->IsVisible());
     // Read back as written.
-    XProperty* active = tabs->FindProperty("ActivePage");
-    active->SetAssigned(false);
-    tabs->ExchangeProperty(active);
-    EXPECT_EQ(active->GetValue(), "Second");
+    EXPECT_EQ(qmtest::ReadProperty(tabs, "ActivePage"), "Second");
     // The screen's part: the active tab's caption in the pushed font.
     tabs->SyncFonts();
     Frame();

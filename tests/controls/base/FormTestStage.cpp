@@ -155,14 +155,7 @@ void FormStage::Frame(int x_count)
         XControl::RouteInput(this->pointer_x, this->pointer_y);
         if (this->stage_desktop == nullptr)
             return;
-        XControl::SetRendering(true);
-        XControl::SetPaintPass(true);
-        this->stage_desktop->EnableUpdate();
-        if (XControl::PaintMarkedControls())
-            this->stage_desktop->RepaintIfEnabled();
-        this->stage_desktop->DisableUpdate();
-        XControl::SetPaintPass(false);
-        XControl::SetRendering(false);
+        this->stage_desktop->PaintChanged(false);
         // The window procedure's part: at most one message per frame.
         host::Message message;
         if (host::EventQueue::Take(message)) {
