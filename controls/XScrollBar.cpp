@@ -279,6 +279,15 @@ void XScrollBar::ApplyKindPictures()
     }
 }
 
+int XScrollBar::KindOfText(const std::string& x_text, int x_fallback)
+{
+    if (x_text == "xsbkHorizontal" || x_text == "0")
+        return xsbkHorizontal;
+    if (x_text == "xsbkVertical" || x_text == "1")
+        return xsbkVertical;
+    return x_fallback;
+}
+
 void XScrollBar::SetScrollBarKind(int x_kind)
 {
     if (x_kind == this->kind || (x_kind != xsbkHorizontal && x_kind != xsbkVertical))
@@ -859,10 +868,8 @@ bool XScrollBar::ExchangeProperty(XProperty* x_property)
             x_property->SetEnumList("xsbkHorizontal;xsbkVertical");
             if (!assigned)
                 x_property->SetValue(this->kind == xsbkVertical ? "xsbkVertical" : "xsbkHorizontal");
-            else if (value == "xsbkHorizontal")
-                SetScrollBarKind(xsbkHorizontal);
-            else if (value == "xsbkVertical")
-                SetScrollBarKind(xsbkVertical);
+            else
+                SetScrollBarKind(KindOfText(value, this->kind));
         }
         int* numbers[6] = {&this->large_change, &this->max,      &this->min,
                            &this->page_size,    &this->position, &this->small_change};
