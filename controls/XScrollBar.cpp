@@ -444,6 +444,7 @@ void XScrollBar::LayoutButtons()
     }
     this->thumb_position = this->track_start;
     SetThumbBounds();
+    ShowThumbIfRoom();
     for (XGraphButton* button : {this->min_button, this->max_button, this->track_button})
         button->Update();
     // A layout keeps the bar's Position (clamped to the range) and puts the
@@ -486,6 +487,7 @@ void XScrollBar::ComputeStepSize()
     this->thumb_length = length >= 16 ? static_cast<int>(length) : 16;
     this->track_end = this->track_far_end - this->thumb_length;
     SetThumbBounds();
+    ShowThumbIfRoom();
 }
 
 void XScrollBar::SetMax(int x_max)
@@ -705,10 +707,19 @@ void XScrollBar::SetTransparent(bool x_transparent)
 
 void XScrollBar::SetVisible(bool x_visible)
 {
-    for (XGraphButton* button : {this->min_button, this->max_button, this->track_button})
+    for (XGraphButton* button : {this->min_button, this->max_button})
         if (button)
             button->SetVisible(x_visible);
     XControl::SetVisible(x_visible);
+    ShowThumbIfRoom();
+}
+
+void XScrollBar::ShowThumbIfRoom()
+{
+    // A bar too short for its buttons and thumb shows no thumb, which would
+    // stand outside it.
+    if (this->track_button)
+        this->track_button->SetVisible(IsVisible() && this->track_end >= this->track_start);
 }
 
 void XScrollBar::SetHeight(int x_height)
