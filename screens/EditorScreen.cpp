@@ -354,7 +354,7 @@ void EditorScreen::MakeStatusLine()
 
 void EditorScreen::MakeBoard()
 {
-    this->board = new GameBoard(this->form, this->form->GetZOrder() + kEditZ, 0, kBoardTop, 600,
+    this->board = new GameBoard(this->form, this->form->GetZOrder() + kEditZ, kEdgeMargin, kBoardTop, 600 - kEdgeMargin,
                                 400 - kBoardShrink + this->y_offset, false);
     this->form->AddControl(this->board);
     // Empty squares are wholly transparent; the grid shows where they are.
