@@ -8,6 +8,7 @@
 #include "controls/base/EventHandler.h"
 #include "controls/base/XConstraints.h"
 #include "core/XPathResolver.h"
+#include "platform/GlyphSet.h"
 #include "platform/XEnvironment.h"
 #include "platform/XFont.h"
 
@@ -52,10 +53,9 @@ ConfirmationDialog::ConfirmationDialog(XControl* x_parent, const std::string& x_
 
     this->label = new XLabel(client, z_order + z_above_form, 15, 15, 0, 0, true);
     this->form->AddControl(this->label);
-    if (XFont* font = this->label->GetFont()) {
+    if (XFont* font = this->label->GetFont())
         SetBigFont(font, "\\all_colors2.bmp");
-        font->SetText(x_text);
-    }
+    FitFont(x_text);
     this->label->SetCaption(x_text);
     this->label->SetTop(5);
     this->label->SetEnabled(false);
@@ -105,6 +105,25 @@ ConfirmationDialog::~ConfirmationDialog()
     }
 }
 
+void ConfirmationDialog::FitFont(const std::string& x_text)
+{
+    XFont* font = this->label != nullptr ? this->label->GetFont() : nullptr;
+    if (font == nullptr || this->form == nullptr)
+        return;
+    // The biggest of the big fonts that leaves a margin on both sides.
+    constexpr int text_margin = 30;
+    for (int size : {58, 48, 40, 32}) {
+        font->SetFontName(ResolvedResource("$CurrentDir\\$Fonts", "\\machine_" + std::to_string(size) + ".eng"));
+        font->SetSize(size);
+        this->label->MarkChanged(false);
+        this->label->SyncFonts();
+        this->label->SetCaption(x_text);
+        this->label->Update();
+        if (this->label->GetWidth() + 2 * text_margin <= this->form->GetWidth())
+            break;
+    }
+}
+
 void ConfirmationDialog::CentreLabel()
 {
     if (this->label && this->form)
@@ -132,7 +151,7 @@ void ConfirmationDialog::SetText(const std::string& x_text)
     this->text = x_text;
     if (this->label) {
         this->label->MarkChanged(false);
-        this->label->SetCaption(x_text);
+        FitFont(x_text);
         this->label->Update();
         CentreLabel();
     }

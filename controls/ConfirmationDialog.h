@@ -55,6 +55,8 @@ public:
 private:
     XGraphButton* MakeButton(XControl* x_client, int x_z_order, int x_left, const std::string& x_folder,
                              void (*x_handler)(void*));
+    // Sets the label's font to the biggest size at which the text fits.
+    void FitFont(const std::string& x_text);
     void CentreLabel();
     int Unanswered() const { return this->kind == kind_question ? result_question_open : result_notice_open; }
 

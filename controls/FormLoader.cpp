@@ -187,7 +187,7 @@ void FormLoader::LoadRecord(XDataRecord* x_record, int x_table_id)
         // The fields come in name order, Height before ScrollBarKind: a
         // vertical bar takes its kind first, so its height stays free.
         if (auto* bar = dynamic_cast<XScrollBar*>(control);
-            bar != nullptr && Text(x_record, "ScrollBarKind") == "xsbkVertical")
+            bar != nullptr && XScrollBar::KindOfText(Text(x_record, "ScrollBarKind"), -1) == XScrollBar::xsbkVertical)
             bar->SetScrollBarKind(XScrollBar::xsbkVertical);
     }
     if (control == nullptr)

@@ -289,8 +289,9 @@ void XCustomEdit::PlaceCaret()
 
 void XCustomEdit::ShowCaret(bool x_on)
 {
+    // Only the edit that takes the keys shows a caret.
     if (this->caret_canvas)
-        this->caret_canvas->SetVisible(x_on);
+        this->caret_canvas->SetVisible(x_on && XControl::GetKeyboardControl() == this);
 }
 
 bool XCustomEdit::IsCaretVisible() const
@@ -327,45 +328,68 @@ void XCustomEdit::PaintText()
     if (!target)
         return;
     const int m = Margin();
-    const int full_width = GetWidth();
     const int full_height = GetHeight();
+    const int view = std::max(0, GetWidth() - 2 * m);
     auto piece_height = [&](int x_own) { return full_height > m + x_own ? x_own : full_height - m; };
-    auto draw = [&](XCanvas* x_piece, int x_x, int x_w) {
+    ScrollToCaret(view);
+    // A piece at x_x along the text, cut to the part inside the field.
+    auto draw = [&](XCanvas* x_piece, int x_x) {
+        int left = x_x - this->scroll_x;
+        int from = 0;
+        int w = x_piece->GetWidth();
+        if (left < 0) {
+            from = -left;
+            w += left;
+            left = 0;
+        }
+        w = std::min(w, view - left);
         int h = piece_height(x_piece->GetHeight());
-        x_piece->SetLeft(x_x);
+        x_piece->SetLeft(m + left);
         x_piece->SetTop(m);
-        if (x_w > 0 && h > 0)
-            target->DrawRect(x_piece, x_x, m, 0, 0, x_w, h);
+        if (w > 0 && h > 0)
+            target->DrawRect(x_piece, m + left, m, from, 0, from + w, h);
     };
     if (this->selected_text.empty()) {
-        if (this->text_caption && this->text_caption->GetCanvas()) {
-            XCanvas* piece = this->text_caption->GetCanvas();
-            draw(piece, m, full_width > m + piece->GetWidth() ? piece->GetWidth() : full_width - m);
-        }
+        if (this->text_caption && this->text_caption->GetCanvas())
+            draw(this->text_caption->GetCanvas(), 0);
     } else {
-        int x = m;
-        if (!this->text_before_selection.empty() && this->before_caption && this->before_caption->GetCanvas()) {
-            XCanvas* piece = this->before_caption->GetCanvas();
-            draw(piece, x, full_width > m + piece->GetWidth() ? piece->GetWidth() : full_width - m);
-            x += piece->GetWidth();
-        }
-        auto later = [&](XCanvas* x_piece) {
-            draw(x_piece, x, full_width > x + m + x_piece->GetWidth() ? x_piece->GetWidth() : full_width - x - m);
+        int x = 0;
+        auto next = [&](XCanvas* x_piece) {
+            draw(x_piece, x);
             x += x_piece->GetWidth();
         };
+        if (!this->text_before_selection.empty() && this->before_caption && this->before_caption->GetCanvas())
+            next(this->before_caption->GetCanvas());
         if (this->selection_caption && this->selection_caption->GetCanvas())
-            later(this->selection_caption->GetCanvas());
+            next(this->selection_caption->GetCanvas());
         if (!this->text_after_selection.empty() && this->after_caption && this->after_caption->GetCanvas())
-            later(this->after_caption->GetCanvas());
+            next(this->after_caption->GetCanvas());
     }
     if (this->caret_canvas) {
         XCanvas* caret = this->caret_canvas.get();
         caret->SetTop(m);
-        int w = full_width > caret->GetWidth() ? caret->GetWidth() : full_width;
+        int left = caret->GetLeft() - this->scroll_x;
+        int w = std::min(caret->GetWidth(), view - left);
         int h = piece_height(caret->GetHeight());
-        if (IsEnabled() && caret->IsVisible() && w > 0 && h > 0)
-            target->DrawRect(caret, caret->GetLeft() + m, m, 0, 0, w, h);
+        if (IsEnabled() && caret->IsVisible() && XControl::GetKeyboardControl() == this && left >= 0 && w > 0 && h > 0)
+            target->DrawRect(caret, left + m, m, 0, 0, w, h);
     }
+}
+
+void XCustomEdit::ScrollToCaret(int x_view)
+{
+    int text_width = 0;
+    if (this->text_caption && this->text_caption->GetCanvas())
+        text_width = this->text_caption->GetCanvas()->GetWidth();
+    int caret_left = this->caret_canvas ? this->caret_canvas->GetLeft() : 0;
+    int caret_width = this->caret_canvas ? this->caret_canvas->GetWidth() : 0;
+    // The caret stays inside the field; no more is scrolled than the text needs.
+    this->scroll_x = std::min(this->scroll_x, std::max(0, std::max(text_width, caret_left + caret_width) - x_view));
+    if (caret_left < this->scroll_x)
+        this->scroll_x = caret_left;
+    else if (caret_left + caret_width > this->scroll_x + x_view)
+        this->scroll_x = caret_left + caret_width - x_view;
+    this->scroll_x = std::max(0, this->scroll_x);
 }
 
 // ---- caret blink -----------------------------------------------------------
@@ -441,7 +465,7 @@ void XCustomEdit::OnMouseDown()
 {
     if (XControl::IsLeftButtonHeld()) {
         XControl::OnChange();
-        int x = std::max(0, XControl::GetCursorX() - GetAbsLeft());
+        int x = std::max(0, XControl::GetCursorX() - GetAbsLeft() + this->scroll_x);
         XFont* state_font = RequireFont("\\XcustomEdit::font", "void XCustomEdit::OnMouseDown()");
         std::string own_text = GetText();
         state_font->SetText(own_text);
@@ -460,8 +484,9 @@ void XCustomEdit::OnMouseDown()
 
 void XCustomEdit::OnMouseMove()
 {
-    if (XControl::IsLeftButtonHeld()) {
-        int x = std::max(0, XControl::GetCursorX() - GetAbsLeft());
+    // A held button selects only in the edit where the press began.
+    if (XControl::IsLeftButtonHeld() && XControl::GetPressedControl() == this && IsPushed()) {
+        int x = std::max(0, XControl::GetCursorX() - GetAbsLeft() + this->scroll_x);
         XFont* state_font = RequireFont("\\XcustomEdit::font", "void XCustomEdit::OnMouseDown()");
         std::string own_text = GetText();
         state_font->SetText(own_text);

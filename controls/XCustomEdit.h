@@ -99,6 +99,8 @@ private:
     void HandleKey(int x_key);
     XFont* RequireFont(const char* x_name, const char* x_function);
     int Margin() { return GetBevelWidth() + GetBorderWidth(); }
+    // Scrolls the text so that the caret shows in a field x_view wide.
+    void ScrollToCaret(int x_view);
 
     bool changed = false;
     bool deferred = false;
@@ -118,6 +120,7 @@ private:
     std::uint32_t caret_index = 5;
     std::uint32_t max_length = 0;
     int caret_timer = -1;
+    int scroll_x = 0; // pixels of the text left of the field
     Colour caret_colour = 0xFF;
     Colour selection_colour = 0xFF00;
 };

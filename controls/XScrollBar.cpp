@@ -279,6 +279,15 @@ void XScrollBar::ApplyKindPictures()
     }
 }
 
+int XScrollBar::KindOfText(const std::string& x_text, int x_fallback)
+{
+    if (x_text == "xsbkHorizontal" || x_text == "0")
+        return xsbkHorizontal;
+    if (x_text == "xsbkVertical" || x_text == "1")
+        return xsbkVertical;
+    return x_fallback;
+}
+
 void XScrollBar::SetScrollBarKind(int x_kind)
 {
     if (x_kind == this->kind || (x_kind != xsbkHorizontal && x_kind != xsbkVertical))
@@ -435,6 +444,7 @@ void XScrollBar::LayoutButtons()
     }
     this->thumb_position = this->track_start;
     SetThumbBounds();
+    ShowThumbIfRoom();
     for (XGraphButton* button : {this->min_button, this->max_button, this->track_button})
         button->Update();
     // A layout keeps the bar's Position (clamped to the range) and puts the
@@ -477,6 +487,7 @@ void XScrollBar::ComputeStepSize()
     this->thumb_length = length >= 16 ? static_cast<int>(length) : 16;
     this->track_end = this->track_far_end - this->thumb_length;
     SetThumbBounds();
+    ShowThumbIfRoom();
 }
 
 void XScrollBar::SetMax(int x_max)
@@ -696,10 +707,19 @@ void XScrollBar::SetTransparent(bool x_transparent)
 
 void XScrollBar::SetVisible(bool x_visible)
 {
-    for (XGraphButton* button : {this->min_button, this->max_button, this->track_button})
+    for (XGraphButton* button : {this->min_button, this->max_button})
         if (button)
             button->SetVisible(x_visible);
     XControl::SetVisible(x_visible);
+    ShowThumbIfRoom();
+}
+
+void XScrollBar::ShowThumbIfRoom()
+{
+    // A bar too short for its buttons and thumb shows no thumb, which would
+    // stand outside it.
+    if (this->track_button)
+        this->track_button->SetVisible(IsVisible() && this->track_end >= this->track_start);
 }
 
 void XScrollBar::SetHeight(int x_height)
@@ -859,10 +879,8 @@ bool XScrollBar::ExchangeProperty(XProperty* x_property)
             x_property->SetEnumList("xsbkHorizontal;xsbkVertical");
             if (!assigned)
                 x_property->SetValue(this->kind == xsbkVertical ? "xsbkVertical" : "xsbkHorizontal");
-            else if (value == "xsbkHorizontal")
-                SetScrollBarKind(xsbkHorizontal);
-            else if (value == "xsbkVertical")
-                SetScrollBarKind(xsbkVertical);
+            else
+                SetScrollBarKind(KindOfText(value, this->kind));
         }
         int* numbers[6] = {&this->large_change, &this->max,      &this->min,
                            &this->page_size,    &this->position, &this->small_change};

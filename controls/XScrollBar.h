@@ -55,6 +55,11 @@ public:
     XGraphButton* GetTrackButton() const { return this->track_button; }
 
     void SetScrollBarKind(int x_kind);
+    // The thumb shows while the bar does and it fits between the buttons.
+    void ShowThumbIfRoom();
+    // The kind a form file's text names ("xsbkVertical" or its number 1),
+    // or the fallback.
+    static int KindOfText(const std::string& x_text, int x_fallback);
     int GetScrollBarKind() const { return this->kind; }
     void SetMax(int x_max);
     void SetMin(int x_min);

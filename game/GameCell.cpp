@@ -542,6 +542,13 @@ void GameCell::LoadOverlaysFor(const GameCell* cell)
     overlay_set = set;
     XControl::SetSharedButtonPicture(ResolveAliases("$CurrentDir\\$BlockFrontBuffer") + "\\" + set + ".bmp");
     XControl::SetSharedPicture(ResolveAliases("$CurrentDir\\$BlockBackBuffer") + "\\" + set + ".bmp");
+    // Every other cell that shows the shared overlay now shows the new set.
+    for (int32_t x = 0; x < GameBoard::kGridSize; ++x)
+        for (int32_t y = 0; y < GameBoard::kGridSize; ++y)
+            if (GameCell* shown = GetCellAt(x, y); shown != nullptr && shown != cell && shown->GetUseSharedPicture()) {
+                shown->XControl::Invalidate(true);
+                shown->Invalidate();
+            }
 }
 
 void GameCell::HighlightSquare(uint32_t x, uint32_t y)

@@ -24,6 +24,7 @@
 #include "platform/XCountdown.h"
 #include "platform/XDirectInputKeyboard.h"
 #include "platform/XEnvironment.h"
+#include "platform/XFont.h"
 #include "platform/XSoundRegistry.h"
 #include "platform/XTimerManager.h"
 
@@ -205,11 +206,21 @@ void GameScreen::BuildHud()
         return;
     }
     int z_order = this->UpPanel->GetZOrder() + kAboveOwner;
-    this->tries_label = MakeBigLabel(this->UpPanel, z_order, 130, 12, "\\all_colors.bmp", IntToStr(this->tries));
-    this->time_label = MakeBigLabel(this->UpPanel, z_order, 320, 12, "\\green_gradient.bmp", "-:--");
-    this->score_label = MakeBigLabel(this->UpPanel, z_order, 600, 12, "\\golden.bmp", IntToStr(GetCurrentScore()));
+    // Laid out for 800 pixels; a wider screen spreads the display over its width.
+    const int width = XEnvironment::GetScreenWidth();
+    auto across = [width](int x) { return x * width / 800; };
+    for (XLabel* caption : {this->CaptionLabel, this->CaptionTime, this->CaptionScore}) {
+        if (caption != nullptr) {
+            caption->SetLeft(across(caption->GetLeft()));
+        }
+    }
+    this->tries_label =
+        MakeBigLabel(this->UpPanel, z_order, across(130), 12, "\\all_colors.bmp", IntToStr(this->tries));
+    this->time_label = MakeBigLabel(this->UpPanel, z_order, across(320), 12, "\\green_gradient.bmp", "-:--");
+    this->score_label =
+        MakeBigLabel(this->UpPanel, z_order, across(600), 12, "\\golden.bmp", IntToStr(GetCurrentScore()));
 
-    this->gravity_image = new XImage(XEnvironment::GetDesktop(), z_order, 750, 25 + 35, 0, 0, false);
+    this->gravity_image = new XImage(XEnvironment::GetDesktop(), z_order, width - 50, 25 + 35, 0, 0, false);
     AddToDesktop(this->gravity_image);
     this->gravity_image->SetSelectable(true);
     this->gravity_image->SetPicture(ResolveAliases("$CurrentDir\\$Buttons") + "\\Gravity\\down.bmp");
@@ -278,8 +289,11 @@ void GameScreen::UpdateLevelLabel()
         return;
     }
     this->level_label->SetCaption(LevelLabelText(TheLevel().current_level));
+    // Centred under the indicator, never nearer than a margin to the edge.
+    constexpr int kEdgeMargin = 12;
     int width = XEnvironment::GetScreenWidth();
-    this->level_label->SetLeft(width - 200 + (200 - this->level_label->GetWidth()) / 2);
+    int w = this->level_label->GetWidth();
+    this->level_label->SetLeft(std::min(width - 200 + (200 - w) / 2, width - kEdgeMargin - w));
 }
 
 void GameScreen::StopSecondTick()
@@ -451,9 +465,25 @@ void GameScreen::StartPlay()
     FocusFirstCell();
     AnimationLibrary::StartTicking();
     this->countdown->SetSeconds(GetLevelTime());
-    if (this->time_label != nullptr) {
-        this->time_label->SetCaption(this->countdown->GetText());
+    ShowTime();
+}
+
+void GameScreen::ShowTime()
+{
+    if (this->time_label == nullptr || this->countdown == nullptr) {
+        return;
     }
+    constexpr int kClockTop = 12;
+    constexpr int kBigSize = 58;
+    constexpr int kHoursSize = 40;
+    XFont* font = this->time_label->GetFont();
+    const int size = this->countdown->GetSeconds() >= 3600 ? kHoursSize : kBigSize;
+    if (font != nullptr && font->GetSize() != size) {
+        font->SetFontName(ResolveAliases("$CurrentDir\\$Fonts") + "\\machine_" + std::to_string(size) + ".eng");
+        font->SetSize(size);
+        this->time_label->SetTop(kClockTop + (kBigSize - size) / 2);
+    }
+    this->time_label->SetCaption(this->countdown->GetText());
 }
 
 void GameScreen::RestartLevel()

@@ -60,6 +60,9 @@ public:
     // After a time-out or a completed level: empties the indicator first.
     void RestartLevel();
     void UpdateLevelLabel();
+    // The countdown's text in the clock; a Time of an hour or more, which
+    // shows hours, takes a smaller font so that it fits its place.
+    void ShowTime();
     // After a completed level, current_level already raised.
     void StoreProgressCode();
 

@@ -95,9 +95,7 @@ void GameScreen::OnSecondTick(void* context)
         return;
     }
     screen->countdown->Subtract(1);
-    if (screen->time_label != nullptr) {
-        screen->time_label->SetCaption(screen->countdown->GetText());
-    }
+    screen->ShowTime();
     DiamondIndicator* indicator = screen->diamond_indicator;
     bool all_delivered = indicator != nullptr && screen->end_label != nullptr && indicator->AllDelivered();
     LevelEnd end = JudgeLevel(all_delivered, screen->countdown->IsZero(), screen->tries, TheLevel().current_level);
@@ -143,8 +141,11 @@ void GameScreen::PresentEnd()
         return;
     }
     bool small = XEnvironment::GetScreenWidth() == 800;
+    // A message wider than the board's area is centred on the screen.
+    const int area = small ? 600 : 800;
+    const int across = this->end_label->GetWidth() > area ? XEnvironment::GetScreenWidth() : area;
     this->alignment_box->SetMode(al_center);
-    this->alignment_box->SetBounds(0, 85, small ? 600 : 800, small ? 465 : 665);
+    this->alignment_box->SetBounds(0, 85, across, small ? 465 : 665);
     this->alignment_box->SetContentRect(0, 0, this->end_label->GetWidth(), this->end_label->GetHeight());
     this->alignment_box->Calculate();
     this->end_label->SetLeft(this->alignment_box->GetX());

@@ -15,6 +15,7 @@ NewForm::NewForm(XControl* owner)
     this->RegisterEdit = layout.Find<XControl>("RegisterEdit", ControlPresence::Optional);
     this->CaptionLabel = layout.Find<XLabel>("CaptionLabel");
     this->CaptionTime = layout.Find<XLabel>("CaptionTime");
+    this->CaptionScore = layout.Find<XLabel>("CaptionScore");
     this->DownBorder = layout.Find<XControl>("DownBorder");
     this->UpLine = layout.Find<XControl>("UpLine");
     this->RetryButton = layout.Find<XGraphButton>("RetryButton");

@@ -21,6 +21,7 @@ public:
     XControl* RegisterEdit = nullptr;
     XLabel* CaptionLabel = nullptr;
     XLabel* CaptionTime = nullptr;
+    XLabel* CaptionScore = nullptr;
     XControl* DownBorder = nullptr;
     XControl* UpLine = nullptr;
     XGraphButton* RetryButton = nullptr;

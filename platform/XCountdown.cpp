@@ -27,7 +27,11 @@ std::string XCountdown::GetText()
         this->minutes_part = (this->value - 3600 * this->hours_part) / 60;
         this->seconds_part = this->value % 60;
     }
-    this->text =
-        IntToStr(this->minutes_part) + ":" + (this->seconds_part <= 9 ? "0" : "") + IntToStr(this->seconds_part);
+    auto two_digits = [](int32_t part) { return (part <= 9 ? "0" : "") + IntToStr(part); };
+    if (this->hours_part > 0)
+        this->text =
+            IntToStr(this->hours_part) + ":" + two_digits(this->minutes_part) + ":" + two_digits(this->seconds_part);
+    else
+        this->text = IntToStr(this->minutes_part) + ":" + two_digits(this->seconds_part);
     return this->text;
 }

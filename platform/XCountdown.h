@@ -1,6 +1,6 @@
 // Whole seconds counting down, shown as minutes, a colon and two-digit
-// seconds; hours are never shown (3661 s reads "1:01"). The play screen
-// keeps one for the time left in a level.
+// seconds, from an hour on with the hours before them (3661 s reads
+// "1:01:01"). The play screen keeps one for the time left in a level.
 #pragma once
 
 #include "core/XObject.h"

@@ -2,6 +2,7 @@
 
 #include "app/Application.h"
 #include "controls/ConfirmationDialog.h"
+#include "controls/XCustomEdit.h"
 #include "controls/base/XControl.h"
 #include "controls/base/XControlNode.h"
 #include "controls/base/XControlTree.h"
@@ -23,6 +24,7 @@
 #include "screens/ScreenManager.h"
 
 #include <algorithm>
+#include <cstdlib>
 #include <cstring>
 #include <memory>
 #include <vector>
@@ -249,6 +251,9 @@ void HeadlessRunner::FramePresented(int frame)
     if (this->options.check_repaint) {
         this->CheckRepaint(frame);
     }
+    if (this->options.trace_carets && this->trace != nullptr) {
+        this->TraceCarets(frame);
+    }
 }
 
 void HeadlessRunner::FrameEnded(int frame, double work_ms)
@@ -312,8 +317,9 @@ host::Rect DifferingBox(const host::Surface& a, const host::Surface& b)
     return host::Rect{left, top, right - left + 1, bottom - top + 1};
 }
 
-// The visible controls an animation plays on.
-std::vector<XControl*> AnimatedControls()
+// The visible controls of the tree that `pick` takes.
+template <typename Pick>
+std::vector<XControl*> ShownControls(Pick pick)
 {
     std::vector<XControl*> found;
     XControlTree* tree = XControl::GetTree();
@@ -325,7 +331,7 @@ std::vector<XControl*> AnimatedControls()
         XControlNode* node = nodes.back();
         nodes.pop_back();
         XControl* control = node->GetControl();
-        if (control != nullptr && control->IsVisible() && AnimationLibrary::IsAttached(control)) {
+        if (control != nullptr && control->IsVisible() && pick(control)) {
             found.push_back(control);
         }
         for (XControlNode* child : node->ChildNodes()) {
@@ -335,7 +341,64 @@ std::vector<XControl*> AnimatedControls()
     return found;
 }
 
+// The visible controls an animation plays on.
+std::vector<XControl*> AnimatedControls()
+{
+    return ShownControls([](XControl* control) { return AnimationLibrary::IsAttached(control); });
+}
+
+bool NearColour(host::Color a, host::Color b)
+{
+    for (int shift = 0; shift < 24; shift += 8) {
+        if (std::abs(static_cast<int>((a >> shift) & 0xFF) - static_cast<int>((b >> shift) & 0xFF)) > 60) {
+            return false;
+        }
+    }
+    return true;
+}
+
+// True when the back buffer shows a caret in the edit: a column of its
+// caret colour at least half the edit's inner height.
+bool ShowsCaret(const host::Surface& back, XCustomEdit& edit)
+{
+    const host::Color caret = edit.GetCaretColor();
+    const int left = std::max(0, edit.GetAbsLeft()), top = std::max(0, edit.GetAbsTop());
+    const int right = std::min(back.Width(), edit.GetAbsLeft() + edit.GetWidth());
+    const int bottom = std::min(back.Height(), edit.GetAbsTop() + edit.GetHeight());
+    const int tall = std::max(2, (edit.GetHeight() - 4) / 2);
+    for (int x = left; x < right; ++x) {
+        int run = 0;
+        for (int y = top; y < bottom; ++y) {
+            host::Color pixel = 0;
+            run = back.ReadPixel(x, y, &pixel) && NearColour(pixel, caret) ? run + 1 : 0;
+            if (run >= tall) {
+                return true;
+            }
+        }
+    }
+    return false;
+}
+
 } // namespace
+
+void HeadlessRunner::TraceCarets(int frame)
+{
+    XGraphicDevice* device = XObject::GetGraphicDevice();
+    const host::Surface* back = device != nullptr ? device->GetBackBuffer() : nullptr;
+    if (back == nullptr) {
+        return;
+    }
+    std::string names;
+    for (XControl* control : ShownControls([](XControl* c) { return dynamic_cast<XCustomEdit*>(c) != nullptr; })) {
+        if (ShowsCaret(*back, *static_cast<XCustomEdit*>(control))) {
+            names += " " + std::to_string(control->GetAbsLeft()) + "," + std::to_string(control->GetAbsTop());
+        }
+    }
+    if (names != this->traced_carets) {
+        this->traced_carets = names;
+        std::fprintf(this->trace, "%d carets%s\n", frame, names.c_str());
+    }
+}
 
 void HeadlessRunner::ReportMismatch(int frame, const char* what, const host::Surface& a, const host::Surface& b)
 {

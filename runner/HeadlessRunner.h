@@ -45,6 +45,9 @@ public:
 private:
     void Apply(const ScriptEvent& event);
     void CheckRepaint(int frame);
+    // Writes "FRAME carets L,T..." to the trace when the set of edits whose
+    // caret the back buffer shows (each by its place) changes.
+    void TraceCarets(int frame);
     void ReportMismatch(int frame, const char* what, const host::Surface& a, const host::Surface& b);
 
     RunnerOptions options;
@@ -57,6 +60,7 @@ private:
     int pointer_placed = 0;                     // start position, then the middle of the window
     std::string traced_screen;
     std::string traced_notice;
+    std::string traced_carets;
     int current_frame = 0;
     int mismatches = 0;
     static void TraceEvent(XControl* control, int kind);

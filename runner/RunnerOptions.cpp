@@ -34,6 +34,8 @@ bool ParseRunnerOptions(const std::vector<std::string>& args, RunnerOptions& out
             out.stats = true;
         } else if (arg == "--check-repaint") {
             out.check_repaint = true;
+        } else if (arg == "--trace-carets") {
+            out.trace_carets = true;
         } else if (arg == "--root") {
             if (!value(out.root))
                 return false;
@@ -83,5 +85,6 @@ std::string RunnerUsage()
 {
     return "usage: quellmark-run [--root DIR] [--frames N] [--device 1|2|3] [--window] [--real-time]\n"
            "                     [--input FILE] [--shot FRAME:PATH]... [--trace FILE]\n"
-           "                     [--audio-log FILE] [--stats] [--check-repaint]\n";
+           "                     [--audio-log FILE] [--stats] [--check-repaint]\n"
+           "                     [--trace-carets]\n";
 }

@@ -21,6 +21,8 @@ struct RunnerOptions {
     // After every frame: the screen shows the back buffer, and the back
     // buffer equals a repaint of every control (failures on stderr, exit 3).
     bool check_repaint = false;
+    // With --trace: the edits whose caret each frame shows (--trace-carets).
+    bool trace_carets = false;
 };
 
 // Fills `out` from the arguments after the program name; false with a

@@ -36,6 +36,8 @@ constexpr int kCellFaceTop = 8;
 // Neighbouring buttons differ in shade.
 constexpr XControl::Colour kButtonColour = 0x603018;
 constexpr XControl::Colour kButtonColourAlt = 0x80501C;
+// Save and Create while a load runs: they do nothing then.
+constexpr XControl::Colour kButtonColourOff = 0x505050;
 
 std::string Resource(const char* alias, const char* file)
 {
@@ -352,7 +354,7 @@ void EditorScreen::MakeStatusLine()
 
 void EditorScreen::MakeBoard()
 {
-    this->board = new GameBoard(this->form, this->form->GetZOrder() + kEditZ, 0, kBoardTop, 600,
+    this->board = new GameBoard(this->form, this->form->GetZOrder() + kEditZ, kEdgeMargin, kBoardTop, 600 - kEdgeMargin,
                                 400 - kBoardShrink + this->y_offset, false);
     this->form->AddControl(this->board);
     // Empty squares are wholly transparent; the grid shows where they are.
@@ -449,6 +451,20 @@ void EditorScreen::ShowStatus(const std::string& text)
     this->status_label->MarkChanged(false);
     this->status_label->SetCaption(text);
     this->status_label->Update();
+}
+
+void EditorScreen::SetLoading(int32_t timer_id)
+{
+    this->load_timer_id = timer_id;
+    for (const ButtonPlace& place : kButtons) {
+        XGraphButton* button = this->*place.field;
+        if (button == nullptr || button == this->load_button) {
+            continue;
+        }
+        button->SetEnabled(timer_id == 0);
+        button->SetColor(timer_id == 0 ? place.colour : kButtonColourOff);
+        button->Paint();
+    }
 }
 
 void EditorScreen::ReleaseOtherPalettes(const XToolBar* picked)

@@ -34,6 +34,9 @@ public:
     void ShowLevelGrid();
     // A load reads one row per tick; Save and Create wait for its end.
     bool IsLoading() const { return this->load_timer_id != 0; }
+    // Keeps the load's timer (0: none runs); Save and Create show and act
+    // as off while one runs.
+    void SetLoading(int32_t timer_id);
     // The editor that is shown, or null (one exists at a time).
     static EditorScreen* GetShown();
 

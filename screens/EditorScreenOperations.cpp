@@ -128,7 +128,7 @@ void StopLoad(EditorScreen* screen)
 {
     if (screen->load_timer_id != 0) {
         XTimerManager::KillById(screen->load_timer_id);
-        screen->load_timer_id = 0;
+        screen->SetLoading(0);
     }
 }
 
@@ -190,6 +190,10 @@ void EditorSaveLevel(void* context)
         PostNotice("LEVEL NOT SAVED", "the level " + name + " was not saved: " + GetLevelFileError());
         return;
     }
+    // Save writes the computed check value.
+    if (screen->checksum_edit != nullptr) {
+        screen->checksum_edit->SetText(IntToStr(TheLevel().checksum));
+    }
     screen->ShowStatus("Saved " + name + (gravitation_kept ? ", gravitation kept" : ""));
 }
 
@@ -231,7 +235,7 @@ void EditorLoadLevel(void* context)
         screen->ShowStatus("Cannot read " + name);
         return;
     }
-    screen->load_timer_id = XTimerManager::StartTimer(screen->load_button, kLoadPeriod, true, true, true);
+    screen->SetLoading(XTimerManager::StartTimer(screen->load_button, kLoadPeriod, true, true, true));
     screen->loading_name = name;
     screen->ShowStatus("Loading " + name + " ...");
 }

@@ -505,6 +505,9 @@ public:
     static void ChangeKeyboardControl(XControl* control);
     static XControl* GetKeyboardControl() { return router.keyboard_control; }
     static void FocusFirstTabStop();
+    // True when the control that takes the keys is a tab stop of the
+    // active form; it then only recomputes the last tab order.
+    static bool KeepsKeyboardControl();
     XControl* GetOwnerForm() const;
     static void SetHoverControl(XControl* control) { router.hovered_control = control; }
     static XControl* GetHoverControl() { return router.hovered_control; }

@@ -219,6 +219,16 @@ void XControl::SetTabStop(bool value)
     }
 }
 
+bool XControl::KeepsKeyboardControl()
+{
+    XControl* k = router.keyboard_control;
+    OwnerForms forms;
+    if (k == nullptr || !IsLive(k) || !IsTabCandidate(k, forms))
+        return false;
+    FindLastTabOrder();
+    return true;
+}
+
 void XControl::FocusFirstTabStop()
 {
     if (XControl* lit = router.highlighted_control) {

@@ -119,6 +119,8 @@ void XControl::ResizeStep(int v, bool is_width, bool unclamped)
     if (unclamped && this->owner != nullptr)
         this->owner->Invalidate(true);
     if (this->CreateSurface(this->width, this->height, false)) {
+        // The new surface is painted before its owner composes it.
+        this->Invalidate(true);
         ClipToParent(this->owner, this);
         if (this->canvas != nullptr)
             this->canvas->SetSourceRect(0, 0, this->width, this->height);

@@ -81,7 +81,9 @@ bool XControl::AttachToOwner(XControl* control, XControl* x_owner)
         control->type_code != xct_scrollbar && control->type_code != xct_scrollingcontrol)
         control->UpdateContentSize(x_owner);
     control->tab_order = ++router.last_tab_order;
-    Upward().SetActiveForm(Upward().ActiveForm());
+    // The form is activated again; the keys stay where the player put them.
+    if (!KeepsKeyboardControl())
+        Upward().SetActiveForm(Upward().ActiveForm());
     return true;
 }
 

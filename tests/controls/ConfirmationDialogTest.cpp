@@ -130,3 +130,27 @@ TEST_F(ConfirmationDialogTest, OkAnswersFiveInANotice)
     EXPECT_EQ(seen.calls[0], std::make_pair(5, true));
     ScreenSnapshot("confirmation_notice");
 }
+
+// The game's longest question and notice keep a margin inside their box,
+// given at construction or later.
+TEST_F(ConfirmationDialogTest, TextsKeepAMarginInsideTheBox)
+{
+    struct Row {
+        const char* text;
+        int kind;
+    };
+    const Row rows[] = {{"Return to main menu?", ConfirmationDialog::kind_question},
+                        {"ACCESS DENIED!", ConfirmationDialog::kind_notice}};
+    for (const Row& row : rows) {
+        for (bool later : {false, true}) {
+            ConfirmationDialog dialog(Desktop(), later ? "PAUSE" : row.text, row.kind);
+            if (later)
+                dialog.SetText(row.text);
+            const XLabel* label = dialog.GetLabel();
+            ASSERT_NE(label, nullptr);
+            EXPECT_GE(label->GetLeft(), 20) << row.text << (later ? " (later)" : "");
+            EXPECT_LE(label->GetLeft() + label->GetWidth(), dialog.GetForm()->GetWidth() - 20)
+                << row.text << (later ? " (later)" : "");
+        }
+    }
+}

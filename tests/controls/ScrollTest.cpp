@@ -296,3 +296,24 @@ TEST_F(ScrollTest, ArrowClicksMoveTheThumbInScrollAndListBoxes)
     }
     ScreenSnapshot("scroll_thumbs_follow");
 }
+
+// A bar too short for its buttons and thumb shows no thumb outside
+// itself: a shown thumb lies between the buttons.
+TEST_F(ScrollTest, ShortBarKeepsItsThumbInside)
+{
+    for (int length : {20, 34, 40, 49, 50, 217}) {
+        auto* bar = Own(new XScrollBar(Desktop(), 10, 10, 10, length, 18, false));
+        bar->SetMax(10);
+        XGraphButton* thumb = bar->GetTrackButton();
+        const int left = thumb->GetLeft();
+        const int right = left + thumb->GetWidth();
+        if (thumb->IsVisible()) {
+            EXPECT_GE(left, bar->GetMinButton()->GetLeft() + bar->GetMinButton()->GetWidth()) << length;
+            EXPECT_LE(right, bar->GetMaxButton()->GetLeft()) << length;
+        }
+        EXPECT_EQ(thumb->IsVisible(), length >= 50) << length;
+        for (int i = 0; i < 12; ++i)
+            bar->StepForward();
+        EXPECT_LE(thumb->GetLeft() + thumb->GetWidth(), std::max(right, bar->GetMaxButton()->GetLeft())) << length;
+    }
+}

@@ -20,6 +20,7 @@
 #include "host/Paths.h"
 #include "platform/OptionsStore.h"
 #include "platform/XCountdown.h"
+#include "platform/XEnvironment.h"
 #include "platform/XTimerManager.h"
 #include "runner/HeadlessRunner.h"
 #include "screens/ScreenManager.h"
@@ -331,6 +332,12 @@ TEST_F(GameScreenTest, Level49LeadsToLevel50AndCompletingItEndsTheGame)
                        if (screen->IsLevelFinished() && !finished) {
                            messages.push_back(screen->GetEndLabel()->GetCaption());
                            qualifies = HighScoreTable::Qualifies(GetCurrentScore());
+                           // The message and the level's number stand inside the screen.
+                           for (XLabel* label : {screen->GetEndLabel(), screen->GetLevelLabel()}) {
+                               EXPECT_GE(label->GetAbsLeft(), 10) << label->GetCaption();
+                               EXPECT_LE(label->GetAbsLeft() + label->GetWidth(), XEnvironment::GetScreenWidth() - 10)
+                                   << label->GetCaption();
+                           }
                        }
                        finished = screen->IsLevelFinished();
                        if (DiamondIndicator* indicator = screen->GetDiamondIndicator()) {

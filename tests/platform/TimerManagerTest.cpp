@@ -208,14 +208,15 @@ TEST_F(TimerManager, ADestroyedTargetIsNeverCalled)
     EXPECT_EQ(XTimerManager::GetTimerCount(), 1);
 }
 
-TEST(Countdown, TextsAreMinutesAndTwoDigitSeconds)
+TEST(Countdown, TextsAreMinutesAndTwoDigitSecondsHoursFromAnHour)
 {
     struct Row {
         int32_t seconds;
         const char* text;
     };
-    const Row rows[] = {{239, "3:59"},   {60, "1:00"},   {5, "0:05"},    {0, "0:00"},   {10, "0:10"},
-                        {3599, "59:59"}, {3600, "0:00"}, {3661, "1:01"}, {3700, "1:40"}};
+    const Row rows[] = {{239, "3:59"},     {60, "1:00"},        {5, "0:05"},        {0, "0:00"},
+                        {10, "0:10"},      {3599, "59:59"},     {3600, "1:00:00"},  {3661, "1:01:01"},
+                        {3700, "1:01:40"}, {36000, "10:00:00"}, {99999, "27:46:39"}};
     for (const Row& row : rows) {
         XCountdown countdown(row.seconds);
         EXPECT_EQ(countdown.GetText(), row.text) << row.seconds;

@@ -5,6 +5,9 @@
 # field: the last one the pointer rested on. The shots are read in the
 # six fields' rectangles (three shots half a blink apart, so a blinking
 # caret shows in at least one) and kept for a person to look at.
+# Then every frame is read (the runner's --trace-carets): a drag from the
+# board across the time field and away leaves no caret there, and in
+# random editor runs no frame shows two carets.
 source "$(dirname "$0")/runner.bash"
 HERE="$(cd "$(dirname "$0")" && pwd)"
 click() { echo "$1 move $2 $3"; echo "$(($1 + 1)) press left"; echo "$(($1 + 3)) release left"; }
@@ -46,4 +49,44 @@ grew=""
 for i in 0 1 2 3 4 5; do [ "${dark[i]}" -gt "${before[i]}" ] && grew="$grew $((i + 1))"; done
 [ "$grew" = " 6" ] || fail "the X went into fields:$grew (expected the height field, 6)"
 keep "$WORK/caret_before.png" "$WORK/caret_130.png" "$WORK/caret_180.png"
+
+# The fields that show a caret in the most crowded frame of a caret trace.
+most_carets() { awk '$2 == "carets" && NF - 2 > n { n = NF - 2; line = $0 } END { print n + 0, line }' "$1"; }
+
+# Press on the board, over the time field and away with the button held,
+# release, type X.
+{
+  click 30 400 282                      # EDITOR
+  click 60 256 595                      # Create
+  echo "80 move 143 312"; echo "82 press left"
+  echo "86 move 100 400"; echo "90 move 43 560"; echo "96 move 60 562"; echo "100 move 300 400"
+  echo "104 release left"
+  echo "110 keydown $X"; echo "111 keyup $X"
+} >"$WORK/drag.txt"
+run --frames 220 --input "$WORK/drag.txt" --trace "$WORK/drag_trace.txt" --trace-carets
+[ "$STATUS" -eq 0 ] || fail "drag: exit status $STATUS: $(cat "$WORK/err")"
+grep -q "^[0-9]* carets .*6,550" "$WORK/drag_trace.txt" &&
+  fail "a drag across the time field left a caret in it: $(grep carets "$WORK/drag_trace.txt" | tr '\n' ';')"
+read -r n line < <(most_carets "$WORK/drag_trace.txt")
+[ "$n" -eq 1 ] || fail "drag: $n carets at once ($line)"
+
+# Random pointer moves, presses and keys in the editor, kept off BACK and
+# the title bar's buttons; Escape is left out.
+for seed in 5 42 2026; do
+  { click 30 400 282
+    awk -v n=3000 -v seed="$seed" -f "$HERE/../../tools/random-input.awk" |
+      awk '$1 < 40 { next }
+           $2 == "move" { if ($4 < 30) $4 += 30; if ($3 >= 590 && $4 >= 500) $3 -= 300 }
+           ($2 == "keydown" || $2 == "keyup") && $3 == 1 { next }
+           { print }'
+  } >"$WORK/random.txt"
+  rm -rf "$WORK/random_tree"
+  copy_tree "$WORK/random_tree"
+  run --root "$WORK/random_tree" --frames 3000 --input "$WORK/random.txt" --trace "$WORK/random_trace.txt" --trace-carets
+  [ "$STATUS" -eq 0 ] || fail "seed $seed: exit status $STATUS: $(tail -n 5 "$WORK/err")"
+  grep -q "^[0-9]* screen EDITOR$" "$WORK/random_trace.txt" || fail "seed $seed: no EDITOR"
+  grep -q "^[0-9]* carets [0-9]" "$WORK/random_trace.txt" || fail "seed $seed: no caret was ever shown"
+  read -r n line < <(most_carets "$WORK/random_trace.txt")
+  [ "$n" -le 1 ] || fail "seed $seed: $n carets at once ($line)"
+done
 echo "ok"

@@ -3,13 +3,16 @@
 # store gives them: Height before ScrollBarKind). It is drawn at its full
 # height, its min button at the top and its max button at the bottom, and
 # five clicks on the max button (Max 10) take the thumb from the top to
-# the middle. The shots are read in the bar's column (the buttons and the
-# thumb are light grey) and kept for a person to look at.
+# the middle. The kind is given by its name and by its number. The shots
+# are read in the bar's column (the buttons and the thumb are light grey)
+# and kept for a person to look at.
 source "$(dirname "$0")/runner.bash"
 HERE="$(cd "$(dirname "$0")" && pwd)"
+for kind in xsbkVertical 1; do
+rm -rf "$WORK/tree"
 copy_tree "$WORK/tree"
 form="$WORK/tree/Forms/form_MainForm.xml"
-python3 - "$form" <<'EOF' || fail "could not add the bar to the form"
+python3 - "$form" "$kind" <<'EOF' || fail "could not add the bar to the form"
 import sys
 path = sys.argv[1]
 text = open(path).read()
@@ -27,13 +30,13 @@ table = """<Table Name="E_Bars" ID="5">
 <Field Name="Width" Type="xdtInteger"/>
 <Field Name="ZOrder" Type="xdtInteger"/>
 </Structure>
-<Record Height="300" Left="740" Max="10" Name="FormBar" Owner="XDesktop" ScrollBarKind="xsbkVertical" Top="150" Type="xct_scrollbar" Visible="true" Width="18" ZOrder="20" />
+<Record Height="300" Left="740" Max="10" Name="FormBar" Owner="XDesktop" ScrollBarKind="KIND" Top="150" Type="xct_scrollbar" Visible="true" Width="18" ZOrder="20" />
 </Table>
 """
 marker = '<Table Name="MainFormItems"'
 if marker not in text:
     sys.exit("no items table in " + path)
-open(path, "w").write(text.replace(marker, table + marker))
+open(path, "w").write(text.replace(marker, table.replace("KIND", sys.argv[2]) + marker))
 EOF
 # The bar stands 26 lower on the screen than in its form (the title strip).
 {
@@ -48,9 +51,10 @@ run --root "$WORK/tree" --frames 135 --input "$WORK/input.txt" --trace "$WORK/tr
 rects="740,176,758,194 740,194,758,240 740,300,758,380 740,458,758,476"
 light() { python3 "$HERE/png_colours.py" "$1" 230,230,230,40 -- $rects; }
 read -r min top middle max <<<"$(light "$WORK/bar_drawn.png")"
-[ "$min" -gt 50 ] && [ "$max" -gt 50 ] || fail "the bar is not drawn 300 high: min button $min, max button $max light pixels"
-[ "$top" -gt 50 ] && [ "$middle" -eq 0 ] || fail "the thumb does not start at the top: $top at the top, $middle in the middle"
+[ "$min" -gt 50 ] && [ "$max" -gt 50 ] || fail "kind $kind: the bar is not drawn 300 high: min button $min, max button $max light pixels"
+[ "$top" -gt 50 ] && [ "$middle" -eq 0 ] || fail "kind $kind: the thumb does not start at the top: $top at the top, $middle in the middle"
 read -r min top middle max <<<"$(light "$WORK/bar_scrolled.png")"
-[ "$top" -eq 0 ] && [ "$middle" -gt 50 ] || fail "five steps did not take the thumb to the middle: $top at the top, $middle in the middle"
+[ "$top" -eq 0 ] && [ "$middle" -gt 50 ] || fail "kind $kind: five steps did not take the thumb to the middle: $top at the top, $middle in the middle"
+done
 keep "$WORK/bar_drawn.png" "$WORK/bar_scrolled.png"
 echo "ok"

@@ -2,7 +2,9 @@
 # OK, Pause opens the box again (a level of 3 seconds does not time out
 # while the second box stays up, and does once it is closed), and after
 # Enter the level is played to its end by the keys (level 1's recorded
-# moves, from qmreplay, after the box).
+# moves, from qmreplay, after the box). A drag of the diamond released
+# while the box is up, the box then closed by Enter or by OK: every frame
+# of the slide that follows equals a full repaint.
 source "$(dirname "$0")/runner.bash"
 MKLEVEL="${QM_BINARY_DIR}/tools/mklevel/mklevel"
 REPLAY="${QM_BINARY_DIR}/tools/replay/qmreplay"
@@ -34,6 +36,18 @@ for close in close_enter close_click; do
   [ "$over" -gt 800 ] || fail "$close: timed out at frame $over: Pause did not open the box again"
 done
 keep "$WORK/pause_again_close_enter.png"
+
+# Press on level 1's diamond, Pause, move right, release under the box.
+"$REPLAY" "$LEVEL" mouse >"$WORK/mouse.txt" || fail "qmreplay"
+press=$(awk '$2 == "press" { n++ } n == 2 { print $1; exit }' "$WORK/mouse.txt")
+for close in close_enter close_click; do
+  { awk -v p="$press" '$1 <= p' "$WORK/mouse.txt"; tap $((press + 4)) $PAUSE
+    echo "$((press + 14)) move 260 269"; echo "$((press + 16)) move 275 269"; echo "$((press + 20)) release left"
+    "$close" $((press + 34)); } >"$WORK/input.txt"
+  copy_tree "$WORK/drag_$close"
+  run --root "$WORK/drag_$close" --frames $((press + 100)) --input "$WORK/input.txt"
+  [ "$STATUS" -eq 0 ] || fail "drag under the box, $close: exit status $STATUS: $(cat "$WORK/err")"
+done
 
 # Enter closes the box, then the recorded moves by the keys.
 copy_tree "$WORK/play"

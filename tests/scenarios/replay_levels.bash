@@ -3,7 +3,8 @@
 # in that range is written as level 1 of a copy of the tree; qmreplay
 # writes the input (NEW GAME clicked, then each move by a drag at the
 # square where the piece is drawn, or by the arrows and Select), and the
-# level must end with "LevelComplete" in the audio log.
+# level must end with "LevelComplete" in the audio log, every frame equal
+# to a full repaint.
 source "$(dirname "$0")/runner.bash"
 MODE="${1:?mouse or keys}"
 FIRST="${2:?first level}"
@@ -24,7 +25,7 @@ for ((n = FIRST; n <= LAST; n++)); do
   "$MKLEVEL" "$dir/src" "$dir/tree/Levels" >/dev/null || { failed+=("$n (mklevel)"); continue; }
   "$REPLAY" "$src" "$MODE" >"$dir/input.txt" 2>"$dir/replay_err" || { failed+=("$n ($(cat "$dir/replay_err"))"); continue; }
   frames=$(sed -n 's/^# frames //p' "$dir/input.txt")
-  "$RUN" --root "$dir/tree" --frames "$frames" --input "$dir/input.txt" --audio-log "$dir/audio.txt" \
+  "$RUN" $CHECK_REPAINT --root "$dir/tree" --frames "$frames" --input "$dir/input.txt" --audio-log "$dir/audio.txt" \
     --shot "$((frames - 5)):$dir/end.png" >"$dir/out" 2>"$dir/err" || { failed+=("$n (exit $?: $(head -c 300 "$dir/err"))"); continue; }
   if ! grep -q "LevelComplete.track.ogg" "$dir/audio.txt"; then
     failed+=("$n")

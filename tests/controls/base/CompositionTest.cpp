@@ -73,6 +73,9 @@ TEST_F(CompositionTest, ComposesOnlyWhereChildrenChangedUpTheChain)
     XPanel* legend = keep(Plain(form, 400, 60, 150, 200, Rgb(20, 30, 90)));
     XPanel* piece = keep(Plain(legend, 20, 20, 30, 30, Rgb(200, 0, 0)));
     XPanel* other = keep(Plain(form, 60, 340, 120, 60, Rgb(0, 120, 0)));
+    XPanel* bevelled = keep(Plain(form, 400, 340, 120, 60, Rgb(90, 60, 0)));
+    bevelled->SetBevelOuter(2);
+    bevelled->Update();
     board->Update();
     form->Update();
     Frame(2);
@@ -132,6 +135,12 @@ TEST_F(CompositionTest, ComposesOnlyWhereChildrenChangedUpTheChain)
              std::vector<host::Rect> within = moved(legend, 10, 30);
              within.push_back(Place(other));
              return within;
+         },
+         false},
+        {"a bevelled panel widens",
+         [&] {
+             bevelled->SetWidth(bevelled->GetWidth() + 20);
+             return std::vector<host::Rect>{Place(bevelled)};
          },
          false},
         {"the board scrolls",
