@@ -627,6 +627,8 @@ private:
     void PlaceEdge(AnchorEdge edge, int v);
     static std::uint8_t XControl::*AnchorField(AnchorEdge edge);
     void OrphanChildren();
+    // ContainsPoint with the owners' scroll sums given.
+    static bool ContainsPointScrolled(int x, int y, XControl* control, int ancestor_x, int ancestor_y);
     void ForgetClassWidePointers();
     void RecomputeWholeClip();
     void ShowCursorForMouse();

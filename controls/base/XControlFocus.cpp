@@ -106,12 +106,17 @@ void XControl::SyncChildVisibility(XControl* container)
 
 bool XControl::ContainsPoint(int x, int y, XControl* control)
 {
-    if (x < 0 || y < 0 || control == nullptr || !control->IsVisible())
+    if (control == nullptr)
         return false;
-    int ax = GetAncestorScrollX(control);
-    int ay = GetAncestorScrollY(control);
-    int l = control->abs_left - control->accumulated_scroll_x - ax;
-    int t = control->abs_top - control->accumulated_scroll_y - ay;
+    return ContainsPointScrolled(x, y, control, GetAncestorScrollX(control), GetAncestorScrollY(control));
+}
+
+bool XControl::ContainsPointScrolled(int x, int y, XControl* control, int ancestor_x, int ancestor_y)
+{
+    if (x < 0 || y < 0 || !control->IsVisible())
+        return false;
+    int l = control->abs_left - control->accumulated_scroll_x - ancestor_x;
+    int t = control->abs_top - control->accumulated_scroll_y - ancestor_y;
     int w = control->width;
     int h = control->height;
     if (control->whole_clip == 0) {
@@ -131,19 +136,46 @@ bool XControl::ContainsPoint(int x, int y, XControl* control)
     return inside;
 }
 
+// Pre-order from the root: the first control of the highest z-order that
+// contains the point; a hidden or not hit-testable control hides its
+// subtree. Nothing here changes the tree, so the walk reads the children
+// in place and carries the owners' scroll sums down; a control without
+// children can only matter with a z-order above the best so far, so that
+// is asked first.
 XControl* XControl::HitTest(int x, int y)
 {
     router.best_z_order = 0;
-    XControl* result = GetRootControl();
-    VisitFromRoot([&](XControl* control) {
+    XControl* root = GetRootControl();
+    if (root == nullptr)
+        return nullptr;
+    XControl* result = root;
+    auto consider = [&](XControl* control, int ancestor_x, int ancestor_y) {
         if (!control->IsVisible() || control->hit_testable == 0)
             return false;
-        if (control->z_order > router.best_z_order && ContainsPoint(x, y, control)) {
+        if (control->z_order > router.best_z_order && ContainsPointScrolled(x, y, control, ancestor_x, ancestor_y)) {
             result = control;
             router.best_z_order = control->z_order;
         }
         return true;
-    });
+    };
+    auto walk = [&](auto& self, XControl* parent, int ancestor_x, int ancestor_y) -> void {
+        const int below_x = ancestor_x + parent->accumulated_scroll_x;
+        const int below_y = ancestor_y + parent->accumulated_scroll_y;
+        parent->tree_node->ReadChildControls([&](XControl* child) {
+            const bool leaf = child->tree_node == nullptr || !child->tree_node->HasChildren();
+            if (leaf && child->z_order <= router.best_z_order)
+                return;
+            const bool direct = child->owner == parent;
+            const int child_x = direct ? below_x : GetAncestorScrollX(child);
+            const int child_y = direct ? below_y : GetAncestorScrollY(child);
+            if (consider(child, child_x, child_y) && !leaf)
+                self(self, child, child_x, child_y);
+        });
+    };
+    const int root_x = GetAncestorScrollX(root);
+    const int root_y = GetAncestorScrollY(root);
+    if (consider(root, root_x, root_y) && root->tree_node != nullptr && root->tree_node->HasChildren())
+        walk(walk, root, root_x, root_y);
     return result;
 }
 
