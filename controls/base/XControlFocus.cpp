@@ -111,10 +111,8 @@ bool XControl::ContainsPoint(int x, int y, XControl* control)
     return ContainsPointScrolled(x, y, control, GetAncestorScrollX(control), GetAncestorScrollY(control));
 }
 
-bool XControl::ContainsPointScrolled(int x, int y, XControl* control, int ancestor_x, int ancestor_y)
+bool XControl::ClipHolds(int x, int y, const XControl* control, int ancestor_x, int ancestor_y)
 {
-    if (x < 0 || y < 0 || !control->IsVisible())
-        return false;
     int l = control->abs_left - control->accumulated_scroll_x - ancestor_x;
     int t = control->abs_top - control->accumulated_scroll_y - ancestor_y;
     int w = control->width;
@@ -125,8 +123,11 @@ bool XControl::ContainsPointScrolled(int x, int y, XControl* control, int ancest
         w = control->clip_width;
         h = control->clip_height;
     }
-    if (x < l || x > l + w || y < t || y > t + h)
-        return false;
+    return x >= l && x <= l + w && y >= t && y <= t + h;
+}
+
+bool XControl::HitAreaHolds(int x, int y)
+{
     XControl* area = router.hit_area_control;
     if (area == nullptr)
         return true;
@@ -136,12 +137,18 @@ bool XControl::ContainsPointScrolled(int x, int y, XControl* control, int ancest
     return inside;
 }
 
+bool XControl::ContainsPointScrolled(int x, int y, XControl* control, int ancestor_x, int ancestor_y)
+{
+    return x >= 0 && y >= 0 && control->IsVisible() && ClipHolds(x, y, control, ancestor_x, ancestor_y) &&
+           HitAreaHolds(x, y);
+}
+
 // Pre-order from the root: the first control of the highest z-order that
 // contains the point; a hidden or not hit-testable control hides its
 // subtree. Nothing here changes the tree, so the walk reads the children
-// in place and carries the owners' scroll sums down; a control without
-// children can only matter with a z-order above the best so far, so that
-// is asked first.
+// in place and carries the owners' scroll sums down. A control without
+// children matters only with a z-order above the best so far and with the
+// point in its rectangle, so those are asked first.
 XControl* XControl::HitTest(int x, int y)
 {
     router.best_z_order = 0;
@@ -149,26 +156,32 @@ XControl* XControl::HitTest(int x, int y)
     if (root == nullptr)
         return nullptr;
     XControl* result = root;
+    auto take = [&result](XControl* control) {
+        result = control;
+        router.best_z_order = control->z_order;
+    };
     auto consider = [&](XControl* control, int ancestor_x, int ancestor_y) {
         if (!control->IsVisible() || control->hit_testable == 0)
             return false;
-        if (control->z_order > router.best_z_order && ContainsPointScrolled(x, y, control, ancestor_x, ancestor_y)) {
-            result = control;
-            router.best_z_order = control->z_order;
-        }
+        if (control->z_order > router.best_z_order && ContainsPointScrolled(x, y, control, ancestor_x, ancestor_y))
+            take(control);
         return true;
     };
     auto walk = [&](auto& self, XControl* parent, int ancestor_x, int ancestor_y) -> void {
         const int below_x = ancestor_x + parent->accumulated_scroll_x;
         const int below_y = ancestor_y + parent->accumulated_scroll_y;
         parent->tree_node->ReadChildControls([&](XControl* child) {
-            const bool leaf = child->tree_node == nullptr || !child->tree_node->HasChildren();
-            if (leaf && child->z_order <= router.best_z_order)
-                return;
             const bool direct = child->owner == parent;
             const int child_x = direct ? below_x : GetAncestorScrollX(child);
             const int child_y = direct ? below_y : GetAncestorScrollY(child);
-            if (consider(child, child_x, child_y) && !leaf)
+            if (child->tree_node == nullptr || !child->tree_node->HasChildren()) {
+                if (child->z_order > router.best_z_order && x >= 0 && y >= 0 &&
+                    ClipHolds(x, y, child, child_x, child_y) && child->IsVisible() && child->hit_testable != 0 &&
+                    HitAreaHolds(x, y))
+                    take(child);
+                return;
+            }
+            if (consider(child, child_x, child_y))
                 self(self, child, child_x, child_y);
         });
     };
