@@ -19,8 +19,9 @@
 #   bash tools/measure-idle.sh [--device 3] [BUILD_DIR]   (default build/normal)
 #
 # --device 3 measures instead the headless runner in a window on the real
-# clock at the main menu, device kind 3 beside kind 2, both at once (CPU,
-# peak RSS).
+# clock at the main menu and at level 1 at rest, device kind 3 beside kind
+# 2, both at once (CPU, peak RSS). Beside the game at the main menu runs a
+# second game with the music switched off in its options ("music-off").
 #
 # QM_IDLE_SECONDS (default 20) is the quiet span, QM_SETTLE_SECONDS
 # (default 5) the wait before each measurement (together under the first
