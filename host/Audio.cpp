@@ -42,11 +42,13 @@ int MixerVolume(int percent)
 }
 
 // Music held in memory: a thread of its own decodes the whole Ogg Vorbis
-// file once, in the device's format (16-bit samples at its rate and
-// channel count), into a buffer of its exact size, and the mixer plays
-// what is decoded so far; repeats play from memory. The samples are those
-// the streaming player gives, so the music starts at once and sounds the
-// same.
+// file, in the device's format (16-bit samples at its rate and channel
+// count), into a buffer of its exact size, and the mixer plays what is
+// decoded so far; repeats play from memory. The samples are those the
+// streaming player gives, so the music starts at once and sounds the
+// same. Nothing is decoded before the music is first heard (`Hold`), and
+// `LetGo` frees the samples while it cannot be heard; the place it plays
+// at is kept.
 class HeldMusic {
 public:
     // Null when the bytes are no such file, do not match the device or
@@ -60,9 +62,8 @@ public:
             return nullptr;
         auto held = std::unique_ptr<HeldMusic>(new HeldMusic());
         held->source = &bytes;
-        if (ov_open_callbacks(held.get(), &held->file, nullptr, 0, kMemoryReader) != 0)
+        if (!held->OpenFile())
             return nullptr;
-        held->file_open = true;
         const vorbis_info* info = ov_info(&held->file, -1);
         const ogg_int64_t frames = ov_pcm_total(&held->file, -1);
         if (info == nullptr || info->rate != frequency || info->channels != channels || frames <= 0)
@@ -72,22 +73,48 @@ public:
             return nullptr;
         held->frame_bytes = static_cast<size_t>(channels) * 2;
         held->size = static_cast<size_t>(size);
-        held->samples.reset(new (std::nothrow) Uint8[held->size]);
-        if (!held->samples)
-            return nullptr;
-        held->decoder = std::thread([raw = held.get()] { raw->Decode(); });
         return held;
+    }
+
+    // Decodes the music into memory unless it is held already; without
+    // the memory it stays silent.
+    void Hold()
+    {
+        if (this->decoder.joinable() || this->samples)
+            return;
+        if (!this->file_open && !this->OpenFile())
+            return;
+        std::unique_ptr<Uint8[]> buffer(new (std::nothrow) Uint8[this->size]);
+        if (!buffer)
+            return;
+        {
+            std::lock_guard<std::mutex> hold(this->lock);
+            this->samples = std::move(buffer);
+        }
+        this->decoder = std::thread([this] { this->Decode(); });
+    }
+
+    // Frees the decoded samples; a later Hold decodes them again.
+    void LetGo()
+    {
+        this->StopDecoder();
+        std::lock_guard<std::mutex> hold(this->lock);
+        this->samples.reset();
+        this->ready.store(0, std::memory_order_release);
+        this->complete.store(false, std::memory_order_release);
+    }
+
+    size_t HeldBytes()
+    {
+        std::lock_guard<std::mutex> hold(this->lock);
+        return this->samples ? this->size : 0;
     }
 
     ~HeldMusic()
     {
         if (Mix_GetMusicHookData() == this)
             Mix_HookMusic(nullptr, nullptr);
-        this->cancel = true;
-        if (this->decoder.joinable())
-            this->decoder.join();
-        if (this->file_open)
-            ov_clear(&this->file);
+        this->StopDecoder();
     }
 
     // From the start; the mixer's music step is this music's from now on.
@@ -120,6 +147,26 @@ public:
 
 private:
     HeldMusic() = default;
+
+    bool OpenFile()
+    {
+        this->at = 0;
+        this->file_open = ov_open_callbacks(this, &this->file, nullptr, 0, kMemoryReader) == 0;
+        return this->file_open;
+    }
+
+    // The decoder ends and its file closes: the next decode reads from
+    // the start.
+    void StopDecoder()
+    {
+        this->cancel = true;
+        if (this->decoder.joinable())
+            this->decoder.join();
+        this->cancel = false;
+        if (this->file_open)
+            ov_clear(&this->file);
+        this->file_open = false;
+    }
 
     // vorbisfile's reads, over the file's bytes in memory.
     static size_t Read(void* into, size_t size, size_t count, void* data)
@@ -312,6 +359,15 @@ bool MixerAudio::HoldsMusic(const std::string& path)
     return d != nullptr && d->held != nullptr;
 }
 
+size_t MixerAudio::DecodedMusicBytes()
+{
+    size_t bytes = 0;
+    for (auto& [path, d] : this->music)
+        if (d->held)
+            bytes += d->held->HeldBytes();
+    return bytes;
+}
+
 MixerAudio::Decoded* MixerAudio::Find(AudioChannel channel, const std::string& path)
 {
     auto& table = channel == AudioChannel::Music ? this->music : this->effects;
@@ -364,6 +420,8 @@ bool MixerAudio::Play(AudioChannel channel, const std::string& path, bool repeat
         // The one stream: what played there stops.
         this->Stop(channel, this->current_music);
         if (d->held) {
+            if (d->volume > 0)
+                d->held->Hold();
             d->held->Start(repeat, d->volume);
         } else {
             Mix_HookMusic(nullptr, nullptr);
@@ -393,9 +451,14 @@ void MixerAudio::SetVolume(AudioChannel channel, const std::string& path, int pe
     d->volume = MixerVolume(percent);
     if (channel == AudioChannel::Music) {
         if (path == this->current_music) {
-            if (d->held)
+            if (d->held) {
+                // Decoded while it can be heard, only.
+                if (d->volume > 0)
+                    d->held->Hold();
+                else
+                    d->held->LetGo();
                 d->held->SetVolume(d->volume);
-            else
+            } else
                 Mix_VolumeMusic(d->volume);
         }
     } else if (d->chunk) {

@@ -50,7 +50,8 @@ public:
 // SDL2_mixer. The device opens in the constructor and closes in the
 // destructor, and while silent. Music short enough to be held decoded
 // plays from memory on a voice of its own, so it is decoded once instead
-// of at every mixing step; longer music streams from its file.
+// of at every mixing step, and only while it can be heard; longer music
+// streams from its file.
 class MixerAudio final : public AudioOutput {
 public:
     MixerAudio();
@@ -66,8 +67,11 @@ public:
     void Stop(AudioChannel channel, const std::string& system_path) override;
     int PlayingVoices() override;
     void SetSilent(bool silent) override;
-    // The music file is held decoded in memory (not streamed).
+    // The music file plays from memory (not streamed).
     bool HoldsMusic(const std::string& system_path);
+    // Bytes of music samples decoded in memory now: music is decoded when
+    // it first plays at a volume above 0 and let go at volume 0.
+    std::size_t DecodedMusicBytes();
 
 private:
     struct Decoded;

@@ -259,7 +259,7 @@ void HeadlessRunner::FramePresented(int frame)
 void HeadlessRunner::FrameEnded(int frame, double work_ms)
 {
     // One number a frame: kept only when asked for, so long runs stay flat.
-    if (this->options.stats) {
+    if (this->options.stats && frame >= this->options.stats_from) {
         this->stats.Add(work_ms);
     }
     std::string screen = ScreenManager::GetCurrentKey();

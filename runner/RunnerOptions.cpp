@@ -55,6 +55,14 @@ bool ParseRunnerOptions(const std::vector<std::string>& args, RunnerOptions& out
                 error = "--frames wants a positive number, not \"" + text + "\"";
                 return false;
             }
+        } else if (arg == "--stats-from") {
+            if (!value(text))
+                return false;
+            if (!ToInt(text, out.stats_from) || out.stats_from < 1) {
+                error = "--stats-from wants a positive frame number, not \"" + text + "\"";
+                return false;
+            }
+            out.stats = true;
         } else if (arg == "--device") {
             if (!value(text))
                 return false;
@@ -85,6 +93,6 @@ std::string RunnerUsage()
 {
     return "usage: quellmark-run [--root DIR] [--frames N] [--device 1|2|3] [--window] [--real-time]\n"
            "                     [--input FILE] [--shot FRAME:PATH]... [--trace FILE]\n"
-           "                     [--audio-log FILE] [--stats] [--check-repaint]\n"
-           "                     [--trace-carets]\n";
+           "                     [--audio-log FILE] [--stats] [--stats-from FRAME]\n"
+           "                     [--check-repaint] [--trace-carets]\n";
 }

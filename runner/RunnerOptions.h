@@ -18,6 +18,7 @@ struct RunnerOptions {
     std::string trace_file;
     std::string audio_log_file;
     bool stats = false;
+    int stats_from = 1; // --stats-from FRAME: the statistics leave out the frames before it
     // After every frame: the screen shows the back buffer, and the back
     // buffer equals a repaint of every control (failures on stderr, exit 3).
     bool check_repaint = false;

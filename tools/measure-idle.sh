@@ -19,8 +19,9 @@
 #   bash tools/measure-idle.sh [--device 3] [BUILD_DIR]   (default build/normal)
 #
 # --device 3 measures instead the headless runner in a window on the real
-# clock at the main menu, device kind 3 beside kind 2, both at once (CPU,
-# peak RSS).
+# clock at the main menu and at level 1 at rest, device kind 3 beside kind
+# 2, both at once (CPU, peak RSS). Beside the game at the main menu runs a
+# second game with the music switched off in its options ("music-off").
 #
 # QM_IDLE_SECONDS (default 20) is the quiet span, QM_SETTLE_SECONDS
 # (default 5) the wait before each measurement (together under the first
@@ -301,6 +302,26 @@ start_floor() {
   [ -n "$launched_window" ] || { echo "pace-floor showed no window: $(cat "$work/floor.log")" >&2; floor_pid=""; }
 }
 
+# A second game at the main menu with the music switched off in its
+# options, on a server and tree of its own; sets quiet_game (empty when no
+# window showed).
+start_music_off() {
+  rm -rf "$work/tree-quiet" && cp -r "$build/tree" "$work/tree-quiet"
+  rm -rf "$work/tree-quiet/Cache" && mkdir "$work/tree-quiet/Cache"
+  sed -i "s|Name=\"Main\\\\Options\\\\Audio\\\\Music\" Value=\"[^\"]*\"|Name=\"Main\\\\Options\\\\Audio\\\\Music\" Value=\"false\"|" \
+    "$work/tree-quiet/Options/options.xml"
+  launch "$work/quiet.log" "$work/tree-quiet" "$build/quellmark"
+  quiet_game=$launched
+  [ -n "$launched_window" ] || { echo "quellmark (music off) showed no window: $(cat "$work/quiet.log")" >&2; quiet_game=""; }
+}
+
+# Ends the game with the music off after its menu figures.
+stop_music_off() {
+  [ -n "$quiet_game" ] || return 0
+  kill "$quiet_game" 2>/dev/null
+  wait "$quiet_game" 2>/dev/null
+}
+
 # The game, the floor and, when there is one, the peer, at the main menu,
 # at level 1 at rest and at the 25 by 25 level at rest (the floor idles
 # and the peer stays at its level), all figures of a state over one span.
@@ -311,6 +332,8 @@ measure_pair() {
     start_peer
   fi
   start_floor
+  local quiet_game="" music_off_menu="- - -"
+  start_music_off
   local sleeper="" sleeper_menu="- - -" sleeper_level="- - -"
   if command -v python3 >/dev/null; then
     python3 -c 'import time
@@ -326,7 +349,9 @@ while True: time.sleep(0.01)' &
   [ -n "$peer_window" ] && pairs+=("peer_menu=$peer_pid")
   [ -n "$floor_pid" ] && pairs+=("floor_menu=$floor_pid")
   [ -n "$sleeper" ] && pairs+=("sleeper_menu=$sleeper")
+  [ -n "$quiet_game" ] && pairs+=("music_off_menu=$quiet_game")
   [ "${#pairs[@]}" -gt 0 ] && measure_into "${pairs[@]}"
+  stop_music_off
   shots menu
   pairs=()
   [ -n "$game_window" ] && game_to_level && pairs+=("game_level=$game")
@@ -357,11 +382,34 @@ while True: time.sleep(0.01)' &
   [ -n "$peer_pid" ] && record peer $peer_menu $peer_level $peer_big
   [ -n "$floor_pid" ] && record floor $floor_menu $floor_level $floor_big
   [ -n "$sleeper" ] && record sleeper $sleeper_menu $sleeper_level $sleeper_big
+  record music-off $music_off_menu - - - - - -
+  stop_all
+}
+
+# The headless runner in a window on the real clock at level 1 at rest
+# (NEW GAME clicked by its input), device kind 3 and kind 2 at once; sets
+# device_3_level and device_2_level.
+measure_runners_level() {
+  local kind pairs=()
+  device_3_level="- - -" device_2_level="- - -"
+  printf "60 move 400 130\n62 press left\n64 release left\n" >"$work/new-game.txt"
+  for kind in 3 2; do
+    rm -rf "$work/tree-level-$kind" && cp -r "$build/tree" "$work/tree-level-$kind"
+    launch "$work/runner-level-$kind.log" "$work/tree-level-$kind" "$build/quellmark-run" \
+      --root "$work/tree-level-$kind" --device "$kind" --window --real-time --frames 1000000 --input "$work/new-game.txt"
+    if [ -n "$launched_window" ]; then
+      pairs+=("device_${kind}_level=$launched")
+    else
+      echo "quellmark-run showed no window: $(cat "$work/runner-level-$kind.log")" >&2
+    fi
+  done
+  [ "${#pairs[@]}" -gt 0 ] && measure_into "${pairs[@]}"
   stop_all
 }
 
 # The headless runner in a window on the real clock, left at the main
-# menu, once with device kind 3 and once with kind 2, both at once.
+# menu, once with device kind 3 and once with kind 2, both at once; then
+# both at level 1 at rest.
 measure_runners() {
   local kind pairs=() device_3="- - -" device_2="- - -"
   for kind in 3 2; do
@@ -375,9 +423,11 @@ measure_runners() {
     fi
   done
   [ "${#pairs[@]}" -gt 0 ] && measure_into "${pairs[@]}"
-  record device-3 $device_3 - - - - - -
-  record device-2 $device_2 - - - - - -
   stop_all
+  local device_3_level device_2_level
+  measure_runners_level
+  record device-3 $device_3 $device_3_level - - -
+  record device-2 $device_2 $device_2_level - - -
 }
 
 # Means per program and state, and the ratios asked about.
@@ -398,7 +448,7 @@ summary() {
       print ""
       printf "%-10s %9s %9s %9s %9s %9s %9s %9s %9s %9s\n", "mean", "menu CPU%", "menu MB", "menu c/s",
         "lvl1 CPU%", "lvl1 MB", "lvl1 c/s", "25x25 CPU", "25x25 MB", "25x25 c/s"
-      count = split(device == "" ? "quellmark floor peer sleeper" : "device-3 device-2", names, " ")
+      count = split(device == "" ? "quellmark music-off floor peer sleeper" : "device-3 device-2", names, " ")
       for (i = 1; i <= count; i++) {
         if (!n[names[i], 2] && !n[names[i], 5] && !n[names[i], 8])
           continue
@@ -415,12 +465,21 @@ summary() {
         ratio("level 1", "quellmark", "peer", 5, "")
         ratio("25x25 level", "quellmark", "peer", 8, "")
         ratio("main menu", "floor", "peer", 2, "")
+        ratio("music off", "music-off", "floor", 2, "")
+        m = mean("music-off", 3)
+        if (m != "")
+          printf "%-14s music-off peak RSS = %.1f MB (goal: at most 36)\n", "music off", m
       } else {
         a = mean("device-3", 2); b = mean("device-2", 2)
         if (a == "" || b == "")
-          print "kind 3 against kind 2: a figure is missing"
+          print "main menu: kind 3 against kind 2: a figure is missing"
         else
           printf "main menu      kind 3 - kind 2 CPU = %+.2f points (goal: at most 1)\n", a - b
+        a = mean("device-3", 5); b = mean("device-2", 5)
+        if (a == "" || b == "")
+          print "level 1: kind 3 against kind 2: a figure is missing"
+        else
+          printf "level 1        kind 3 - kind 2 CPU = %+.2f points (goal: at most 1)\n", a - b
       }
     }' "$results"
 }

@@ -630,6 +630,12 @@ private:
     void PlaceEdge(AnchorEdge edge, int v);
     static std::uint8_t XControl::*AnchorField(AnchorEdge edge);
     void OrphanChildren();
+    // ContainsPoint with the owners' scroll sums given, in its parts: the
+    // control's clipped rectangle holds the point, and the hit area (when
+    // one is set) holds it too, which is noted.
+    static bool ContainsPointScrolled(int x, int y, XControl* control, int ancestor_x, int ancestor_y);
+    static bool ClipHolds(int x, int y, const XControl* control, int ancestor_x, int ancestor_y);
+    static bool HitAreaHolds(int x, int y);
     void ForgetClassWidePointers();
     void RecomputeWholeClip();
     void ShowCursorForMouse();

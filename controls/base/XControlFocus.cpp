@@ -106,12 +106,15 @@ void XControl::SyncChildVisibility(XControl* container)
 
 bool XControl::ContainsPoint(int x, int y, XControl* control)
 {
-    if (x < 0 || y < 0 || control == nullptr || !control->IsVisible())
+    if (control == nullptr)
         return false;
-    int ax = GetAncestorScrollX(control);
-    int ay = GetAncestorScrollY(control);
-    int l = control->abs_left - control->accumulated_scroll_x - ax;
-    int t = control->abs_top - control->accumulated_scroll_y - ay;
+    return ContainsPointScrolled(x, y, control, GetAncestorScrollX(control), GetAncestorScrollY(control));
+}
+
+bool XControl::ClipHolds(int x, int y, const XControl* control, int ancestor_x, int ancestor_y)
+{
+    int l = control->abs_left - control->accumulated_scroll_x - ancestor_x;
+    int t = control->abs_top - control->accumulated_scroll_y - ancestor_y;
     int w = control->width;
     int h = control->height;
     if (control->whole_clip == 0) {
@@ -120,8 +123,11 @@ bool XControl::ContainsPoint(int x, int y, XControl* control)
         w = control->clip_width;
         h = control->clip_height;
     }
-    if (x < l || x > l + w || y < t || y > t + h)
-        return false;
+    return x >= l && x <= l + w && y >= t && y <= t + h;
+}
+
+bool XControl::HitAreaHolds(int x, int y)
+{
     XControl* area = router.hit_area_control;
     if (area == nullptr)
         return true;
@@ -131,19 +137,58 @@ bool XControl::ContainsPoint(int x, int y, XControl* control)
     return inside;
 }
 
+bool XControl::ContainsPointScrolled(int x, int y, XControl* control, int ancestor_x, int ancestor_y)
+{
+    return x >= 0 && y >= 0 && control->IsVisible() && ClipHolds(x, y, control, ancestor_x, ancestor_y) &&
+           HitAreaHolds(x, y);
+}
+
+// Pre-order from the root: the first control of the highest z-order that
+// contains the point; a hidden or not hit-testable control hides its
+// subtree. Nothing here changes the tree, so the walk reads the children
+// in place and carries the owners' scroll sums down. A control without
+// children matters only with a z-order above the best so far and with the
+// point in its rectangle, so those are asked first.
 XControl* XControl::HitTest(int x, int y)
 {
     router.best_z_order = 0;
-    XControl* result = GetRootControl();
-    VisitFromRoot([&](XControl* control) {
+    XControl* root = GetRootControl();
+    if (root == nullptr)
+        return nullptr;
+    XControl* result = root;
+    auto take = [&result](XControl* control) {
+        result = control;
+        router.best_z_order = control->z_order;
+    };
+    auto consider = [&](XControl* control, int ancestor_x, int ancestor_y) {
         if (!control->IsVisible() || control->hit_testable == 0)
             return false;
-        if (control->z_order > router.best_z_order && ContainsPoint(x, y, control)) {
-            result = control;
-            router.best_z_order = control->z_order;
-        }
+        if (control->z_order > router.best_z_order && ContainsPointScrolled(x, y, control, ancestor_x, ancestor_y))
+            take(control);
         return true;
-    });
+    };
+    auto walk = [&](auto& self, XControl* parent, int ancestor_x, int ancestor_y) -> void {
+        const int below_x = ancestor_x + parent->accumulated_scroll_x;
+        const int below_y = ancestor_y + parent->accumulated_scroll_y;
+        parent->tree_node->ReadChildControls([&](XControl* child) {
+            const bool direct = child->owner == parent;
+            const int child_x = direct ? below_x : GetAncestorScrollX(child);
+            const int child_y = direct ? below_y : GetAncestorScrollY(child);
+            if (child->tree_node == nullptr || !child->tree_node->HasChildren()) {
+                if (child->z_order > router.best_z_order && x >= 0 && y >= 0 &&
+                    ClipHolds(x, y, child, child_x, child_y) && child->IsVisible() && child->hit_testable != 0 &&
+                    HitAreaHolds(x, y))
+                    take(child);
+                return;
+            }
+            if (consider(child, child_x, child_y))
+                self(self, child, child_x, child_y);
+        });
+    };
+    const int root_x = GetAncestorScrollX(root);
+    const int root_y = GetAncestorScrollY(root);
+    if (consider(root, root_x, root_y) && root->tree_node != nullptr && root->tree_node->HasChildren())
+        walk(walk, root, root_x, root_y);
     return result;
 }
 

@@ -3,7 +3,8 @@
 // the same run. Runs with a data tree as the current folder. Prints the
 // table of both and then the ratio per kind of shipped file (the largest
 // form, the largest level, options.xml) and for a full 25 x 25 level,
-// from alternating rounds; the goal is at most 2.
+// from alternating rounds; the goal is at most 2. Then each data file of
+// the tree with its ratio (goal: at most 1.8).
 // The bare parse is the one the store itself makes of a data file
 // (XmlDocument::LoadFile): the file's bytes read at once, xmlReadMemory
 // with the options the store needs (no network, no DTD or entity
@@ -29,6 +30,7 @@
 #include <algorithm>
 #include <cstdio>
 #include <cstdlib>
+#include <filesystem>
 #include <memory>
 #include <string>
 #include <vector>
@@ -163,22 +165,63 @@ double PerRead(bool (*read)(const std::string&), const std::string& path, int re
     return (ThreadSeconds() - start) / reads;
 }
 
-// The store's time over the bare parse's: the median of rounds that
-// measure each in turn for about 20 ms, so the load of a shared machine
-// falls on both alike.
-void PrintRatio(const char* label, const std::string& path)
+// The store's time over the bare parse's in rounds that measure each in
+// turn for about `seconds`, so the load of a shared machine falls on both
+// alike; sorted.
+std::vector<double> Ratios(const std::string& path, int rounds, double seconds)
 {
     int reads = 1;
-    while (PerRead(StoreRead, path, reads) * reads < 0.02)
+    while (PerRead(StoreRead, path, reads) * reads < seconds)
         reads *= 2;
     std::vector<double> ratios;
-    for (int round = 0; round < 25; ++round) {
+    for (int round = 0; round < rounds; ++round) {
         double store = PerRead(StoreRead, path, reads);
         ratios.push_back(store / PerRead(BareRead, path, 3 * reads));
     }
     std::sort(ratios.begin(), ratios.end());
+    return ratios;
+}
+
+// The median of 25 rounds of about 20 ms.
+void PrintRatio(const char* label, const std::string& path)
+{
+    std::vector<double> ratios = Ratios(path, 25, 0.02);
     std::printf("ratio %s: store / bare parse = %.2f (middle half %.2f to %.2f; goal: at most 2)\n", label,
                 ratios[ratios.size() / 2], ratios[ratios.size() / 4], ratios[3 * ratios.size() / 4]);
+}
+
+// Every data file of the tree the store reads (the forms, levels and
+// options, and environment.xml), each with the median of 9 rounds of about
+// 5 ms, then the largest.
+void PrintShippedFiles()
+{
+    std::vector<std::string> files = {"environment.xml"};
+    for (const char* folder : {"Forms", "Levels", "Options"}) {
+        std::error_code error;
+        std::vector<std::string> names;
+        for (const auto& entry : std::filesystem::directory_iterator(folder, error))
+            if (entry.path().extension() == ".xml")
+                names.push_back(entry.path().filename().string());
+        std::sort(names.begin(), names.end());
+        for (const std::string& name : names)
+            files.push_back(std::string(folder) + "\\" + name);
+    }
+    double worst = 0;
+    std::string worst_file;
+    for (const std::string& file : files) {
+        XDatabase probe;
+        probe.SetCacheMode(false);
+        if (!probe.Open(file))
+            continue;
+        std::vector<double> ratios = Ratios(file, 9, 0.005);
+        const double median = ratios[ratios.size() / 2];
+        std::printf("file %-34s store / bare parse = %.2f\n", file.c_str(), median);
+        if (median > worst) {
+            worst = median;
+            worst_file = file;
+        }
+    }
+    std::printf("largest per file: %.2f (%s; goal: at most 1.8)\n", worst, worst_file.c_str());
 }
 
 struct Kind {
@@ -229,5 +272,6 @@ int main(int argc, char** argv)
     benchmark::Shutdown();
     for (const Kind& kind : kKinds)
         PrintRatio(kind.label, kind.path());
+    PrintShippedFiles();
     return 0;
 }

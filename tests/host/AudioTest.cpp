@@ -148,6 +148,31 @@ TEST(HostAudio, MusicHeldInMemoryGivesWayToAStreamAndSilenceClosesTheDevice)
     EXPECT_TRUE(WaitFor([&] { return audio.PlayingVoices() == 0; }));
 }
 
+// Music that cannot be heard holds no decoded samples: not when it is
+// only opened, nor while it plays at volume 0; it is decoded again when
+// it can be heard and keeps playing throughout.
+TEST(HostAudio, MusicIsDecodedOnlyWhileItCanBeHeard)
+{
+    const std::string music = qmtest::TreeDir() + "/Music/music.ogg";
+    host::MixerAudio audio;
+    ASSERT_TRUE(audio.IsOpen());
+    ASSERT_TRUE(audio.Load(AudioChannel::Music, music));
+    EXPECT_EQ(audio.DecodedMusicBytes(), 0u);
+    audio.SetVolume(AudioChannel::Music, music, 0);
+    ASSERT_TRUE(audio.Play(AudioChannel::Music, music, true));
+    EXPECT_TRUE(audio.HoldsMusic(music));
+    EXPECT_EQ(audio.DecodedMusicBytes(), 0u);
+    struct Step {
+        int volume;
+        bool decoded;
+    };
+    for (const Step step : {Step{60, true}, Step{0, false}, Step{100, true}, Step{30, true}}) {
+        audio.SetVolume(AudioChannel::Music, music, step.volume);
+        EXPECT_EQ(audio.DecodedMusicBytes() > 0, step.decoded) << "at volume " << step.volume;
+        EXPECT_TRUE(audio.IsPlaying(AudioChannel::Music, music)) << "at volume " << step.volume;
+    }
+}
+
 // Damaged, hostile and missing sound files are left out; each that is
 // there is named once on stderr, and none is waited on.
 TEST(HostAudio, MixerNamesEachSoundItCannotPlayOnce)

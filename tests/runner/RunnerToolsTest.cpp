@@ -28,13 +28,18 @@ TEST(RunnerOptions, DefaultsAndEveryOption)
     EXPECT_EQ(o.shots[0].second, "/tmp/a.png");
     EXPECT_EQ(o.trace_file, "t.txt");
     EXPECT_EQ(o.audio_log_file, "a.txt");
+
+    RunnerOptions from;
+    ASSERT_TRUE(ParseRunnerOptions({"--stats-from", "300"}, from, error)) << error;
+    EXPECT_TRUE(from.stats);
+    EXPECT_EQ(from.stats_from, 300);
 }
 
 TEST(RunnerOptions, BadArgumentsAreRefusedWithAReason)
 {
     const std::vector<std::vector<std::string>> cases = {
-        {"--frames"},    {"--frames", "0"}, {"--frames", "12x"}, {"--device", "4"},
-        {"--shot", "7"}, {"--shot", "x:a"}, {"--shot", "3:"},    {"--bogus"},
+        {"--frames"},      {"--frames", "0"}, {"--frames", "12x"}, {"--device", "4"}, {"--shot", "7"},
+        {"--shot", "x:a"}, {"--shot", "3:"},  {"--bogus"},         {"--stats-from"},  {"--stats-from", "0"},
     };
     for (const auto& args : cases) {
         RunnerOptions o;
