@@ -13,6 +13,7 @@
 #include "platform/PlayerNotices.h"
 #include "platform/XTimerManager.h"
 
+#include <cstdio>
 #include <utility>
 
 namespace {
@@ -132,6 +133,15 @@ void StopLoad(EditorScreen* screen)
     }
 }
 
+// The status line and stderr name the level and why it did not load.
+void ShowReadFailure(EditorScreen* screen, const std::string& name)
+{
+    const std::string& why = GetLevelFileError();
+    std::fprintf(stderr, "quellmark: the editor cannot read %s: %s\n", name.c_str(),
+                 why.empty() ? "the file went away" : why.c_str());
+    screen->ShowStatus("Cannot read " + name + (why.empty() ? "" : ": " + why));
+}
+
 } // namespace
 
 void EditorCreateLevel(void* context)
@@ -228,7 +238,7 @@ void EditorLoadLevel(void* context)
     }
     if (GetLevelLoadState() == LevelLoadState::Failed) {
         // Nothing more can be read: no timer that ticks for ever.
-        screen->ShowStatus("Cannot read " + name);
+        ShowReadFailure(screen, name);
         return;
     }
     screen->load_timer_id = XTimerManager::StartTimer(screen->load_button, kLoadPeriod, true, true, true);
@@ -244,10 +254,10 @@ void EditorLoadTick(void* context)
     }
     if (!LoadLevelFile(false)) {
         if (GetLevelLoadState() == LevelLoadState::Failed) {
-            // The file went away under the load: stop, so Save and Create
-            // are usable again.
+            // The file went away under the load, or a row is refused: stop,
+            // so Save and Create are usable again.
             StopLoad(screen);
-            screen->ShowStatus("Cannot read " + screen->loading_name);
+            ShowReadFailure(screen, screen->loading_name);
         }
         return;
     }

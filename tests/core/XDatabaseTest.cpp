@@ -195,6 +195,32 @@ TEST(XXMLModel, RecordSetCursorAndAppend)
     EXPECT_EQ(orphan.GetCount(), 0);
 }
 
+// Two walks over one record set, the inner one ending on the last record
+// while the outer one steps on: the outer walk still ends, and the cursor
+// stays at the end however often it is stepped.
+TEST(XXMLModel, WalkPastTheEndEnds)
+{
+    XXMLTable table;
+    table.AddField("A");
+    table.Prepare();
+    XXMLRecordSet& set = *table.GetRecordSet();
+    for (int i = 0; i < 3; ++i)
+        set.Append();
+    int outer = 0;
+    for (set.First(); !set.Eof() && outer < 10; set.Next()) {
+        ++outer;
+        for (set.First(); !set.Eof(); set.Next()) {
+        }
+    }
+    EXPECT_EQ(outer, 1);
+    for (int i = 0; i < 5; ++i)
+        set.Next();
+    EXPECT_TRUE(set.Eof());
+    EXPECT_EQ(set.Current(), nullptr);
+    set.Append();
+    EXPECT_EQ(set.Current(), set.GetRecord(3));
+}
+
 TEST(XXMLModel, DatabaseTablesAndNames)
 {
     XXMLDatabase db;

@@ -46,8 +46,26 @@ cheat_scores() {
     '</Database>' >HighScore/high_score.xml
   printf '</Root>' >>HighScore/high_score.xml
 }
+# A first start fills the cache, so that its entries can be damaged.
+prime() { "$RUN" --root . --frames 5 >/dev/null 2>&1; }
+drop_width_field() { prime && sed -i '0,/<Field Name="Width"/{/<Field Name="Width"/d}' Cache/font_cache.xml; }
+cut_entry() { prime && head -c -10 "Cache/$1" >"Cache/$1.cut" && mv "Cache/$1.cut" "Cache/$1"; }
+tiny_png() {
+  python3 -c "import sys,zlib,struct
+c=lambda k,d: struct.pack('>I',len(d))+k+d+struct.pack('>I',zlib.crc32(k+d)&0xffffffff)
+sys.stdout.buffer.write(b'\x89PNG\r\n\x1a\n'+c(b'IHDR',struct.pack('>IIBBBBB',4,4,8,2,0,0,0))+c(b'IDAT',zlib.compress((b'\0'+b'\x50'*12)*4))+c(b'IEND',b''))" >"$1"
+}
 T="$WORK/kinds"
 rows=(
+  "font width cache|drop_width_field|--frames 60|the font width cache $T/Cache/font_cache.xml has a table "
+  "cache entry cut short|cut_entry form_MainForm_get_table_datasets.tmp|--frames 60|the cache entry $T/Cache/form_MainForm_get_table_datasets.tmp does not read whole; it is made again"
+  "font that is another picture|tiny_png Fonts/verdana_bold_24.eng|--frames 60|the font $T/Fonts/verdana_bold_24.eng is a picture of 4 x 4, not a strip of 95 glyphs of 24 pixels; it is left out"
+  "font link loop|rm Fonts/verdana_bold_24.eng; ln -s loop.eng Fonts/verdana_bold_24.eng; ln -s verdana_bold_24.eng Fonts/loop.eng|--frames 60|the font $T/Fonts/verdana_bold_24.eng is a loop of symbolic links; it is left out"
+  "options without Value|sed -i '/<Field Name=\"Value\"/d' Options/options.xml|--frames 60|the options file $T/Options/options.xml does not read; it is kept as $T/Options/options.xml.damaged and the defaults are used"
+  "environment.xml folder|rm environment.xml; mkdir environment.xml|--frames 5|environment.xml is not a regular file in $T"
+  "environment.xml link loop|rm environment.xml; ln -s environment.xml environment.xml|--frames 5|environment.xml is a loop of symbolic links in $T"
+  "config3d.xml FIFO|rm Options/config3d.xml; mkfifo Options/config3d.xml|--device 3 --frames 5|the settings file of device 3, $T/Options/config3d.xml, is not a regular file"
+  "style sheet include|truncate -s 200M XXMLDatabase/Default/escape.xsl|--frames 60|the style sheet $T/XXMLDatabase/Default/escape.xsl is larger than 4 MB (included by $T/XXMLDatabase/Default/get_database_name.xsl)"
   "font|cut 900 Fonts/verdana_bold_24.eng|--frames 60|the font $T/Fonts/verdana_bold_24.eng does not read as a picture; it is left out"
   "font gone|rm Fonts/verdana_bold_24.eng|--frames 60|the font $T/Fonts/verdana_bold_24.eng is missing; it is left out"
   "picture|cut 100 Textures/panel.bmp|--frames 60|the picture $T/Textures/panel.bmp does not read as a picture; it is left out"
@@ -63,13 +81,14 @@ for row in "${rows[@]}"; do
   (cd "$T" && eval "$damage") || fail "$name: the damage failed"
   run --root "$T" $arguments
   grep -qF "$want" "$WORK/err" || fail "$name: stderr does not say \"$want\": $(cat "$WORK/err")"
-  if [ "$name" = "style sheet" ]; then
+  if [ "${name#style sheet}" != "$name" ]; then
     # The sheet is the one cause named; what follows says what it costs
     # (the main menu cannot be built), blaming no other file.
     head -1 "$WORK/err" | grep -qF "$want" || fail "$name: the first line is not the sheet's: $(cat "$WORK/err")"
     ! grep -qE 'defaults\.xml|background|picture' "$WORK/err" || fail "$name: blames another file: $(cat "$WORK/err")"
   else
-    [ "$(grep -c . "$WORK/err")" -eq 1 ] || [ "$name" = "render device" ] || fail "$name: want one line: $(cat "$WORK/err")"
+    [ "$(grep -c . "$WORK/err")" -eq 1 ] || [ "${name#render device}" != "$name" ] || [ "${name#config3d}" != "$name" ] ||
+      fail "$name: want one line: $(cat "$WORK/err")"
   fi
   ! grep -qF "${T//\//\\}" "$WORK/err" || fail "$name: a path with \\: $(cat "$WORK/err")"
 done

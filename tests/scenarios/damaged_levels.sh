@@ -51,7 +51,8 @@ while IFS='|' read -r name how close says; do
   esac
   { echo "100 shot $WORK/form_$name.png"; eval "$close"; } >"$WORK/input.txt"
   run --root "$t" --frames 600 --input "$WORK/input.txt" --trace "$WORK/trace.txt"
-  [ "$STATUS" -eq 0 ] || fail "$name: exit status $STATUS: $(cat "$WORK/err")"
+  # Ended by closing the notice, as a failed start.
+  [ "$STATUS" -eq 1 ] || fail "$name: exit status $STATUS: $(cat "$WORK/err")"
   grep -q "^[0-9]* notice CANNOT SHOW MAIN$" "$WORK/trace.txt" || fail "$name: no notice: $(grep notice "$WORK/trace.txt")"
   grep -q "$says" "$WORK/err" || fail "$name: want \"$says\": $(cat "$WORK/err")"
   grep -q "the main menu could not be built; the game ends" "$WORK/err" || fail "$name: the end is not said: $(cat "$WORK/err")"
