@@ -23,6 +23,50 @@ grep -qF "high-score file $WORK/t/HighScore/high_score.xml does not read; it is 
   "$WORK/err" || fail "the high-score line does not name the files with /: $(cat "$WORK/err")"
 keep "$WORK/damaged.png"
 
+# A file the player may not read is told so and left as it is, and no save
+# replaces it. As root every file reads, so the run is then the player's,
+# under another user.
+as_player() {
+  if [ "$(id -u)" -ne 0 ]; then "$@"; return; fi
+  setpriv --reuid=65534 --regid=65534 --clear-groups "$@"
+}
+if [ "$(id -u)" -ne 0 ] || command -v setpriv >/dev/null; then
+  T="$WORK/unreadable"
+  copy_tree "$T"
+  sed 's/Name="Options"/Name="HighScore"/' "$T/Options/defaults.xml" >"$T/HighScore/high_score.xml"
+  cp "$T/Options/options.xml" "$WORK/options_before"
+  cp "$T/HighScore/high_score.xml" "$WORK/scores_before"
+  mkdir "$WORK/player"
+  if [ "$(id -u)" -eq 0 ]; then
+    chmod 755 "$WORK" && chown -R 65534:65534 "$T" "$WORK/player"
+  fi
+  # The player's own files, which the player has made unreadable.
+  chmod 000 "$T/Options/options.xml" "$T/HighScore/high_score.xml"
+  # OK on the two notices; AUDIO SETUP, the music switch, APPLY: one save
+  # of the options.
+  printf '%s\n' '30 move 400 351' '32 press left' '34 release left' '44 press left' '46 release left' \
+    '120 move 400 191' '122 press left' '124 release left' '190 move 400 158' '192 press left' \
+    '194 release left' '260 move 300 282' '262 press left' '264 release left' '280 move 310 568' \
+    '282 press left' '284 release left' >"$WORK/save.txt"
+  as_player timeout -k 10 "$RUN_LIMIT" "$RUN" --root "$T" --frames 360 --input "$WORK/save.txt" \
+    --trace "$WORK/player/trace.txt" >"$WORK/out" 2>"$WORK/err"
+  STATUS=$?
+  chmod 644 "$T/Options/options.xml" "$T/HighScore/high_score.xml"
+  [ "$STATUS" -eq 0 ] || fail "unreadable: exit status $STATUS: $(cat "$WORK/err")"
+  for row in "options file $T/Options/options.xml cannot be read; it is left as it is and the defaults are used" \
+             "high-score file $T/HighScore/high_score.xml cannot be read; it is left as it is and the table starts empty" \
+             "the options could not be saved to $T/Options/options.xml: it cannot be read, so it is left as it is"; do
+    [ "$(grep -cF "$row" "$WORK/err")" -eq 1 ] || fail "unreadable: want once \"$row\": $(cat "$WORK/err")"
+  done
+  ! grep -q "DAMAGED\|does not read" "$WORK/err" "$WORK/player/trace.txt" || fail "unreadable: told as damaged: $(cat "$WORK/err")"
+  grep -q "notice OPTIONS FILE CANNOT BE READ" "$WORK/player/trace.txt" || fail "unreadable: not told on the screen"
+  cmp -s "$WORK/options_before" "$T/Options/options.xml" || fail "unreadable: the options file was replaced"
+  cmp -s "$WORK/scores_before" "$T/HighScore/high_score.xml" || fail "unreadable: the high-score file was replaced"
+  [ -z "$(ls "$T/Options" "$T/HighScore" | grep damaged)" ] || fail "unreadable: a file was kept aside"
+else
+  echo "unreadable files: no setpriv to run as a player; not checked"
+fi
+
 # Files the program only reads are never moved aside: a damaged settings
 # file of device 3 stays as it is, is named, and is named again next time.
 copy_tree "$WORK/d3"
