@@ -10,6 +10,7 @@
 #include "game/GameRules.h"
 #include "game/LevelFile.h"
 #include "game/LevelLoader.h"
+#include "host/Paths.h"
 #include "platform/PlayerNotices.h"
 #include "platform/XTimerManager.h"
 
@@ -139,7 +140,12 @@ void ShowReadFailure(EditorScreen* screen, const std::string& name)
     const std::string& why = GetLevelFileError();
     std::fprintf(stderr, "quellmark: the editor cannot read %s: %s\n", name.c_str(),
                  why.empty() ? "the file went away" : why.c_str());
-    screen->ShowStatus("Cannot read " + name + (why.empty() ? "" : ": " + why));
+    // The status line has room for the reason, not for the file's path.
+    std::string reason = why;
+    const std::string file = host::NativePath(LevelFilePath(name)) + ": ";
+    if (reason.compare(0, file.size(), file) == 0)
+        reason.erase(0, file.size());
+    screen->ShowStatus("Cannot read " + name + (reason.empty() ? "" : ": " + reason));
 }
 
 } // namespace

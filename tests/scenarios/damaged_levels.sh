@@ -38,6 +38,7 @@ width_30|sed:s/SizeX="[0-9]*"/SizeX="30"/|field SizeX "30" is outside 1..25
 gravitation|sed:s/gb_down/gb_sideways/|field Gravitation
 no_header|sed:s/Name="LevelOptions"/Name="Options"/|table LevelOptions is missing
 no_rows|sed:s/Table Name="Level"/Table Name="Rows"/|table Level is missing
+piece_range|sed:s/ID="1" TypeID="7" X="1" Y="1"/ID="99" TypeID="7" X="1" Y="1"/|/Levels/level_1.xml: the .* at 1,1 has the
 CASES
 
 # Without a main menu there is no way on: the notice says so, and closing

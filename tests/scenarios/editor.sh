@@ -88,4 +88,23 @@ run --root "$WORK/tree_played" --frames 510 --input "$WORK/input_played.txt" --t
   fail "after play: screens $(grep " screen " "$WORK/trace_played.txt")"
 cmp -s "$WORK/level_1_before.xml" "$WORK/tree_played/Levels/level_1.xml" || fail "Save after play changed level_1: $(cat "$WORK/tree_played/Levels/level_1.xml")"
 keep "$WORK/editor_after_play.png"
+
+# A level with a piece out of range: Load says why, on the status line and
+# on stderr, naming the file with "/".
+copy_tree "$WORK/tree_range"
+sed -i 's/ID="1" TypeID="7" X="1" Y="1"/ID="99" TypeID="7" X="1" Y="1"/' "$WORK/tree_range/Levels/level_1.xml"
+{
+  click 30 400 282                      # EDITOR
+  click 60 43 535                       # the name edit
+  keys 66 $END $BACKSPACE $BACKSPACE $BACKSPACE $BACKSPACE $L $E $V $E $L
+  echo "90 keydown $SHIFT"; echo "91 keydown $MINUS"; echo "92 keyup $MINUS"; echo "93 keyup $SHIFT"
+  keys 96 $ONE
+  click 110 281 550                     # Load
+  echo "300 shot $WORK/editor_out_of_range.png"
+} >"$WORK/input_range.txt"
+run --root "$WORK/tree_range" --frames 310 --input "$WORK/input_range.txt"
+[ "$STATUS" -eq 0 ] || fail "out of range: exit status $STATUS: $(cat "$WORK/err")"
+grep -q "^quellmark: the editor cannot read level_1: $WORK/tree_range/Levels/level_1.xml: the .* at 1,1 has the .* 99, not one of" \
+  "$WORK/err" || fail "out of range: the reason is not said: $(cat "$WORK/err")"
+keep "$WORK/editor_out_of_range.png"
 echo "ok"
