@@ -12,6 +12,7 @@
 
 #include "host/Paths.h"
 #include "support/TestSupport.h"
+#include "support/StoreFields.h"
 
 #include <sys/resource.h>
 #include <sys/stat.h>
@@ -157,7 +158,7 @@ void BuildRandom(XDatabase& db, std::mt19937& random)
         for (size_t r = random() % 5; r > 0; --r) {
             set->Append();
             for (const std::string& field : fields)
-                set->GetRecord()->FieldByName(field)->SetValue(RandomText(random, 6));
+                qmtest::SetField(set->GetRecord(), field, RandomText(random, 6));
         }
     }
 }
