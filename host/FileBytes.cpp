@@ -203,10 +203,11 @@ int OpenSaveFolder(const std::string& target, std::string* why)
         if (segment.empty())
             continue;
         int next = ::openat(fd, segment.c_str(), O_RDONLY | O_DIRECTORY | O_NOFOLLOW | O_CLOEXEC);
+        const int failure = errno;
         ::close(fd);
         fd = next;
-        if (fd < 0 && (errno == ELOOP || errno == ENOTDIR))
-            *why = "the folder " + folder + " changed into a link while it was saved to";
+        if (fd < 0 && (failure == ELOOP || failure == ENOTDIR))
+            *why = "the folder " + folder + " became a link during the save";
     }
     return fd;
 }

@@ -222,7 +222,7 @@ run_display() {
   source "$(dirname "${BASH_SOURCE[0]}")/virtual-display.bash"
   local game="$build/quellmark" cases=0 prompt=0 hung=0 lines=0 lost=0
   for wm in "" wm; do
-    for how in windowkill xkill server; do
+    for how in windowkill xkill windowclose server; do
       local t="$WORK/x"
       fresh_tree "$t"
       local before; before="$(saved_sums "$t")"
@@ -238,6 +238,7 @@ run_display() {
       case "$how" in
         windowkill) xdotool windowkill "$window" ;;
         xkill) xkill -id "$window" >/dev/null 2>&1 ;;
+        windowclose) xdotool windowclose "$window" ;;
         server) kill "${display_pids[0]}" ;;
       esac
       cases=$((cases + 1))
@@ -255,7 +256,7 @@ run_display() {
       echo "display ${wm:-bare} $how: $outcome: $(head -n 3 "$WORK/x.err" | tr '\n' ' ')"
     done
   done
-  echo "display: $cases lost X connections: $prompt ended within 10 s, $hung hung; $lines said so in one line; $lost with saved files changed"
+  echo "display: $cases lost X connections or windows closed by another client: $prompt ended within 10 s, $hung hung; $lines said so in one line; $lost with saved files changed"
   local told=0
   for display in ":199" ""; do
     local t="$WORK/nd"
