@@ -9,6 +9,7 @@
 #include "core/XPathResolver.h"
 #include "game/GameRules.h"
 #include "game/HighScoreTable.h"
+#include "host/FileBytes.h"
 #include "host/FolderLock.h"
 #include "host/MessageBox.h"
 #include "host/Paths.h"
@@ -230,8 +231,9 @@ bool Create()
         first_start = false;
     }
     IKeyboardDevice::InitCodeMap();
-    if (!host::FileExists("environment.xml")) {
-        return Fail("environment.xml is missing in " + host::NativePath(host::CurrentDirectory()));
+    if (host::ReadProblem problem = host::ProblemOf("environment.xml"); problem != host::ReadProblem::None) {
+        return Fail("environment.xml " + host::ProblemWords(problem, 0) + " in " +
+                    host::NativePath(host::CurrentDirectory()));
     }
     if (!LoadPathInfos("environment.xml")) {
         return Fail("environment.xml in " + host::NativePath(host::CurrentDirectory()) + " could not be read");

@@ -235,6 +235,11 @@ int RunProgram(FrameHooks* hooks)
         int exit_code = 0;
         while (RunFrame(hooks, exit_code)) {
         }
+        // The game that ended because its main menu could not be built
+        // did not start.
+        if (exit_code == 0 && ScreenManager::IsEndingOnFailure()) {
+            exit_code = 1;
+        }
         if (exit_code == 1 && !GetStartFailure().empty()) {
             ReportFailedStart();
         }

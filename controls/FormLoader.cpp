@@ -51,6 +51,14 @@ std::string Text(XDataRecord* x_record, const char* x_name, bool* x_present = nu
     return field != nullptr ? field->GetValue() : std::string();
 }
 
+// What a control of the size may take: a canvas holds at most
+// max_canvas_side squared pixels.
+int64_t CanvasPixels(int width, int height)
+{
+    const int64_t side = XControl::max_canvas_side;
+    return std::min(int64_t{std::max(width, 0)} * std::max(height, 0), side * side);
+}
+
 } // namespace
 
 std::vector<std::string>& FormLoader::FailedForms()
@@ -108,6 +116,15 @@ bool FormLoader::Run(const std::string& x_name)
         this->End();
         return false;
     }
+    if (int64_t asked = this->AskedPixels(); asked > max_form_pixels) {
+        std::string native = host::NativePath(this->path);
+        std::cerr << "quellmark: form file " << native << " asks for " << asked
+                  << " pixels of control canvases, more than a form may take (" << max_form_pixels
+                  << "); it is not loaded\n";
+        FailedForms().push_back(native);
+        this->End();
+        return false;
+    }
     int table_id = 0;
     std::vector<const XXMLTable*> read;
     for (XDataTable* table = this->database.NextTable(true); table != nullptr;
@@ -117,17 +134,58 @@ bool FormLoader::Run(const std::string& x_name)
         XDataSet* records = table->GetDataSet();
         if (records == nullptr)
             continue;
-        for (records->First(); !records->Eof(); records->Next())
-            if (XDataRecord* record = records->GetRecord()) {
+        // A walk of its own: a list view whose Items table is this very
+        // table walks it with the cursor while its record is loaded.
+        const int32_t count = records->GetCount();
+        for (int32_t i = 0; i < count; ++i)
+            if (XDataRecord* record = records->GetRecordAt(i)) {
                 // A list's Items table holds its items, not controls.
-                if (std::string items = Text(record, "Items"); !items.empty())
+                if (std::string items = Text(record, "Items"); !items.empty()) {
                     this->items_tables.insert(items);
+                    if (items == table->GetXMLTable()->GetName())
+                        std::cerr << "quellmark: form file " << host::NativePath(this->path) << ": "
+                                  << Text(record, "Name") << " names its own table " << items
+                                  << " as its Items table\n";
+                }
                 this->LoadRecord(record, table_id);
             }
     }
     this->SayTablesLeftOut(read);
     this->End();
     return true;
+}
+
+int64_t FormLoader::AskedPixels()
+{
+    auto extent = [](XDataRecord* record, const char* name) {
+        return std::clamp(StrToInt(Text(record, name)), 0, kGeometryLimit);
+    };
+    int64_t asked = 0;
+    for (XDataTable* table = this->database.NextTable(true); table != nullptr;
+         table = this->database.NextTable(false)) {
+        XDataSet* records = table->GetDataSet();
+        const int32_t count = records != nullptr ? records->GetCount() : 0;
+        for (int32_t i = 0; i < count; ++i)
+            if (XDataRecord* record = records->GetRecordAt(i); record != nullptr && Text(record, "Type") != "xct_form")
+                asked += CanvasPixels(extent(record, "Width"), extent(record, "Height"));
+    }
+    return asked;
+}
+
+bool FormLoader::FitsBudget(const Record& x_fields, const std::string& x_name)
+{
+    const int64_t pixels = CanvasPixels(x_fields.width, x_fields.height);
+    if (this->pixels_taken + pixels <= max_form_pixels) {
+        this->pixels_taken += pixels;
+        return true;
+    }
+    if (!this->said_over_budget) {
+        this->said_over_budget = true;
+        std::cerr << "quellmark: form file " << host::NativePath(this->path) << ": " << x_name
+                  << " would take its controls past " << max_form_pixels
+                  << " pixels of canvases; it and the rest are left out\n";
+    }
+    return false;
 }
 
 // The tables are taken by ID 1, 2, 3 ... up to the first number missing;
@@ -171,6 +229,10 @@ void FormLoader::LoadRecord(XDataRecord* x_record, int x_table_id)
     if (control_parent != nullptr)
         PresetAlign(fields, control_parent);
     this->AdaptToMaximize(fields);
+    if (!form_record && !this->FitsBudget(fields, Text(x_record, "Name"))) {
+        this->left_out.insert(Text(x_record, "Name"));
+        return;
+    }
 
     XControl* control = nullptr;
     XWinTrack* frame = nullptr;

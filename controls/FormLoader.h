@@ -9,6 +9,7 @@
 
 #include "core/XDatabase.h"
 
+#include <cstdint>
 #include <string>
 #include <unordered_set>
 #include <vector>
@@ -34,6 +35,11 @@ public:
     // form; records beyond either are left out, with a word on stderr.
     static constexpr int max_controls = 512;
     static constexpr int max_nesting = 32;
+    // What the canvases of one form's controls may take in all: sixteen
+    // screens at the largest resolution, 1024 x 768 (48 MB). The shipped
+    // forms take under two; a form that asks for more is a broken or
+    // hostile file, refused with a line rather than a run that swaps.
+    static constexpr int64_t max_form_pixels = int64_t{16} * 1024 * 768;
 
 private:
     // The loader's own fields of one record.
@@ -61,6 +67,12 @@ private:
     // One stderr line for each table that the walk by ID left out.
     void SayTablesLeftOut(const std::vector<const XXMLTable*>& x_read) const;
     bool Admit(XDataRecord* x_record, const Record& x_fields, const XControl* x_parent);
+    // The pixels the controls of the tables walked by ID ask for, each at
+    // most what one control's canvas may hold.
+    int64_t AskedPixels();
+    // False, with one line, for a control that would take the form past
+    // max_form_pixels once aligned; else counts it.
+    bool FitsBudget(const Record& x_fields, const std::string& x_name);
 
     XControl* parent; // not owned
     int z_order_argument;
@@ -76,6 +88,8 @@ private:
     std::string form_state;            // kept from record to record
     std::vector<XControl*> containers; // not owned; in load order
     int controls_made = 0;
+    int64_t pixels_taken = 0;
+    bool said_over_budget = false;
     std::unordered_set<std::string> left_out;     // names of the records left out
     std::unordered_set<std::string> items_tables; // named by a record's Items
     bool said_too_many = false;

@@ -54,6 +54,17 @@ XDataRecord* XDataSet::GetRecord()
     return record != nullptr ? record->GetDataRecord() : nullptr;
 }
 
+int32_t XDataSet::GetCount() const
+{
+    return this->record_set != nullptr ? this->record_set->GetCount() : 0;
+}
+
+XDataRecord* XDataSet::GetRecordAt(int32_t index)
+{
+    XXMLRecord* record = this->record_set != nullptr ? this->record_set->GetRecord(index) : nullptr;
+    return record != nullptr ? record->GetDataRecord() : nullptr;
+}
+
 void XDataSet::Attach(XXMLRecordSet* x_record_set)
 {
     if (this->owns_record_set)

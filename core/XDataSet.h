@@ -26,6 +26,11 @@ public:
     void Clear();
     // The wrapper of the current record, or null.
     XDataRecord* GetRecord();
+    // For a walk of its own by index, which leaves the cursor where it is
+    // (a walk nested in another over the same records): the number of
+    // records, and the wrapper of the record under the index, or null.
+    int32_t GetCount() const;
+    XDataRecord* GetRecordAt(int32_t index);
     // Stands for the record set from now on; never owns it.
     void Attach(XXMLRecordSet* x_record_set);
     XXMLRecordSet* GetRecordSet() const { return this->record_set; }

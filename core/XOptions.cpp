@@ -7,6 +7,7 @@
 #include "core/XDataTable.h"
 #include "core/XDatabase.h"
 #include "core/XXMLDatabase.h"
+#include "core/XXMLTable.h"
 
 #include "host/FileBytes.h"
 
@@ -57,6 +58,7 @@ bool XOptions::Open(std::string path, bool keep_damaged)
     this->damaged_copy.clear();
     this->damaged = false;
     this->partly_read = false;
+    this->unreadable = false;
     this->blocked = false;
 
     this->database = std::make_unique<XDatabase>();
@@ -65,13 +67,28 @@ bool XOptions::Open(std::string path, bool keep_damaged)
     // Rows the store could not read would be lost by the next save.
     this->partly_read = this->database->GetXMLDatabase()->IsPartlyRead();
     this->blocked = this->partly_read;
+    bool damaged = this->database->GetXMLDatabase()->IsDamaged();
     if (opened) {
         this->table = this->database->GetTable(kTableName);
-        if (this->table == nullptr)
+        if (this->table == nullptr) {
             CreateOptionsTable();
-        return true;
+            return true;
+        }
+        // A table without its two fields holds no option: the file is
+        // damaged, not a table of empty options.
+        const XXMLTable* xml = this->table->GetXMLTable();
+        if (this->partly_read || (xml != nullptr && xml->GetStructure().Peek(kNameField) != nullptr &&
+                                  xml->GetStructure().Peek(kValueField) != nullptr))
+            return true;
+        this->table = nullptr;
+        damaged = true;
     }
-    if (this->database->GetXMLDatabase()->IsDamaged()) {
+    // A file that cannot be read is left as it is, and no save replaces it.
+    if (this->database->GetXMLDatabase()->IsUnreadable()) {
+        this->unreadable = true;
+        this->blocked = true;
+    }
+    if (damaged) {
         this->damaged = true;
         if (keep_damaged)
             this->damaged_copy = host::KeepAside(path);

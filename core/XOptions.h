@@ -39,6 +39,10 @@ public:
     // True when the last Open found the file but could not read it whole (a
     // query sheet failed): Save then refuses to write over it.
     bool IsPartlyRead() const { return this->partly_read; }
+    // True when the last Open found the file but may not read it (no
+    // permission, an input error): it is left as it is, the table starts
+    // empty, and Save refuses to write over it.
+    bool IsUnreadable() const { return this->unreadable; }
     // Writes the file; false when it could not be written or may not be
     // (the old file then stays whole). Before Open it writes nothing.
     bool Save();
@@ -72,5 +76,6 @@ private:
     std::string damaged_copy;
     bool damaged = false;
     bool partly_read = false;
+    bool unreadable = false;
     bool blocked = false; // a damaged file that could not be moved aside, or one partly read
 };

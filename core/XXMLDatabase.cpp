@@ -123,21 +123,30 @@ bool XXMLDatabase::Open(std::string path)
 {
     this->file_path = std::move(path);
     this->damaged = false;
+    this->unreadable = false;
     this->partly_read = false;
     bool use_cache = this->cache_mode == 1;
+    const bool exists = host::StampOf(this->file_path).size >= 0;
+    // Reading needs read access only; a file that cannot be written fails
+    // at its next save. One that cannot be read is no damage: it is told
+    // by what it holds (a folder, a FIFO) or left as it is.
+    if (!use_cache && !host::CanReadFile(this->file_path)) {
+        this->unreadable = exists && host::FileExists(this->file_path);
+        if (exists && !this->unreadable)
+            host::TellOnce(this->file_path,
+                           host::NativePath(this->file_path) + " is not a regular file; it is not read");
+        return false;
+    }
     XXSLQuery query(this->file_path, use_cache);
     std::string output;
     bool ran = query.Run(kNameSheet, output);
     this->name = DecodeQueryToken(output);
     if (this->name.empty()) {
-        bool exists = host::StampOf(this->file_path).size >= 0;
-        // Reading needs read access only; a file that cannot be written
-        // fails at its next save.
-        if (!use_cache && !host::CanReadFile(this->file_path)) {
-            this->damaged = exists && host::FileExists(this->file_path);
-            if (exists && !host::FileExists(this->file_path))
-                host::TellOnce(this->file_path,
-                               host::NativePath(this->file_path) + " is not a regular file; it is not read");
+        // A read that fails (an input error) is no damage either.
+        std::string bytes;
+        if (!use_cache && exists &&
+            host::ReadFileUpTo(this->file_path, host::kDataFileLimit, bytes) == host::ReadProblem::Unreadable) {
+            this->unreadable = true;
             return false;
         }
         this->damaged = exists && (query.DocumentFailed() || ran);

@@ -55,6 +55,10 @@ public:
     // database: not well-formed, cut short, too large, or without a
     // database name. A missing file or a failing style sheet is no damage.
     bool IsDamaged() const { return this->damaged; }
+    // True after a direct Open that found a regular file this process may
+    // not read (no permission, an input error): no damage, the file is
+    // left as it is.
+    bool IsUnreadable() const { return this->unreadable; }
     // True after an Open that found the file but could not run every query
     // over it (a style sheet that does not load, compile or transform), so
     // the tables held may lack some of the file's. A damaged file is not
@@ -88,5 +92,6 @@ private:
     std::string file_path;
     uint8_t cache_mode = 1;
     bool damaged = false;
+    bool unreadable = false;
     bool partly_read = false;
 };

@@ -13,9 +13,15 @@ XXMLRecordSet::~XXMLRecordSet()
 
 void XXMLRecordSet::Hook() {}
 
+void XXMLRecordSet::Next()
+{
+    if (this->cursor < GetCount())
+        ++this->cursor;
+}
+
 bool XXMLRecordSet::Eof() const
 {
-    return this->cursor == GetCount();
+    return this->cursor >= GetCount();
 }
 
 XXMLRecord* XXMLRecordSet::Current() const

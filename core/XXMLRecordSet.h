@@ -22,9 +22,9 @@ public:
     virtual void Hook();
 
     void First() { this->cursor = 0; }
-    // No upper bound: the cursor may pass the end.
-    void Next() { ++this->cursor; }
-    // True exactly when the cursor equals the number of records: a new
+    // Stops at the end, so a walk that steps past it still ends.
+    void Next();
+    // True when the cursor is at or past the number of records: a new
     // record set (cursor -1) is not at the end.
     bool Eof() const;
     // The record under the cursor, or null.

@@ -25,7 +25,26 @@ std::string Title(const std::string& path)
     return RemoveFileExtension(ExtractFileName(path));
 }
 
+// FNV-1a, 64 bits: enough to tell a cut or edited output from its entry.
+uint64_t OutputHash(const std::string& output)
+{
+    uint64_t hash = 14695981039346656037ull;
+    for (unsigned char c : output)
+        hash = (hash ^ c) * 1099511628211ull;
+    return hash;
+}
+
+std::string OutputLine(const std::string& output)
+{
+    return "output " + std::to_string(output.size()) + " " + std::to_string(OutputHash(output)) + "\n";
+}
+
 } // namespace
+
+std::string XXSLQuery::Entry(const std::string& key, const std::string& output)
+{
+    return key + OutputLine(output) + output;
+}
 
 std::string XXSLQuery::SourceLine(const std::string& data_path)
 {
@@ -79,8 +98,15 @@ bool XXSLQuery::Run(const std::string& sheet_text, std::string& output)
     if (!key.empty() && !link && cache.Open(fsd_read, fsb_handle, 6) && cache.GetSize() <= kLargestEntry) {
         std::string entry = cache.ReadAll();
         if (entry.compare(0, key.size(), key) == 0) {
-            output = entry.substr(key.size());
-            return true;
+            size_t end = entry.find('\n', key.size());
+            if (end != std::string::npos) {
+                output = entry.substr(end + 1);
+                if (entry.compare(key.size(), end + 1 - key.size(), OutputLine(output)) == 0)
+                    return true;
+            }
+            output.clear();
+            host::TellOnce(cache_path, "the cache entry " + host::NativePath(cache_path) +
+                                           " does not read whole; it is made again");
         }
     } else if (!link && host::StampOf(cache_path).size >= 0 && !host::FileExists(cache_path)) {
         host::TellOnce(cache_path,
@@ -92,7 +118,7 @@ bool XXSLQuery::Run(const std::string& sheet_text, std::string& output)
     // Written whole or not at all, so a torn entry is never served. One
     // that cannot be written only costs the next open a transformation.
     if (!key.empty())
-        host::WriteFileReplacing(cache_path, key + output, host::Links::Never);
+        host::WriteFileReplacing(cache_path, Entry(key, output), host::Links::Never);
     return true;
 }
 

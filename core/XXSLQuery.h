@@ -88,6 +88,10 @@ public:
     // the data file is missing or the sheet does not compile.
     static std::string EntryKey(const std::string& data_path, const std::string& sheet_text,
                                 host::SheetCheck* check = nullptr);
+    // A whole cache entry: the key, a line "output" with the output's size
+    // and hash, then the output. An entry whose output does not match that
+    // line (cut short, changed by hand) is not served.
+    static std::string Entry(const std::string& key, const std::string& output);
     // The full path of a sheet from its text.
     static std::string SheetPath(const std::string& sheet_text);
 

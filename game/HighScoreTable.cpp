@@ -3,6 +3,7 @@
 #include "core/XOptions.h"
 #include "core/XRankedItem.h"
 #include "core/XRankedList.h"
+#include "host/FileBytes.h"
 #include "host/Paths.h"
 #include "platform/PlayerNotices.h"
 
@@ -42,6 +43,11 @@ bool HighScoreTable::Load(std::string x_path)
                        (copy.empty() ? std::string("it is left as it is") : "it is kept as " + host::NativePath(copy)) +
                        " and the table starts empty");
     }
+    // Told once a run: a failed save reads the file again.
+    static std::set<std::string> told_unreadable;
+    if (file.IsUnreadable() && told_unreadable.insert(x_path).second)
+        PostNotice("SCORES FILE CANNOT BE READ", "the high-score file " + host::NativePath(x_path) +
+                                                     " cannot be read; it is left as it is and the table starts empty");
     return loaded;
 }
 
@@ -51,11 +57,13 @@ bool HighScoreTable::Save()
         return false;
     }
     if (!HighScoreTable::list->Save()) {
-        PostNotice("SCORES NOT SAVED", "the high scores could not be saved to " +
-                                           host::NativePath(HighScoreTable::path) +
-                                           (HighScoreTable::list->GetOptions().IsPartlyRead()
-                                                ? ": it did not read whole, so it is left as it is"
-                                                : ""));
+        PostNotice(
+            "SCORES NOT SAVED",
+            "the high scores could not be saved to " + host::NativePath(HighScoreTable::path) +
+                (HighScoreTable::list->GetOptions().IsPartlyRead()   ? ": it did not read whole, so it is left as it is"
+                 : HighScoreTable::list->GetOptions().IsUnreadable() ? ": it cannot be read, so it is left as it is"
+                 : !host::LastRefusal().empty()                      ? ": " + host::LastRefusal()
+                                                                     : ""));
         // The table shows what the file holds: the new row goes.
         std::string saved_path = HighScoreTable::path;
         delete HighScoreTable::list;

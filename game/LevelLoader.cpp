@@ -8,6 +8,7 @@
 #include "game/GameRules.h"
 #include "game/LevelFile.h"
 #include "game/PieceKinds.h"
+#include "host/Paths.h"
 #include "platform/AnimationLibrary.h"
 #include "platform/OptionsStore.h"
 
@@ -169,8 +170,8 @@ bool LoadLevelFile(bool first)
     // A piece without pictures for its ID would be invisible and still act.
     const PieceIdRange* range = FindPieceIdRange(row.type_id);
     if (range != nullptr && (row.id < range->low || row.id > range->high)) {
-        Fail(LevelFilePath(TheLevel().name) + ": the " + range->piece + " at " + IntToStr(row.x) + "," +
-             IntToStr(row.y) + " has the " + range->value + " " + IntToStr(row.id) + ", not one of " +
+        Fail(host::NativePath(LevelFilePath(TheLevel().name)) + ": the " + range->piece + " at " + IntToStr(row.x) +
+             "," + IntToStr(row.y) + " has the " + range->value + " " + IntToStr(row.id) + ", not one of " +
              IntToStr(range->low) + ".." + IntToStr(range->high));
         return false;
     }

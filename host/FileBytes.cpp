@@ -12,6 +12,7 @@
 #include <cstdio>
 #include <climits>
 #include <cstdlib>
+#include <filesystem>
 #include <set>
 #include <memory>
 #include <vector>
@@ -80,14 +81,19 @@ long TemporaryOwner(const std::string& entry, const std::string& prefix)
 }
 
 // Removes "<file>.new-PID-N" files of this process or of processes that
-// are gone: saves that were cut off before their rename.
-void RemoveStrayTemporaries(const std::string& target)
+// are gone from the open folder: saves that were cut off before their
+// rename.
+void RemoveStrayTemporaries(int folder_fd, const std::string& name)
 {
-    std::string folder = FolderOf(target);
-    std::string prefix = target.substr(target.rfind('/') == std::string::npos ? 0 : target.rfind('/') + 1) + ".new-";
-    std::unique_ptr<DIR, CloseFolder> listing(::opendir(folder.c_str()));
-    if (!listing)
+    const std::string prefix = name + ".new-";
+    int listing_fd = ::dup(folder_fd);
+    if (listing_fd < 0)
         return;
+    std::unique_ptr<DIR, CloseFolder> listing(::fdopendir(listing_fd));
+    if (!listing) {
+        ::close(listing_fd);
+        return;
+    }
     std::vector<std::string> stray;
     while (dirent* entry = ::readdir(listing.get())) {
         long pid = TemporaryOwner(entry->d_name, prefix);
@@ -95,10 +101,10 @@ void RemoveStrayTemporaries(const std::string& target)
             continue;
         bool gone = ::kill(static_cast<pid_t>(pid), 0) != 0 && errno == ESRCH;
         if (pid == ::getpid() || gone)
-            stray.push_back(folder + "/" + entry->d_name);
+            stray.push_back(entry->d_name);
     }
-    for (const std::string& path : stray)
-        ::unlink(path.c_str());
+    for (const std::string& entry : stray)
+        ::unlinkat(folder_fd, entry.c_str(), 0);
 }
 
 // Where the path leads once the links of its last segment are followed,
@@ -126,20 +132,84 @@ bool IsLink(const std::string& native_path)
     return ::lstat(native_path.c_str(), &st) == 0 && S_ISLNK(st.st_mode);
 }
 
+std::string last_refusal;
+
+// The data tree's root (the current folder) with its links resolved.
+std::string TreeRoot()
+{
+    char tree[PATH_MAX];
+    return ::realpath(".", tree) != nullptr ? std::string(tree) : std::string();
+}
+
+bool IsUnder(const std::string& path, const std::string& root)
+{
+    if (root == "/")
+        return true;
+    return path == root ||
+           (path.size() > root.size() && path.compare(0, root.size(), root) == 0 && path[root.size()] == '/');
+}
+
 // Whether the file's folder, all its links followed, lies in the current
 // folder's tree. A folder that does not exist lies nowhere.
 bool IsInsideTree(const std::string& native_path)
 {
-    char tree[PATH_MAX];
     char folder[PATH_MAX];
-    if (::realpath(".", tree) == nullptr || ::realpath(FolderOf(native_path).c_str(), folder) == nullptr)
+    std::string root = TreeRoot();
+    if (root.empty() || ::realpath(FolderOf(native_path).c_str(), folder) == nullptr)
         return false;
-    std::string root(tree);
-    std::string found(folder);
-    if (root == "/")
-        return true;
-    return found == root ||
-           (found.size() > root.size() && found.compare(0, root.size(), root) == 0 && found[root.size()] == '/');
+    return IsUnder(folder, root);
+}
+
+// Whether the path, as written, names a file inside the data tree.
+bool NamesInsideTree(const std::string& native_path, const std::string& root)
+{
+    std::string absolute = native_path;
+    if (absolute.empty() || absolute[0] != '/') {
+        char here[PATH_MAX];
+        if (::getcwd(here, sizeof here) == nullptr)
+            return false;
+        absolute = std::string(here) + "/" + native_path;
+    }
+    return IsUnder(std::filesystem::path(absolute).lexically_normal().string(), root);
+}
+
+// Opens the folder a save writes into. A file named inside the data tree
+// is written only into a folder that lies inside it: the folder is
+// resolved, and opened from the root one segment at a time without
+// following a link, so no segment can be swapped for a link meanwhile.
+// -1, with the reason in *why, when it is refused or cannot be opened.
+int OpenSaveFolder(const std::string& target, std::string* why)
+{
+    const std::string folder = FolderOf(target);
+    const std::string root = TreeRoot();
+    if (root.empty() || !NamesInsideTree(target, root))
+        return ::open(folder.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+    char resolved[PATH_MAX];
+    if (::realpath(folder.c_str(), resolved) == nullptr)
+        return -1;
+    if (!IsUnder(resolved, root)) {
+        *why = "the folder " + folder + " leads out of the data tree through a link (to " + resolved + ")";
+        return -1;
+    }
+    int fd = ::open(root.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+    const std::string below = std::string(resolved).substr(root == "/" ? 1 : root.size());
+    size_t start = 0;
+    while (fd >= 0 && start < below.size()) {
+        size_t end = below.find('/', start);
+        if (end == std::string::npos)
+            end = below.size();
+        const std::string segment = below.substr(start, end - start);
+        start = end + 1;
+        if (segment.empty())
+            continue;
+        int next = ::openat(fd, segment.c_str(), O_RDONLY | O_DIRECTORY | O_NOFOLLOW | O_CLOEXEC);
+        const int failure = errno;
+        ::close(fd);
+        fd = next;
+        if (fd < 0 && (failure == ELOOP || failure == ENOTDIR))
+            *why = "the folder " + folder + " became a link during the save";
+    }
+    return fd;
 }
 
 } // namespace
@@ -172,7 +242,9 @@ ReadProblem ReadFileUpTo(const std::string& system_path, uint64_t limit, std::st
     // Not blocking: opening a FIFO for reading would wait for a writer.
     FileDescriptor file(::open(NativePath(system_path).c_str(), O_RDONLY | O_CLOEXEC | O_NONBLOCK));
     if (file.Get() < 0)
-        return errno == ENOENT || errno == ENOTDIR ? ReadProblem::Missing : ReadProblem::Unreadable;
+        return errno == ENOENT || errno == ENOTDIR ? ReadProblem::Missing
+               : errno == ELOOP                    ? ReadProblem::LinkLoop
+                                                   : ReadProblem::Unreadable;
     struct stat st {};
     if (::fstat(file.Get(), &st) != 0)
         return ReadProblem::Unreadable;
@@ -200,12 +272,26 @@ ReadProblem ReadFileUpTo(const std::string& system_path, uint64_t limit, std::st
     return ReadProblem::None;
 }
 
+ReadProblem ProblemOf(const std::string& system_path)
+{
+    const std::string native = NativePath(system_path);
+    struct stat st {};
+    if (::stat(native.c_str(), &st) != 0)
+        return errno == ELOOP                        ? ReadProblem::LinkLoop
+               : errno == ENOENT || errno == ENOTDIR ? ReadProblem::Missing
+                                                     : ReadProblem::Unreadable;
+    if (!S_ISREG(st.st_mode))
+        return ReadProblem::NotAFile;
+    return ::access(native.c_str(), R_OK) == 0 ? ReadProblem::None : ReadProblem::Unreadable;
+}
+
 std::string ProblemWords(ReadProblem problem, uint64_t limit)
 {
     switch (problem) {
     case ReadProblem::None: return "reads";
     case ReadProblem::Missing: return "is missing";
     case ReadProblem::NotAFile: return "is not a regular file";
+    case ReadProblem::LinkLoop: return "is a loop of symbolic links";
     case ReadProblem::TooLarge: return "is larger than " + std::to_string(limit >> 20) + " MB";
     case ReadProblem::Unreadable: break;
     }
@@ -233,6 +319,7 @@ bool CanReadFile(const std::string& system_path)
 
 bool WriteFileReplacing(const std::string& system_path, const std::string& bytes, Links links)
 {
+    last_refusal.clear();
     std::string native = NativePath(system_path);
     std::string target = native;
     if (IsLink(native)) {
@@ -249,19 +336,29 @@ bool WriteFileReplacing(const std::string& system_path, const std::string& bytes
     }
     if (target.empty() || target.back() == '/')
         return false;
+    std::string why;
+    FileDescriptor folder(OpenSaveFolder(target, &why));
+    if (folder.Get() < 0) {
+        if (!why.empty()) {
+            TellOnce(FolderOf(target), why + "; nothing is saved there");
+            last_refusal = why;
+        }
+        return false;
+    }
+    const std::string name = target.substr(target.rfind('/') == std::string::npos ? 0 : target.rfind('/') + 1);
     // Renaming would replace a file that its owner made read-only.
     struct stat st {};
-    bool exists = ::lstat(target.c_str(), &st) == 0 && !S_ISLNK(st.st_mode);
-    if (exists && (!S_ISREG(st.st_mode) || ::access(target.c_str(), W_OK) != 0))
+    bool exists = ::fstatat(folder.Get(), name.c_str(), &st, AT_SYMLINK_NOFOLLOW) == 0 && !S_ISLNK(st.st_mode);
+    if (exists && (!S_ISREG(st.st_mode) || ::faccessat(folder.Get(), name.c_str(), W_OK, 0) != 0))
         return false;
-    RemoveStrayTemporaries(target);
+    RemoveStrayTemporaries(folder.Get(), name);
 
     static unsigned counter = 0;
     std::string temporary;
     int fd = -1;
     for (int attempt = 0; attempt < 100 && fd < 0; ++attempt) {
-        temporary = target + ".new-" + std::to_string(::getpid()) + "-" + std::to_string(++counter);
-        fd = ::open(temporary.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, 0666);
+        temporary = name + ".new-" + std::to_string(::getpid()) + "-" + std::to_string(++counter);
+        fd = ::openat(folder.Get(), temporary.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC | O_NOFOLLOW, 0666);
         if (fd < 0 && errno != EEXIST)
             return false;
     }
@@ -272,15 +369,18 @@ bool WriteFileReplacing(const std::string& system_path, const std::string& bytes
     if (written && exists)
         ::fchmod(file.Get(), st.st_mode & 07777);
     written = file.Close() && written;
-    if (!written || ::rename(temporary.c_str(), target.c_str()) != 0) {
-        ::unlink(temporary.c_str());
+    if (!written || ::renameat(folder.Get(), temporary.c_str(), folder.Get(), name.c_str()) != 0) {
+        ::unlinkat(folder.Get(), temporary.c_str(), 0);
         return false;
     }
     // The rename itself reaches the disk with the folder.
-    FileDescriptor folder(::open(FolderOf(target).c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC));
-    if (folder.Get() >= 0)
-        ::fsync(folder.Get());
+    ::fsync(folder.Get());
     return true;
+}
+
+std::string LastRefusal()
+{
+    return last_refusal;
 }
 
 std::string KeepAside(const std::string& system_path)

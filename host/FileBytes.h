@@ -23,7 +23,7 @@ FileStamp StampOf(const std::string& system_path);
 std::string FolderOf(const std::string& native_path);
 
 // Why a file was not read.
-enum class ReadProblem { None, Missing, NotAFile, TooLarge, Unreadable };
+enum class ReadProblem { None, Missing, NotAFile, TooLarge, Unreadable, LinkLoop };
 
 // The whole content of an existing regular file, byte for byte. False
 // (and out empty) when it does not exist or cannot be read.
@@ -33,6 +33,10 @@ bool ReadFileBytes(const std::string& system_path, std::string& out);
 // a FIFO, a device or a folder is refused at once (NotAFile), and one
 // larger than the limit is refused by its size before a byte is read.
 ReadProblem ReadFileUpTo(const std::string& system_path, uint64_t limit, std::string& out);
+
+// What stands in the way of reading the file, without reading it: None
+// for a regular file this process may read.
+ReadProblem ProblemOf(const std::string& system_path);
 
 // The words for a problem, after a file's name: "is not a regular file",
 // "is larger than 4 MB", ...
@@ -60,8 +64,14 @@ bool CanReadFile(const std::string& system_path);
 // (also one not there yet); a link that leads out of the tree is replaced
 // by the file itself, with a line on stderr, so a save never writes
 // outside the tree. With Links::Never every link is replaced.
+// A file named inside the tree is written only into a folder that lies
+// inside it: a folder on its path that is a link out of the tree is
+// refused, with one line naming it.
 enum class Links { InsideTree, Never };
 bool WriteFileReplacing(const std::string& system_path, const std::string& bytes, Links links = Links::InsideTree);
+// Why the last WriteFileReplacing refused to write, for the player's
+// notice; empty when it wrote or failed for no reason of its own.
+std::string LastRefusal();
 
 // Moves the file aside to the first free name of "<path>.damaged",
 // "<path>.damaged-2", ...; the name used, or empty when nothing was moved.

@@ -127,8 +127,7 @@ bool ReadWholeFile(const std::string& system_path, std::string* out, std::size_t
     ReadProblem problem = ReadFileUpTo(system_path, max_bytes, data);
     // A picture may be asked for where none is meant to be; a font never.
     const bool font = std::string(PictureWord(system_path)) == "font";
-    if (problem == ReadProblem::NotAFile || problem == ReadProblem::TooLarge ||
-        (font && problem == ReadProblem::Missing))
+    if (problem != ReadProblem::None && (problem != ReadProblem::Missing || font))
         TellOnce(system_path, "the " + std::string(PictureWord(system_path)) + " " + NativePath(system_path) + " " +
                                   ProblemWords(problem, max_bytes) + "; it is left out");
     if (problem != ReadProblem::None)

@@ -28,6 +28,17 @@ int ConnectionLost(Display* display)
     _exit(1);
 }
 
+int RequestRefused(Display* display, XErrorEvent* error)
+{
+    char text[160] = "";
+    XGetErrorText(display, error->error_code, text, sizeof text);
+    const char* name = display != nullptr ? DisplayString(display) : nullptr;
+    std::fprintf(stderr, "quellmark: the X display \"%s\" refused a request of the game (%s); the game ends\n",
+                 name != nullptr ? name : "", text);
+    std::fflush(nullptr);
+    _exit(1);
+}
+
 void (*last_words_on_error)() = nullptr;
 
 int ProtocolError(Display*, XErrorEvent*)
@@ -155,6 +166,7 @@ void WatchXConnection()
 {
     if (UsesX()) {
         XSetIOErrorHandler(&ConnectionLost);
+        XSetErrorHandler(&RequestRefused);
         // A write to a connection the server has closed would end the
         // process by SIGPIPE, silently and before the handler is reached.
         std::signal(SIGPIPE, SIG_IGN);

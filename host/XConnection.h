@@ -9,7 +9,9 @@ namespace host {
 // line on stderr, instead of Xlib's exit, whose clean-up waits on the dead
 // connection for good, or a silent SIGPIPE when the loss is met by a
 // write. Saves are never under way while X is called, so nothing is left
-// half written.
+// half written. A protocol error (the window closed by another client)
+// ends it the same way, with one line naming the error, where Xlib would
+// print its own six.
 void WatchXConnection();
 
 // Under the X video driver, an X protocol error ends the process at once

@@ -91,7 +91,7 @@ bool XmlDocument::LoadFile(const std::string& system_path)
     std::string bytes;
     ReadProblem problem = ReadFileUpTo(system_path, kDataFileLimit, bytes);
     if (problem != ReadProblem::None) {
-        if (problem == ReadProblem::TooLarge || problem == ReadProblem::NotAFile)
+        if (problem != ReadProblem::Missing)
             TellOnce(system_path,
                      NativePath(system_path) + " " + ProblemWords(problem, kDataFileLimit) + "; it is not read");
         this->errors.push_back(problem == ReadProblem::TooLarge ? "file larger than the limit for data files"

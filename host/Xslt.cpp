@@ -366,11 +366,19 @@ bool MayRead(const std::string& file, xsltStylesheetPtr style)
 // Parses sheet and document files as the data store's files are parsed:
 // no network, no DTD, no entity loading, the size limit; a document that
 // declares a document type is refused.
-xmlDocPtr ParseFile(const std::string& native, xmlDictPtr dict)
+// *why, when given, says what failed: the file's problem, or "does not
+// load" for one that does not parse.
+xmlDocPtr ParseFile(const std::string& native, xmlDictPtr dict, std::string* why = nullptr)
 {
     std::string bytes;
-    if (ReadFileUpTo(BackslashPath(native), kDataFileLimit, bytes) != ReadProblem::None || bytes.size() > INT_MAX)
+    if (ReadProblem problem = ReadFileUpTo(BackslashPath(native), kDataFileLimit, bytes);
+        problem != ReadProblem::None || bytes.size() > INT_MAX) {
+        if (why != nullptr)
+            *why = ProblemWords(problem == ReadProblem::None ? ReadProblem::TooLarge : problem, kDataFileLimit);
         return nullptr;
+    }
+    if (why != nullptr)
+        *why = "does not load";
     xmlParserCtxtPtr parser = xmlNewParserCtxt();
     if (parser == nullptr)
         return nullptr;
@@ -384,9 +392,13 @@ xmlDocPtr ParseFile(const std::string& native, xmlDictPtr dict)
                                       XML_PARSE_NONET | XML_PARSE_NOCDATA);
     xmlFreeParserCtxt(parser);
     if (doc != nullptr && (doc->intSubset != nullptr || doc->extSubset != nullptr)) {
+        if (why != nullptr)
+            *why = "declares a document type";
         xmlFreeDoc(doc);
         return nullptr;
     }
+    if (doc != nullptr && why != nullptr)
+        why->clear();
     return doc;
 }
 
@@ -394,6 +406,8 @@ xmlDocPtr ParseFile(const std::string& native, xmlDictPtr dict)
 // read, so a change while it compiles shows at the next use; null while
 // none compiles.
 std::vector<std::pair<std::string, FileStamp>>* compiling_sources = nullptr;
+// The first file a sheet being compiled includes that did not load, and why.
+std::pair<std::string, std::string>* failed_include = nullptr;
 
 // Includes, imports and document(): local files inside the tree only.
 xmlDocPtr LoadInsideTree(const xmlChar* uri, xmlDictPtr dict, int, void* context, xsltLoadType type)
@@ -408,7 +422,11 @@ xmlDocPtr LoadInsideTree(const xmlChar* uri, xmlDictPtr dict, int, void* context
         return nullptr;
     if (type == XSLT_LOAD_STYLESHEET && compiling_sources != nullptr)
         compiling_sources->emplace_back(file, StampOf(BackslashPath(file)));
-    return ParseFile(file, dict);
+    std::string why;
+    xmlDocPtr doc = ParseFile(file, dict, &why);
+    if (doc == nullptr && type == XSLT_LOAD_STYLESHEET && failed_include != nullptr && failed_include->first.empty())
+        *failed_include = {file, why};
+    return doc;
 }
 
 // While a sheet compiles there is no context: its includes are checked by
@@ -724,19 +742,29 @@ const XsltSheet* XsltSheet::Get(const std::string& system_path, SheetCheck* chec
     std::vector<std::pair<std::string, FileStamp>> sources;
     if (FoldPath(native, folded))
         sources.emplace_back(folded, StampOf(BackslashPath(folded)));
-    xmlDocPtr doc = sources.empty() ? nullptr : ParseFile(folded, nullptr);
+    std::string why = "does not load";
+    xmlDocPtr doc = sources.empty() ? nullptr : ParseFile(folded, nullptr, &why);
     if (doc == nullptr) {
-        ReportSheet(system_path, "does not load", collector.GetErrors());
+        ReportSheet(system_path, why.c_str(),
+                    why == "does not load" ? collector.GetErrors() : std::vector<std::string>{});
         return nullptr;
     }
     // The compiled sheet owns the document, also when compiling fails.
     compiling_sources = &sources;
+    std::pair<std::string, std::string> include;
+    failed_include = &include;
     OwnedStylesheet sheet(xsltParseStylesheetDoc(doc));
     compiling_sources = nullptr;
+    failed_include = nullptr;
     if (!sheet || sheet->errors != 0) {
         if (!sheet)
             xmlFreeDoc(doc);
-        ReportSheet(system_path, "does not compile", collector.GetErrors());
+        // An include that did not load is the cause, named as itself.
+        if (!include.first.empty())
+            ReportSheet(BackslashPath(include.first),
+                        (include.second + " (included by " + NativePath(system_path) + ")").c_str(), {});
+        else
+            ReportSheet(system_path, "does not compile", collector.GetErrors());
         return nullptr;
     }
     for (const auto& [file, stamp] : sources)

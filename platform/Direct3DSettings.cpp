@@ -3,6 +3,7 @@
 #include "core/NumberText.h"
 #include "core/XOptions.h"
 #include "core/XPathResolver.h"
+#include "host/FileBytes.h"
 #include "host/Paths.h"
 #include "host/Renderer.h"
 #include "host/Window.h"
@@ -20,10 +21,12 @@ bool Direct3DSettings::Load(const std::string& path)
     // The options table would make a missing file an empty table; the
     // device needs a real one. The file is only read, so a damaged one
     // stays where it is for the player to mend.
+    std::string fault_words;
     const char* fault = nullptr;
     XOptions options;
-    if (!host::FileExists(file)) {
-        fault = "is missing";
+    if (host::ReadProblem problem = host::ProblemOf(file); problem != host::ReadProblem::None) {
+        fault_words = host::ProblemWords(problem, 0);
+        fault = fault_words.c_str();
     } else {
         options.Open(file, false);
         if (options.IsDamagedFileKept() || options.IsPartlyRead())

@@ -3,6 +3,8 @@
 #include "core/NumberText.h"
 #include "core/PathLog.h"
 #include "core/XPathResolver.h"
+#include "host/FileBytes.h"
+#include "host/Paths.h"
 #include "host/Surface.h"
 #include "platform/XCanvas.h"
 #include "platform/XFont.h"
@@ -13,6 +15,8 @@
 #include "core/XDataSet.h"
 #include "core/XDataTable.h"
 #include "core/XDatabase.h"
+#include "core/XXMLDatabase.h"
+#include "core/XXMLTable.h"
 
 #include <algorithm>
 #include <map>
@@ -131,9 +135,16 @@ void GlyphSet::LoadStrip()
     const int32_t size = this->font->GetSize();
     // A strip too short for 95 cells is refused: glyph rows past its end
     // would be read as missing ink, and a huge size would be allocated.
-    if (canvas->LoadFromFile(this->font->GetFontName()) && size >= 1 && canvas->GetHeight() >= 95 * size &&
-        canvas->GetWidth() >= size)
-        this->strip = std::move(canvas);
+    const std::string& name = this->font->GetFontName();
+    if (canvas->LoadFromFile(name)) {
+        if (size >= 1 && canvas->GetHeight() >= 95 * size && canvas->GetWidth() >= size)
+            this->strip = std::move(canvas);
+        else
+            host::TellOnce(name, "the font " + host::NativePath(name) + " is a picture of " +
+                                     std::to_string(canvas->GetWidth()) + " x " + std::to_string(canvas->GetHeight()) +
+                                     ", not a strip of 95 glyphs of " + std::to_string(size) +
+                                     " pixels; it is left out");
+    }
     FillDescents();
     MeasureGlyphWidths();
 }
@@ -202,12 +213,22 @@ void GlyphSet::MeasureGlyphWidths()
 
 // The cached table is taken only when every character 32..126 has a width
 // that fits its cell (0 < Width <= size); else the strip is measured again.
+// The cache is the program's own: a file or a table that does not read
+// whole is told once and the file is made again (file_opened false).
 bool GlyphSet::ReadCache(const std::string& cache_path, bool* file_opened, int32_t* read)
 {
     XDatabase database;
     database.SetCacheMode(false);
-    if (!database.Open(cache_path))
+    auto discard = [&](const std::string& what) {
+        host::TellOnce(cache_path,
+                       "the font width cache " + host::NativePath(cache_path) + " " + what + "; it is made again");
+        *file_opened = false;
         return false;
+    };
+    if (!database.Open(cache_path))
+        return host::FileExists(cache_path) ? discard("does not read") : false;
+    if (database.GetXMLDatabase()->IsPartlyRead())
+        return discard("does not read whole");
     *file_opened = true;
     glyph_key_color = 0xFFFFFF;
     XDataTable* table = database.GetTable(TableName(this->font));
@@ -216,6 +237,9 @@ bool GlyphSet::ReadCache(const std::string& cache_path, bool* file_opened, int32
     XDataSet* records = table->GetDataSet();
     if (records == nullptr)
         return false;
+    const XXMLTable* xml = table->GetXMLTable();
+    if (xml == nullptr || xml->GetStructure().Peek("ID") == nullptr || xml->GetStructure().Peek("Width") == nullptr)
+        return discard("has a table " + TableName(this->font) + " without the fields ID and Width");
     const int32_t size = std::max(this->font->GetSize(), 0);
     for (int32_t c = 0; c < 256; ++c)
         read[c] = -1;
@@ -271,8 +295,12 @@ void GlyphSet::WriteCache(const std::string& cache_path, bool file_opened, const
                 return;
             records->Append();
             XDataRecord* record = records->GetRecord();
-            record->FieldByName("ID")->SetValue(IntToStr(c));
-            record->FieldByName("Width")->SetValue(IntToStr(stored[c]));
+            XDataField* id_field = record != nullptr ? record->FieldByName("ID") : nullptr;
+            XDataField* width_field = record != nullptr ? record->FieldByName("Width") : nullptr;
+            if (id_field != nullptr && width_field != nullptr) {
+                id_field->SetValue(IntToStr(c));
+                width_field->SetValue(IntToStr(stored[c]));
+            }
         };
         for (int32_t c = 33; c <= 126; ++c)
             append(c);

@@ -2,6 +2,7 @@
 
 #include "core/XOptions.h"
 #include "core/XPathResolver.h"
+#include "host/FileBytes.h"
 #include "host/Paths.h"
 #include "platform/PlayerNotices.h"
 
@@ -75,6 +76,11 @@ bool OptionsStore::Load(std::string x_path)
                                                          host::NativePath(copy) + " and the defaults are used");
         }
     }
+    // Told once a run: a failed save reads the file again.
+    static std::set<std::string> told_unreadable;
+    if (OptionsStore::options->IsUnreadable() && told_unreadable.insert(x_path).second)
+        PostNotice("OPTIONS FILE CANNOT BE READ", "the options file " + host::NativePath(x_path) +
+                                                      " cannot be read; it is left as it is and the defaults are used");
     CompleteFromDefaults(*OptionsStore::options, DefaultsPath());
     return opened;
 }
@@ -90,10 +96,12 @@ bool OptionsStore::Save()
         return false;
     }
     if (!OptionsStore::options->Save()) {
-        PostNotice(
-            "OPTIONS NOT SAVED",
-            "the options could not be saved to " + host::NativePath(OptionsStore::path) +
-                (OptionsStore::options->IsPartlyRead() ? ": it did not read whole, so it is left as it is" : ""));
+        PostNotice("OPTIONS NOT SAVED",
+                   "the options could not be saved to " + host::NativePath(OptionsStore::path) +
+                       (OptionsStore::options->IsPartlyRead()   ? ": it did not read whole, so it is left as it is"
+                        : OptionsStore::options->IsUnreadable() ? ": it cannot be read, so it is left as it is"
+                        : !host::LastRefusal().empty()          ? ": " + host::LastRefusal()
+                                                                : ""));
         // The options held stay as the player set them for this session.
         return false;
     }

@@ -10,9 +10,11 @@
 #include "game/GameRules.h"
 #include "game/LevelFile.h"
 #include "game/LevelLoader.h"
+#include "host/Paths.h"
 #include "platform/PlayerNotices.h"
 #include "platform/XTimerManager.h"
 
+#include <cstdio>
 #include <utility>
 
 namespace {
@@ -132,6 +134,20 @@ void StopLoad(EditorScreen* screen)
     }
 }
 
+// The status line and stderr name the level and why it did not load.
+void ShowReadFailure(EditorScreen* screen, const std::string& name)
+{
+    const std::string& why = GetLevelFileError();
+    std::fprintf(stderr, "quellmark: the editor cannot read %s: %s\n", name.c_str(),
+                 why.empty() ? "the file went away" : why.c_str());
+    // The status line has room for the reason, not for the file's path.
+    std::string reason = why;
+    const std::string file = host::NativePath(LevelFilePath(name)) + ": ";
+    if (reason.compare(0, file.size(), file) == 0)
+        reason.erase(0, file.size());
+    screen->ShowStatus("Cannot read " + name + (reason.empty() ? "" : ": " + reason));
+}
+
 } // namespace
 
 void EditorCreateLevel(void* context)
@@ -232,7 +248,7 @@ void EditorLoadLevel(void* context)
     }
     if (GetLevelLoadState() == LevelLoadState::Failed) {
         // Nothing more can be read: no timer that ticks for ever.
-        screen->ShowStatus("Cannot read " + name);
+        ShowReadFailure(screen, name);
         return;
     }
     screen->SetLoading(XTimerManager::StartTimer(screen->load_button, kLoadPeriod, true, true, true));
@@ -248,10 +264,10 @@ void EditorLoadTick(void* context)
     }
     if (!LoadLevelFile(false)) {
         if (GetLevelLoadState() == LevelLoadState::Failed) {
-            // The file went away under the load: stop, so Save and Create
-            // are usable again.
+            // The file went away under the load, or a row is refused: stop,
+            // so Save and Create are usable again.
             StopLoad(screen);
-            screen->ShowStatus("Cannot read " + screen->loading_name);
+            ShowReadFailure(screen, screen->loading_name);
         }
         return;
     }

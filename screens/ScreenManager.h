@@ -37,6 +37,9 @@ public:
     static void DestroyAll();
     // The key of the screen built last ("" before the first).
     static std::string GetCurrentKey() { return current_key; }
+    // True once the main menu could not be built: the run then ends as a
+    // failed start.
+    static bool IsEndingOnFailure() { return end_after_notices; }
 
 private:
     // Reset, clear the desktop, build the key's screen ("MAIN" when the key

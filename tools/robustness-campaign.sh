@@ -1,7 +1,7 @@
 #!/usr/bin/env bash
 # Damaged files, random input and kills during saves, on copies of a built
 # tree: prints one line per case and the totals.
-#   tools/robustness-campaign.sh BUILD_DIR [damage|random|kills|trees|display|memory|hostile|links|numbers|all] [SCALE]
+#   tools/robustness-campaign.sh BUILD_DIR [damage|random|kills|trees|display|memory|hostile|links|numbers|cache|forms|fonts|unreadable|folders|all] [SCALE]
 # SCALE multiplies the random frames and the kills (default 1).
 set -uo pipefail
 build="$(cd "${1:?build folder}" && pwd)"
@@ -222,7 +222,7 @@ run_display() {
   source "$(dirname "${BASH_SOURCE[0]}")/virtual-display.bash"
   local game="$build/quellmark" cases=0 prompt=0 hung=0 lines=0 lost=0
   for wm in "" wm; do
-    for how in windowkill xkill server; do
+    for how in windowkill xkill windowclose server; do
       local t="$WORK/x"
       fresh_tree "$t"
       local before; before="$(saved_sums "$t")"
@@ -238,6 +238,7 @@ run_display() {
       case "$how" in
         windowkill) xdotool windowkill "$window" ;;
         xkill) xkill -id "$window" >/dev/null 2>&1 ;;
+        windowclose) xdotool windowclose "$window" ;;
         server) kill "${display_pids[0]}" ;;
       esac
       cases=$((cases + 1))
@@ -255,7 +256,7 @@ run_display() {
       echo "display ${wm:-bare} $how: $outcome: $(head -n 3 "$WORK/x.err" | tr '\n' ' ')"
     done
   done
-  echo "display: $cases lost X connections: $prompt ended within 10 s, $hung hung; $lines said so in one line; $lost with saved files changed"
+  echo "display: $cases lost X connections or windows closed by another client: $prompt ended within 10 s, $hung hung; $lines said so in one line; $lost with saved files changed"
   local told=0
   for display in ":199" ""; do
     local t="$WORK/nd"
@@ -381,6 +382,212 @@ run_numbers() {
   echo "numbers: $cases high scores beyond 32 bits: $told clamped and told, $crashes crashes"
 }
 
+
+# ---- Damaged and unreadable cache, forms, fonts and scores; folder links.
+
+# As root every file reads: runs that need an unreadable file are the
+# player's, under another user, in a tree that user owns.
+as_player() {
+  if [ "$(id -u)" -ne 0 ]; then "$@"; return; fi
+  setpriv --reuid=65534 --regid=65534 --clear-groups "$@"
+}
+player_tree() {
+  fresh_tree "$1"
+  if [ "$(id -u)" -eq 0 ]; then chmod 755 "$WORK"; chown -R 65534:65534 "$1"; fi
+}
+
+# One run of the runner in the tree with the input, bounded; sets OUTCOME
+# to what happened to the program (ran, status N, STALLED, CRASH, SANITIZER).
+bounded_run() {
+  local tree="$1" input="$2" frames="${3:-160}"
+  chmod 644 "$input" 2>/dev/null
+  as_player timeout -k 5 60 "$RUN" --root "$tree" --frames "$frames" --input "$input" >"$WORK/c.out" 2>"$WORK/c.err"
+  local status=$?
+  if grep -q "AddressSanitizer\|runtime error\|LeakSanitizer" "$WORK/c.err"; then OUTCOME="SANITIZER"
+  elif [ "$status" -eq 124 ] || [ "$status" -eq 137 ]; then OUTCOME="STALLED"
+  elif [ "$status" -ge 128 ]; then OUTCOME="CRASH $status"
+  elif [ "$status" -ne 0 ]; then OUTCOME="status $status"
+  else OUTCOME="ran"
+  fi
+}
+
+# The cache damaged after a first start, in every way it can be: each case
+# starts twice more; the second start must tell it once and make it again,
+# the third must say nothing of it.
+run_cache() {
+  local cases=0 crashes=0 stalled=0 told=0 rebuilt=0 silent=0
+  local entry=Cache/form_MainForm_get_table_datasets.tmp
+  for what in "font cache: a field gone" "font cache: cut in half" "font cache: not XML" "font cache: a folder" \
+              "structures sheet broken" "entry: cut short" "entry: output changed" "entry: output line gone" \
+              "entry: empty" "entry: a folder" "entry: unreadable"; do
+    local t="$WORK/cc"
+    player_tree "$t"
+    bounded_run "$t" "$WORK/newgame.txt" 20
+    (cd "$t" && case "$what" in
+      "font cache: a field gone") sed -i '0,/<Field Name="Width"/{/<Field Name="Width"/d}' Cache/font_cache.xml ;;
+      "font cache: cut in half") head -c $(($(stat -c %s Cache/font_cache.xml) / 2)) Cache/font_cache.xml >x && mv x Cache/font_cache.xml ;;
+      "font cache: not XML") echo "not a cache" >Cache/font_cache.xml ;;
+      "font cache: a folder") rm Cache/font_cache.xml && mkdir Cache/font_cache.xml ;;
+      "structures sheet broken") head -c 300 XXMLDatabase/Default/get_table_structures.xsl >x && mv x XXMLDatabase/Default/get_table_structures.xsl ;;
+      "entry: cut short") head -c -10 "$entry" >x && mv x "$entry" ;;
+      "entry: output changed") sed -i '$ s/;/|/' "$entry" ;;
+      "entry: output line gone") sed -i '/^output /d' "$entry" ;;
+      "entry: empty") : >"$entry" ;;
+      "entry: a folder") rm "$entry" && mkdir "$entry" ;;
+      "entry: unreadable") chmod 000 "$entry" ;;
+    esac; [ "$(id -u)" -ne 0 ] || chown -R 65534:65534 . )
+    cases=$((cases + 1))
+    bounded_run "$t" "$WORK/newgame.txt"
+    local second="$OUTCOME" lines; lines=$(grep -c "Cache/\|get_table_structures" "$WORK/c.err")
+    bounded_run "$t" "$WORK/newgame.txt"
+    local third="$OUTCOME" again; again=$(grep -c "Cache/" "$WORK/c.err")
+    case "$second $third" in *CRASH*|*SANITIZER*) crashes=$((crashes + 1)) ;; *STALLED*) stalled=$((stalled + 1)) ;; esac
+    [ "$lines" -ge 1 ] && told=$((told + 1))
+    [ "$lines" -eq 0 ] && silent=$((silent + 1))
+    [ "$again" -eq 0 ] && rebuilt=$((rebuilt + 1))
+    echo "cache $what: second start $second, $lines lines naming it; third start $third, $again lines: $(grep "Cache/\|get_table_structures" "$WORK/c.err" | head -n 1)"
+    chmod -R u+rwX "$t" 2>/dev/null
+  done
+  echo "cache: $cases damaged caches: $crashes crashes, $stalled stalled; $told told, $silent without a word; $rebuilt quiet at the next start"
+}
+
+# Hostile form files: a list naming its own table, canvases past the
+# form's budget, a cache entry whose keys match over a damaged output.
+run_forms() {
+  local cases=0 crashes=0 stalled=0 named=0
+  python3 - "$WORK" <<'PY'
+import sys
+d = sys.argv[1]
+def panels(n, side, path):
+    rows = "".join(f'<Record Height="{side}" Left="{i}" Name="P{i}" Owner="XDesktop" Top="1" Type="xct_panel" Visible="true" Width="{side}" ZOrder="{i + 1}" />\n' for i in range(n))
+    open(path, "w").write('<?xml version="1.0" ?><Root>\n<Database Name="MainForm">\n<Table Name="A_Panels" ID="1">\n<Structure Name="S">\n'
+        + "".join(f'<Field Name="{f}" Type="xdtString"/>\n' for f in ["Height", "Left", "Name", "Owner", "Top", "Type", "Visible", "Width", "ZOrder"])
+        + '</Structure>\n' + rows + '</Table>\n</Database>\n</Root>')
+panels(10, 2048, f"{d}/panels10.xml")
+panels(40, 2048, f"{d}/panels40.xml")
+panels(3, 2048, f"{d}/panels3.xml")
+PY
+  for what in "own items table" "items table of another list" "10 panels of 2048" "40 panels of 2048" "3 panels of 2048"; do
+    local t="$WORK/fo"
+    fresh_tree "$t"
+    case "$what" in
+      "own items table") sed -i 's/Items="MainFormItems"/Items="D_Lists"/' "$t/Forms/form_MainForm.xml" ;;
+      "items table of another list") sed -i 's/Items="MainFormItems"/Items="A_Form"/' "$t/Forms/form_MainForm.xml" ;;
+      "10 panels of 2048") cp "$WORK/panels10.xml" "$t/Forms/form_MainForm.xml" ;;
+      "40 panels of 2048") cp "$WORK/panels40.xml" "$t/Forms/form_MainForm.xml" ;;
+      "3 panels of 2048") cp "$WORK/panels3.xml" "$t/Forms/form_MainForm.xml" ;;
+    esac
+    cases=$((cases + 1))
+    /usr/bin/time -f "%M" -o "$WORK/rss" timeout -k 5 60 "$RUN" --root "$t" --frames 160 --input "$WORK/newgame.txt" >/dev/null 2>"$WORK/f.err"
+    local status=$? outcome
+    if grep -q "AddressSanitizer\|runtime error" "$WORK/f.err"; then crashes=$((crashes + 1)); outcome="SANITIZER"
+    elif [ "$status" -eq 124 ] || [ "$status" -eq 137 ]; then stalled=$((stalled + 1)); outcome="STALLED"
+    elif [ "$status" -ge 128 ]; then crashes=$((crashes + 1)); outcome="CRASH $status"
+    else outcome="status $status"
+    fi
+    grep -q "form_MainForm.xml" "$WORK/f.err" && named=$((named + 1))
+    echo "forms $what: $outcome, max RSS $(tail -n 1 "$WORK/rss") kB: $(grep -v "^libpng" "$WORK/f.err" | head -n 1)"
+  done
+  echo "forms: $cases hostile forms: $crashes crashes, $stalled stalled; $named named the form"
+}
+
+# Fonts that are there and cannot be used: each must be named once, with
+# its cause.
+run_fonts() {
+  local cases=0 crashes=0 named=0 silent=0
+  python3 - "$WORK/tiny.png" <<'PY'
+import sys, zlib, struct
+c = lambda k, d: struct.pack(">I", len(d)) + k + d + struct.pack(">I", zlib.crc32(k + d) & 0xffffffff)
+open(sys.argv[1], "wb").write(b"\x89PNG\r\n\x1a\n" + c(b"IHDR", struct.pack(">IIBBBBB", 4, 4, 8, 2, 0, 0, 0))
+    + c(b"IDAT", zlib.compress((b"\0" + b"\x50" * 12) * 4)) + c(b"IEND", b""))
+PY
+  local font=Fonts/verdana_bold_24.eng
+  for what in "mode 000" "a link loop" "a 4x4 picture" "a folder" "empty" "a FIFO" "a dangling link"; do
+    local t="$WORK/fn"
+    player_tree "$t"
+    (cd "$t" && case "$what" in
+      "mode 000") chmod 000 "$font" ;;
+      "a link loop") rm "$font" && ln -s loop.eng "$font" && ln -s verdana_bold_24.eng Fonts/loop.eng ;;
+      "a 4x4 picture") cp "$WORK/tiny.png" "$font" ;;
+      "a folder") rm "$font" && mkdir "$font" ;;
+      "empty") : >"$font" ;;
+      "a FIFO") rm "$font" && mkfifo "$font" ;;
+      "a dangling link") rm "$font" && ln -s gone.eng "$font" ;;
+    esac)
+    cases=$((cases + 1))
+    bounded_run "$t" "$WORK/newgame.txt" 60
+    case "$OUTCOME" in CRASH*|SANITIZER|STALLED) crashes=$((crashes + 1)) ;; esac
+    local lines; lines=$(grep -c "verdana_bold_24.eng" "$WORK/c.err")
+    if [ "$lines" -eq 1 ]; then named=$((named + 1)); else silent=$((silent + 1)); fi
+    echo "fonts $what: $OUTCOME, $lines lines: $(grep "verdana_bold_24.eng" "$WORK/c.err" | head -n 1)"
+    chmod -R u+rwX "$t" 2>/dev/null
+  done
+  echo "fonts: $cases fonts that cannot be used: $crashes crashes; $named named once with the cause, $silent not named once"
+}
+
+# Options and high scores the player cannot read, then a save of the
+# options: each is told "cannot be read" and left as it is.
+run_unreadable() {
+  local cases=0 told=0 kept=0 replaced=0 damaged=0
+  printf '%s\n' '30 move 400 351' '32 press left' '34 release left' '44 press left' '46 release left' \
+    '120 move 400 191' '122 press left' '124 release left' '190 move 400 158' '192 press left' \
+    '194 release left' '260 move 300 282' '262 press left' '264 release left' '280 move 310 568' \
+    '282 press left' '284 release left' >"$WORK/unreadable.txt"
+  for what in options scores both; do
+    local t="$WORK/u" files=()
+    player_tree "$t"
+    [ -e "$t/HighScore/high_score.xml" ] || { sed 's/Name="Options"/Name="HighScore"/' "$t/Options/defaults.xml" >"$t/HighScore/high_score.xml"; [ "$(id -u)" -ne 0 ] || chown 65534:65534 "$t/HighScore/high_score.xml"; }
+    case "$what" in options) files=(Options/options.xml) ;; scores) files=(HighScore/high_score.xml) ;; both) files=(Options/options.xml HighScore/high_score.xml) ;; esac
+    local sums; sums="$(cd "$t" && md5sum "${files[@]}")"
+    (cd "$t" && chmod 000 "${files[@]}")
+    cases=$((cases + 1))
+    bounded_run "$t" "$WORK/unreadable.txt" 360
+    (cd "$t" && chmod 644 "${files[@]}" 2>/dev/null)
+    local outcome="$OUTCOME"
+    grep -q "cannot be read" "$WORK/c.err" && told=$((told + 1)) && outcome="$outcome, told cannot be read"
+    grep -q "DAMAGED\|does not read" "$WORK/c.err" && damaged=$((damaged + 1)) && outcome="$outcome, TOLD AS DAMAGED"
+    if [ "$(cd "$t" && md5sum "${files[@]}" 2>/dev/null)" = "$sums" ]; then kept=$((kept + 1)); outcome="$outcome, left as it was"
+    else replaced=$((replaced + 1)); outcome="$outcome, REPLACED"; fi
+    echo "unreadable $what: $outcome"
+  done
+  echo "unreadable: $cases trees with unreadable files: $told told cannot be read, $damaged told as damaged; $kept left as they were, $replaced replaced"
+}
+
+# Folders of the tree that are links, out of it and inside it, then a save
+# of the options and a start that fills the cache.
+run_folders() {
+  local cases=0 escaped=0 refused=0 saved=0 crashes=0
+  printf '%s\n' '60 move 400 191' '62 press left' '64 release left' '130 move 400 158' '132 press left' \
+    '134 release left' '200 move 300 282' '202 press left' '204 release left' '220 move 310 568' \
+    '222 press left' '224 release left' >"$WORK/folders.txt"
+  for what in "Options out" "Cache out" "both out" "Options inside" "Options out, relative" "Options to a link out"; do
+    local t="$WORK/fl" out="$WORK/outside"
+    fresh_tree "$t"
+    rm -rf "$out" && mkdir -p "$out"
+    case "$what" in
+      "Options out") mv "$t/Options" "$out/Options" && ln -s "$out/Options" "$t/Options" ;;
+      "Cache out") mv "$t/Cache" "$out/Cache" && ln -s "$out/Cache" "$t/Cache" ;;
+      "both out") mv "$t/Options" "$out/Options" && ln -s "$out/Options" "$t/Options"; mv "$t/Cache" "$out/Cache" && ln -s "$out/Cache" "$t/Cache" ;;
+      "Options inside") mkdir "$t/mine" && mv "$t/Options" "$t/mine/Options" && ln -s mine/Options "$t/Options" ;;
+      "Options out, relative") mv "$t/Options" "$out/Options" && ln -s "../outside/Options" "$t/Options" ;;
+      "Options to a link out") mv "$t/Options" "$out/Options" && ln -s "$out/Options" "$out/hop" && mkdir "$t/mine" && ln -s "$out/hop" "$t/mine/Options" && ln -s mine/Options "$t/Options" ;;
+    esac
+    local before; before="$(find "$out" -type f -exec md5sum {} + | sort)"
+    cases=$((cases + 1))
+    timeout -k 5 60 "$RUN" --root "$t" --frames 300 --input "$WORK/folders.txt" >/dev/null 2>"$WORK/fl.err"
+    local status=$? outcome
+    local after; after="$(find "$out" -type f -exec md5sum {} + | sort)"
+    if [ "$status" -ge 124 ] || grep -q "AddressSanitizer\|runtime error" "$WORK/fl.err"; then crashes=$((crashes + 1)); outcome="CRASH OR STALL $status"
+    elif [ "$before" != "$after" ]; then escaped=$((escaped + 1)); outcome="WROTE OUTSIDE THE TREE"
+    elif [ "$what" = "Options inside" ] && grep -q 'Audio\\Music" Value="false"' "$t/mine/Options/options.xml"; then saved=$((saved + 1)); outcome="saved through the link inside the tree"
+    elif grep -q "leads out of the data tree" "$WORK/fl.err"; then refused=$((refused + 1)); outcome="refused and named: $(grep "leads out" "$WORK/fl.err" | head -n 1)"
+    else outcome="NOTHING SAID: $(head -n 1 "$WORK/fl.err")"
+    fi
+    echo "folders $what: $outcome"
+  done
+  echo "folders: $cases trees with folder links: $escaped wrote outside the tree, $refused refused and named, $saved saved inside through a link, $crashes crashes or stalls"
+}
+
 case "$part" in
   damage) run_damage ;;
   random) run_random ;;
@@ -391,5 +598,11 @@ case "$part" in
   memory) run_memory ;;
   hostile) run_hostile ;;
   numbers) run_numbers ;;
-  all) run_damage; run_random; run_kills; run_trees; run_display; run_memory; run_hostile; run_links; run_numbers ;;
+  cache) run_cache ;;
+  forms) run_forms ;;
+  fonts) run_fonts ;;
+  unreadable) run_unreadable ;;
+  folders) run_folders ;;
+  all) run_damage; run_random; run_kills; run_trees; run_display; run_memory; run_hostile; run_links; run_numbers
+       run_cache; run_forms; run_fonts; run_unreadable; run_folders ;;
 esac

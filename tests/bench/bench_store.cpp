@@ -61,10 +61,14 @@ std::string LevelFile()
         for (int i = 0; i < 625; ++i) {
             set->Append();
             XDataRecord* record = set->GetRecord();
-            record->FieldByName("ID")->SetValue(std::to_string(i));
-            record->FieldByName("TypeID")->SetValue(std::to_string(i % 11));
-            record->FieldByName("X")->SetValue(std::to_string(i % 25));
-            record->FieldByName("Y")->SetValue(std::to_string(i / 25));
+            auto put = [record](const char* name, int value) {
+                if (XDataField* field = record != nullptr ? record->FieldByName(name) : nullptr)
+                    field->SetValue(std::to_string(value));
+            };
+            put("ID", i);
+            put("TypeID", i % 11);
+            put("X", i % 25);
+            put("Y", i / 25);
         }
         auto options = std::make_unique<XDataTable>();
         options->SetName("LevelOptions");

@@ -17,6 +17,7 @@
 #include "host/Paths.h"
 #include "host/Xslt.h"
 #include "support/TestSupport.h"
+#include "support/StoreFields.h"
 
 #include <sys/wait.h>
 #include <unistd.h>
@@ -166,7 +167,7 @@ void BuildCatalog(XDatabase& database)
             set->Append();
             XDataRecord* record = set->GetRecord();
             for (size_t i = 0; i < row.size(); ++i)
-                record->FieldByName(wanted.columns[i].name)->SetValue(row[i]);
+                qmtest::SetField(record, wanted.columns[i].name, row[i]);
         }
         // The database owns the table; the data table only stood for it.
     }

@@ -14,6 +14,7 @@
 
 #include "host/Paths.h"
 #include "support/TestSupport.h"
+#include "support/StoreFields.h"
 
 #include <gtest/gtest.h>
 
@@ -169,18 +170,18 @@ TEST(XXMLModel, RecordSetCursorAndAppend)
     EXPECT_TRUE(set.Eof());
     for (int i = 0; i < 3; ++i)
         set.Append();
-    set.Current()->FieldByName("A")->SetValue("x");
+    qmtest::SetField(set.Current(), "A", "x");
     set.Append();
     EXPECT_FALSE(set.Eof());
     set.Next();
     EXPECT_TRUE(set.Eof());
-    EXPECT_EQ(set.GetRecord(2)->FieldByName("A")->GetValue(), "x");
-    EXPECT_EQ(set.GetRecord(3)->FieldByName("A")->GetValue(), "");
-    EXPECT_EQ(set.GetRecord(3)->FieldByName("B")->GetType(), 5);
+    EXPECT_EQ(qmtest::FieldValue(set.GetRecord(2), "A"), "x");
+    EXPECT_EQ(qmtest::FieldValue(set.GetRecord(3), "A"), "");
+    EXPECT_EQ(qmtest::FieldType(set.GetRecord(3), "B"), 5);
 
     std::unique_ptr<XXMLRecord> copy(set.GetRecord(2)->Clone());
-    EXPECT_EQ(copy->FieldByName("A")->GetValue(), "x");
-    EXPECT_EQ(copy->FieldByName("B")->GetType(), 5);
+    EXPECT_EQ(qmtest::FieldValue(copy.get(), "A"), "x");
+    EXPECT_EQ(qmtest::FieldType(copy.get(), "B"), 5);
 
     set.Clear();
     set.Append();
@@ -193,6 +194,32 @@ TEST(XXMLModel, RecordSetCursorAndAppend)
     XXMLRecordSet orphan(nullptr);
     orphan.Append();
     EXPECT_EQ(orphan.GetCount(), 0);
+}
+
+// Two walks over one record set, the inner one ending on the last record
+// while the outer one steps on: the outer walk still ends, and the cursor
+// stays at the end however often it is stepped.
+TEST(XXMLModel, WalkPastTheEndEnds)
+{
+    XXMLTable table;
+    table.AddField("A");
+    table.Prepare();
+    XXMLRecordSet& set = *table.GetRecordSet();
+    for (int i = 0; i < 3; ++i)
+        set.Append();
+    int outer = 0;
+    for (set.First(); !set.Eof() && outer < 10; set.Next()) {
+        ++outer;
+        for (set.First(); !set.Eof(); set.Next()) {
+        }
+    }
+    EXPECT_EQ(outer, 1);
+    for (int i = 0; i < 5; ++i)
+        set.Next();
+    EXPECT_TRUE(set.Eof());
+    EXPECT_EQ(set.Current(), nullptr);
+    set.Append();
+    EXPECT_EQ(set.Current(), set.GetRecord(3));
 }
 
 TEST(XXMLModel, DatabaseTablesAndNames)

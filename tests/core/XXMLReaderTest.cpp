@@ -12,6 +12,7 @@
 
 #include "host/Paths.h"
 #include "support/TestSupport.h"
+#include "support/StoreFields.h"
 
 #include <sys/resource.h>
 #include <sys/stat.h>
@@ -22,6 +23,7 @@
 #include <csignal>
 #include <cstring>
 #include <filesystem>
+#include <functional>
 #include <random>
 
 namespace fs = std::filesystem;
@@ -68,8 +70,9 @@ std::string ReadOutputs(const StoreTree& tree, const std::string& names, const s
     WriteBytes(tree.NativeFile("Forms\\dist.xml"), "not read");
     for (size_t i = 0; i < 5; ++i)
         WriteBytes(CacheFile(tree, "dist", kSheets[i]),
-                   XXSLQuery::EntryKey(tree.File("Forms\\dist.xml"), std::string("\\Default\\") + kSheets[i] + ".xsl") +
-                       outputs[i]);
+                   XXSLQuery::Entry(XXSLQuery::EntryKey(tree.File("Forms\\dist.xml"),
+                                                        std::string("\\Default\\") + kSheets[i] + ".xsl"),
+                                    outputs[i]));
     XDatabase db;
     if (!db.Open(tree.File("Forms\\dist.xml")))
         return "NOT OPENED";
@@ -155,7 +158,7 @@ void BuildRandom(XDatabase& db, std::mt19937& random)
         for (size_t r = random() % 5; r > 0; --r) {
             set->Append();
             for (const std::string& field : fields)
-                set->GetRecord()->FieldByName(field)->SetValue(RandomText(random, 6));
+                qmtest::SetField(set->GetRecord(), field, RandomText(random, 6));
         }
     }
 }
@@ -200,7 +203,8 @@ TEST(XXMLReader, CacheFilesHoldTheOutputsOfTheSourceAsItWas)
     for (size_t i = 0; i < 5; ++i) {
         std::string key = XXSLQuery::EntryKey(form, std::string("\\Default\\") + kSheets[i] + ".xsl");
         EXPECT_EQ(key.rfind(source + "sheet ", 0), 0u) << key;
-        EXPECT_EQ(qmtest::ReadWholeFile(CacheFile(tree, "form_MAIN", kSheets[i])), key + contents[i]) << kSheets[i];
+        EXPECT_EQ(qmtest::ReadWholeFile(CacheFile(tree, "form_MAIN", kSheets[i])), XXSLQuery::Entry(key, contents[i]))
+            << kSheets[i];
     }
     EXPECT_EQ(XXSLQuery::CacheFilePath(form, "\\Default\\get_table_ids.xsl"),
               tree.File("Cache\\form_MAIN_get_table_ids.tmp"));
@@ -241,6 +245,47 @@ TEST(XXMLReader, CacheFilesHoldTheOutputsOfTheSourceAsItWas)
     fs::remove(host::NativePath(form));
     XDatabase gone;
     EXPECT_FALSE(gone.Open(form));
+}
+
+// An entry whose key still matches but whose output was cut or changed is
+// not served: the file is read again, the entry made again, and one line
+// names it.
+TEST(XXMLReader, AnEntryThatDoesNotReadWholeIsMadeAgain)
+{
+    StoreTree tree("reader-cache-damaged");
+    std::string form = tree.File("Forms\\form_MAIN.xml");
+    WriteBytes(host::NativePath(form), CatalogBytes());
+    XDatabase direct;
+    direct.SetCacheMode(false);
+    ASSERT_TRUE(direct.Open(form));
+    struct Case {
+        const char* name;
+        const char* sheet;
+        std::function<std::string(std::string)> damage;
+    };
+    const Case cases[] = {
+        {"data sets cut short", "get_table_datasets", [](std::string e) { return e.substr(0, e.size() - 4); }},
+        {"names changed", "get_table_names", [](std::string e) { return e.replace(e.rfind("Tools"), 5, "Toolz"); }},
+        {"output line gone", "get_table_structures",
+         [](std::string e) {
+             return e.erase(e.find("output "), e.find('\n', e.find("output ")) + 1 - e.find("output "));
+         }},
+    };
+    for (const Case& c : cases) {
+        XDatabase first;
+        ASSERT_TRUE(first.Open(form)) << c.name;
+        std::string entry_path = CacheFile(tree, "form_MAIN", c.sheet);
+        std::string whole = qmtest::ReadWholeFile(entry_path);
+        WriteBytes(entry_path, c.damage(whole));
+        testing::internal::CaptureStderr();
+        XDatabase again;
+        ASSERT_TRUE(again.Open(form)) << c.name;
+        std::string err = testing::internal::GetCapturedStderr();
+        EXPECT_EQ(Describe(again), Describe(direct)) << c.name;
+        EXPECT_EQ(qmtest::ReadWholeFile(entry_path), whole) << c.name;
+        EXPECT_EQ(err, "quellmark: the cache entry " + entry_path + " does not read whole; it is made again\n")
+            << c.name;
+    }
 }
 
 // Entries are made by a sheet as it was: a sheet or a file it includes

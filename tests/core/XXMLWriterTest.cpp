@@ -11,6 +11,7 @@
 #include "core/XXMLDatabase.h"
 #include "core/XXMLRecordSet.h"
 #include "core/XXMLTable.h"
+#include "support/StoreFields.h"
 
 #include <gtest/gtest.h>
 
@@ -40,7 +41,7 @@ XDataTable* AddTable(XDatabase& db, const char* name, std::vector<const char*> f
         XDataSet* set = handed->GetDataSet();
         set->Append();
         for (size_t i = 0; i < values.size(); ++i)
-            set->GetRecord()->FieldByName(fields[i])->SetValue(values[i]);
+            qmtest::SetField(set->GetRecord(), fields[i], values[i]);
     }
     return handed;
 }
@@ -194,7 +195,7 @@ TEST(XXMLWriter, FieldNamesBeyondAsciiAreWrittenInUtf8AndUnkeptOnesAreNamed)
         ASSERT_NE(set->GetRecord(), nullptr) << c.name;
         XDataField* field = set->GetRecord()->FieldByName(c.field);
         EXPECT_EQ(field != nullptr ? field->GetValue() : "(none)", c.kept ? "v" : "(none)") << c.name;
-        EXPECT_EQ(set->GetRecord()->FieldByName("z")->GetValue(), "w") << c.name;
+        EXPECT_EQ(qmtest::FieldValue(set->GetRecord(), "z"), "w") << c.name;
     }
 }
 

@@ -122,6 +122,55 @@ TEST(FileBytes, ASaveFollowsALinkOnlyInsideTheDataTree)
     host::SetCurrentDirectory(host::BackslashPath(before));
 }
 
+// A save into the tree never leaves it through a folder link on its way,
+// whatever the segment; a folder link that stays inside is followed, and
+// a file named outside the tree (a tool's output) is written as named.
+TEST(FileBytes, ASaveIntoTheTreeNeverLeavesItThroughAFolderLink)
+{
+    std::string dir = qmtest::MakeScratchDir("save-through-folder-link");
+    const std::string tree = dir + "/tree";
+    fs::create_directories(dir + "/outside/deep");
+    fs::create_directories(tree + "/Real/Sub");
+    fs::create_directories(tree + "/Data");
+    fs::create_symlink(dir + "/outside", tree + "/Options");
+    fs::create_symlink(dir + "/outside", tree + "/Data/Link");
+    fs::create_symlink("Real", tree + "/Inside");
+    const std::string before = fs::current_path().string();
+    ASSERT_TRUE(host::SetCurrentDirectory(host::BackslashPath(tree)));
+    struct Case {
+        const char* name;
+        std::string path;    // the file saved
+        std::string written; // where the bytes land, "" for nowhere
+        std::string refused; // the folder named on stderr, "" for none
+    };
+    const Case cases[] = {
+        {"the file's folder", tree + "/Options/options.xml", "", tree + "/Options"},
+        {"a folder above it", tree + "/Options/deep/options.xml", "", tree + "/Options/deep"},
+        {"below a plain folder", tree + "/Data/Link/x.xml", "", tree + "/Data/Link"},
+        {"a relative path", "Options/relative.xml", "", "Options"},
+        {"a link that stays inside", tree + "/Inside/Sub/y.xml", tree + "/Real/Sub/y.xml", ""},
+        {"a file outside the tree", dir + "/outside/tool.xml", dir + "/outside/tool.xml", ""},
+    };
+    for (const Case& c : cases) {
+        testing::internal::CaptureStderr();
+        bool saved = host::WriteFileReplacing(host::BackslashPath(c.path), "new");
+        std::string said = testing::internal::GetCapturedStderr();
+        EXPECT_EQ(saved, !c.written.empty()) << c.name;
+        if (!c.written.empty())
+            EXPECT_EQ(qmtest::ReadWholeFile(c.written), "new") << c.name;
+        EXPECT_EQ(said.empty(), c.refused.empty()) << c.name << ": " << said;
+        if (!c.refused.empty()) {
+            EXPECT_NE(said.find("the folder " + c.refused + " leads out of the data tree through a link"),
+                      std::string::npos)
+                << c.name << ": " << said;
+            EXPECT_NE(host::LastRefusal().find(c.refused), std::string::npos) << c.name;
+        }
+    }
+    for (const auto& entry : fs::recursive_directory_iterator(dir + "/outside"))
+        EXPECT_EQ(entry.path().filename().string() == "tool.xml" || entry.is_directory(), true) << entry.path();
+    host::SetCurrentDirectory(host::BackslashPath(before));
+}
+
 // Cache entries are the program's own: no link is followed, even one
 // inside the tree.
 TEST(FileBytes, AWriteThatFollowsNoLinkReplacesEveryLink)

@@ -23,6 +23,50 @@ grep -qF "high-score file $WORK/t/HighScore/high_score.xml does not read; it is 
   "$WORK/err" || fail "the high-score line does not name the files with /: $(cat "$WORK/err")"
 keep "$WORK/damaged.png"
 
+# A file the player may not read is told so and left as it is, and no save
+# replaces it. As root every file reads, so the run is then the player's,
+# under another user.
+as_player() {
+  if [ "$(id -u)" -ne 0 ]; then "$@"; return; fi
+  setpriv --reuid=65534 --regid=65534 --clear-groups "$@"
+}
+if [ "$(id -u)" -ne 0 ] || command -v setpriv >/dev/null; then
+  T="$WORK/unreadable"
+  copy_tree "$T"
+  sed 's/Name="Options"/Name="HighScore"/' "$T/Options/defaults.xml" >"$T/HighScore/high_score.xml"
+  cp "$T/Options/options.xml" "$WORK/options_before"
+  cp "$T/HighScore/high_score.xml" "$WORK/scores_before"
+  mkdir "$WORK/player"
+  if [ "$(id -u)" -eq 0 ]; then
+    chmod 755 "$WORK" && chown -R 65534:65534 "$T" "$WORK/player"
+  fi
+  # The player's own files, which the player has made unreadable.
+  chmod 000 "$T/Options/options.xml" "$T/HighScore/high_score.xml"
+  # OK on the two notices; AUDIO SETUP, the music switch, APPLY: one save
+  # of the options.
+  printf '%s\n' '30 move 400 351' '32 press left' '34 release left' '44 press left' '46 release left' \
+    '120 move 400 191' '122 press left' '124 release left' '190 move 400 158' '192 press left' \
+    '194 release left' '260 move 300 282' '262 press left' '264 release left' '280 move 310 568' \
+    '282 press left' '284 release left' >"$WORK/save.txt"
+  as_player timeout -k 10 "$RUN_LIMIT" "$RUN" --root "$T" --frames 360 --input "$WORK/save.txt" \
+    --trace "$WORK/player/trace.txt" >"$WORK/out" 2>"$WORK/err"
+  STATUS=$?
+  chmod 644 "$T/Options/options.xml" "$T/HighScore/high_score.xml"
+  [ "$STATUS" -eq 0 ] || fail "unreadable: exit status $STATUS: $(cat "$WORK/err")"
+  for row in "options file $T/Options/options.xml cannot be read; it is left as it is and the defaults are used" \
+             "high-score file $T/HighScore/high_score.xml cannot be read; it is left as it is and the table starts empty" \
+             "the options could not be saved to $T/Options/options.xml: it cannot be read, so it is left as it is"; do
+    [ "$(grep -cF "$row" "$WORK/err")" -eq 1 ] || fail "unreadable: want once \"$row\": $(cat "$WORK/err")"
+  done
+  ! grep -q "DAMAGED\|does not read" "$WORK/err" "$WORK/player/trace.txt" || fail "unreadable: told as damaged: $(cat "$WORK/err")"
+  grep -q "notice OPTIONS FILE CANNOT BE READ" "$WORK/player/trace.txt" || fail "unreadable: not told on the screen"
+  cmp -s "$WORK/options_before" "$T/Options/options.xml" || fail "unreadable: the options file was replaced"
+  cmp -s "$WORK/scores_before" "$T/HighScore/high_score.xml" || fail "unreadable: the high-score file was replaced"
+  [ -z "$(ls "$T/Options" "$T/HighScore" | grep damaged)" ] || fail "unreadable: a file was kept aside"
+else
+  echo "unreadable files: no setpriv to run as a player; not checked"
+fi
+
 # Files the program only reads are never moved aside: a damaged settings
 # file of device 3 stays as it is, is named, and is named again next time.
 copy_tree "$WORK/d3"
@@ -46,8 +90,26 @@ cheat_scores() {
     '</Database>' >HighScore/high_score.xml
   printf '</Root>' >>HighScore/high_score.xml
 }
+# A first start fills the cache, so that its entries can be damaged.
+prime() { "$RUN" --root . --frames 5 >/dev/null 2>&1; }
+drop_width_field() { prime && sed -i '0,/<Field Name="Width"/{/<Field Name="Width"/d}' Cache/font_cache.xml; }
+cut_entry() { prime && head -c -10 "Cache/$1" >"Cache/$1.cut" && mv "Cache/$1.cut" "Cache/$1"; }
+tiny_png() {
+  python3 -c "import sys,zlib,struct
+c=lambda k,d: struct.pack('>I',len(d))+k+d+struct.pack('>I',zlib.crc32(k+d)&0xffffffff)
+sys.stdout.buffer.write(b'\x89PNG\r\n\x1a\n'+c(b'IHDR',struct.pack('>IIBBBBB',4,4,8,2,0,0,0))+c(b'IDAT',zlib.compress((b'\0'+b'\x50'*12)*4))+c(b'IEND',b''))" >"$1"
+}
 T="$WORK/kinds"
 rows=(
+  "font width cache|drop_width_field|--frames 60|the font width cache $T/Cache/font_cache.xml has a table "
+  "cache entry cut short|cut_entry form_MainForm_get_table_datasets.tmp|--frames 60|the cache entry $T/Cache/form_MainForm_get_table_datasets.tmp does not read whole; it is made again"
+  "font that is another picture|tiny_png Fonts/verdana_bold_24.eng|--frames 60|the font $T/Fonts/verdana_bold_24.eng is a picture of 4 x 4, not a strip of 95 glyphs of 24 pixels; it is left out"
+  "font link loop|rm Fonts/verdana_bold_24.eng; ln -s loop.eng Fonts/verdana_bold_24.eng; ln -s verdana_bold_24.eng Fonts/loop.eng|--frames 60|the font $T/Fonts/verdana_bold_24.eng is a loop of symbolic links; it is left out"
+  "options without Value|sed -i '/<Field Name=\"Value\"/d' Options/options.xml|--frames 60|the options file $T/Options/options.xml does not read; it is kept as $T/Options/options.xml.damaged and the defaults are used"
+  "environment.xml folder|rm environment.xml; mkdir environment.xml|--frames 5|environment.xml is not a regular file in $T"
+  "environment.xml link loop|rm environment.xml; ln -s environment.xml environment.xml|--frames 5|environment.xml is a loop of symbolic links in $T"
+  "config3d.xml FIFO|rm Options/config3d.xml; mkfifo Options/config3d.xml|--device 3 --frames 5|the settings file of device 3, $T/Options/config3d.xml, is not a regular file"
+  "style sheet include|truncate -s 200M XXMLDatabase/Default/escape.xsl|--frames 60|the style sheet $T/XXMLDatabase/Default/escape.xsl is larger than 4 MB (included by $T/XXMLDatabase/Default/get_database_name.xsl)"
   "font|cut 900 Fonts/verdana_bold_24.eng|--frames 60|the font $T/Fonts/verdana_bold_24.eng does not read as a picture; it is left out"
   "font gone|rm Fonts/verdana_bold_24.eng|--frames 60|the font $T/Fonts/verdana_bold_24.eng is missing; it is left out"
   "picture|cut 100 Textures/panel.bmp|--frames 60|the picture $T/Textures/panel.bmp does not read as a picture; it is left out"
@@ -63,13 +125,14 @@ for row in "${rows[@]}"; do
   (cd "$T" && eval "$damage") || fail "$name: the damage failed"
   run --root "$T" $arguments
   grep -qF "$want" "$WORK/err" || fail "$name: stderr does not say \"$want\": $(cat "$WORK/err")"
-  if [ "$name" = "style sheet" ]; then
+  if [ "${name#style sheet}" != "$name" ]; then
     # The sheet is the one cause named; what follows says what it costs
     # (the main menu cannot be built), blaming no other file.
     head -1 "$WORK/err" | grep -qF "$want" || fail "$name: the first line is not the sheet's: $(cat "$WORK/err")"
     ! grep -qE 'defaults\.xml|background|picture' "$WORK/err" || fail "$name: blames another file: $(cat "$WORK/err")"
   else
-    [ "$(grep -c . "$WORK/err")" -eq 1 ] || [ "$name" = "render device" ] || fail "$name: want one line: $(cat "$WORK/err")"
+    [ "$(grep -c . "$WORK/err")" -eq 1 ] || [ "${name#render device}" != "$name" ] || [ "${name#config3d}" != "$name" ] ||
+      fail "$name: want one line: $(cat "$WORK/err")"
   fi
   ! grep -qF "${T//\//\\}" "$WORK/err" || fail "$name: a path with \\: $(cat "$WORK/err")"
 done

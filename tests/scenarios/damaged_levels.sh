@@ -38,6 +38,7 @@ width_30|sed:s/SizeX="[0-9]*"/SizeX="30"/|field SizeX "30" is outside 1..25
 gravitation|sed:s/gb_down/gb_sideways/|field Gravitation
 no_header|sed:s/Name="LevelOptions"/Name="Options"/|table LevelOptions is missing
 no_rows|sed:s/Table Name="Level"/Table Name="Rows"/|table Level is missing
+piece_range|sed:s/ID="1" TypeID="7" X="1" Y="1"/ID="99" TypeID="7" X="1" Y="1"/|/Levels/level_1.xml: the .* at 1,1 has the
 CASES
 
 # Without a main menu there is no way on: the notice says so, and closing
@@ -51,7 +52,8 @@ while IFS='|' read -r name how close says; do
   esac
   { echo "100 shot $WORK/form_$name.png"; eval "$close"; } >"$WORK/input.txt"
   run --root "$t" --frames 600 --input "$WORK/input.txt" --trace "$WORK/trace.txt"
-  [ "$STATUS" -eq 0 ] || fail "$name: exit status $STATUS: $(cat "$WORK/err")"
+  # Ended by closing the notice, as a failed start.
+  [ "$STATUS" -eq 1 ] || fail "$name: exit status $STATUS: $(cat "$WORK/err")"
   grep -q "^[0-9]* notice CANNOT SHOW MAIN$" "$WORK/trace.txt" || fail "$name: no notice: $(grep notice "$WORK/trace.txt")"
   grep -q "$says" "$WORK/err" || fail "$name: want \"$says\": $(cat "$WORK/err")"
   grep -q "the main menu could not be built; the game ends" "$WORK/err" || fail "$name: the end is not said: $(cat "$WORK/err")"

@@ -69,15 +69,20 @@ keep "$WORK/editor_1024x768.png"
 # the name "level_1", Save is refused and the played level stays whole.
 copy_tree "$WORK/tree_played"
 MINUS=12 SHIFT=42 ONE=2 L=38 V=47
+# The name edit clicked at F, and "level_1" typed into it.
+name_level_1() {
+  local f="$1"
+  click "$f" 43 535
+  keys $((f + 6)) $END $BACKSPACE $BACKSPACE $BACKSPACE $BACKSPACE $L $E $V $E $L
+  echo "$((f + 30)) keydown $SHIFT"; echo "$((f + 31)) keydown $MINUS"; echo "$((f + 32)) keyup $MINUS"; echo "$((f + 33)) keyup $SHIFT"
+  keys $((f + 36)) $ONE
+}
 {
   click 60 400 130                      # NEW GAME
   click 300 650 553                     # MAIN MENU
   click 340 293 351                     # YES
   click 400 400 282                     # EDITOR
-  click 440 43 535                      # the name edit
-  keys 446 $END $BACKSPACE $BACKSPACE $BACKSPACE $BACKSPACE $L $E $V $E $L
-  echo "470 keydown $SHIFT"; echo "471 keydown $MINUS"; echo "472 keyup $MINUS"; echo "473 keyup $SHIFT"
-  keys 476 $ONE
+  name_level_1 440
   click 490 231 550                     # Save
   echo "500 shot $WORK/editor_after_play.png"
 } >"$WORK/input_played.txt"
@@ -88,4 +93,20 @@ run --root "$WORK/tree_played" --frames 510 --input "$WORK/input_played.txt" --t
   fail "after play: screens $(grep " screen " "$WORK/trace_played.txt")"
 cmp -s "$WORK/level_1_before.xml" "$WORK/tree_played/Levels/level_1.xml" || fail "Save after play changed level_1: $(cat "$WORK/tree_played/Levels/level_1.xml")"
 keep "$WORK/editor_after_play.png"
+
+# A level with a piece out of range: Load says why, on the status line and
+# on stderr, naming the file with "/".
+copy_tree "$WORK/tree_range"
+sed -i 's/ID="1" TypeID="7" X="1" Y="1"/ID="99" TypeID="7" X="1" Y="1"/' "$WORK/tree_range/Levels/level_1.xml"
+{
+  click 30 400 282                      # EDITOR
+  name_level_1 60
+  click 110 281 550                     # Load
+  echo "300 shot $WORK/editor_out_of_range.png"
+} >"$WORK/input_range.txt"
+run --root "$WORK/tree_range" --frames 310 --input "$WORK/input_range.txt"
+[ "$STATUS" -eq 0 ] || fail "out of range: exit status $STATUS: $(cat "$WORK/err")"
+grep -q "^quellmark: the editor cannot read level_1: $WORK/tree_range/Levels/level_1.xml: the .* at 1,1 has the .* 99, not one of" \
+  "$WORK/err" || fail "out of range: the reason is not said: $(cat "$WORK/err")"
+keep "$WORK/editor_out_of_range.png"
 echo "ok"

@@ -10,7 +10,7 @@ printf '%s\n' '60 move 400 191' '62 press left' '64 release left' '130 move 400 
   '222 press left' '224 release left' >"$WORK/save.txt"
 printf '60 move 400 130\n62 press left\n64 release left\n' >"$WORK/newgame.txt"
 mine="$WORK/outside/mine.txt"
-outside_sum() { md5sum "$WORK/outside/"* 2>/dev/null | sort; }
+outside_sum() { find "$WORK/outside" -type f -exec md5sum {} + 2>/dev/null | sort; }
 music_off() { grep -q 'Name="Main\\Options\\Audio\\Music" Value="false"' "$1"; }
 
 T="$WORK/t"
@@ -27,11 +27,14 @@ cases=(
   "picture FIFO|rm Textures/panel.bmp; mkfifo Textures/panel.bmp|newgame|the picture $T/Textures/panel.bmp is not a regular file; it is left out"
   "font of 200 MB|truncate -s 200M Fonts/verdana_14.eng|newgame|the font $T/Fonts/verdana_14.eng is larger than 24 MB; it is left out"
   "picture of 200 MB|truncate -s 200M Textures/panel.bmp|newgame|the picture $T/Textures/panel.bmp is larger than 24 MB; it is left out"
-  "form of huge panels|python3 $WORK/panels.py Forms/form_MainForm.xml|newgame|form file $T/Forms/form_MainForm.xml: P3 is 8192 x 8192, larger than a control may be (2048 x 2048); 2048 x 2048 is used"
+  "form of huge panels|python3 $WORK/panels.py Forms/form_MainForm.xml 1|newgame|form file $T/Forms/form_MainForm.xml: P0 is 8192 x 8192, larger than a control may be (2048 x 2048); 2048 x 2048 is used"
+  "options folder link out|cp -r Options $WORK/outside/Options; rm -r Options; ln -s $WORK/outside/Options Options|save|the folder $T/Options leads out of the data tree through a link (to $WORK/outside/Options); nothing is saved there"
+  "cache folder link out|mkdir $WORK/outside/Cache; rm -r Cache; ln -s $WORK/outside/Cache Cache|newgame|the folder $T/Cache leads out of the data tree through a link (to $WORK/outside/Cache); nothing is saved there"
+  "list of its own table|sed -i 's/Items=\"MainFormItems\"/Items=\"D_Lists\"/' Forms/form_MainForm.xml|newgame|form file $T/Forms/form_MainForm.xml: MenuList names its own table D_Lists as its Items table"
 )
 cat >"$WORK/panels.py" <<'PY'
 import sys
-rows = "".join(f'<Record Height="8192" Left="{i}" Name="P{i}" Owner="XDesktop" Top="1" Type="xct_panel" Visible="true" Width="8192" ZOrder="{i + 1}" />\n' for i in range(6))
+rows = "".join(f'<Record Height="8192" Left="{i}" Name="P{i}" Owner="XDesktop" Top="1" Type="xct_panel" Visible="true" Width="8192" ZOrder="{i + 1}" />\n' for i in range(int(sys.argv[2])))
 open(sys.argv[1], "w").write('<?xml version="1.0" ?><Root>\n<Database Name="MainForm">\n<Table Name="A_Panels" ID="1">\n'
     '<Structure Name="A_PanelsStructure">\n' + "".join(f'<Field Name="{n}" Type="{t}"/>\n' for n, t in [
     ("Height", "xdtInteger"), ("Left", "xdtInteger"), ("Name", "xdtString"), ("Owner", "xdtString"), ("Top", "xdtInteger"),
@@ -58,9 +61,27 @@ for row in "${cases[@]}"; do
       [ "$(outside_sum)" = "$before" ] || fail "$name: the file outside the tree changed"
       [ ! -L "$T/Options/options.xml" ] || fail "$name: the link stayed"
       music_off "$T/Options/options.xml" || fail "$name: the options were not saved in the tree" ;;
+    "options folder link out")
+      [ "$(outside_sum)" = "$before" ] || fail "$name: a file outside the tree changed"
+      [ -z "$(ls "$WORK/outside/Options" | grep -v '^options.xml$\|^defaults.xml$\|^config3d.xml$')" ] ||
+        fail "$name: something was made outside the tree: $(ls "$WORK/outside/Options")"
+      grep -q "notice OPTIONS NOT SAVED" "$WORK/trace.txt" || fail "$name: the player was not told" ;;
+    "cache folder link out")
+      [ -z "$(ls -A "$WORK/outside/Cache")" ] || fail "$name: the cache was written outside: $(ls "$WORK/outside/Cache")" ;;
     *) [ "$(outside_sum)" = "$before" ] || fail "$name: the file outside the tree changed: $(cat "$mine")" ;;
   esac
 done
+
+# A form whose controls ask for more canvas than a form may take in all is
+# not loaded, and says what it asks; the game ends as a failed start.
+T="$WORK/budget"
+copy_tree "$T"
+python3 "$WORK/panels.py" "$T/Forms/form_MainForm.xml" 6
+run --root "$T" --frames 300 --trace "$WORK/trace.txt"
+[ "$STATUS" -eq 1 ] || fail "budget: exit status $STATUS: $(cat "$WORK/err")"
+grep -qF "form file $T/Forms/form_MainForm.xml asks for 25165824 pixels of control canvases, more than a form may take (12582912); it is not loaded" \
+  "$WORK/err" || fail "budget: the form is not named: $(cat "$WORK/err")"
+grep -q "notice CANNOT SHOW MAIN" "$WORK/trace.txt" || fail "budget: the player was not told"
 
 # A link inside the tree is still followed: the file it leads to is saved.
 T="$WORK/inside"

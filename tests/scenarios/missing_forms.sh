@@ -38,7 +38,8 @@ CASES
 copy_tree "$WORK/t_main"
 rm "$WORK/t_main/Forms/form_MainForm.xml"
 run --root "$WORK/t_main" --frames 60 --trace "$WORK/trace.txt" --shot "50:$WORK/missing_MainForm.png"
-[ "$STATUS" -eq 0 ] || fail "MainForm: exit status $STATUS: $(cat "$WORK/err")"
+# A run without its main menu is a failed start.
+[ "$STATUS" -eq 1 ] || fail "MainForm: exit status $STATUS: $(cat "$WORK/err")"
 grep -q "^[0-9]* notice CANNOT SHOW MAIN$" "$WORK/trace.txt" || fail "MainForm: not told"
 grep -q "^quellmark: form file $WORK/t_main/Forms/form_MainForm.xml is missing$" "$WORK/err" || fail "MainForm: $(cat "$WORK/err")"
 keep "$WORK/missing_MainForm.png"

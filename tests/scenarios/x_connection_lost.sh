@@ -1,6 +1,7 @@
 # The game on a virtual X server whose connection goes away under it (the
 # client killed as xdotool windowkill and xkill do, also while the game is
-# writing to it, the server ended), bare and under openbox: the game ends
+# writing to it, the server ended) or whose window another client destroys
+# (xdotool windowclose), bare and under openbox: the game ends
 # within moments with one line on stderr, leaves no process behind and no
 # file half written.
 source "$(dirname "$0")/runner.bash"
@@ -33,6 +34,7 @@ while read -r tag wm how; do
   case "$how" in
     windowkill) xdotool windowkill "$window" ;;
     xkill) xkill -id "$window" >/dev/null ;;
+    windowclose) xdotool windowclose "$window" ;;
     # Held by the debugger as it enters a write to the server (a pointer
     # move makes it draw), the game is cut off, then let go into that write.
     writing)
@@ -56,8 +58,10 @@ while read -r tag wm how; do
   stop_display
   [ "$status" -ne 0 ] && [ "$status" -lt 128 ] || fail "$tag: exit status $status"
   [ "$(wc -l <"$dir/err")" -eq 1 ] || fail "$tag: stderr: $(cat "$dir/err")"
-  grep -q '^quellmark: the connection to the X display ":[0-9]*" was lost$' "$dir/err" ||
-    fail "$tag: stderr: $(cat "$dir/err")"
+  want='^quellmark: the connection to the X display ":[0-9]*" was lost$'
+  [ "$how" != windowclose ] ||
+    want='^quellmark: the X display ":[0-9]*" refused a request of the game (BadWindow (invalid Window parameter)); the game ends$'
+  grep -q "$want" "$dir/err" || fail "$tag: stderr: $(cat "$dir/err")"
   [ "$(written "$dir/tree")" = "$before" ] || fail "$tag: the saved files changed"
   ! find "$dir/tree" -name '*.new-*' | grep -q . || fail "$tag: a temporary was left"
 done <<'CASES'
@@ -65,6 +69,7 @@ bare_windowkill - windowkill
 bare_xkill - xkill
 bare_writing - writing
 bare_server - server
+bare_windowclose - windowclose
 wm_windowkill wm windowkill
 wm_server wm server
 CASES

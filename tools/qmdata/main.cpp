@@ -210,7 +210,10 @@ std::string BuildTable(XDatabase& db, const Json& source, size_t index)
             const Json& value = record[k++];
             if (!value.is_string())
                 return where + ": record values must be texts";
-            row->FieldByName(field_name)->SetValue(StoreBytes(value));
+            XDataField* field = row != nullptr ? row->FieldByName(field_name) : nullptr;
+            if (field == nullptr)
+                return where + ": a record could not be added";
+            field->SetValue(StoreBytes(value));
         }
     }
     return {};
