@@ -197,10 +197,10 @@ PixelImage Teleports()
     return page;
 }
 
-// The name of a key the options start with, from the tree's defaults.
-std::string DefaultKeyName(const std::string& out, const std::string& action)
+// The name of a key the options start with, from the shipped defaults.
+std::string DefaultKeyName(const std::string& action)
 {
-    std::ifstream in(out + "/Options/defaults.xml", std::ios::binary);
+    std::ifstream in(QM_DEFAULT_OPTIONS, std::ios::binary);
     std::ostringstream text;
     text << in.rdbuf();
     std::smatch found;
@@ -208,21 +208,21 @@ std::string DefaultKeyName(const std::string& out, const std::string& action)
     std::regex record("Name=\"Main\\\\Options\\\\Controller\\\\" + action + "\" Value=\"([0-9]+)\"");
     std::string name = std::regex_search(all, found, record) ? IKeyboardDevice::KeyName(std::stoi(found[1])) : "";
     if (name.empty()) {
-        std::fprintf(stderr, "%s/Options/defaults.xml names no %s key\n", out.c_str(), action.c_str());
+        std::fprintf(stderr, "%s names no %s key\n", QM_DEFAULT_OPTIONS, action.c_str());
         CountFailure();
     }
     return name;
 }
 
-PixelImage Controls(const std::string& out)
+PixelImage Controls()
 {
     PixelImage page = Page();
     Writer w(page);
     w.Title("CONTROLS", 4);
     IKeyboardDevice::InitCodeMap();
-    std::string left = DefaultKeyName(out, "Left"), right = DefaultKeyName(out, "Right");
-    std::string up = DefaultKeyName(out, "Up"), down = DefaultKeyName(out, "Down");
-    std::string select = DefaultKeyName(out, "Select");
+    std::string left = DefaultKeyName("Left"), right = DefaultKeyName("Right");
+    std::string up = DefaultKeyName("Up"), down = DefaultKeyName("Down");
+    std::string select = DefaultKeyName("Select");
     struct Row {
         std::string key;
         const char* what;
@@ -274,7 +274,7 @@ void MakeHelpPages(const std::string& out)
     Save(out, "Help/help_1.bmp", Goal());
     Save(out, "Help/help_2.bmp", PiecesPage());
     Save(out, "Help/help_3.bmp", Teleports());
-    Save(out, "Help/help_4.bmp", Controls(out));
+    Save(out, "Help/help_4.bmp", Controls());
     Save(out, "Help/help_5.bmp", About());
 }
 
