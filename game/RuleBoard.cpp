@@ -708,21 +708,6 @@ bool RuleBoard::RunUntilQuiet(int32_t max_frames)
     return false;
 }
 
-std::string RuleBoard::RestKey() const
-{
-    std::string key;
-    for (int32_t y = 0; y < this->size_y; ++y)
-        for (int32_t x = 0; x < this->size_x; ++x) {
-            const RuleCell* cell = CellAt(x, y);
-            key += static_cast<char>('A' + (cell != nullptr ? cell->kind : 20));
-            key += static_cast<char>('0' + (cell != nullptr ? cell->param % 40 : 0));
-            key += (cell != nullptr && cell->movable) ? 'm' : '-';
-        }
-    for (const auto& [colour, done] : this->delivered)
-        key += done ? '+' : '.';
-    return key;
-}
-
 std::vector<std::pair<int32_t, int32_t>> RuleBoard::PlayerPieces() const
 {
     std::vector<std::pair<int32_t, int32_t>> pieces;

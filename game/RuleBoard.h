@@ -188,9 +188,6 @@ public:
     void SetScore(int32_t value) { this->score = value; }
     int64_t GetFrame() const { return this->frame; }
     void SetObserver(RuleObserver* x_observer) { this->observer = x_observer; }
-    // A compact text of every square's kind, parameter and movable flag and
-    // the delivered colours: equal for boards that play alike at rest.
-    std::string RestKey() const;
     // The squares of the pieces the player may move now.
     std::vector<std::pair<int32_t, int32_t>> PlayerPieces() const;
 

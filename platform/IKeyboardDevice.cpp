@@ -59,6 +59,22 @@ int16_t IKeyboardDevice::CharFromKeyCode(uint16_t key_code)
     return -1;
 }
 
+std::string IKeyboardDevice::KeyName(int32_t code)
+{
+    switch (code) {
+    case 0: return "";
+    case 203: return "ARROW LEFT";
+    case 205: return "ARROW RIGHT";
+    case 200: return "ARROW UP";
+    case 208: return "ARROW DOWN";
+    default: break;
+    }
+    int16_t c = CharFromKeyCode(static_cast<uint16_t>(code & 0xFFFF));
+    if (c < 0)
+        return "";
+    return c == ' ' ? "SPACE" : std::string(1, static_cast<char>(c));
+}
+
 const IKeyboardDevice::CodeRow& IKeyboardDevice::GetCodeRow(int row)
 {
     static const CodeRow none{0, 0, 0};

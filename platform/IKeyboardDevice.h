@@ -7,6 +7,7 @@
 #include "platform/IDevice.h"
 
 #include <cstdint>
+#include <string>
 
 class IKeyboardDevice : public IInputDevice {
 public:
@@ -27,5 +28,8 @@ public:
     static int16_t GlyphFromChar(int16_t character);
     // The character of the first row with that key code; -1 when none.
     static int16_t CharFromKeyCode(uint16_t key_code);
+    // The name a key is shown by ("ARROW LEFT", "SPACE", "A"); "" for 0 and
+    // for a code without a name.
+    static std::string KeyName(int32_t code);
     static const CodeRow& GetCodeRow(int row);
 };

@@ -108,19 +108,7 @@ ControllerSetupScreen::ControllerSetupScreen(XControl* parent) : ControllerForm(
 
 std::string ControllerSetupScreen::ControllerKeyName(int32_t code)
 {
-    switch (code) {
-    case 0: return "";
-    case 203: return "ARROW LEFT";
-    case 205: return "ARROW RIGHT";
-    case 200: return "ARROW UP";
-    case 208: return "ARROW DOWN";
-    default: break;
-    }
-    int16_t c = IKeyboardDevice::CharFromKeyCode(static_cast<uint16_t>(code & 0xFFFF));
-    if (c < 0) {
-        return "";
-    }
-    return c == ' ' ? "SPACE" : std::string(1, static_cast<char>(c));
+    return IKeyboardDevice::KeyName(code);
 }
 
 bool ControllerSetupScreen::ControllerKeyIsFree(int32_t code) const

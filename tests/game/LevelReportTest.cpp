@@ -2,6 +2,7 @@
 // set are compared.
 #include "tools/authoring/LevelReport.h"
 #include "tools/authoring/LevelSolver.h"
+#include "game/RuleBoard.h"
 
 #include <gtest/gtest.h>
 
@@ -283,7 +284,8 @@ TEST(LevelReport, TimeFollowsTheDifficultyAndTightensByGroup)
         const char* problem;
     };
     // A 10 s replay of 5 moves: 30 s and a group's allowance a move, times
-    // (1 + dead share - half the aimless wins), within 15% or 5 s.
+    // (1 + dead share - half the aimless wins), within 15% or 5 s; a minute
+    // more where more than 80% of the states are dead.
     const Case cases[] = {
         {48, 10, 0, 0, 15, ""}, // 10 + 20 + 5 x 3.6
         {41, 10, 0, 0, 15, ""},
@@ -292,8 +294,11 @@ TEST(LevelReport, TimeFollowsTheDifficultyAndTightensByGroup)
         {57, 10, 5, 0, 15, ""}, // half the states dead: 30 + 18 x 1.5
         {48, 10, 5, 0, 15, "Time 48 s is short of its budget of 57 s"},
         {39, 10, 0, 100, 15, ""}, // the aimless player always wins: 30 + 18 x 0.5
-        {50, 10, 0, 0, 5, ""},    // 30 + 5 x 4 in the first group
-        {42, 10, 0, 0, 45, ""},   // 30 + 5 x 2.4 in the last
+        {62, 10, 8, 0, 15, ""},   // 80% dead: 30 + 18 x 1.8
+        {124, 10, 9, 0, 15, ""},  // 90% dead: a minute more, 90 + 18 x 1.9
+        {64, 10, 9, 0, 15, "Time 64 s is short of its budget of 124 s"},
+        {50, 10, 0, 0, 5, ""},  // 30 + 5 x 4 in the first group
+        {42, 10, 0, 0, 45, ""}, // 30 + 5 x 2.4 in the last
         {50, 10, 0, 0, 45, "Time 50 s is beyond its budget of 42 s"},
     };
     for (const Case& c : cases) {
@@ -381,6 +386,7 @@ TEST(LevelReport, EveryPieceActsAndTheBoardFitsTheIdea)
         int32_t unentered;
         double orders;
         const char* problem; // "" for none
+        int32_t colours = 1;
     };
     const Case cases[] = {
         {"a first-group level may play itself", 5, 90, 12, 6, 900, ""},
@@ -390,6 +396,11 @@ TEST(LevelReport, EveryPieceActsAndTheBoardFitsTheIdea)
         {"a third of the board unused", 15, 0, 12, 5, 1, "5 of 12 open squares are never entered"},
         {"a big board with an unused room", 25, 0, 40, 9, 1, "9 of 40 open squares are never entered"},
         {"parts that do not depend on each other", 45, 0, 12, 0, 501, "501 shortest move orders"},
+        {"two colours that interleave freely", 25, 0, 12, 0, 13,
+         "13 shortest move orders: the colours do not depend on each other", 2},
+        {"two colours that depend on each other", 25, 0, 12, 0, 12, "", 2},
+        {"one colour may be played in many orders", 25, 0, 12, 0, 100, ""},
+        {"a first-group level of two colours", 5, 0, 12, 0, 100, "", 2},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.what);
@@ -399,6 +410,7 @@ TEST(LevelReport, EveryPieceActsAndTheBoardFitsTheIdea)
         report.open_squares = c.open;
         report.unentered = c.unentered;
         report.shortest_orders = c.orders;
+        report.colours = c.colours;
         CheckPlay(report, c.number);
         if (std::string(c.problem).empty())
             EXPECT_TRUE(report.problems.empty()) << report.problems.front();
@@ -407,6 +419,88 @@ TEST(LevelReport, EveryPieceActsAndTheBoardFitsTheIdea)
             EXPECT_TRUE(HasProblem(report, c.problem)) << (report.problems.empty() ? "" : report.problems[0]);
         }
     }
+}
+
+TEST(LevelReport, APieceWithoutAJob)
+{
+    struct Case {
+        const char* what;
+        const char* text;
+        std::vector<std::string> jobless;
+    };
+    const Case cases[] = {
+        {"spheres that bar the way until they match",
+         "time 60\ngrid\n" A_GRID "moves\n4,1 L\n1,1 R\n2,1 R\n3,1 R\n4,1 R\n",
+         {}},
+        // A block bridges the pit as well; an empty square lets the diamond in.
+        {"a fire that bridges a pit",
+         "time 60\ngrid\n#0#0#0#0#0#0\n#0d1......#0\n#0#0ff#0..#0\n#0#0#0#0U1#0\n#0#0#0#0#0#0\n"
+         "moves\n1,1 R\n2,1 R\n3,1 R\n",
+         {"Fire 0 at 2,2 as a block"}},
+        // A sphere on a ledge that can only drop in the diamond's way.
+        {"a sphere that only spoils",
+         "time 60\ngrid\n#0#0#0#0#0#0#0\n#0#0#0#0#0o2#0\n#0d1......#0#0\n#0#0#0#0..#0#0\n#0#0#0#0U1#0#0\n"
+         "#0#0#0#0#0#0#0\nmoves\n1,2 R\n2,2 R\n3,2 R\n",
+         {"Sphere 2 at 5,1 as a block", "Sphere 2 at 5,1 as an empty square"}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        Authored a = Parse(c.text);
+        LevelReport report = ReportLevel(a.level, a.moves, ReportLimits{});
+        EXPECT_EQ(report.jobless, c.jobless);
+        CheckPlay(report, 15);
+        for (const std::string& piece : c.jobless)
+            EXPECT_TRUE(HasProblem(report, "no job: " + piece)) << piece;
+        report.problems.clear();
+        CheckPlay(report, 5); // a teaching level is not asked
+        EXPECT_FALSE(HasProblem(report, "no job"));
+    }
+}
+
+TEST(LevelReport, AStateIsWhatThePlayerSees)
+{
+    // Either sphere may step to the other: the two pairs vanish on other
+    // squares, and the row left behind looks the same.
+    Authored a = Parse("time 60\ngrid\n" A_GRID "moves\n4,1 L\n");
+    auto rest_after = [&a](const std::vector<LevelMove>& moves) {
+        RuleBoard board;
+        BuildRuleBoard(a.level, board);
+        EXPECT_TRUE(board.RunUntilQuiet(5000));
+        for (const LevelMove& m : moves) {
+            EXPECT_TRUE(board.FrameWithMove(m.x, m.y, m.direction));
+            EXPECT_TRUE(board.RunUntilQuiet(5000));
+        }
+        return RestingKey(board);
+    };
+    struct Case {
+        const char* what;
+        std::vector<LevelMove> first;
+        std::vector<LevelMove> second;
+        bool same;
+    };
+    const Case cases[] = {
+        {"a pair vanished on other squares", {{4, 1, DirLeft}}, {{2, 1, DirRight}}, true},
+        {"the diamond walked over the squares a pair left",
+         {{4, 1, DirLeft}, {1, 1, DirRight}, {2, 1, DirRight}},
+         {{2, 1, DirRight}, {1, 1, DirRight}, {2, 1, DirRight}},
+         true},
+        {"the diamond stands elsewhere", {{4, 1, DirLeft}, {1, 1, DirRight}}, {{4, 1, DirLeft}}, false},
+        {"a sphere stands elsewhere", {{4, 1, DirRight}}, {}, false},
+        {"the diamond delivered",
+         {{4, 1, DirLeft}, {1, 1, DirRight}, {2, 1, DirRight}, {3, 1, DirRight}},
+         {{4, 1, DirLeft}, {1, 1, DirRight}, {2, 1, DirRight}, {3, 1, DirRight}, {4, 1, DirRight}},
+         false},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        EXPECT_EQ(rest_after(c.first) == rest_after(c.second), c.same);
+    }
+    // Every board the player can tell apart, once: the start; one sphere
+    // on the collector with the diamond left of the other in the row (six
+    // ways); the spheres gone with the diamond on one of four squares; the
+    // diamond home.
+    LevelReport report = ReportLevel(a.level, {}, ReportLimits{});
+    EXPECT_EQ(report.rest_states, 12);
 }
 
 } // namespace

@@ -9,7 +9,9 @@
 # each group of its pieces (the shortest solution is longer or gone
 # without it), and the first ten each single piece; no piece is inert.
 # Past the first ten the aimless player seldom wins, the board holds few
-# squares the solution never enters and the parts depend on each other.
+# squares the solution never enters, the parts and the colours depend on
+# each other, and every stone, fire, bubble, sphere and teleport end has a
+# job (a block or an empty square in its place changes the solution).
 # The runnable tree ships the level files without their texts and
 # solutions.
 set -euo pipefail

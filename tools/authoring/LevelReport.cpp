@@ -496,6 +496,26 @@ LevelReport ReportLevel(const LevelData& level, const std::vector<LevelMove>& mo
             if (ShortestLength(walled, limits) == report.shortest)
                 report.inert.push_back(ReportPiece{row.x, row.y, kind, row.id});
         }
+    // A piece has a job when a block, and an empty square, in its place
+    // each change whether or in how many moves the level solves.
+    if (limits.lessons && report.shortest > 0)
+        for (const LevelRow& row : level.rows) {
+            int32_t kind = KindOfTypeId(row.type_id);
+            if (kind != Stone && kind != Fire && kind != Bubble && kind != Sphere && kind != TeleportSource &&
+                kind != TeleportDestination)
+                continue;
+            for (int32_t instead : {static_cast<int32_t>(Block), static_cast<int32_t>(Fly)}) {
+                LevelData changed = level;
+                for (LevelRow& r : changed.rows)
+                    if (r.x == row.x && r.y == row.y) {
+                        r.type_id = instead == Block ? TypeIdOfKind(Block) : 0;
+                        r.id = 0;
+                    }
+                if (ShortestLength(changed, limits) == report.shortest)
+                    report.jobless.push_back(PieceText(ReportPiece{row.x, row.y, kind, row.id}) +
+                                             (instead == Block ? " as a block" : " as an empty square"));
+            }
+        }
     RuleBoard greedy;
     BuildRuleBoard(level, greedy);
     report.greedy_completes =
@@ -606,7 +626,8 @@ double TimeBudget(const LevelReport& report, int32_t number)
     double replay = static_cast<double>(report.replay_frames) * RuleBoard::kFrameMs / 1000.0;
     double dead = report.live_states > 0 ? static_cast<double>(report.dead_states) / report.live_states : 0.0;
     double difficulty = 1.0 + dead - report.aimless_percent / 200.0;
-    return replay + kThinkBase + kThinkTenthsPerMove[GroupOf(number)] / 10.0 * report.moves * difficulty;
+    double hard = dead * 100.0 > kHardDeadPercent ? kHardThinkSeconds : 0.0;
+    return replay + kThinkBase + hard + kThinkTenthsPerMove[GroupOf(number)] / 10.0 * report.moves * difficulty;
 }
 
 void CheckTime(LevelReport& report, int32_t number)
@@ -641,6 +662,11 @@ void CheckPlay(LevelReport& report, int32_t number)
     if (report.measured && report.shortest_orders > kMaxShortestOrders)
         report.problems.push_back(std::to_string(static_cast<int64_t>(report.shortest_orders)) +
                                   " shortest move orders: the parts do not depend on each other");
+    else if (report.measured && report.colours > 1 && report.shortest_orders > kMaxColourOrders)
+        report.problems.push_back(std::to_string(static_cast<int64_t>(report.shortest_orders)) +
+                                  " shortest move orders: the colours do not depend on each other");
+    for (const std::string& piece : report.jobless)
+        report.problems.push_back("no job: " + piece + " leaves the shortest solution as long");
 }
 
 void CheckQuestion(LevelReport& report, int32_t number)

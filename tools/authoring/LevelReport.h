@@ -16,14 +16,20 @@
 // - inert pieces: a stone, fire, bubble, sphere or teleport end that a
 //   block in its place leaves with the shortest solution as long, and whose
 //   rule acts in no line of play; none in any level;
+// - jobs: from level 11 every stone, fire, bubble, sphere and teleport end
+//   has one: a block in its place, and an empty square, each change
+//   whether or in how many moves the level solves;
 // - shortest move orders: from level 11 at most 500 (more: parts that do
-//   not depend on each other);
+//   not depend on each other), and in a level of two or more colours at
+//   most 12 (colours that do not depend on each other interleave: two of
+//   three moves each already give 20 orders);
 // - open squares never entered along the shortest solution: from level 11
 //   at most 8, and at most a third of the open squares;
 // - plain steps (corridor walks): from level 11 at most a third of the
 //   shortest solution's moves, no run longer than 3;
 // - Time: within 15% (at least 5 s) of replay + 20 s + moves x (4.0, 3.6,
-//   3.2, 2.8, 2.4 s by group) x (1 + dead share - aimless wins / 2).
+//   3.2, 2.8, 2.4 s by group) x (1 + dead share - aimless wins / 2), and
+//   60 s more where more than 80% of the states are dead.
 // The constants below hold the figures.
 #pragma once
 
@@ -112,6 +118,10 @@ struct LevelReport {
     // or bubble never moves, burns, fades or snaps, nor a fire burns a
     // stone; a teleport end never carries).
     std::vector<ReportPiece> inert;
+    // Stones, fires, bubbles, spheres and teleport ends without a job: a
+    // block or an empty square in their place leaves the level solved in
+    // as many moves ("Stone 1 at 3,4 as a block").
+    std::vector<std::string> jobless;
     // Squares that are not walls, and those of them no piece stands on or
     // enters along the shortest solution.
     int32_t open_squares = 0;
@@ -139,13 +149,17 @@ void CompareLevels(const std::vector<LevelData>& levels, std::vector<LevelReport
 // kThinkBase seconds plus, for every move, the group's kThinkTenthsPerMove
 // tenths of a second times (1 + the dead-state share - half the aimless
 // player's win rate). Dead ends ask for thought before a move; a level
-// that plays itself asks for none. Groups are ten levels each, from level
+// that plays itself asks for none, and a level where more than
+// kHardDeadPercent of the states are dead gets kHardThinkSeconds more to
+// think before the first move. Groups are ten levels each, from level
 // 1; the allowance a move tightens from group to group. Only a measured
 // level (the whole graph searched) is checked. Adds a problem when broken.
 constexpr int32_t kGroupSize = 10;
 constexpr int32_t kGroups = 5;
 constexpr int32_t kThinkBase = 20;
 constexpr int32_t kThinkTenthsPerMove[kGroups] = {40, 36, 32, 28, 24};
+constexpr int32_t kHardDeadPercent = 80;
+constexpr int32_t kHardThinkSeconds = 60;
 constexpr int32_t kTimeSlackPercent = 15;
 constexpr int32_t kTimeSlackSeconds = 5;
 // The budget in seconds, before rounding.
@@ -158,11 +172,14 @@ void CheckTime(LevelReport& report, int32_t number);
 // kMaxUnentered open squares and no more than one in kUnenteredDivisor are
 // never entered along the shortest solution, and there are at most
 // kMaxShortestOrders shortest move orders (more, and the level's parts do
-// not depend on each other). Adds a problem for each broken rule.
+// not depend on each other), at most kMaxColourOrders in a level of two or
+// more colours, and every piece that acts by its own rule has a job.
+// Adds a problem for each broken rule.
 constexpr int32_t kAimlessMaxPercent[kGroups] = {100, 25, 15, 8, 4};
 constexpr int32_t kMaxUnentered = 8;
 constexpr int32_t kUnenteredDivisor = 3;
 constexpr double kMaxShortestOrders = 500;
+constexpr double kMaxColourOrders = 12;
 void CheckPlay(LevelReport& report, int32_t number);
 
 // Whether the level asks a question: from kQuestionFrom on the greedy

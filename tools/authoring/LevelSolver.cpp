@@ -41,6 +41,25 @@ std::vector<LevelMove> MovesOf(const std::vector<MoveRecord>& records, int32_t r
 
 } // namespace
 
+std::string RestingKey(const RuleBoard& board)
+{
+    std::string key;
+    for (int32_t y = 0; y < board.GetSizeY(); ++y)
+        for (int32_t x = 0; x < board.GetSizeX(); ++x) {
+            const RuleCell* cell = board.CellAt(x, y);
+            if (cell == nullptr || cell->kind == Fly) {
+                key += cell == nullptr ? '_' : '.';
+                continue;
+            }
+            key += static_cast<char>('A' + cell->kind);
+            key += static_cast<char>('0' + cell->param % 40);
+            key += cell->movable ? 'm' : '-';
+        }
+    for (int32_t colour = 1; colour <= kColourCount; ++colour)
+        key += board.IsDelivered(colour) ? '+' : '.';
+    return key;
+}
+
 bool IsGreedyMove(const RuleBoard& board, const LevelMove& move)
 {
     const RuleCell* piece = board.CellAt(move.x, move.y);
@@ -80,7 +99,7 @@ LevelExploration ExploreLevel(const RuleBoard& start, const SolverLimits& limits
         return result;
     }
     // Each state's number in the graph; a node's own is its record's + 1.
-    std::unordered_map<std::string, int32_t> seen{{first.board.RestKey(), 0}};
+    std::unordered_map<std::string, int32_t> seen{{RestingKey(first.board), 0}};
     std::vector<MoveRecord> records;
     std::deque<Node> queue;
     queue.push_back(std::move(first));
@@ -105,7 +124,7 @@ LevelExploration ExploreLevel(const RuleBoard& start, const SolverLimits& limits
                 next.board.SetObserver(nullptr);
                 if (!rests)
                     continue;
-                auto [found, fresh] = seen.try_emplace(next.board.RestKey(), static_cast<int32_t>(seen.size()));
+                auto [found, fresh] = seen.try_emplace(RestingKey(next.board), static_cast<int32_t>(seen.size()));
                 if (graph != nullptr && (!fresh || static_cast<int32_t>(seen.size()) <= limits.max_states))
                     g.next[static_cast<size_t>(node.record + 1)].push_back(found->second);
                 if (!fresh)

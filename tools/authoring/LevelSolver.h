@@ -17,6 +17,12 @@ struct SolverLimits {
     int32_t max_states = 50000;
 };
 
+// What a player sees of a board at rest and what plays on from it: each
+// square's piece with its colour, pair or picture and whether it can still
+// be moved (a delivered diamond cannot), and the delivered colours. An
+// empty square is empty, whatever piece vanished there or passed through.
+std::string RestingKey(const RuleBoard& board);
+
 // The moves from a board at rest (or one that will come to rest); none when
 // no solution lies within the limits.
 std::optional<std::vector<LevelMove>> SolveLevel(const RuleBoard& start, const SolverLimits& limits);

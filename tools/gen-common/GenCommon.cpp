@@ -119,6 +119,11 @@ void Save(const std::string& root, const std::string& relative, const PixelImage
     }
 }
 
+void CountFailure()
+{
+    ++failures;
+}
+
 int ExitStatus(const char* tool)
 {
     if (failures == 0)

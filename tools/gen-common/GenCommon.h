@@ -27,6 +27,8 @@ bool MakeDirs(const std::string& native_path);
 // keyed pictures are transparent only where meant. Strips (".eng") are
 // written as they are.
 void Save(const std::string& root, const std::string& relative, const PixelImage& image);
+// Counts a failure that is not a file write (told on stderr by the caller).
+void CountFailure();
 int ExitStatus(const char* tool);
 
 // Colours are 0x00RRGGBB.

@@ -6,7 +6,13 @@
 #include "tools/gen-pictures/Pieces.h"
 #include "tools/gen-pictures/Theme.h"
 
+#include "platform/IKeyboardDevice.h"
+
+#include <algorithm>
+#include <cstdio>
+#include <fstream>
 #include <functional>
+#include <regex>
 #include <sstream>
 
 namespace gen {
@@ -117,13 +123,14 @@ PixelImage Goal()
     Piece(page, 490, 200, [](PixelImage& c) { DrawCollector(c, 3); });
     w.Heading(70, 290, "Moving");
     int y = w.Paragraph(70, 320, 660,
-                        "Only spheres and diamonds can be moved, one square at a time: to the left, "
-                        "to the right or down. Press on a piece and release the button on the side it "
-                        "should go, or hold the Select key and press an arrow key.");
+                        "Only spheres and diamonds can be moved, one square at a time, to the left or "
+                        "to the right. Press on a piece and release the button on the side it should "
+                        "go, or hold the select key and press an arrow key (page 4).");
     w.Heading(70, y + 10, "Falling");
     w.Paragraph(70, y + 40, 660,
-                "Whatever nothing holds up falls; only blocks and bubbles stay where they are. "
-                "You can never lift a piece: only teleports carry pieces upwards.");
+                "Whatever nothing holds up falls; only blocks and bubbles stay up by themselves. A "
+                "piece that lands on a bubble pushes it down as long as there is room below. You "
+                "can never lift a piece: only teleports carry pieces upwards.");
     return page;
 }
 
@@ -138,22 +145,25 @@ PixelImage PiecesPage()
         Slot(page, x, 165);
     w.Heading(70, 235, "Spheres");
     w.Paragraph(200, 262, 540,
-                "Two spheres of one colour that touch vanish, 100 points a pair. "
+                "Two spheres of one colour that touch at rest vanish, 100 points a pair. "
                 "Pairing them is the only way to clear them.",
                 16);
     Piece(page, 70, 255, [](PixelImage& c) { DrawSphere(c, 1); });
     Piece(page, 111, 255, [](PixelImage& c) { DrawSphere(c, 1); });
     w.Heading(70, 318, "Stones and blocks");
     w.Paragraph(200, 345, 540,
-                "Stones roll off edges and burn away on fire. Blocks never move and hold up "
-                "everything resting on them.",
+                "A stone or a fire resting on a piece rolls off toward an empty square diagonally "
+                "below it, and to the left when both sides are empty. Blocks never move.",
                 16);
     Piece(page, 70, 340, [](PixelImage& c) { DrawStone(c, 1); });
     Piece(page, 111, 340, [](PixelImage& c) { DrawBlock(c, 1); });
     Slot(page, 275, 425);
     Slot(page, 500, 425);
-    w.Paragraph(110, 412, 150, "Fire burns the stones that land on it.", 16);
-    w.Paragraph(570, 412, 170, "Push a bubble into fire to put both out.", 16);
+    w.Paragraph(90, 412, 170, "A stone that rests on fire burns away; the fire stays.", 16);
+    w.Paragraph(570, 412, 190,
+                "A piece moved into a bubble pushes it one square on. Pushed into fire, bubble and "
+                "fire go out, and the pusher stays where it is.",
+                16);
     return page;
 }
 
@@ -165,7 +175,7 @@ PixelImage Teleports()
     w.Paragraph(70, 100, 660,
                 "A teleport comes in two parts of one colour: a source and a destination. A piece "
                 "resting on the source is carried to the free square above the destination, "
-                "even when that lies high above.");
+                "even when that lies high above. Blocks are never carried.");
     for (int p = 1; p <= 3; ++p) {
         int y = 190 + (p - 1) * 70;
         Piece(page, 200, y, [p](PixelImage& c) { DrawTeleport(c, true, p); });
@@ -181,9 +191,27 @@ PixelImage Teleports()
     }
     w.Heading(70, 410, "Collectors");
     w.Paragraph(70, 440, 660,
-                "A collector takes only diamonds of its own colour. Collectors and teleports fall "
-                "like other pieces, so they rest on blocks or on the floor.");
+                "A collector takes only diamonds of its own colour, from the square above it; a "
+                "delivered diamond stays there. Collectors and teleports fall like other pieces, "
+                "so they rest on blocks or on the floor.");
     return page;
+}
+
+// The name of a key the options start with, from the shipped defaults.
+std::string DefaultKeyName(const std::string& action)
+{
+    std::ifstream in(QM_DEFAULT_OPTIONS, std::ios::binary);
+    std::ostringstream text;
+    text << in.rdbuf();
+    std::smatch found;
+    std::string all = text.str();
+    std::regex record("Name=\"Main\\\\Options\\\\Controller\\\\" + action + "\" Value=\"([0-9]+)\"");
+    std::string name = std::regex_search(all, found, record) ? IKeyboardDevice::KeyName(std::stoi(found[1])) : "";
+    if (name.empty()) {
+        std::fprintf(stderr, "%s names no %s key\n", QM_DEFAULT_OPTIONS, action.c_str());
+        CountFailure();
+    }
+    return name;
 }
 
 PixelImage Controls()
@@ -191,26 +219,31 @@ PixelImage Controls()
     PixelImage page = Page();
     Writer w(page);
     w.Title("CONTROLS", 4);
+    IKeyboardDevice::InitCodeMap();
+    std::string left = DefaultKeyName("Left"), right = DefaultKeyName("Right");
+    std::string up = DefaultKeyName("Up"), down = DefaultKeyName("Down");
+    std::string select = DefaultKeyName("Select");
     struct Row {
-        const char* key;
+        std::string key;
         const char* what;
     };
     const Row rows[] = {
-        {"Mouse", "point at a piece, press, release beside it"},
-        {"Arrow keys", "move the highlight over the board"},
-        {"Space + arrow", "carry the highlighted piece left, right or down"},
+        {"Mouse", "press on a piece, release beside it"},
+        {left + ", " + right, "move the highlight left or right"},
+        {up + ", " + down, "move the highlight up or down"},
+        {select + " + " + left + " or " + right, "move the highlighted piece"},
         {"Pause", "pause the game"},
     };
-    int y = 96;
+    int y = 92;
     for (const Row& r : rows) {
-        w.Paragraph(90, y, 230, r.key, 18, kGoldLight, true);
-        w.Paragraph(330, y, 420, r.what, 18);
-        y += 34;
+        int below = w.Paragraph(80, y, 330, r.key, 17, kGoldLight, true);
+        below = std::max(below, w.Paragraph(420, y, 330, r.what, 17));
+        y = below + 2;
     }
-    w.Paragraph(70, y + 10, 660,
-                "A game gives you three tries: one is spent when the time runs out or when you "
-                "retry a level. The controller setup changes the keys.",
-                17);
+    w.Paragraph(70, y + 4, 660,
+                "These are the keys the game starts with; the controller setup changes them. A game "
+                "gives you three tries: one is spent when the time runs out or when you retry.",
+                16);
     // The screen puts its link buttons below this heading (page y 352 to 484).
     w.Heading(70, 318, "On the web");
     return page;
@@ -238,9 +271,11 @@ PixelImage About()
 
 void MakeHelpPages(const std::string& out)
 {
-    PixelImage (*const pages[5])() = {Goal, PiecesPage, Teleports, Controls, About};
-    for (int i = 0; i < 5; ++i)
-        Save(out, "Help/help_" + std::to_string(i + 1) + ".bmp", pages[i]());
+    Save(out, "Help/help_1.bmp", Goal());
+    Save(out, "Help/help_2.bmp", PiecesPage());
+    Save(out, "Help/help_3.bmp", Teleports());
+    Save(out, "Help/help_4.bmp", Controls());
+    Save(out, "Help/help_5.bmp", About());
 }
 
 } // namespace gen

@@ -111,6 +111,8 @@ void PrintReport(const LevelReport& r)
     std::printf("  along the shortest solution: %s; open squares %d, never entered %d (%s)\n",
                 Joined(r.shortest_mechanics).c_str(), r.open_squares, r.unentered, Joined(r.unentered_squares).c_str());
     std::printf("  inert (a block in their place, the shortest solution as long): %s\n", Joined(inert).c_str());
+    std::printf("  without a job (a block or an empty square in their place, as long): %s\n",
+                Joined(r.jobless).c_str());
     std::printf("  taken away with the shortest solution as long: pieces %s; groups %s\n",
                 Joined(r.unneeded_pieces).c_str(), Joined(r.unneeded_groups).c_str());
     std::printf("  mechanics: %s\n", Joined(r.mechanics).c_str());
