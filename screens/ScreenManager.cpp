@@ -204,9 +204,7 @@ void ScreenManager::DestroyAll()
 
 void ScreenManager::ClearScreen()
 {
-    XControl::ResetInputState();
-    AnimationLibrary::ReleaseMarkedFrames();
-    AnimationLibrary::DetachAll();
+    XControl::ResetForScreenChange();
     if (XDesktop* desktop = XEnvironment::GetDesktop()) {
         desktop->ClearControls();
     }

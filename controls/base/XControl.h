@@ -538,6 +538,10 @@ public:
     // pressed, last clicked and remembered controls, button flags, keys,
     // the hint), asks every running dispatch to stop and kills all timers.
     static void ResetInputState();
+    // What a screen that goes leaves behind: the input state reset, the
+    // animations' marked frames released and every control detached from
+    // them.
+    static void ResetForScreenChange();
 
     // Scrolling, content size and clipping.
     static void SetScrollPosition(XControl* container, int x, int y);

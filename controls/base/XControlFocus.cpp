@@ -4,6 +4,7 @@
 
 #include "controls/base/XControlNode.h"
 #include "controls/base/XControlTree.h"
+#include "platform/AnimationLibrary.h"
 #include "platform/UpwardCalls.h"
 #include "platform/XCanvas.h"
 #include "platform/XDirectInputKeyboard.h"
@@ -394,4 +395,11 @@ void XControl::ResetInputState()
         Upward().HintHide(hint_control);
     Upward().SetActiveForm(nullptr);
     XTimerManager::KillAll();
+}
+
+void XControl::ResetForScreenChange()
+{
+    ResetInputState();
+    AnimationLibrary::ReleaseMarkedFrames();
+    AnimationLibrary::DetachAll();
 }
