@@ -97,22 +97,25 @@ enum : int { key_escape = 1, key_tab = 15, key_enter = 28, key_pad_enter = 156 }
 
 class XControl;
 
-// The input router's state, held class-wide by XControl. Its control
-// pointers are not owned; the destructor of a control clears every one
-// that names it.
-struct RouterState {
+// The input router's state, held class-wide by XControl, grouped by how
+// long it lives. Its control pointers are not owned; the destructor of a
+// control clears every one that names it.
+//
+// What a screen switch forgets: the controls it names, the button flags
+// and the last records. ResetInputState assigns a fresh one.
+struct RouterScreenState {
     XControl* hovered_control = nullptr;
     XControl* active_control = nullptr;
     XControl* keyboard_control = nullptr;
     XControl* highlighted_control = nullptr;
     XControl* last_clicked_control = nullptr;
+    // Also the pressed and remembered controls: a release or a deferred
+    // repaint after a screen switch must not reach a destroyed control.
     XControl* pressed_control = nullptr;
     XControl* remembered_control = nullptr;
-    XControl* tab_candidate = nullptr;
-    XControl* hit_area_control = nullptr;
-    bool search_from_root = false;
-    int cursor_x = 0;
-    int cursor_y = 0;
+    bool repaint_remembered = false;
+    bool search_from_root = true;
+    int best_z_order = 0;
     bool left_down = false;
     bool left_held = false;
     bool left_up = false;
@@ -121,42 +124,52 @@ struct RouterState {
     bool right_up = false;
     bool held_last_frame = false;
     bool button_point_set = false;
-    int button_x = 0;
-    int button_y = 0;
+    // The window's capture of the mouse; a tracking frame captures it as
+    // well (tracking_active), across screen switches.
     bool captured = false;
-    bool tracking_active = false;
-    bool cursor_shown = true;
-    bool mouse_in_window = true;
-    bool hit_test_pending = false;
-    bool screen_changed = true;
-    int best_z_order = 0;
-    bool point_in_hit_area = true;
-    int last_tab_order = 0;
-    std::string cursor_names[3];
-    int cursor_ids[3] = {0, 0, 0};
-    bool repaint_remembered = false;
-    bool title_flash = false;
-    int title_flash_countdown = 100;
     EventHandler* last_move_record = nullptr;   // bound in a table
     EventHandler* last_button_record = nullptr; // bound in a table
     EventHandler* last_key_record = nullptr;    // bound in a table
+};
+
+// What a start or a restart in the same process begins with: the hit
+// area, cursor visibility, screen change, tab order, title flash, route
+// starts and cursor names. FreeControlRoots assigns a fresh one once the
+// tree is gone.
+struct RouterRunState {
+    XControl* hit_area_control = nullptr;
+    bool cursor_shown = true;
+    bool mouse_in_window = true;
+    bool screen_changed = true;
+    bool point_in_hit_area = true;
+    int last_tab_order = 0;
+    bool title_flash = false;
+    int title_flash_countdown = 100;
     bool route_started = false;
+    bool dispatch_started = false;
+    std::string cursor_names[3];
+};
+
+// The rest the process keeps.
+struct RouterState : RouterScreenState, RouterRunState {
+    XControl* tab_candidate = nullptr;
+    int cursor_x = 0;
+    int cursor_y = 0;
+    int button_x = 0;
+    int button_y = 0;
+    bool tracking_active = false;
+    bool hit_test_pending = false;
+    int cursor_ids[3] = {0, 0, 0};
     int route_last_x = 0;
     int route_last_y = 0;
     std::uint64_t keys_routed_poll = 0; // the keyboard poll whose keys went out
-    bool dispatch_started = false;
     int dispatch_last_x = 0;
     int dispatch_last_y = 0;
 
-    // Forgets the controls, the button flags and the last records, and
-    // searches from the root again: what a screen switch must not carry
-    // over. The cursor, the tab order and the start-up flags stay.
-    void Reset();
-    // Puts back what Reset keeps and a restart in the same process must
-    // begin with: the hit area, cursor visibility, screen change, tab
-    // order, title flash, route starts and cursor names. Called after
-    // Reset, once the tree is gone.
-    void Restart();
+    // What a screen switch forgets, and searching from the root again.
+    void Reset() { static_cast<RouterScreenState&>(*this) = RouterScreenState{}; }
+    // What a restart begins with; called after Reset.
+    void Restart() { static_cast<RouterRunState&>(*this) = RouterRunState{}; }
 };
 
 class XControl : public XComponent, public CanvasOwner {
@@ -528,7 +541,7 @@ public:
     static bool IsLeftButtonHeld() { return router.left_held; }
     // Stays 1 while a drag is registered.
     static void SetMouseCaptured(bool value);
-    static bool IsMouseCaptured() { return router.captured; }
+    static bool IsMouseCaptured() { return router.captured || router.tracking_active; }
     static void SetMouseInWindow(bool value);
     static bool IsCursorShown() { return router.cursor_shown; }
     static void SetNormalCursor(std::string x_name, int id);

@@ -320,7 +320,7 @@ void XControl::SetButtonPoint(int x, int y)
 
 void XControl::SetMouseCaptured(bool value)
 {
-    router.captured = router.tracking_active || value;
+    router.captured = value;
 }
 
 void XControl::SetMouseInWindow(bool value)
@@ -351,39 +351,6 @@ void XControl::SetPushedCursor(std::string x_name, int id)
 {
     router.cursor_names[2] = std::move(x_name);
     router.cursor_ids[2] = id;
-}
-
-void RouterState::Reset()
-{
-    this->search_from_root = true;
-    this->best_z_order = 0;
-    this->last_move_record = this->last_button_record = this->last_key_record = nullptr;
-    this->hovered_control = this->active_control = this->keyboard_control = nullptr;
-    this->highlighted_control = this->last_clicked_control = nullptr;
-    // Also the pressed and remembered controls: a release or a deferred
-    // repaint after a screen switch must not reach a destroyed control.
-    this->pressed_control = this->remembered_control = nullptr;
-    this->repaint_remembered = false;
-    this->left_down = this->left_held = this->left_up = false;
-    this->right_down = this->right_held = this->right_up = false;
-    this->held_last_frame = false;
-    this->button_point_set = false;
-    this->captured = this->tracking_active;
-}
-
-void RouterState::Restart()
-{
-    this->hit_area_control = nullptr;
-    this->cursor_shown = true;
-    this->mouse_in_window = true;
-    this->screen_changed = true;
-    this->point_in_hit_area = true;
-    this->last_tab_order = 0;
-    this->title_flash = false;
-    this->title_flash_countdown = 100;
-    this->route_started = this->dispatch_started = false;
-    for (std::string& cursor_name : this->cursor_names)
-        cursor_name.clear();
 }
 
 void XControl::ResetInputState()

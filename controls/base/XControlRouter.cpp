@@ -67,7 +67,7 @@ void XControl::RouteInput(int x, int y)
         // pointer has taken the cursor on since. The cursor's own control
         // is looked up on the next frame.
         bool at_press = pressed && router.button_point_set && (router.button_x != x || router.button_y != y);
-        if (!router.captured) {
+        if (!IsMouseCaptured()) {
             if (GetRootControl() == nullptr)
                 return;
             router.hovered_control = at_press ? HitTest(router.button_x, router.button_y) : HitTest(x, y);
@@ -362,7 +362,6 @@ bool XControl::RegisterMouseTracking(const std::string& x_name, XControl* contro
     if (table == nullptr)
         return true;
     router.tracking_active = true;
-    router.captured = true;
     table->erase(x_name);
     if (control == nullptr)
         return false;
@@ -384,7 +383,7 @@ bool XControl::UnregisterMouseTrackingOf(XControl* control)
     std::map<std::string, XControl*>* table = XTrackingHandle::Table();
     if (table == nullptr)
         return true;
-    router.captured = router.tracking_active;
+    router.captured = false;
     for (auto it = table->begin(); it != table->end(); ++it) {
         if (it->second == control) {
             table->erase(it);
