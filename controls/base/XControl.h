@@ -451,10 +451,10 @@ public:
     // Painting. During rendering marking only clears the own mark;
     // otherwise every ancestor is marked and the own mark becomes the flag.
     void Invalidate(bool flag);
-    static void SetPaintPass(bool value) { paint_pass = value ? 1 : 0; }
-    static bool IsPaintPass() { return paint_pass != 0; }
-    static void SetRendering(bool value) { rendering = value ? 1 : 0; }
-    static bool IsRendering() { return rendering != 0; }
+    static void SetPaintPass(bool value) { paint_pass = value; }
+    static bool IsPaintPass() { return paint_pass; }
+    static void SetRendering(bool value) { rendering = value; }
+    static bool IsRendering() { return rendering; }
     // Builds the surface; skipped (true) before construction ends unless
     // forced. A size no canvas can hold is refused (false).
     bool CreateSurface(int w, int h, bool force);
@@ -776,7 +776,7 @@ private:
     inline static XControlTree* tree = nullptr; // owned
     // Set whenever a control is marked; a frame without marks skips the
     // walk that collects them.
-    inline static std::uint8_t marks_pending = 0;
+    inline static bool marks_pending = false;
     inline static std::uint64_t selection_changes = 0;
     inline static XControl* hint_control = nullptr; // owned (the shared hint)
     inline static bool building_hint = false;
@@ -786,7 +786,7 @@ private:
     inline static XControl* resized_control = nullptr;
     inline static int width_delta = 0;
     inline static int height_delta = 0;
-    inline static std::uint8_t paint_pass = 0;
-    inline static std::uint8_t rendering = 0;
+    inline static bool paint_pass = false;
+    inline static bool rendering = false;
     inline static RouterState router;
 };

@@ -464,9 +464,9 @@ void XControl::CollectRepaintList(std::multimap<int, XControl*>* list, XControlN
         router.search_from_root = false;
         // A walk from the root clears every mark: without a new one there
         // is nothing to find.
-        if (marks_pending == 0)
+        if (!marks_pending)
             return;
-        marks_pending = 0;
+        marks_pending = false;
     }
     if (start != nullptr)
         CollectRepaintNode(list, start);
@@ -483,7 +483,7 @@ void XControl::MarkAllForRepaint()
         nodes.pop_back();
         if (XControl* control = node->GetControl())
             control->dirty = 1;
-        marks_pending = 1;
+        marks_pending = true;
         for (XControlNode* child : node->ChildNodes())
             nodes.push_back(child);
     }
@@ -512,9 +512,9 @@ bool XControl::PaintMarkedControls()
 {
     // A walk from the root clears every mark: without a new one there is
     // nothing to find.
-    if (tree == nullptr || tree->GetRoot() == nullptr || marks_pending == 0)
+    if (tree == nullptr || tree->GetRoot() == nullptr || !marks_pending)
         return false;
-    marks_pending = 0;
+    marks_pending = false;
     // Children are painted before their owners: an owner composes its
     // children's canvases as they are when it paints, and a mark made
     // while rendering does not reach it again.
