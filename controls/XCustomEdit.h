@@ -81,7 +81,6 @@ public:
     std::string GetTextBeforeSelection() const { return this->text_before_selection; }
     std::string GetTextAfterSelection() const { return this->text_after_selection; }
     bool IsCaretVisible() const;
-    int GetCaretLeft() const;
     static bool IsPrintable(const std::string& x_text);
 
     // The edit's own painting; its operations call it directly, so every

@@ -458,14 +458,6 @@ bool XForm::AddControl(XControl* x_control)
     return true;
 }
 
-bool XForm::OwnsControl(const XControl* x_control) const
-{
-    for (const auto& [key, entry] : this->controls)
-        if (entry.object == x_control)
-            return true;
-    return false;
-}
-
 bool XForm::RemoveControl(XControl* x_control)
 {
     for (const auto& [key, entry] : this->controls) {

@@ -182,8 +182,6 @@ public:
     void Placed(const PictureRecord& record) override;
     XDirect3DQuad& Quad() { return this->quad; }
     int32_t Depth() const { return this->depth; }
-    // Every live sprite layer, lowest depth first.
-    static const std::vector<XDirect3DSpriteLayer*>& InDepthOrder();
 
 private:
     XDirect3DQuad quad;

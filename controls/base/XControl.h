@@ -664,9 +664,6 @@ private:
     void RecomputeWholeClip();
     void ShowCursorForMouse();
     void MoveFocusOnTab();
-    bool ExchangeFontProperty(XProperty* property, const std::string& prop_name, const std::string& base_dir);
-    bool ExchangeFileProperty(XProperty* property, std::string (XControl::*get)() const,
-                              void (XControl::*set)(std::string), const std::string& base_dir);
     static void CollectRepaintNode(std::multimap<int, XControl*>* list, XControlNode* node);
     // The marked controls under the node, children before their owners;
     // their marks are cleared.
