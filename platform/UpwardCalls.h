@@ -45,6 +45,7 @@
 class XCanvas;
 class XControl;
 class XDesktop;
+class XEnvironment;
 
 class UpwardCalls {
 public:
@@ -60,18 +61,11 @@ public:
     // Routes the frame's input at the drawn cursor.
     virtual void RouteInput() {}
 
-    // What the window procedure reaches in the environment, the input
-    // router and the application shell; without them its steps do nothing
-    // and the over-title-bar flag reads false. HasEnvironment: the
-    // environment object exists.
-    virtual bool HasEnvironment() { return false; }
-    virtual void SetActive(bool) {}
-    virtual bool IsOverTitleBar() { return false; }
-    virtual void SetOverTitleBar(bool) {}
-    virtual void UpdateScreenRect() {}
-    virtual bool Render(bool) { return false; }
-    virtual bool Present() { return false; }
-    virtual int32_t GetDeviceType() { return 2; }
+    // What the window procedure reaches above it: the environment object
+    // the application holds (null while there is none: the procedure then
+    // neither paints nor moves the screen rectangle), the desktop, the
+    // input router and the application shell.
+    virtual XEnvironment* Environment() { return nullptr; }
     // The desktop's update switch; nothing without a desktop.
     virtual void SetDesktopUpdate(bool) {}
     // The router's button and captured flags, and the screen position of
