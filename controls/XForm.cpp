@@ -377,7 +377,7 @@ int XForm::GetFormZOrder(XControl* x_control)
 void XForm::SetActiveForm(XForm* x_form)
 {
     if (x_form != active_form) {
-        if (active_form != nullptr && active_form != Upward().Desktop())
+        if (active_form != nullptr && active_form != XDesktop::GetDesktop())
             active_form->ShowInactiveTitleBar();
         active_form = x_form;
         if (x_form == nullptr)
