@@ -8,7 +8,6 @@
 #include "game/GameRules.h"
 #include "game/LevelLoader.h"
 #include "platform/AnimationLibrary.h"
-#include "platform/UpwardCalls.h"
 #include "platform/XDirectInputKeyboard.h"
 #include "platform/XSoundRegistry.h"
 #include "platform/XTimerManager.h"
@@ -403,7 +402,7 @@ void GameBoard::OnKeyDown()
 void GameBoard::OnKeyUp()
 {
     XScrollBox::OnKeyUp();
-    if (!IsEnabled() || GetOwnerForm() != Upward().ActiveForm())
+    if (!IsEnabled() || !IsOnActiveForm())
         return;
     int32_t x = static_cast<int32_t>(GetCursorSquareX());
     int32_t y = static_cast<int32_t>(GetCursorSquareY());

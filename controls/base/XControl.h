@@ -530,6 +530,8 @@ public:
     static XControl* GetKeyboardControl() { return router.keyboard_control; }
     static void FocusFirstTabStop();
     XControl* GetOwnerForm() const;
+    // The owner form is the active form (Upward().ActiveForm()).
+    bool IsOnActiveForm() const;
     static void SetHoverControl(XControl* control) { router.hovered_control = control; }
     static XControl* GetHoverControl() { return router.hovered_control; }
     static void SetActiveControl(XControl* control) { router.active_control = control; }

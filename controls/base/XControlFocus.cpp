@@ -191,7 +191,7 @@ void XControl::SelectKeyboardControl(XControl* control)
 {
     if (router.keyboard_control != nullptr && router.keyboard_control->IsSelected())
         router.keyboard_control->SetSelected(false);
-    if (control != nullptr && !control->IsSelected() && control->GetOwnerForm() == Upward().ActiveForm())
+    if (control != nullptr && !control->IsSelected() && control->IsOnActiveForm())
         control->SetSelected(true);
     router.keyboard_control = control;
 }
@@ -243,6 +243,11 @@ XControl* XControl::GetOwnerForm() const
         if (up->type_code == xct_form)
             return up;
     return nullptr;
+}
+
+bool XControl::IsOnActiveForm() const
+{
+    return GetOwnerForm() == Upward().ActiveForm();
 }
 
 void XControl::MoveFocusOnTab()
