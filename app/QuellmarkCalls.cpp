@@ -3,6 +3,7 @@
 #include "app/Application.h"
 #include "controls/XDesktop.h"
 #include "controls/base/XControl.h"
+#include "game/GameBoard.h"
 #include "host/Window.h"
 #include "platform/XEnvironment.h"
 #include "screens/ScreenManager.h"
@@ -79,4 +80,9 @@ void QuellmarkCalls::MinimiseWindow()
 void QuellmarkCalls::SwitchScreen(const std::string& key)
 {
     ScreenManager::SwitchTo(key);
+}
+
+void QuellmarkCalls::FrameDrawn(CanvasOwner* drawn)
+{
+    RepaintBoardForFrame(drawn);
 }

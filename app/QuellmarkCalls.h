@@ -29,4 +29,5 @@ public:
 
     void MinimiseWindow() override;
     void SwitchScreen(const std::string& key) override;
+    void FrameDrawn(CanvasOwner* drawn) override;
 };

@@ -129,7 +129,6 @@ GameBoard::GameBoard(XControl* x_owner, int x_z_order, int x_left, int x_top, in
     SetColor(0);
     SetTransparent(true);
     XControl::Invalidate(true);
-    AnimationLibrary::SetBoardRepaintHook(&RepaintBoardForFrame);
     StartRuleTimer();
     this->created = true;
 }
@@ -142,7 +141,6 @@ GameBoard::~GameBoard()
     if (TheLevel().level_board == this) {
         TheLevel().level_board = nullptr;
         CloseLevelFile();
-        AnimationLibrary::SetBoardRepaintHook(nullptr);
     }
     if (TheLevel().current_board == this)
         SetCurrentBoard(nullptr);

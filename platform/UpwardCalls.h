@@ -42,6 +42,7 @@
 #include <map>
 #include <string>
 
+class CanvasOwner;
 class XCanvas;
 class XControl;
 class XDesktop;
@@ -124,6 +125,10 @@ public:
     // The screen manager's deferred switch (the screens sit above the
     // game); until installed a request changes nothing.
     virtual void SwitchScreen(const std::string& /*key*/) {}
+
+    // The animation library drew a frame on the control; a square of the
+    // play board asks for the board's repaint.
+    virtual void FrameDrawn(CanvasOwner* /*drawn*/) {}
 };
 
 // The installed calls, or the defaults above when none is.
