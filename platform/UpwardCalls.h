@@ -13,11 +13,13 @@
 // |                                |                                       | (marked controls, then the composition) |
 // | RouteInput                     | XEnvironment::ProcessInput, from      | QuellmarkCalls: XControl::RouteInput    |
 // |                                | RunFrame                              |                                         |
-// | HasEnvironment ... Shutdown    | MainWindowProc, RepaintDesktop        | QuellmarkCalls: the environment, the    |
-// | (the window procedure's)       |                                       | router's button flags, AppShutdown      |
+// | Environment                    | MainWindowProc, RepaintDesktop        | QuellmarkCalls: App().environment       |
+// | SetDesktopUpdate               | MainWindowProc (exposed)              | QuellmarkCalls: the desktop's switch    |
+// | SetButtonPoint ... Shutdown    | MainWindowProc                        | QuellmarkCalls: the router's button     |
+// | (the window procedure's)       |                                       | flags, AppShutdown                      |
 // | Desktop                        | control base: hit area, hint, drags   | ControlCalls: XDesktop::GetDesktop      |
 // | ActiveForm, SetActiveForm      | control base: focus, router, OnEnter, | BaseCalls: kept there;                  |
-// |                                | ResetInputState                       | ControlCalls: XForm's                   |
+// |                                | ResetInputState, IsOnActiveForm       | ControlCalls: XForm's                   |
 // | HideForm                       | control base: Escape                  | BaseCalls: SetVisible(false);           |
 // |                                |                                       | ControlCalls: XForm::Hide               |
 // | IsTitleBarActive, ShowTitleBar | router (title bar under the pointer)  | ControlCalls: XForm's title bar         |
@@ -31,11 +33,22 @@
 // | MinimiseWindow                 | XForm's button bar on the desktop     | QuellmarkCalls: the host window         |
 // | QuitProgram                    | XForm's button bar on the desktop     | default: posts the quit message         |
 // | SwitchScreen                   | GameScreen::RequestScreen             | QuellmarkCalls: ScreenManager::SwitchTo |
+// | FrameDrawn                     | AnimationLibrary's tick               | QuellmarkCalls: RepaintBoardForFrame    |
 //
-// The window procedure has no interface of its own: its calls are the
-// HasEnvironment ... Shutdown group. The main loop calls the game's step,
-// and AppShutdown stops the level being played, directly: the application
-// sits above the game.
+// Two upward calls sit outside this interface. The graphic device factory
+// (core/GraphicDeviceFactory.h), which the first and the last XObject call,
+// lies in core, below this header; InstallQuellmark fills it through
+// XGraphicDevice::InstallFactory. The event observer
+// (XControl::SetEventObserver) is the headless runner's trace, set only
+// with --trace.
+//
+// Nothing else goes through here: each layer calls its own and the lower
+// ones directly (the window procedure the environment's flags, the
+// controls the desktop, the play board and its squares the control base's
+// IsOnActiveForm). The window procedure
+// has no interface of its own: its calls are the Environment ... Shutdown
+// group. The main loop calls the game's step, and AppShutdown stops the
+// level being played, directly: the application sits above the game.
 #pragma once
 
 #include <cstdint>
