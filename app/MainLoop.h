@@ -27,7 +27,8 @@ public:
 int RunProgram(FrameHooks* hooks);
 
 // Whether a failed start also shows a message box (on by default; the
-// headless runner turns it off).
+// headless runner turns it off unless it runs in a window). Without a
+// display there is no box, only the line on stderr.
 void SetFailureBoxes(bool shown);
 
 // The frame being run (0 before the first).

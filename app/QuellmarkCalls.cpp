@@ -3,6 +3,7 @@
 #include "app/Application.h"
 #include "controls/XDesktop.h"
 #include "controls/base/XControl.h"
+#include "game/GameBoard.h"
 #include "host/Window.h"
 #include "platform/XEnvironment.h"
 #include "screens/ScreenManager.h"
@@ -27,41 +28,9 @@ void QuellmarkCalls::RouteInput()
     XControl::RouteInput(XControl::GetCursorX(), XControl::GetCursorY());
 }
 
-bool QuellmarkCalls::HasEnvironment()
+XEnvironment* QuellmarkCalls::Environment()
 {
-    return App().environment != nullptr;
-}
-void QuellmarkCalls::SetActive(bool value)
-{
-    XEnvironment::SetActive(value);
-}
-bool QuellmarkCalls::IsOverTitleBar()
-{
-    return XEnvironment::IsOverTitleBar();
-}
-void QuellmarkCalls::SetOverTitleBar(bool value)
-{
-    XEnvironment::SetOverTitleBar(value);
-}
-
-void QuellmarkCalls::UpdateScreenRect()
-{
-    if (App().environment != nullptr) {
-        App().environment->UpdateScreenRect();
-    }
-}
-
-bool QuellmarkCalls::Render(bool force)
-{
-    return App().environment != nullptr && App().environment->Render(force);
-}
-bool QuellmarkCalls::Present()
-{
-    return App().environment != nullptr && App().environment->Present();
-}
-int32_t QuellmarkCalls::GetDeviceType()
-{
-    return XEnvironment::GetDeviceType();
+    return App().environment;
 }
 
 void QuellmarkCalls::SetDesktopUpdate(bool on)
@@ -111,4 +80,9 @@ void QuellmarkCalls::MinimiseWindow()
 void QuellmarkCalls::SwitchScreen(const std::string& key)
 {
     ScreenManager::SwitchTo(key);
+}
+
+void QuellmarkCalls::FrameDrawn(CanvasOwner* drawn)
+{
+    RepaintBoardForFrame(drawn);
 }

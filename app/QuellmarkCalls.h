@@ -15,14 +15,7 @@ public:
     void PaintChanged(XDesktop* desktop, bool force) override;
     void RouteInput() override;
 
-    bool HasEnvironment() override;
-    void SetActive(bool value) override;
-    bool IsOverTitleBar() override;
-    void SetOverTitleBar(bool value) override;
-    void UpdateScreenRect() override;
-    bool Render(bool force) override;
-    bool Present() override;
-    int32_t GetDeviceType() override;
+    XEnvironment* Environment() override;
     void SetDesktopUpdate(bool on) override;
     // The message's own point, mapped into the picture as the pointer is:
     // a quick flick is read from where the button went down and came up.
@@ -36,4 +29,5 @@ public:
 
     void MinimiseWindow() override;
     void SwitchScreen(const std::string& key) override;
+    void FrameDrawn(CanvasOwner* drawn) override;
 };

@@ -2,13 +2,13 @@
 
 #include "controls/ControlSupport.h"
 #include "controls/XCustomListBox.h"
+#include "controls/XDesktop.h"
 #include "controls/XEdit.h"
 #include "controls/XGraphButton.h"
 #include "controls/XListItem.h"
 #include "controls/XListItems.h"
 #include "controls/base/EventHandler.h"
 #include "core/XPathResolver.h"
-#include "platform/UpwardCalls.h"
 #include "platform/XDirectInputKeyboard.h"
 
 bool XCustomComboBox::close_on_release = false;
@@ -77,8 +77,8 @@ XCustomComboBox::XCustomComboBox(XControl* x_owner, int x_z_order, int x_left, i
     XControl::SetVisible(true);
     XCustomListBox::SetCreationDefault(0);
     if (this->drop_down == 1)
-        this->list_box =
-            new XCustomListBox(Upward().Desktop(), 0x7FFC0003, GetAbsLeft(), GetAbsTop() + x_height, x_width, 5, false);
+        this->list_box = new XCustomListBox(XDesktop::GetDesktop(), 0x7FFC0003, GetAbsLeft(), GetAbsTop() + x_height,
+                                            x_width, 5, false);
     else
         this->list_box = new XCustomListBox(x_owner, x_z_order + 1, x_left, x_top + x_height, x_width, 5, false);
     XCustomListBox* list = this->list_box;

@@ -299,11 +299,6 @@ bool XCustomEdit::IsCaretVisible() const
     return this->caret_canvas && this->caret_canvas->IsVisible();
 }
 
-int XCustomEdit::GetCaretLeft() const
-{
-    return this->caret_canvas ? this->caret_canvas->GetLeft() : 0;
-}
-
 // ---- painting --------------------------------------------------------------
 
 void XCustomEdit::PaintEdit()

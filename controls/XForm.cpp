@@ -377,7 +377,7 @@ int XForm::GetFormZOrder(XControl* x_control)
 void XForm::SetActiveForm(XForm* x_form)
 {
     if (x_form != active_form) {
-        if (active_form != nullptr && active_form != Upward().Desktop())
+        if (active_form != nullptr && active_form != XDesktop::GetDesktop())
             active_form->ShowInactiveTitleBar();
         active_form = x_form;
         if (x_form == nullptr)
@@ -456,14 +456,6 @@ bool XForm::AddControl(XControl* x_control)
     std::optional<int> last = this->controls.GetLastKey();
     this->controls.Add(last ? *last + 1 : 1, x_control);
     return true;
-}
-
-bool XForm::OwnsControl(const XControl* x_control) const
-{
-    for (const auto& [key, entry] : this->controls)
-        if (entry.object == x_control)
-            return true;
-    return false;
 }
 
 bool XForm::RemoveControl(XControl* x_control)

@@ -86,11 +86,11 @@ public:
     // Deletes every owned control, children before their containers.
     void ClearControls();
     int GetControlCount() const { return static_cast<int>(this->controls.GetCount()); }
-    bool OwnsControl(const XControl* x_control) const;
 
     void SetTag(void* x_tag) { this->tag = x_tag; }
     void* GetTag() const { return this->tag; }
     int GetFormStyle() const { return this->form_style; }
+    // Part of the class's published interface; nothing calls it.
     int GetFormState() const { return this->form_state; }
 
     void ShowActiveTitleBar();

@@ -42,6 +42,7 @@ public:
     // Stored only: takes effect at the next repaint.
     void SetCaptionAlign(int x_align) { this->caption_align = x_align; }
     int GetCaptionAlign() const { return this->caption_align; }
+    // Part of the class's published interface; nothing calls it.
     int GetPictureAlign() const { return this->picture_align; }
 
     // Drops the cached composed state images (derived classes call it

@@ -4,9 +4,9 @@
 
 #include "controls/ControlSupport.h"
 #include "controls/DefaultFont.h"
+#include "controls/XDesktop.h"
 #include "controls/base/XProperty.h"
 #include "platform/AlignmentBox.h"
-#include "platform/UpwardCalls.h"
 #include "platform/XCanvas.h"
 #include "platform/XCaption.h"
 #include "platform/XEnvironment.h"
@@ -173,7 +173,7 @@ void XHint::OnTimer()
 void XHint::PlaceAt(int x_x, int x_y)
 {
     // The desktop has the display resolution's size.
-    XControl* desktop = Upward().Desktop();
+    XControl* desktop = XDesktop::GetDesktop();
     int screen_width = desktop ? desktop->GetWidth() : 800;
     int screen_height = desktop ? desktop->GetHeight() : 600;
     XControl* cursor = XEnvironment::GetMouseCursor();

@@ -70,6 +70,7 @@ public:
     int GetPosition() const { return this->position; }
     void SetSmallChange(int x_step);
     int GetSmallChange() const { return this->small_change; }
+    // Part of the class's published interface; nothing calls the next four.
     void SetLargeChange(int x_value) { this->large_change = x_value; }
     int GetLargeChange() const { return this->large_change; }
     void SetPageSize(int x_value) { this->page_size = x_value; }
@@ -95,6 +96,7 @@ public:
 
     void SetPictureName(int x_which, std::string x_path);
     std::string GetPictureName(int x_which) const { return this->picture_names[x_which]; }
+    // Part of the class's published interface; nothing calls the next eighteen.
     void SetHMinActive(std::string x) { SetPictureName(pn_HMinActive, std::move(x)); }
     void SetHMinUnactive(std::string x) { SetPictureName(pn_HMinUnactive, std::move(x)); }
     void SetHMinPush(std::string x) { SetPictureName(pn_HMinPush, std::move(x)); }

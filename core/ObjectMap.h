@@ -84,6 +84,7 @@ public:
     ObjectMap& operator=(const ObjectMap&) = delete;
     ~ObjectMap() { Clear(); }
 
+    // Part of the class's published interface; nothing calls it.
     bool Owns() const { return this->owns != 0; }
 
     // True exactly when the map took the object (see the header comment).

@@ -78,11 +78,6 @@ void EnablePathLog(bool on)
     PathLog::SetFolder(XPathResolver().ResolvePath("$CurrentDir") + "\\");
 }
 
-bool IsPathLogEnabled()
-{
-    return log_enabled;
-}
-
 void LogPath(std::string path)
 {
     if (log_object != nullptr)

@@ -30,7 +30,6 @@ public:
 // off only clears the flag. Nothing happens when the flag already has the
 // value.
 void EnablePathLog(bool on);
-bool IsPathLogEnabled();
 
 // Adds the path to the log when a log object exists.
 void LogPath(std::string path);

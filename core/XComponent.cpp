@@ -18,12 +18,6 @@ bool XComponent::AddOwnedObject(const std::string& name, XObject* object)
     return this->owned_objects.emplace(name, object).second;
 }
 
-XObject* XComponent::FindOwnedObject(const std::string& name) const
-{
-    auto it = this->owned_objects.find(name);
-    return it != this->owned_objects.end() ? it->second : nullptr;
-}
-
 XObject* XComponent::RemoveOwnedObject(const std::string& name)
 {
     auto it = this->owned_objects.find(name);

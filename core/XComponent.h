@@ -19,7 +19,6 @@ public:
     // Takes ownership of the object under the name. False for a null
     // object or a name already present; the caller then keeps the object.
     bool AddOwnedObject(const std::string& name, XObject* object);
-    XObject* FindOwnedObject(const std::string& name) const;
     // Hands the object back to the caller without deleting it; null when
     // absent.
     XObject* RemoveOwnedObject(const std::string& name);

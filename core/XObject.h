@@ -50,6 +50,7 @@ public:
     static int32_t GetInstanceCount();
 
 protected:
+    // Part of the class's published interface; nothing calls the next two.
     bool IsDeferred() const { return this->deferred != 0; }
     void SetTypeInfo(const XTypeInfo& info) { this->type_info = info; }
 

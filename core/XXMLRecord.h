@@ -30,6 +30,7 @@ public:
     // position: restart moves it to the first field, otherwise one on.
     // Null once past the last.
     XXMLField* NextField(bool restart);
+    // Part of the class's published interface; nothing calls it.
     size_t GetFieldCount() const { return this->fields.GetCount(); }
     // A new record, owned by the caller, with a copy of every field.
     XXMLRecord* Clone() const;

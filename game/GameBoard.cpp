@@ -8,7 +8,6 @@
 #include "game/GameRules.h"
 #include "game/LevelLoader.h"
 #include "platform/AnimationLibrary.h"
-#include "platform/UpwardCalls.h"
 #include "platform/XDirectInputKeyboard.h"
 #include "platform/XSoundRegistry.h"
 #include "platform/XTimerManager.h"
@@ -130,7 +129,6 @@ GameBoard::GameBoard(XControl* x_owner, int x_z_order, int x_left, int x_top, in
     SetColor(0);
     SetTransparent(true);
     XControl::Invalidate(true);
-    AnimationLibrary::SetBoardRepaintHook(&RepaintBoardForFrame);
     StartRuleTimer();
     this->created = true;
 }
@@ -143,7 +141,6 @@ GameBoard::~GameBoard()
     if (TheLevel().level_board == this) {
         TheLevel().level_board = nullptr;
         CloseLevelFile();
-        AnimationLibrary::SetBoardRepaintHook(nullptr);
     }
     if (TheLevel().current_board == this)
         SetCurrentBoard(nullptr);
@@ -403,7 +400,7 @@ void GameBoard::OnKeyDown()
 void GameBoard::OnKeyUp()
 {
     XScrollBox::OnKeyUp();
-    if (!IsEnabled() || GetOwnerForm() != Upward().ActiveForm())
+    if (!IsEnabled() || !IsOnActiveForm())
         return;
     int32_t x = static_cast<int32_t>(GetCursorSquareX());
     int32_t y = static_cast<int32_t>(GetCursorSquareY());

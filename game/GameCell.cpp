@@ -5,7 +5,6 @@
 #include "game/GameBoard.h"
 #include "game/GameRules.h"
 #include "platform/AnimationLibrary.h"
-#include "platform/UpwardCalls.h"
 #include "platform/XCanvas.h"
 
 #include <cstdlib>
@@ -615,7 +614,7 @@ void GameCell::HighlightSquare(uint32_t x, uint32_t y)
 
 void GameCell::SetSelected(bool x_selected)
 {
-    if (IsSelected() == x_selected || !IsEnabled() || GetOwnerForm() != Upward().ActiveForm())
+    if (IsSelected() == x_selected || !IsEnabled() || !IsOnActiveForm())
         return;
     CellPosition square = GetGridPosition();
     if (x_selected) {

@@ -346,9 +346,7 @@ void GameScreen::LoadLevel()
 
     XTimerManager::KillAll();
     this->loading_timer_id = -1;
-    XControl::ResetInputState();
-    AnimationLibrary::ReleaseMarkedFrames();
-    AnimationLibrary::DetachAll();
+    XControl::ResetForScreenChange();
     SetLevelName(LevelFileBaseName(TheLevel().current_level));
     SetRoundRunning(false);
     if (this->board != nullptr) {

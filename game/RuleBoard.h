@@ -185,7 +185,6 @@ public:
     uint64_t GetChangeCount() const { return this->changes; }
 
     int32_t GetScore() const { return this->score; }
-    void SetScore(int32_t value) { this->score = value; }
     int64_t GetFrame() const { return this->frame; }
     void SetObserver(RuleObserver* x_observer) { this->observer = x_observer; }
     // The squares of the pieces the player may move now.

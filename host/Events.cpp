@@ -183,11 +183,6 @@ void EventQueue::Pump()
         Post(Message{MessageKind::MoveEnded});
 }
 
-bool EventQueue::HasMessage()
-{
-    return !Queue().empty();
-}
-
 bool EventQueue::Take(Message& out)
 {
     auto& queue = Queue();

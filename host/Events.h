@@ -50,7 +50,6 @@ public:
     // Drains SDL's queue into this one, feeds wheel steps to the pointer and
     // steps a title-strip drag. Call once per frame before polling input.
     static void Pump();
-    static bool HasMessage();
     // Removes the oldest message; false when there is none.
     static bool Take(Message& out);
     // Queues the quit message behind what is waiting.

@@ -120,13 +120,6 @@ bool Renderer::Recover()
     return true;
 }
 
-bool Renderer::IsAccelerated() const
-{
-    SDL_RendererInfo info;
-    auto* r = this->native.get();
-    return r != nullptr && SDL_GetRendererInfo(r, &info) == 0 && (info.flags & SDL_RENDERER_ACCELERATED) != 0;
-}
-
 bool Renderer::Clear(Color color)
 {
     auto* r = this->native.get();

@@ -78,8 +78,6 @@ public:
     void MarkRefresh() { this->refresh = true; }
     // The window drawn into; null off screen.
     WindowHandle Window() const { return this->window; }
-    // Whether the renderer drawing into the window is hardware-accelerated.
-    bool IsAccelerated() const;
 
     SDL_Renderer* NativeHandle() const { return this->native.get(); }
 

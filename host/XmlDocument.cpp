@@ -52,12 +52,6 @@ XmlNode XmlNodeSet::GetNode(size_t index) const
     return XmlNode(this->result->nodesetval->nodeTab[index]);
 }
 
-bool IsAttributeName(const std::string& name)
-{
-    return !name.empty() && name != "xmlns" &&
-           xmlValidateNCName(reinterpret_cast<const xmlChar*>(name.c_str()), 0) == 0;
-}
-
 std::string FileUri(const std::string& system_path)
 {
     std::string native = NativePath(system_path);

@@ -42,10 +42,6 @@ private:
     OwnedXPathObject result;
 };
 
-// True when the text can be an attribute's name in the store's files: an
-// XML name without a colon, and not "xmlns".
-bool IsAttributeName(const std::string& name);
-
 // The "file:" URI of a path (system form; a relative one is taken from
 // the current folder), as libxml2 and libxslt need it.
 std::string FileUri(const std::string& system_path);

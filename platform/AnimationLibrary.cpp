@@ -1,6 +1,7 @@
 #include "platform/AnimationLibrary.h"
 
 #include "platform/CanvasOwner.h"
+#include "platform/UpwardCalls.h"
 #include "platform/XAnimation.h"
 #include "platform/XCanvas.h"
 #include "platform/XTimerManager.h"
@@ -18,7 +19,6 @@ std::unique_ptr<std::map<std::string, std::unique_ptr<XAnimation>>> registry;
 std::unique_ptr<std::map<int32_t, CanvasOwner*>> attachments; // controls not owned
 int32_t attachment_counter = -1;
 int32_t timer_id = -1;
-void (*board_repaint)(CanvasOwner*) = nullptr;
 // The walk buffer of the tick not in progress, kept for its capacity.
 std::vector<CanvasOwner*> spare_walk;
 
@@ -244,11 +244,6 @@ void AnimationLibrary::ResetControlFrame(CanvasOwner* control)
         canvas->SetFrameIndex(0);
 }
 
-void AnimationLibrary::SetBoardRepaintHook(void (*hook)(CanvasOwner*))
-{
-    board_repaint = hook;
-}
-
 void AnimationLibrary::OnTimer()
 {
     if (!attachments)
@@ -311,8 +306,7 @@ void AnimationLibrary::OnTimer()
             // repaint of the control draws it.
             control->DrawOwnerFrontOverlay();
             Invalidate(control, true);
-            if (board_repaint != nullptr)
-                board_repaint(control);
+            Upward().FrameDrawn(control);
         }
     }
     if (ended == 0)

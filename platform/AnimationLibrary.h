@@ -56,9 +56,6 @@ public:
 
     static bool IsAttached(const CanvasOwner* control);
     static XAnimation* Find(const std::string& name);
-    // The play board's repaint request after a frame is drawn on a control
-    // (the game installs it); null: none.
-    static void SetBoardRepaintHook(void (*hook)(CanvasOwner* drawn));
 
     static constexpr int32_t kFrameStep = 25;
 };

@@ -236,11 +236,6 @@ void XDirect3DSpriteLayer::Placed(const PictureRecord& record)
     }
 }
 
-const std::vector<XDirect3DSpriteLayer*>& XDirect3DSpriteLayer::InDepthOrder()
-{
-    return Layers();
-}
-
 Direct3DResourceManager* Direct3DResourceManager::Acquire()
 {
     if (users++ == 0)

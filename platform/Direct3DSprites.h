@@ -124,6 +124,7 @@ class XDirect3DVertexQuad {
 public:
     void Create(int32_t x, int32_t y, int32_t width, int32_t height, int32_t depth, bool textured);
     void Move(int32_t x, int32_t y, int32_t width, int32_t height, int32_t depth);
+    // Part of the class's published interface; nothing calls it.
     bool IsTextured() const { return this->textured; }
     int32_t Left() const { return this->left; }
     int32_t Top() const { return this->top; }
@@ -181,8 +182,6 @@ public:
     void Placed(const PictureRecord& record) override;
     XDirect3DQuad& Quad() { return this->quad; }
     int32_t Depth() const { return this->depth; }
-    // Every live sprite layer, lowest depth first.
-    static const std::vector<XDirect3DSpriteLayer*>& InDepthOrder();
 
 private:
     XDirect3DQuad quad;

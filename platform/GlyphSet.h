@@ -38,6 +38,7 @@ public:
     // The set of a font name, or null (for tests and the edit control).
     static GlyphSet* Find(const std::string& font_name);
     int32_t GetWidth(unsigned char c) const { return this->widths[c]; }
+    // Part of the class's published interface; nothing calls it.
     int32_t GetDescent(unsigned char c) const { return this->descent[c]; }
     const XCanvas* GetStrip() const { return this->strip.get(); }
 

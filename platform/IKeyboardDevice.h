@@ -11,6 +11,7 @@
 
 class IKeyboardDevice : public IInputDevice {
 public:
+    // Part of the device interface each device answers; nothing calls the next two.
     virtual bool SetWindowsKeyEnabled(bool enabled) = 0;
     virtual bool IsWindowsKeyEnabled() = 0;
 

@@ -3,6 +3,7 @@
 #include "core/XPathResolver.h"
 #include "host/Window.h"
 #include "platform/UpwardCalls.h"
+#include "platform/XEnvironment.h"
 #include "platform/XSoundRegistry.h"
 
 namespace {
@@ -40,8 +41,8 @@ void RestoreVolumes()
 void Paint()
 {
     UpwardCalls& calls = Upward();
-    calls.SetActive(true);
-    if (!calls.HasEnvironment())
+    XEnvironment::SetActive(true);
+    if (calls.Environment() == nullptr)
         return;
     calls.SetDesktopUpdate(true);
     RepaintDesktop();
@@ -55,13 +56,13 @@ void HitTest(const host::Message& message)
 {
     UpwardCalls& calls = Upward();
     host::Window& window = host::Window::Get();
-    if (!calls.IsOverTitleBar() || window.HasMouseCapture())
+    if (!XEnvironment::IsOverTitleBar() || window.HasMouseCapture())
         return;
     int y = StripY(message);
     if (y > kTitleStripHeight || y < 0) {
         window.CaptureMouse(false);
         calls.SetMouseCaptured(false);
-        calls.SetOverTitleBar(false);
+        XEnvironment::SetOverTitleBar(false);
     }
 }
 
@@ -77,19 +78,19 @@ void MouseMove(const host::Message& message)
     }
     int y = StripY(message);
     if (y >= 1 && y < kTitleStripHeight) {
-        if (calls.IsOverTitleBar() && message.held != host::kHeldLeft)
+        if (XEnvironment::IsOverTitleBar() && message.held != host::kHeldLeft)
             calls.SetMouseCaptured(false);
         return;
     }
     calls.SetMouseCaptured(false);
-    calls.SetOverTitleBar(false);
+    XEnvironment::SetOverTitleBar(false);
 }
 
 void LeftDown()
 {
     UpwardCalls& calls = Upward();
     calls.SetLeftButtonDown(true);
-    if (!calls.IsOverTitleBar())
+    if (!XEnvironment::IsOverTitleBar())
         return;
     // The window moves with the pointer until the button is released; the
     // router has seen the press.
@@ -139,20 +140,20 @@ void MainWindowProc(const host::Message& message)
         host::EventQueue::PostQuit(0);
         break;
     case MessageKind::Moved:
-        if (calls.HasEnvironment())
-            calls.UpdateScreenRect();
+        if (XEnvironment* environment = calls.Environment())
+            environment->UpdateScreenRect();
         break;
     case MessageKind::Minimized:
-        calls.SetActive(false);
+        XEnvironment::SetActive(false);
         MuteAll();
         break;
     case MessageKind::Restored:
-        calls.SetActive(true);
+        XEnvironment::SetActive(true);
         RestoreVolumes();
         break;
-    case MessageKind::Activated: calls.SetActive(true); break;
+    case MessageKind::Activated: XEnvironment::SetActive(true); break;
     case MessageKind::Exposed: Paint(); break;
-    case MessageKind::DisplayChanged: calls.SetActive(false); break;
+    case MessageKind::DisplayChanged: XEnvironment::SetActive(false); break;
     case MessageKind::MouseMove: MouseMove(message); break;
     case MessageKind::LeftDown:
         calls.SetButtonPoint(message.screen_x, message.screen_y);
@@ -171,7 +172,7 @@ void MainWindowProc(const host::Message& message)
         calls.SetButtonPoint(message.screen_x, message.screen_y);
         calls.SetRightButtonUp(true);
         break;
-    case MessageKind::MoveEnded: calls.SetActive(true); break;
+    case MessageKind::MoveEnded: XEnvironment::SetActive(true); break;
     case MessageKind::Deactivated:
     case MessageKind::Quit: break;
     }
@@ -179,13 +180,13 @@ void MainWindowProc(const host::Message& message)
 
 bool RepaintDesktop()
 {
-    UpwardCalls& calls = Upward();
-    if (!calls.HasEnvironment())
+    XEnvironment* environment = Upward().Environment();
+    if (environment == nullptr)
         return false;
-    bool result = calls.Render(false);
-    int32_t kind = calls.GetDeviceType();
+    bool result = environment->Render(false);
+    int32_t kind = XEnvironment::GetDeviceType();
     if (kind == 2 || kind == 1)
-        result = calls.Present();
+        result = environment->Present();
     return result;
 }
 

@@ -5,7 +5,8 @@
 // mutes and restores the sound on minimise and restore, lets the user drag
 // the window by the desktop form's title strip (the top 25 pixels), and
 // shuts the application down when the window is closed. It reaches the
-// environment, the router and the shell through Upward() (UpwardCalls.h).
+// environment object the application holds, the desktop, the router and
+// the shell through Upward() (UpwardCalls.h).
 #pragma once
 
 #include "host/Events.h"

@@ -13,11 +13,13 @@
 // |                                |                                       | (marked controls, then the composition) |
 // | RouteInput                     | XEnvironment::ProcessInput, from      | QuellmarkCalls: XControl::RouteInput    |
 // |                                | RunFrame                              |                                         |
-// | HasEnvironment ... Shutdown    | MainWindowProc, RepaintDesktop        | QuellmarkCalls: the environment, the    |
-// | (the window procedure's)       |                                       | router's button flags, AppShutdown      |
+// | Environment                    | MainWindowProc, RepaintDesktop        | QuellmarkCalls: App().environment       |
+// | SetDesktopUpdate               | MainWindowProc (exposed)              | QuellmarkCalls: the desktop's switch    |
+// | SetButtonPoint ... Shutdown    | MainWindowProc                        | QuellmarkCalls: the router's button     |
+// | (the window procedure's)       |                                       | flags, AppShutdown                      |
 // | Desktop                        | control base: hit area, hint, drags   | ControlCalls: XDesktop::GetDesktop      |
 // | ActiveForm, SetActiveForm      | control base: focus, router, OnEnter, | BaseCalls: kept there;                  |
-// |                                | ResetInputState                       | ControlCalls: XForm's                   |
+// |                                | ResetInputState, IsOnActiveForm       | ControlCalls: XForm's                   |
 // | HideForm                       | control base: Escape                  | BaseCalls: SetVisible(false);           |
 // |                                |                                       | ControlCalls: XForm::Hide               |
 // | IsTitleBarActive, ShowTitleBar | router (title bar under the pointer)  | ControlCalls: XForm's title bar         |
@@ -31,20 +33,33 @@
 // | MinimiseWindow                 | XForm's button bar on the desktop     | QuellmarkCalls: the host window         |
 // | QuitProgram                    | XForm's button bar on the desktop     | default: posts the quit message         |
 // | SwitchScreen                   | GameScreen::RequestScreen             | QuellmarkCalls: ScreenManager::SwitchTo |
+// | FrameDrawn                     | AnimationLibrary's tick               | QuellmarkCalls: RepaintBoardForFrame    |
 //
-// The window procedure has no interface of its own: its calls are the
-// HasEnvironment ... Shutdown group. The main loop calls the game's step,
-// and AppShutdown stops the level being played, directly: the application
-// sits above the game.
+// Two upward calls sit outside this interface. The graphic device factory
+// (core/GraphicDeviceFactory.h), which the first and the last XObject call,
+// lies in core, below this header; InstallQuellmark fills it through
+// XGraphicDevice::InstallFactory. The event observer
+// (XControl::SetEventObserver) is the headless runner's trace, set only
+// with --trace.
+//
+// Nothing else goes through here: each layer calls its own and the lower
+// ones directly (the window procedure the environment's flags, the
+// controls the desktop, the play board and its squares the control base's
+// IsOnActiveForm). The window procedure
+// has no interface of its own: its calls are the Environment ... Shutdown
+// group. The main loop calls the game's step, and AppShutdown stops the
+// level being played, directly: the application sits above the game.
 #pragma once
 
 #include <cstdint>
 #include <map>
 #include <string>
 
+class CanvasOwner;
 class XCanvas;
 class XControl;
 class XDesktop;
+class XEnvironment;
 
 class UpwardCalls {
 public:
@@ -60,18 +75,11 @@ public:
     // Routes the frame's input at the drawn cursor.
     virtual void RouteInput() {}
 
-    // What the window procedure reaches in the environment, the input
-    // router and the application shell; without them its steps do nothing
-    // and the over-title-bar flag reads false. HasEnvironment: the
-    // environment object exists.
-    virtual bool HasEnvironment() { return false; }
-    virtual void SetActive(bool) {}
-    virtual bool IsOverTitleBar() { return false; }
-    virtual void SetOverTitleBar(bool) {}
-    virtual void UpdateScreenRect() {}
-    virtual bool Render(bool) { return false; }
-    virtual bool Present() { return false; }
-    virtual int32_t GetDeviceType() { return 2; }
+    // What the window procedure reaches above it: the environment object
+    // the application holds (null while there is none: the procedure then
+    // neither paints nor moves the screen rectangle), the desktop, the
+    // input router and the application shell.
+    virtual XEnvironment* Environment() { return nullptr; }
     // The desktop's update switch; nothing without a desktop.
     virtual void SetDesktopUpdate(bool) {}
     // The router's button and captured flags, and the screen position of
@@ -130,6 +138,10 @@ public:
     // The screen manager's deferred switch (the screens sit above the
     // game); until installed a request changes nothing.
     virtual void SwitchScreen(const std::string& /*key*/) {}
+
+    // The animation library drew a frame on the control; a square of the
+    // play board asks for the board's repaint.
+    virtual void FrameDrawn(CanvasOwner* /*drawn*/) {}
 };
 
 // The installed calls, or the defaults above when none is.

@@ -68,6 +68,7 @@ public:
 
     static PictureStore& Pictures();
     const Direct3DSettings* GetSettings() const { return this->settings.get(); }
+    // Part of the class's published interface; nothing calls it.
     const Direct3DRenderStates& GetRenderStates() const { return this->states; }
 
 protected:

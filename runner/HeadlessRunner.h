@@ -36,8 +36,6 @@ public:
     void FramePresented(int frame) override;
     void FrameEnded(int frame, double work_ms) override;
 
-    const FrameStats& Stats() const { return this->stats; }
-
     // Writes the back buffer as a PNG; false (with a line on stderr) when
     // there is none or the file cannot be written.
     static bool SaveBackBuffer(const std::string& path);

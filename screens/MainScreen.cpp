@@ -7,7 +7,6 @@ int MainMenuListTop(int screen_height, int list_height)
 }
 
 #include "controls/XCustomListView.h"
-#include "controls/XCustomListView.h"
 #include "controls/XDesktop.h"
 #include "controls/XForm.h"
 #include "controls/XGraphButton.h"

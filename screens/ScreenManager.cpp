@@ -79,17 +79,14 @@ void SetStartScreenName(std::string key)
     start_screen_name = std::move(key);
 }
 
-ScreenManager::ScreenManager(XControl* x_parent)
+ScreenManager::ScreenManager(XControl* x_parent) : parent(x_parent)
 {
     XControl::SetScreenChanged(true);
-    ScreenManager::parent = x_parent;
-    ScreenManager::live = true;
-    ScreenManager::pending = false;
-    ScreenManager::end_after_notices = false;
+    ScreenManager::manager = this;
     if (first_start) {
         BuildScreen("MAIN");
         ShowDesktop();
-        XForm::SetActiveForm(ScreenManager::current_form);
+        XForm::SetActiveForm(this->current_form);
     } else {
         RunSwitch(GetStartScreenName());
     }
@@ -100,64 +97,63 @@ ScreenManager::ScreenManager(XControl* x_parent)
 ScreenManager::~ScreenManager()
 {
     ClearScreen();
-    ScreenManager::parent = nullptr;
-    ScreenManager::pending = false;
-    ScreenManager::pending_key.clear();
-    ScreenManager::live = false;
-    ScreenManager::current_form = nullptr;
-    ScreenManager::current_key.clear();
+    ScreenManager::manager = nullptr;
 }
 
 void ScreenManager::SwitchTo(std::string key)
 {
-    ScreenManager::pending_key = std::move(key);
-    ScreenManager::pending = true;
+    if (ScreenManager* live = ScreenManager::manager) {
+        live->pending_key = std::move(key);
+        live->pending = true;
+    }
 }
 
 void ScreenManager::PerformPendingSwitch()
 {
-    if (ScreenManager::pending) {
-        ScreenManager::pending = false;
-        std::string key = std::move(ScreenManager::pending_key);
-        ScreenManager::pending_key.clear();
-        if (ScreenManager::live) {
-            RunSwitch(key);
-        }
+    ScreenManager* live = ScreenManager::manager;
+    if (live == nullptr) {
+        return;
     }
-    ShowNotice();
+    if (live->pending) {
+        live->pending = false;
+        std::string key = std::move(live->pending_key);
+        live->pending_key.clear();
+        live->RunSwitch(key);
+    }
+    live->ShowNotice();
 }
 
 void ScreenManager::ShowNotice()
 {
-    if (!ScreenManager::live || !HasNotice() || XEnvironment::GetDesktop() == nullptr) {
+    if (!HasNotice() || XEnvironment::GetDesktop() == nullptr) {
         return;
     }
-    if (ScreenManager::notice_box != nullptr && ScreenManager::notice_box->IsShown()) {
+    if (this->notice_box != nullptr && this->notice_box->IsShown()) {
         return;
     }
     std::string text = TakeNotice();
-    if (ScreenManager::notice_box == nullptr) {
-        ScreenManager::notice_box =
-            new ConfirmationDialog(XEnvironment::GetDesktop(), text, ConfirmationDialog::kind_notice);
-        if (XForm* box_form = ScreenManager::notice_box->GetForm()) {
+    if (this->notice_box == nullptr) {
+        this->notice_box = new ConfirmationDialog(XEnvironment::GetDesktop(), text, ConfirmationDialog::kind_notice);
+        if (XForm* box_form = this->notice_box->GetForm()) {
             box_form->SetEventHandler(ev_change, new EventHandler(&ScreenManager::OnNoticeChange, nullptr), nullptr);
         }
         // The box's text is a sentence, not a word: the smaller face.
-        if (XLabel* label = ScreenManager::notice_box->GetLabel()) {
+        if (XLabel* label = this->notice_box->GetLabel()) {
             if (XFont* font = label->GetFont()) {
                 font->SetFontName(ResolvedResource("$CurrentDir\\$Fonts", "\\machine_24.eng"));
                 font->SetSize(24);
             }
         }
     }
-    ScreenManager::notice_box->SetText(text);
-    ScreenManager::notice_box->Show();
-    XForm::SetActiveForm(ScreenManager::notice_box->GetForm());
+    this->notice_box->SetText(text);
+    this->notice_box->Show();
+    XForm::SetActiveForm(this->notice_box->GetForm());
 }
 
 void ScreenManager::OnNoticeChange(void*)
 {
-    ConfirmationDialog* box = ScreenManager::notice_box;
+    ScreenManager* live = ScreenManager::manager;
+    ConfirmationDialog* box = live != nullptr ? live->notice_box : nullptr;
     if (box == nullptr || box->GetResult() != ConfirmationDialog::result_ok) {
         return;
     }
@@ -165,38 +161,46 @@ void ScreenManager::OnNoticeChange(void*)
     if (box_form != nullptr) {
         box_form->SetVisibilityEvents(false);
     }
-    XForm::SetActiveForm(ScreenManager::current_form);
+    XForm::SetActiveForm(live->current_form);
     box->Hide();
     if (box_form != nullptr) {
         box_form->SetVisibilityEvents(true);
     }
-    if (ScreenManager::end_after_notices && !HasNotice()) {
+    if (live->end_after_notices && !HasNotice()) {
         PostMainWindowClose();
     }
 }
 
 XObject* ScreenManager::CreateScreen(std::string key, XControl* x_parent)
 {
+    ScreenManager* live = ScreenManager::manager;
+    if (live == nullptr) {
+        return nullptr;
+    }
     for (int slot = 0; slot < kSlotCount; ++slot) {
         if (key != kScreens[slot].key || kScreens[slot].build == nullptr) {
             continue;
         }
-        delete ScreenManager::slots[slot];
-        ScreenManager::slots[slot] = nullptr;
-        ScreenManager::slots[slot] = kScreens[slot].build(x_parent);
+        delete live->slots[slot];
+        live->slots[slot] = nullptr;
+        live->slots[slot] = kScreens[slot].build(x_parent);
         // Every layout loads into the desktop, which is the screen's form.
-        ScreenManager::current_form = XEnvironment::GetDesktop();
-        ScreenManager::current_key = key;
-        return ScreenManager::slots[slot];
+        live->current_form = XEnvironment::GetDesktop();
+        live->current_key = key;
+        return live->slots[slot];
     }
     return nullptr;
 }
 
 void ScreenManager::DestroyAll()
 {
-    delete ScreenManager::notice_box;
-    ScreenManager::notice_box = nullptr;
-    for (XObject*& slot : ScreenManager::slots) {
+    ScreenManager* live = ScreenManager::manager;
+    if (live == nullptr) {
+        return;
+    }
+    delete live->notice_box;
+    live->notice_box = nullptr;
+    for (XObject*& slot : live->slots) {
         delete slot;
         slot = nullptr;
     }
@@ -204,9 +208,7 @@ void ScreenManager::DestroyAll()
 
 void ScreenManager::ClearScreen()
 {
-    XControl::ResetInputState();
-    AnimationLibrary::ReleaseMarkedFrames();
-    AnimationLibrary::DetachAll();
+    XControl::ResetForScreenChange();
     if (XDesktop* desktop = XEnvironment::GetDesktop()) {
         desktop->ClearControls();
     }
@@ -229,14 +231,14 @@ void ScreenManager::RunSwitch(const std::string& key)
     }
     // The main screen hides the desktop when it goes; every screen shows it.
     ShowDesktop();
-    XForm::SetActiveForm(ScreenManager::current_form);
+    XForm::SetActiveForm(this->current_form);
     XControl::SetScreenChanged(true);
 }
 
 bool ScreenManager::BuildScreen(const std::string& key)
 {
     FormLoader::TakeFailedForms();
-    if (CreateScreen(key, ScreenManager::parent) == nullptr) {
+    if (CreateScreen(key, this->parent) == nullptr) {
         return false;
     }
     if (FormLoader::TakeFailedForms().empty()) {
@@ -247,7 +249,7 @@ bool ScreenManager::BuildScreen(const std::string& key)
     if (key != "MAIN") {
         PostNotice("CANNOT SHOW " + key, "the screen " + key + " could not be built; showing the main menu");
         ClearScreen();
-        CreateScreen("MAIN", ScreenManager::parent);
+        CreateScreen("MAIN", this->parent);
         if (FormLoader::TakeFailedForms().empty()) {
             return true;
         }
@@ -255,7 +257,8 @@ bool ScreenManager::BuildScreen(const std::string& key)
     // Without the main menu no way leads on: the game ends once the
     // player has closed the notice that says why.
     PostNotice("CANNOT SHOW MAIN", "the main menu could not be built; the game ends when the notice is closed");
-    ScreenManager::end_after_notices = true;
+    this->end_after_notices = true;
+    start_failed = true;
     return true;
 }
 

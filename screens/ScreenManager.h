@@ -2,7 +2,9 @@
 // most one alive, carries out the screen changes that handlers ask for
 // (after their event has been handled, never inside it) and chooses the
 // first screen: "MAIN" at program start, the remembered start screen after
-// a restart in the same process.
+// a restart in the same process. Start-up makes the one manager and
+// shutdown deletes it; its state lives and goes with it, and the class-wide
+// operations reach it through the live manager (none: they do nothing).
 #pragma once
 
 #include "core/XObject.h"
@@ -30,43 +32,46 @@ public:
     // has returned.
     static void PerformPendingSwitch();
     // The notice box on the current screen; null until a notice came.
-    static ConfirmationDialog* GetNoticeBox() { return notice_box; }
+    static ConfirmationDialog* GetNoticeBox() { return manager != nullptr ? manager->notice_box : nullptr; }
     // The screen of the key, or null when the key names no screen (or a
     // screen not built yet).
     static XObject* CreateScreen(std::string key, XControl* x_parent);
     static void DestroyAll();
     // The key of the screen built last ("" before the first).
-    static std::string GetCurrentKey() { return current_key; }
+    static std::string GetCurrentKey() { return manager != nullptr ? manager->current_key : std::string(); }
     // True once the main menu could not be built: the run then ends as a
     // failed start.
-    static bool IsEndingOnFailure() { return end_after_notices; }
+    static bool IsEndingOnFailure() { return start_failed; }
 
 private:
     // Reset, clear the desktop, build the key's screen ("MAIN" when the key
     // names none) and make its form active.
-    static void RunSwitch(const std::string& key);
+    void RunSwitch(const std::string& key);
     // Builds the screen of the key; one whose form files do not all open
     // is told to the player and gives way to the main menu. False when the
     // key names no screen.
-    static bool BuildScreen(const std::string& key);
+    bool BuildScreen(const std::string& key);
     // Resets the input state, drops the animations, clears the desktop and
     // deletes the screen object.
-    static void ClearScreen();
+    void ClearScreen();
     static void ShowDesktop();
-    static void ShowNotice();
+    void ShowNotice();
     static void OnNoticeChange(void* x_context);
 
     static constexpr int kSlotCount = 17;
-    inline static XControl* parent = nullptr; // not owned
-    inline static XObject* slots[kSlotCount] = {};
-    inline static XForm* current_form = nullptr; // the desktop
-    inline static std::string pending_key;
-    inline static bool pending = false;
-    inline static bool live = false;
-    inline static std::string current_key;
-    inline static ConfirmationDialog* notice_box = nullptr; // owned; goes with the screen
+    // The manager between its constructor and its destructor; not owned.
+    inline static ScreenManager* manager = nullptr;
+    XControl* parent = nullptr; // not owned
+    XObject* slots[kSlotCount] = {};
+    XForm* current_form = nullptr; // the desktop
+    std::string pending_key;
+    bool pending = false;
+    std::string current_key;
+    ConfirmationDialog* notice_box = nullptr; // owned; goes with the screen
     // The main menu could not be built: closing the last notice ends the game.
-    inline static bool end_after_notices = false;
+    bool end_after_notices = false;
+    // The same, kept for the exit status after the manager is gone.
+    inline static bool start_failed = false;
 };
 
 // The screen to show after a restart; kept for the whole process.

@@ -24,6 +24,7 @@ public:
     ~EventHandler() override;
 
     XObject* GetRecord() const { return this->record; }
+    // Part of the class's published interface; nothing calls the next two.
     Function GetFunction() const { return this->function; }
     void* GetContext() const { return this->context; }
     bool IsDataOnly() const { return this->data_only != 0; }

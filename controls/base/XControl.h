@@ -97,22 +97,25 @@ enum : int { key_escape = 1, key_tab = 15, key_enter = 28, key_pad_enter = 156 }
 
 class XControl;
 
-// The input router's state, held class-wide by XControl. Its control
-// pointers are not owned; the destructor of a control clears every one
-// that names it.
-struct RouterState {
+// The input router's state, held class-wide by XControl, grouped by how
+// long it lives. Its control pointers are not owned; the destructor of a
+// control clears every one that names it.
+//
+// What a screen switch forgets: the controls it names, the button flags
+// and the last records. ResetInputState assigns a fresh one.
+struct RouterScreenState {
     XControl* hovered_control = nullptr;
     XControl* active_control = nullptr;
     XControl* keyboard_control = nullptr;
     XControl* highlighted_control = nullptr;
     XControl* last_clicked_control = nullptr;
+    // Also the pressed and remembered controls: a release or a deferred
+    // repaint after a screen switch must not reach a destroyed control.
     XControl* pressed_control = nullptr;
     XControl* remembered_control = nullptr;
-    XControl* tab_candidate = nullptr;
-    XControl* hit_area_control = nullptr;
-    bool search_from_root = false;
-    int cursor_x = 0;
-    int cursor_y = 0;
+    bool repaint_remembered = false;
+    bool search_from_root = true;
+    int best_z_order = 0;
     bool left_down = false;
     bool left_held = false;
     bool left_up = false;
@@ -121,42 +124,52 @@ struct RouterState {
     bool right_up = false;
     bool held_last_frame = false;
     bool button_point_set = false;
-    int button_x = 0;
-    int button_y = 0;
+    // The window's capture of the mouse; a tracking frame captures it as
+    // well (tracking_active), across screen switches.
     bool captured = false;
-    bool tracking_active = false;
-    bool cursor_shown = true;
-    bool mouse_in_window = true;
-    bool hit_test_pending = false;
-    bool screen_changed = true;
-    int best_z_order = 0;
-    bool point_in_hit_area = true;
-    int last_tab_order = 0;
-    std::string cursor_names[3];
-    int cursor_ids[3] = {0, 0, 0};
-    bool repaint_remembered = false;
-    bool title_flash = false;
-    int title_flash_countdown = 100;
     EventHandler* last_move_record = nullptr;   // bound in a table
     EventHandler* last_button_record = nullptr; // bound in a table
     EventHandler* last_key_record = nullptr;    // bound in a table
+};
+
+// What a start or a restart in the same process begins with: the hit
+// area, cursor visibility, screen change, tab order, title flash, route
+// starts and cursor names. FreeControlRoots assigns a fresh one once the
+// tree is gone.
+struct RouterRunState {
+    XControl* hit_area_control = nullptr;
+    bool cursor_shown = true;
+    bool mouse_in_window = true;
+    bool screen_changed = true;
+    bool point_in_hit_area = true;
+    int last_tab_order = 0;
+    bool title_flash = false;
+    int title_flash_countdown = 100;
     bool route_started = false;
+    bool dispatch_started = false;
+    std::string cursor_names[3];
+};
+
+// The rest the process keeps.
+struct RouterState : RouterScreenState, RouterRunState {
+    XControl* tab_candidate = nullptr;
+    int cursor_x = 0;
+    int cursor_y = 0;
+    int button_x = 0;
+    int button_y = 0;
+    bool tracking_active = false;
+    bool hit_test_pending = false;
+    int cursor_ids[3] = {0, 0, 0};
     int route_last_x = 0;
     int route_last_y = 0;
     std::uint64_t keys_routed_poll = 0; // the keyboard poll whose keys went out
-    bool dispatch_started = false;
     int dispatch_last_x = 0;
     int dispatch_last_y = 0;
 
-    // Forgets the controls, the button flags and the last records, and
-    // searches from the root again: what a screen switch must not carry
-    // over. The cursor, the tab order and the start-up flags stay.
-    void Reset();
-    // Puts back what Reset keeps and a restart in the same process must
-    // begin with: the hit area, cursor visibility, screen change, tab
-    // order, title flash, route starts and cursor names. Called after
-    // Reset, once the tree is gone.
-    void Restart();
+    // What a screen switch forgets, and searching from the root again.
+    void Reset() { static_cast<RouterScreenState&>(*this) = RouterScreenState{}; }
+    // What a restart begins with; called after Reset.
+    void Restart() { static_cast<RouterRunState&>(*this) = RouterRunState{}; }
 };
 
 class XControl : public XComponent, public CanvasOwner {
@@ -303,9 +316,11 @@ public:
     int GetFrameGapLeft() const { return this->frame_gap_left; }
     virtual void SetFrameGapRight(int value) { this->frame_gap_right = value; }
     int GetFrameGapRight() const { return this->frame_gap_right; }
+    // Part of the class's published interface; nothing calls the next two.
     void SetFrameTop(int value) { this->frame_top = value; }
     int GetFrameTop() const { return this->frame_top; }
     XTrackingHandle* GetTrackingHandle() const { return this->tracking_handle; }
+    // Part of the class's published interface; nothing calls it.
     XKeyListenerHandle* GetKeyListenerHandle() const { return this->key_listener_handle; }
     void SetCaption(std::string x_text) { this->caption = std::move(x_text); }
     std::string GetCaption() const { return this->caption; }
@@ -321,6 +336,7 @@ public:
     void SetOwnerName(std::string x_text) { this->owner_name = std::move(x_text); }
     std::string GetOwnerName() const { return this->owner_name; }
     bool IsKeyListener() const { return this->key_listener != 0; }
+    // Part of the class's published interface; nothing calls it.
     void SetKeyListener(bool value) { this->key_listener = value ? 1 : 0; }
     int GetAlign() const { return this->align; }
     bool GetAnchorLeft() const { return this->anchor_left != 0; }
@@ -330,6 +346,7 @@ public:
     int GetTabOrder() const { return this->tab_order; }
     void SetTabOrder(int value) { this->tab_order = value; }
     bool IsTabStop() const { return this->tab_stop != 0; }
+    // Part of the class's published interface; nothing calls it.
     int GetTreeDepth() const { return this->tree_depth; }
     XControlNode* GetTreeNode() const { return this->tree_node; }
     bool IsDirty() const { return this->dirty != 0; }
@@ -349,9 +366,11 @@ public:
     // canvas, nor lays the shared picture over it.
     bool IsBackgroundSettled() const;
     void SetScreenLayer(bool value) { this->screen_layer = value ? 1 : 0; }
+    // Part of the class's published interface; nothing calls it.
     bool IsScreenLayer() const { return this->screen_layer != 0; }
     void SetUseSharedPicture(bool value) { this->use_shared_picture = value ? 1 : 0; }
     bool GetUseSharedPicture() const { return this->use_shared_picture != 0; }
+    // Part of the class's published interface; nothing calls it.
     void SetOwnsCanvas(bool value) { this->owns_canvas = value ? 1 : 0; }
 
     // Properties. Walks keep their own position; NextProperty keeps one
@@ -433,15 +452,17 @@ public:
     static void DispatchDrag(int dx, int dy);
     static XControl* GetResizedControl() { return resized_control; }
     static int GetWidthDelta() { return width_delta; }
+    // Part of the class's published interface; nothing calls it.
     static int GetHeightDelta() { return height_delta; }
 
     // Painting. During rendering marking only clears the own mark;
     // otherwise every ancestor is marked and the own mark becomes the flag.
     void Invalidate(bool flag);
-    static void SetPaintPass(bool value) { paint_pass = value ? 1 : 0; }
-    static bool IsPaintPass() { return paint_pass != 0; }
-    static void SetRendering(bool value) { rendering = value ? 1 : 0; }
-    static bool IsRendering() { return rendering != 0; }
+    static void SetPaintPass(bool value) { paint_pass = value; }
+    static bool IsPaintPass() { return paint_pass; }
+    static void SetRendering(bool value) { rendering = value; }
+    // Part of the class's published interface; nothing calls it.
+    static bool IsRendering() { return rendering; }
     // Builds the surface; skipped (true) before construction ends unless
     // forced. A size no canvas can hold is refused (false).
     bool CreateSurface(int w, int h, bool force);
@@ -488,16 +509,19 @@ public:
     static XControl* HitTest(int x, int y);
     static void SetHitAreaControl(XControl* control) { router.hit_area_control = control; }
     static XControl* GetHitAreaControl() { return router.hit_area_control; }
+    // Part of the class's published interface; nothing calls it.
     static void SetSearchFromRoot(bool value) { router.search_from_root = value; }
     static void SetHitTestPending(bool value) { router.hit_test_pending = value; }
     static bool IsHitTestPending() { return router.hit_test_pending; }
     static void SetScreenChanged(bool value) { router.screen_changed = value; }
+    // Part of the class's published interface; nothing calls it.
     static bool IsScreenChanged() { return router.screen_changed; }
     void SetTabStop(bool value);
     static void FindFirstTabStop();
     static void FindNextTabStop(int t);
     static void FindLastTabOrder();
     static XControl* GetTabCandidate() { return router.tab_candidate; }
+    // Part of the class's published interface; nothing calls it.
     static int GetLastTabOrder() { return router.last_tab_order; }
     static void SelectKeyboardControl(XControl* control);
     // As SelectKeyboardControl, then the control that stops taking the
@@ -509,6 +533,8 @@ public:
     // active form; it then only recomputes the last tab order.
     static bool KeepsKeyboardControl();
     XControl* GetOwnerForm() const;
+    // The owner form is the active form (Upward().ActiveForm()).
+    bool IsOnActiveForm() const;
     static void SetHoverControl(XControl* control) { router.hovered_control = control; }
     static XControl* GetHoverControl() { return router.hovered_control; }
     static void SetActiveControl(XControl* control) { router.active_control = control; }
@@ -531,7 +557,7 @@ public:
     static bool IsLeftButtonHeld() { return router.left_held; }
     // Stays 1 while a drag is registered.
     static void SetMouseCaptured(bool value);
-    static bool IsMouseCaptured() { return router.captured; }
+    static bool IsMouseCaptured() { return router.captured || router.tracking_active; }
     static void SetMouseInWindow(bool value);
     static bool IsCursorShown() { return router.cursor_shown; }
     static void SetNormalCursor(std::string x_name, int id);
@@ -541,6 +567,10 @@ public:
     // pressed, last clicked and remembered controls, button flags, keys,
     // the hint), asks every running dispatch to stop and kills all timers.
     static void ResetInputState();
+    // What a screen that goes leaves behind: the input state reset, the
+    // animations' marked frames released and every control detached from
+    // them.
+    static void ResetForScreenChange();
 
     // Scrolling, content size and clipping.
     static void SetScrollPosition(XControl* container, int x, int y);
@@ -549,8 +579,10 @@ public:
     int GetScrollX() const { return this->scroll_x; }
     int GetScrollY() const { return this->scroll_y; }
     void SetScrollWithParent(bool value) { this->scroll_with_parent = value ? 1 : 0; }
+    // Part of the class's published interface; nothing calls it.
     bool GetScrollWithParent() const { return this->scroll_with_parent != 0; }
     void SetOwnContentSize(bool value) { this->own_content_size = value ? 1 : 0; }
+    // Part of the class's published interface; nothing calls it.
     bool HasOwnContentSize() const { return this->own_content_size != 0; }
     static int GetAncestorScrollX(const XControl* control);
     static int GetAncestorScrollY(const XControl* control);
@@ -573,11 +605,14 @@ public:
     void SetClipWidth(int value);
     void SetClipHeight(int value);
     void SetClipIsWhole(bool value);
+    // Part of the class's published interface; nothing calls the next two.
     int GetClipLeft() const { return this->clip_left; }
     int GetClipTop() const { return this->clip_top; }
     int GetClipWidth() const { return this->clip_width; }
+    // Part of the class's published interface; nothing calls it.
     int GetClipHeight() const { return this->clip_height; }
     bool IsClipWhole() const { return this->whole_clip != 0; }
+    // Part of the class's published interface; nothing calls it.
     bool IsClipShown() const { return this->clip_shown != 0; }
 
     // Input router.
@@ -640,9 +675,6 @@ private:
     void RecomputeWholeClip();
     void ShowCursorForMouse();
     void MoveFocusOnTab();
-    bool ExchangeFontProperty(XProperty* property, const std::string& prop_name, const std::string& base_dir);
-    bool ExchangeFileProperty(XProperty* property, std::string (XControl::*get)() const,
-                              void (XControl::*set)(std::string), const std::string& base_dir);
     static void CollectRepaintNode(std::multimap<int, XControl*>* list, XControlNode* node);
     // The marked controls under the node, children before their owners;
     // their marks are cleared.
@@ -768,7 +800,7 @@ private:
     inline static XControlTree* tree = nullptr; // owned
     // Set whenever a control is marked; a frame without marks skips the
     // walk that collects them.
-    inline static std::uint8_t marks_pending = 0;
+    inline static bool marks_pending = false;
     inline static std::uint64_t selection_changes = 0;
     inline static XControl* hint_control = nullptr; // owned (the shared hint)
     inline static bool building_hint = false;
@@ -778,7 +810,7 @@ private:
     inline static XControl* resized_control = nullptr;
     inline static int width_delta = 0;
     inline static int height_delta = 0;
-    inline static std::uint8_t paint_pass = 0;
-    inline static std::uint8_t rendering = 0;
+    inline static bool paint_pass = false;
+    inline static bool rendering = false;
     inline static RouterState router;
 };

@@ -4,6 +4,7 @@
 
 #include "controls/base/XControlNode.h"
 #include "controls/base/XControlTree.h"
+#include "platform/AnimationLibrary.h"
 #include "platform/UpwardCalls.h"
 #include "platform/XCanvas.h"
 #include "platform/XDirectInputKeyboard.h"
@@ -235,7 +236,7 @@ void XControl::SelectKeyboardControl(XControl* control)
 {
     if (router.keyboard_control != nullptr && router.keyboard_control->IsSelected())
         router.keyboard_control->SetSelected(false);
-    if (control != nullptr && !control->IsSelected() && control->GetOwnerForm() == Upward().ActiveForm())
+    if (control != nullptr && !control->IsSelected() && control->IsOnActiveForm())
         control->SetSelected(true);
     router.keyboard_control = control;
 }
@@ -297,6 +298,11 @@ XControl* XControl::GetOwnerForm() const
         if (up->type_code == xct_form)
             return up;
     return nullptr;
+}
+
+bool XControl::IsOnActiveForm() const
+{
+    return GetOwnerForm() == Upward().ActiveForm();
 }
 
 void XControl::MoveFocusOnTab()
@@ -374,7 +380,7 @@ void XControl::SetButtonPoint(int x, int y)
 
 void XControl::SetMouseCaptured(bool value)
 {
-    router.captured = router.tracking_active || value;
+    router.captured = value;
 }
 
 void XControl::SetMouseInWindow(bool value)
@@ -407,39 +413,6 @@ void XControl::SetPushedCursor(std::string x_name, int id)
     router.cursor_ids[2] = id;
 }
 
-void RouterState::Reset()
-{
-    this->search_from_root = true;
-    this->best_z_order = 0;
-    this->last_move_record = this->last_button_record = this->last_key_record = nullptr;
-    this->hovered_control = this->active_control = this->keyboard_control = nullptr;
-    this->highlighted_control = this->last_clicked_control = nullptr;
-    // Also the pressed and remembered controls: a release or a deferred
-    // repaint after a screen switch must not reach a destroyed control.
-    this->pressed_control = this->remembered_control = nullptr;
-    this->repaint_remembered = false;
-    this->left_down = this->left_held = this->left_up = false;
-    this->right_down = this->right_held = this->right_up = false;
-    this->held_last_frame = false;
-    this->button_point_set = false;
-    this->captured = this->tracking_active;
-}
-
-void RouterState::Restart()
-{
-    this->hit_area_control = nullptr;
-    this->cursor_shown = true;
-    this->mouse_in_window = true;
-    this->screen_changed = true;
-    this->point_in_hit_area = true;
-    this->last_tab_order = 0;
-    this->title_flash = false;
-    this->title_flash_countdown = 100;
-    this->route_started = this->dispatch_started = false;
-    for (std::string& cursor_name : this->cursor_names)
-        cursor_name.clear();
-}
-
 void XControl::ResetInputState()
 {
     router.Reset();
@@ -449,4 +422,11 @@ void XControl::ResetInputState()
         Upward().HintHide(hint_control);
     Upward().SetActiveForm(nullptr);
     XTimerManager::KillAll();
+}
+
+void XControl::ResetForScreenChange()
+{
+    ResetInputState();
+    AnimationLibrary::ReleaseMarkedFrames();
+    AnimationLibrary::DetachAll();
 }

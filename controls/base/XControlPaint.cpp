@@ -11,7 +11,7 @@
 
 void XControl::Invalidate(bool flag)
 {
-    if (rendering != 0) {
+    if (rendering) {
         this->dirty = 0;
         return;
     }
@@ -20,13 +20,13 @@ void XControl::Invalidate(bool flag)
         up->marked_below = 1;
     }
     this->dirty = flag ? 1 : 0;
-    marks_pending = 1;
+    marks_pending = true;
 }
 
 void XControl::Paint()
 {
     this->Invalidate(true);
-    if (paint_pass != 0)
+    if (paint_pass)
         this->Dispatch(ev_paint);
 }
 

@@ -67,7 +67,7 @@ void XControl::RouteInput(int x, int y)
         // pointer has taken the cursor on since. The cursor's own control
         // is looked up on the next frame.
         bool at_press = pressed && router.button_point_set && (router.button_x != x || router.button_y != y);
-        if (!router.captured) {
+        if (!IsMouseCaptured()) {
             if (GetRootControl() == nullptr)
                 return;
             router.hovered_control = at_press ? HitTest(router.button_x, router.button_y) : HitTest(x, y);
@@ -362,7 +362,6 @@ bool XControl::RegisterMouseTracking(const std::string& x_name, XControl* contro
     if (table == nullptr)
         return true;
     router.tracking_active = true;
-    router.captured = true;
     table->erase(x_name);
     if (control == nullptr)
         return false;
@@ -384,7 +383,7 @@ bool XControl::UnregisterMouseTrackingOf(XControl* control)
     std::map<std::string, XControl*>* table = XTrackingHandle::Table();
     if (table == nullptr)
         return true;
-    router.captured = router.tracking_active;
+    router.captured = false;
     for (auto it = table->begin(); it != table->end(); ++it) {
         if (it->second == control) {
             table->erase(it);
@@ -465,9 +464,9 @@ void XControl::CollectRepaintList(std::multimap<int, XControl*>* list, XControlN
         router.search_from_root = false;
         // A walk from the root clears every mark: without a new one there
         // is nothing to find.
-        if (marks_pending == 0)
+        if (!marks_pending)
             return;
-        marks_pending = 0;
+        marks_pending = false;
     }
     if (start != nullptr)
         CollectRepaintNode(list, start);
@@ -484,7 +483,7 @@ void XControl::MarkAllForRepaint()
         nodes.pop_back();
         if (XControl* control = node->GetControl())
             control->dirty = 1;
-        marks_pending = 1;
+        marks_pending = true;
         for (XControlNode* child : node->ChildNodes())
             nodes.push_back(child);
     }
@@ -513,9 +512,9 @@ bool XControl::PaintMarkedControls()
 {
     // A walk from the root clears every mark: without a new one there is
     // nothing to find.
-    if (tree == nullptr || tree->GetRoot() == nullptr || marks_pending == 0)
+    if (tree == nullptr || tree->GetRoot() == nullptr || !marks_pending)
         return false;
-    marks_pending = 0;
+    marks_pending = false;
     // Children are painted before their owners: an owner composes its
     // children's canvases as they are when it paints, and a mark made
     // while rendering does not reach it again.

@@ -47,6 +47,7 @@ public:
     virtual int GetBevelWidth() { return this->bevel_width; }
     virtual void SetBorderWidth(int pixels) { this->border_width = pixels; }
     virtual int GetBorderWidth() { return this->border_width; }
+    // Part of the class's published interface; nothing calls the next four.
     virtual void Reserved1() {}
     virtual void ReservedHook(int, int, int, int) {}
     virtual void Reserved2() {}

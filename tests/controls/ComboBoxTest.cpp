@@ -78,9 +78,9 @@ TEST_F(ComboBoxTest, ListBoxItemsStartAtTheCornerWithoutLines)
     }
 }
 
-// Down keeps the chosen item in view; the item last brought into view is
-// the box's own and is forgotten when the items change (an address reused
-// by a new item no longer suppresses its scroll).
+// Down keeps the chosen item in view. The item last brought into view is
+// the box's own and is forgotten when the items change, so a new item at
+// the address of a removed one is still scrolled into view.
 TEST_F(ComboBoxTest, ListBoxScrollsTheChosenItemIntoView)
 {
     auto* list = Own(new XListBox(Desktop(), 10, 20, 20, 150, 60, true));

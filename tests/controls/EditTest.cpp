@@ -85,8 +85,8 @@ TEST_F(EditTest, NewEditAndTextLimits)
     EXPECT_EQ(edit->GetText(), "xy");
 }
 
-// A text shorter than the caret index used to leave the caret past the end,
-// where typing inserted outside the text.
+// A text shorter than the caret index puts the caret at its end, where
+// typing appends.
 TEST_F(EditTest, ShorterTextKeepsTheCaretInsideAndTypingStillWorks)
 {
     XEdit* edit = MakeEdit("180");

@@ -5,6 +5,7 @@
 #include "controls/ControlsHarness.h"
 
 #include "controls/XPanel.h"
+#include "controls/base/StandInCalls.h"
 
 #include "controls/base/XControl.h"
 #include "core/XPathResolver.h"
@@ -123,11 +124,21 @@ std::string Changes(const std::vector<std::string>& trace)
     return text;
 }
 
+// The harness's calls and, as the program answers, a frame drawn on a
+// square asks for the board's repaint.
+class BoardCalls : public qmtest::StandInCalls<ControlCalls> {
+public:
+    using StandInCalls::StandInCalls;
+    void FrameDrawn(CanvasOwner* x_drawn) override { RepaintBoardForFrame(x_drawn); }
+};
+
 class BoardTest : public ctest::ControlsTest {
 protected:
     void SetUp() override
     {
         ControlsTest::SetUp();
+        this->stage_desktop = Desktop();
+        this->calls_before = InstallUpwardCalls(&this->board_calls);
         this->animations = std::make_unique<AnimationLibrary>();
         TheLevel().Reset();
         SetBoardMode(kBoardModePlay);
@@ -139,8 +150,13 @@ protected:
         SetGameScreen(nullptr, nullptr);
         this->animations.reset();
         XTimerManager::SetPaused(false);
+        InstallUpwardCalls(this->calls_before);
         ControlsTest::TearDown();
     }
+
+    XControl* stage_desktop = nullptr;
+    BoardCalls board_calls{&this->stage_desktop};
+    UpwardCalls* calls_before = nullptr;
 
     // Ends the level and deletes its board (a table test builds the next).
     void DeleteBoard()

@@ -3,6 +3,7 @@
 #include "platform/AnimationLibrary.h"
 #include "platform/GraphicsFixture.h"
 #include "platform/PictureFixtures.h"
+#include "platform/UpwardCalls.h"
 #include "platform/XAnimation.h"
 #include "platform/XCanvas.h"
 #include "platform/XTimerManager.h"
@@ -182,12 +183,16 @@ TEST_F(Animation, AControlDeletedDuringTheTickIsNotTouchedWhenAOneShotEnds)
     Play(once, 6);
     ASSERT_TRUE(AnimationLibrary::IsAttached(this->cell));
     deleted_by_repaint = other;
-    AnimationLibrary::SetBoardRepaintHook([](CanvasOwner*) {
-        delete deleted_by_repaint;
-        deleted_by_repaint = nullptr;
-    });
+    struct DeletingCalls : UpwardCalls {
+        void FrameDrawn(CanvasOwner*) override
+        {
+            delete deleted_by_repaint;
+            deleted_by_repaint = nullptr;
+        }
+    } deleting;
+    UpwardCalls* before = InstallUpwardCalls(&deleting);
     XTimerManager::Tick(AnimationLibrary::kFrameStep);
-    AnimationLibrary::SetBoardRepaintHook(nullptr);
+    InstallUpwardCalls(before);
     EXPECT_EQ(deleted_by_repaint, nullptr);
     EXPECT_FALSE(AnimationLibrary::IsAttached(this->cell)) << "the one-shot ended in that tick";
 }

@@ -4,6 +4,7 @@
 #include "host/Window.h"
 #include "platform/MainWindow.h"
 #include "platform/UpwardCalls.h"
+#include "platform/XEnvironment.h"
 #include "platform/XSoundRegistry.h"
 
 #include <gtest/gtest.h>
@@ -16,24 +17,11 @@ namespace {
 
 using host::AudioChannel;
 
-// Records what the window procedure asks of the environment and the router.
+// Records what the window procedure asks of the layers above it. There is
+// no environment object here, so nothing is painted; the environment's
+// flags are its own (XEnvironment).
 class RecordingClient : public UpwardCalls {
 public:
-    bool HasEnvironment() override { return true; }
-    void SetActive(bool on) override { this->active = on; }
-    bool IsOverTitleBar() override { return this->over_title_bar; }
-    void SetOverTitleBar(bool on) override { this->over_title_bar = on; }
-    void UpdateScreenRect() override { this->calls.push_back("screen rect"); }
-    bool Render(bool force) override
-    {
-        this->calls.push_back(force ? "render forced" : "render");
-        return true;
-    }
-    bool Present() override
-    {
-        this->calls.push_back("present");
-        return true;
-    }
     void SetDesktopUpdate(bool on) override { this->calls.push_back(on ? "update on" : "update off"); }
     void SetLeftButtonDown(bool on) override { this->left_down = on; }
     void SetLeftButtonUp(bool on) override { this->left_up = on; }
@@ -42,8 +30,6 @@ public:
     void SetMouseCaptured(bool on) override { this->captured = on; }
     void Shutdown() override { this->calls.push_back("shutdown"); }
 
-    bool active = false;
-    bool over_title_bar = false;
     bool left_down = false, left_up = false, right_down = false, right_up = false;
     bool captured = false;
     std::vector<std::string> calls;
@@ -61,6 +47,8 @@ protected:
         host::EventQueue::Pump();
         host::EventQueue::Clear();
         InstallUpwardCalls(&this->client);
+        XEnvironment::SetActive(false);
+        XEnvironment::SetOverTitleBar(false);
 
         auto owned = std::make_unique<host::RecordingAudio>();
         this->audio = owned.get();
@@ -79,6 +67,8 @@ protected:
         XSoundRegistry::SetSettings({});
         host::SetAudio(nullptr);
         InstallUpwardCalls(nullptr);
+        XEnvironment::SetActive(false);
+        XEnvironment::SetOverTitleBar(false);
         host::SetPointer(nullptr);
         host::Window::Get().CaptureMouse(false);
         host::EventQueue::Pump();
@@ -111,17 +101,17 @@ TEST_F(WindowProcedure, MinimiseMutesRestoreBringsTheVolumesOfWhatIsOn)
     // Music is off in the options, so it is registered silent.
     XSoundRegistry::Play(0, "music.ogg", 0, true, true);
     XSoundRegistry::Play(1, "Ball.ogg", 0, true, false);
-    this->client.active = true;
+    XEnvironment::SetActive(true);
 
     ASSERT_TRUE(host::inject::WindowMinimized());
     ASSERT_TRUE(Frame());
-    EXPECT_FALSE(this->client.active);
+    EXPECT_FALSE(XEnvironment::IsActive());
     EXPECT_EQ(this->audio->Volume(AudioChannel::Music, "music.ogg"), 0);
     EXPECT_EQ(this->audio->Volume(AudioChannel::Effect, "Ball.ogg"), 0);
 
     ASSERT_TRUE(host::inject::WindowRestored());
     ASSERT_TRUE(Frame());
-    EXPECT_TRUE(this->client.active);
+    EXPECT_TRUE(XEnvironment::IsActive());
     EXPECT_EQ(this->audio->Volume(AudioChannel::Music, "music.ogg"), 0) << "music is off";
     EXPECT_EQ(this->audio->Volume(AudioChannel::Effect, "Ball.ogg"), 70);
 }
@@ -154,7 +144,7 @@ TEST_F(WindowProcedure, PressOnTheTitleStripDragsTheWindowAndTheRouterSeesIt)
     host::SetPointer(std::move(owned));
     host::Window& window = host::Window::Get();
 
-    this->client.over_title_bar = true;
+    XEnvironment::SetOverTitleBar(true);
     pointer->SetPosition({window.Left() + 150, window.Top() + 10});
     pointer->SetButtons(host::kButtonLeft);
     ASSERT_TRUE(host::inject::MouseButton(1, true, 150, 10));
@@ -168,26 +158,26 @@ TEST_F(WindowProcedure, PressOnTheTitleStripDragsTheWindowAndTheRouterSeesIt)
     EXPECT_EQ(window.Left(), 130);
     EXPECT_EQ(window.Top(), 120);
 
-    this->client.active = false;
+    XEnvironment::SetActive(false);
     pointer->SetButtons(0);
     ASSERT_TRUE(host::inject::MouseButton(1, false, 150, 10));
     while (Frame()) {
     }
     EXPECT_FALSE(window.IsDragging());
-    EXPECT_TRUE(this->client.active); // the end of the move
+    EXPECT_TRUE(XEnvironment::IsActive()); // the end of the move
     EXPECT_TRUE(this->client.left_up);
 }
 
 TEST_F(WindowProcedure, LeavingTheTitleStripClearsTheTitleBarState)
 {
-    this->client.over_title_bar = true;
+    XEnvironment::SetOverTitleBar(true);
     this->client.captured = true;
     // The first move takes the capture and does nothing else.
     ASSERT_TRUE(host::inject::MouseMotion(50, 10, 0));
     ASSERT_TRUE(Frame());
     EXPECT_TRUE(host::Window::Get().HasMouseCapture());
     EXPECT_TRUE(IsCaptureTaken());
-    EXPECT_TRUE(this->client.over_title_bar);
+    EXPECT_TRUE(XEnvironment::IsOverTitleBar());
     // Inside the strip with the left button alone held: nothing changes.
     ASSERT_TRUE(host::inject::MouseMotion(50, 12, host::kHeldLeft));
     ASSERT_TRUE(Frame());
@@ -196,39 +186,37 @@ TEST_F(WindowProcedure, LeavingTheTitleStripClearsTheTitleBarState)
     ASSERT_TRUE(host::inject::MouseMotion(50, 14, 0));
     ASSERT_TRUE(Frame());
     EXPECT_FALSE(this->client.captured);
-    EXPECT_TRUE(this->client.over_title_bar);
+    EXPECT_TRUE(XEnvironment::IsOverTitleBar());
     // Below the strip: both clear.
     this->client.captured = true;
     ASSERT_TRUE(host::inject::MouseMotion(50, 25, host::kHeldLeft));
     ASSERT_TRUE(Frame());
     EXPECT_FALSE(this->client.captured);
-    EXPECT_FALSE(this->client.over_title_bar);
+    EXPECT_FALSE(XEnvironment::IsOverTitleBar());
     SetCaptureTaken(false);
 }
 
 TEST_F(WindowProcedure, PaintMoveFocusAndClose)
 {
+    // Without an environment object an exposed window only becomes active.
     ASSERT_TRUE(host::inject::WindowExposed());
     ASSERT_TRUE(Frame());
-    EXPECT_TRUE(this->client.active);
-    const std::vector<std::string> paint = {"update on", "render", "present", "update off"};
-    EXPECT_EQ(this->client.calls, paint);
-
-    this->client.calls.clear();
+    EXPECT_TRUE(XEnvironment::IsActive());
+    EXPECT_EQ(this->client.calls, std::vector<std::string>{});
     ASSERT_TRUE(host::inject::WindowMoved(0, 0));
     ASSERT_TRUE(Frame());
-    EXPECT_EQ(this->client.calls, std::vector<std::string>{"screen rect"});
+    EXPECT_EQ(this->client.calls, std::vector<std::string>{});
 
-    this->client.active = false;
+    XEnvironment::SetActive(false);
     ASSERT_TRUE(host::inject::FocusLost());
     ASSERT_TRUE(Frame());
-    EXPECT_FALSE(this->client.active);
+    EXPECT_FALSE(XEnvironment::IsActive());
     ASSERT_TRUE(host::inject::FocusGained());
     ASSERT_TRUE(Frame());
-    EXPECT_TRUE(this->client.active);
+    EXPECT_TRUE(XEnvironment::IsActive());
     ASSERT_TRUE(host::inject::DisplayChanged());
     ASSERT_TRUE(Frame());
-    EXPECT_FALSE(this->client.active);
+    EXPECT_FALSE(XEnvironment::IsActive());
 
     this->client.calls.clear();
     ASSERT_TRUE(host::inject::WindowClose());
@@ -248,6 +236,7 @@ TEST(WindowProcedureAlone, WithoutAClientNothingBreaks)
     MainWindowProc(m);
     m.kind = host::MessageKind::Exposed;
     MainWindowProc(m);
+    XEnvironment::SetActive(false);
     EXPECT_EQ(RegisterMainWindowClass(), 1);
     EXPECT_EQ(RegisterMainWindowClass(), 0);
 }

@@ -83,14 +83,4 @@ int FontFace::TextWidth(const std::string& text)
     return w;
 }
 
-int FontFace::Ascender() const
-{
-    return state->face ? int(state->face->size->metrics.ascender >> 6) : 0;
-}
-
-int FontFace::Descender() const
-{
-    return state->face ? int(-(state->face->size->metrics.descender >> 6)) : 0;
-}
-
 } // namespace gen

@@ -34,8 +34,6 @@ public:
     // Width of a line of text at the current size (advances and kerning
     // are not applied; the sum of advances).
     int TextWidth(const std::string& text);
-    int Ascender() const;  // pixels above the baseline, current size
-    int Descender() const; // pixels below, positive
 
 private:
     struct State;

@@ -202,26 +202,4 @@ void NoExactBlack(PixelImage& image)
         p = Visible(p);
 }
 
-PixelImage Resized(const PixelImage& source, int width, int height)
-{
-    PixelImage out(width, height);
-    for (int y = 0; y < height; ++y)
-        for (int x = 0; x < width; ++x) {
-            int sx0 = x * source.width / width, sx1 = std::max(sx0 + 1, (x + 1) * source.width / width);
-            int sy0 = y * source.height / height, sy1 = std::max(sy0 + 1, (y + 1) * source.height / height);
-            double r = 0, g = 0, b = 0;
-            int n = 0;
-            for (int sy = sy0; sy < sy1; ++sy)
-                for (int sx = sx0; sx < sx1; ++sx) {
-                    std::uint32_t p = source.At(sx, sy);
-                    r += Red(p);
-                    g += Green(p);
-                    b += Blue(p);
-                    ++n;
-                }
-            out.Set(x, y, Rgb(int(r / n + 0.5), int(g / n + 0.5), int(b / n + 0.5)));
-        }
-    return out;
-}
-
 } // namespace gen

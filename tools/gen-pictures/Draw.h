@@ -56,7 +56,4 @@ PixelImage NoiseTile(int w, int h, std::uint32_t a, std::uint32_t b, int period,
 // pictures, whose every pixel shows).
 void NoExactBlack(PixelImage& image);
 
-// A scaled copy (box filter when shrinking, nearest when growing).
-PixelImage Resized(const PixelImage& source, int width, int height);
-
 } // namespace gen

@@ -144,12 +144,6 @@ void LowPass(Samples& s, int rate, double cutoff)
     }
 }
 
-void Gain(Samples& s, double g)
-{
-    for (float& v : s)
-        v = float(v * g);
-}
-
 double Note(int midi)
 {
     return 440.0 * std::pow(2.0, (midi - 69) / 12.0);

@@ -31,7 +31,6 @@ Samples Glide(double f0, double f1, double seconds, int rate, Wave wave, const E
 Samples Noise(double seconds, int rate, double cutoff, const Envelope& env, std::uint32_t seed);
 
 void LowPass(Samples& s, int rate, double cutoff);
-void Gain(Samples& s, double g);
 
 // Equal-tempered frequency of a MIDI note number (69 = A 440).
 double Note(int midi);
