@@ -47,7 +47,8 @@ ControlsTest::~ControlsTest() = default;
 
 void ControlsTest::SetUp()
 {
-    static const std::string tree = qmtest::CopyTree("controls");
+    // Some tests write their own forms.
+    const std::string tree = qmtest::CopyTree("controls", {"Forms"});
     ASSERT_TRUE(host::SetCurrentDirectory(host::BackslashPath(tree)));
     ASSERT_TRUE(LoadPathInfos("environment.xml"));
     XGraphicDevice::SetConfiguredKind(2);

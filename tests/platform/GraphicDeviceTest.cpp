@@ -201,9 +201,9 @@ TEST_F(Device, KindThreeNeedsItsSettingsFile)
             options.Set("Video\\RenderDevice", value, false);
             ASSERT_TRUE(options.Save());
         }
-        testing::internal::CaptureStderr();
+        qmtest::StderrCapture captured;
         EXPECT_FALSE(device.Init(nullptr, true)) << value;
-        std::string said = testing::internal::GetCapturedStderr();
+        std::string said = captured.Take();
         EXPECT_NE(said.find("the settings file of device 3, " + TreeRoot() +
                             "/Options/config3d.xml, names the render "
                             "device \"" +
@@ -247,9 +247,9 @@ TEST_F(Device, KindThreeLeavesADamagedSettingsFileWhereItIsAndNamesIt)
         std::ofstream(file, std::ios::binary | std::ios::trunc) << c.bytes;
         for (int attempt = 0; attempt < 2; ++attempt) {
             XDirect3DDevice device;
-            testing::internal::CaptureStderr();
+            qmtest::StderrCapture captured;
             EXPECT_FALSE(device.Init(nullptr, true)) << c.name;
-            std::string said = testing::internal::GetCapturedStderr();
+            std::string said = captured.Take();
             EXPECT_NE(said.find(file + ", does not read"), std::string::npos) << c.name << ": " << said;
             EXPECT_EQ(qmtest::ReadWholeFile(file), c.bytes) << c.name;
             EXPECT_FALSE(std::filesystem::exists(file + ".damaged")) << c.name;

@@ -89,7 +89,7 @@ UpwardCalls* saved_calls = nullptr;
 
 void ControlTest::SetUp()
 {
-    static const std::string tree = CopyTree("controls_base");
+    const std::string tree = CopyTree("controls_base");
     ASSERT_TRUE(host::SetCurrentDirectory(host::BackslashPath(tree)));
     ASSERT_TRUE(LoadPathInfos("environment.xml"));
     XGraphicDevice::SetConfiguredKind(2);
