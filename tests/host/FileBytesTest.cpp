@@ -103,8 +103,9 @@ TEST(FileBytes, ASaveFollowsALinkOnlyInsideTheDataTree)
         std::string said = captured.Take();
         EXPECT_EQ(fs::is_symlink(link), c.followed) << c.name;
         EXPECT_EQ(qmtest::ReadWholeFile(link), "new") << c.name;
-        if (!c.file.empty())
+        if (!c.file.empty()) {
             EXPECT_EQ(qmtest::ReadWholeFile(c.file), c.followed ? "new" : "old") << c.name;
+        }
         EXPECT_EQ(said.find(link + " is a symbolic link to ") != std::string::npos, !c.followed)
             << c.name << ": " << said;
         EXPECT_EQ(said.find("outside the data tree") != std::string::npos, !c.followed) << c.name << ": " << said;
