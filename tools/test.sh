@@ -11,6 +11,8 @@ jobs="${QM_JOBS:-$(nproc)}"
 cmake -S . -B build/normal -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo
 cmake --build build/normal -j "$jobs"
 (cd build/normal && ctest --output-on-failure -j "$jobs" --timeout 600)
+# The pictures for a person to look at, outside the suite.
+cmake --build build/normal --target pictures
 
 cmake -S . -B build/asan -G Ninja -DCMAKE_BUILD_TYPE=Debug \
   -DCMAKE_C_COMPILER=clang -DCMAKE_CXX_COMPILER=clang++ \

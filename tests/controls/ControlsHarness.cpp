@@ -2,7 +2,7 @@
 
 #include <filesystem>
 
-#include "controls/XPanel.h"
+#include "controls/XDesktop.h"
 #include "controls/base/StandInCalls.h"
 #include "controls/base/XControl.h"
 #include "core/PathAliases.h"
@@ -47,7 +47,8 @@ ControlsTest::~ControlsTest() = default;
 
 void ControlsTest::SetUp()
 {
-    static const std::string tree = qmtest::CopyTree("controls");
+    // Some tests write their own forms.
+    const std::string tree = qmtest::CopyTree("controls", {"Forms"});
     ASSERT_TRUE(host::SetCurrentDirectory(host::BackslashPath(tree)));
     ASSERT_TRUE(LoadPathInfos("environment.xml"));
     XGraphicDevice::SetConfiguredKind(2);
@@ -66,8 +67,8 @@ void ControlsTest::SetUp()
     host::EventQueue::Clear();
     InstallUpwardCalls(&harness_calls);
 
-    auto* root = new XPanel(nullptr, 0, 0, 0, 800, 600, false);
-    root->SetType(3); // stands for the desktop form
+    // Bare: no title bar or client panel over the tests' controls.
+    auto* root = new XDesktop(0, 0, 800, 600, "", 0, true, false, xfs_desktop, false);
     root->SetColor(0x503018);
     this->desktop = root;
     current_desktop = root;
@@ -108,12 +109,7 @@ void ControlsTest::Frame(int x_count)
         XControl::SetCursorY(this->cursor_y);
         GameStepOfFrame();
         XControl::RouteInput(this->cursor_x, this->cursor_y);
-        XControl::SetRendering(true);
-        XControl::SetPaintPass(true);
-        if (XControl::PaintMarkedControls())
-            this->desktop->Paint();
-        XControl::SetPaintPass(false);
-        XControl::SetRendering(false);
+        this->desktop->PaintChanged(false);
         // The window procedure's part: at most one message a frame.
         host::Message message;
         if (host::EventQueue::Take(message)) {

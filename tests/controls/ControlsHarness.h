@@ -1,7 +1,8 @@
 // A headless desktop for the standard controls' tests: a copy of the built
-// data tree as the current folder, the path aliases, an 800 x 600 root that
-// stands for the desktop, the scripted keyboard, framework timers stepped in
-// 20 ms frames, and PNG snapshots of what the controls drew.
+// data tree as the current folder, the path aliases, an 800 x 600 bare
+// desktop painted as the program paints it, the scripted keyboard,
+// framework timers stepped in 20 ms frames, and PNG snapshots of what the
+// controls drew.
 #pragma once
 
 #include <cstdint>
@@ -10,6 +11,8 @@
 #include <vector>
 
 #include <gtest/gtest.h>
+
+#include "controls/XDesktop.h"
 
 class XCanvas;
 class XControl;
@@ -73,7 +76,7 @@ protected:
     std::uint32_t frame_ms = 20;
 
 private:
-    XControl* desktop = nullptr;
+    XDesktop* desktop = nullptr;
     std::vector<XControl*> made;
     std::unique_ptr<XTimerManager> timers;
     std::unique_ptr<XDirectInputKeyboard> keyboard_device;

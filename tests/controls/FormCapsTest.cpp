@@ -11,6 +11,7 @@
 #include "controls/FormLoader.h"
 #include "controls/base/XControl.h"
 #include "host/Paths.h"
+#include "support/TestSupport.h"
 
 namespace {
 
@@ -67,9 +68,9 @@ TEST_F(FormCapsTest, ControlsBeyondTheCapsAreLeftOutAndTheFileNamed)
     for (const Case& c : cases) {
         SCOPED_TRACE(std::to_string(c.count) + (c.chain ? " in a chain" : " side by side"));
         std::ofstream(host::NativePath(path)) << PanelForm(c.count, c.chain);
-        testing::internal::CaptureStderr();
+        qmtest::StderrCapture captured;
         ASSERT_TRUE(XControl::LoadFormFile("CapsForm", Desktop(), 1, false));
-        std::string said = testing::internal::GetCapturedStderr();
+        std::string said = captured.Take();
         std::vector<XControl*> found;
         for (int i = 0; i < c.count; ++i) {
             XControl::FindObject(Desktop(), "P" + std::to_string(i));

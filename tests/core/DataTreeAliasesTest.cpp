@@ -70,7 +70,7 @@ protected:
     void SetUp() override
     {
         this->previous = host::CurrentDirectory();
-        this->tree = qmtest::CopyTree("aliases");
+        this->tree = qmtest::CopyTree("aliases", {"Fonts"});
         ASSERT_TRUE(host::SetCurrentDirectory(this->tree));
         ASSERT_TRUE(LoadPathInfos("environment.xml"));
     }

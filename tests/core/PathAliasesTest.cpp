@@ -44,9 +44,9 @@ TEST_F(PathAliasesTest, LoadResultsAndWhatStaysInTheList)
         {"wrong_type.xml", false, 0},        // "Pt_file": the list is emptied
     };
     for (const auto& c : cases) {
-        testing::internal::CaptureStderr();
+        qmtest::StderrCapture captured;
         EXPECT_EQ(LoadPathInfos(Fixture(c.file)), c.loaded) << c.file;
-        EXPECT_EQ(testing::internal::GetCapturedStderr(), "") << c.file;
+        EXPECT_EQ(captured.Take(), "") << c.file;
         EXPECT_EQ(GetPathInfoCount(), c.records) << c.file;
     }
 }
@@ -56,9 +56,9 @@ TEST_F(PathAliasesTest, LoadResultsAndWhatStaysInTheList)
 // would name the folder "<tree>$Up" beside the tree.
 TEST_F(PathAliasesTest, AliasesLeadingOutOfTheTreeStandForAFolderInsideIt)
 {
-    testing::internal::CaptureStderr();
+    qmtest::StderrCapture captured;
     ASSERT_TRUE(LoadPathInfos(Fixture("outside.xml")));
-    std::string messages = testing::internal::GetCapturedStderr();
+    std::string messages = captured.Take();
     const std::string cwd = host::CurrentDirectory();
     struct Case {
         const char* alias;

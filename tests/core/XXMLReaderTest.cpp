@@ -331,10 +331,10 @@ TEST(XXMLReader, ASheetThatChangesIsNotAnsweredFromEntriesItMadeBefore)
     }
     // A sheet that is gone serves nothing it made before.
     fs::remove(name_sheet);
-    testing::internal::CaptureStderr();
+    qmtest::StderrCapture captured;
     XDatabase gone;
     EXPECT_FALSE(gone.Open(form));
-    testing::internal::GetCapturedStderr();
+    captured.Take();
     WriteBytes(name_sheet, shipped);
 }
 
@@ -381,9 +381,9 @@ TEST(XXMLReader, FieldsNoAttributeCanNameAreLeftOutAndTheRestRoundTrips)
                                                     "</Structure>" + c.records + "</Table>"));
         XDatabase first;
         first.SetCacheMode(false);
-        testing::internal::CaptureStderr();
+        qmtest::StderrCapture captured;
         ASSERT_TRUE(first.Open(path)) << c.fields;
-        std::string said = testing::internal::GetCapturedStderr();
+        std::string said = captured.Take();
         if (c.told != nullptr)
             EXPECT_NE(said.find(std::string("names.xml: the field name ") + c.told), std::string::npos)
                 << c.fields << ": " << said;
@@ -391,12 +391,12 @@ TEST(XXMLReader, FieldsNoAttributeCanNameAreLeftOutAndTheRestRoundTrips)
             EXPECT_EQ(said, "") << c.fields;
         std::string model = Describe(first);
         EXPECT_EQ(model.substr(model.find('\n') + 1), c.model) << c.fields;
-        testing::internal::CaptureStderr();
+        qmtest::StderrCapture update_said;
         ASSERT_TRUE(first.Update()) << c.fields;
         XDatabase again;
         again.SetCacheMode(false);
         ASSERT_TRUE(again.Open(path)) << c.fields << "\n" << qmtest::ReadWholeFile(host::NativePath(path));
-        testing::internal::GetCapturedStderr();
+        update_said.Take();
         EXPECT_EQ(Describe(again), model) << c.fields;
     }
 }

@@ -177,9 +177,9 @@ TEST(XXMLWriter, FieldNamesBeyondAsciiAreWrittenInUtf8AndUnkeptOnesAreNamed)
             XDatabase db;
             db.Create("N", path);
             AddTable(db, "T", {c.field, "z"}, {"v", "w"});
-            testing::internal::CaptureStderr();
+            qmtest::StderrCapture captured;
             EXPECT_TRUE(db.Update()) << c.name;
-            std::string said = testing::internal::GetCapturedStderr();
+            std::string said = captured.Take();
             EXPECT_EQ(said.find("names.xml: the field name \"") != std::string::npos, !c.kept)
                 << c.name << ": " << said;
         }
@@ -187,9 +187,9 @@ TEST(XXMLWriter, FieldNamesBeyondAsciiAreWrittenInUtf8AndUnkeptOnesAreNamed)
         EXPECT_EQ(bytes.find(c.in_record) != std::string::npos, c.kept) << c.name << "\n" << bytes;
         XDatabase again;
         again.SetCacheMode(false);
-        testing::internal::CaptureStderr();
+        qmtest::StderrCapture captured;
         ASSERT_TRUE(again.Open(path)) << c.name << "\n" << bytes;
-        testing::internal::GetCapturedStderr();
+        captured.Take();
         XDataSet* set = again.GetTable("T")->GetDataSet();
         set->First();
         ASSERT_NE(set->GetRecord(), nullptr) << c.name;

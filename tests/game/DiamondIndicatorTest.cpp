@@ -28,7 +28,7 @@ class DiamondIndicatorTest : public ::testing::Test {
 protected:
     void SetUp() override
     {
-        static const std::string tree = qmtest::CopyTree("diamond_indicator");
+        const std::string tree = qmtest::CopyTree("diamond_indicator");
         ASSERT_TRUE(host::SetCurrentDirectory(host::BackslashPath(tree)));
         ASSERT_TRUE(LoadPathInfos("environment.xml"));
         XGraphicDevice::SetConfiguredKind(2);

@@ -510,7 +510,7 @@ TEST_F(GameScreenTest, ALevelThatCannotBePlayedSaysSoAndKeepsTheButtons)
         bool buttons = false;
         std::string caption;
         bool bar_shown = true;
-        testing::internal::CaptureStderr();
+        qmtest::StderrCapture captured;
         EXPECT_EQ(Play(1, 300,
                        [&](int frame, GameScreen* screen) {
                            if (screen == nullptr || frame != 290) {
@@ -524,7 +524,7 @@ TEST_F(GameScreenTest, ALevelThatCannotBePlayedSaysSoAndKeepsTheButtons)
                            bar_shown = Visible(screen->GetLoadingBar());
                        }),
                   0);
-        std::string messages = testing::internal::GetCapturedStderr();
+        std::string messages = captured.Take();
         EXPECT_NE(messages.find("level_1 cannot be played"), std::string::npos) << messages;
         EXPECT_NE(messages.find(c.said), std::string::npos) << messages;
         EXPECT_FALSE(loading) << "the loading stops";

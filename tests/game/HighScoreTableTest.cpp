@@ -20,7 +20,7 @@ namespace {
 
 class InTree : public qmtest::InTreeTest {
 protected:
-    InTree() : InTreeTest("high_scores") {}
+    InTree() : InTreeTest("high_scores", {"XXMLDatabase"}) {}
 };
 
 } // namespace
@@ -98,9 +98,9 @@ TEST_F(InTree, HighScoresDamagedFilesAreKeptAndFailedSavesUndone)
     ClearNotices();
     {
         HighScoreTable holder;
-        testing::internal::CaptureStderr();
+        qmtest::StderrCapture captured;
         ASSERT_TRUE(HighScoreTable::Load(file));
-        EXPECT_NE(testing::internal::GetCapturedStderr().find("kept as"), std::string::npos);
+        EXPECT_NE(captured.Take().find("kept as"), std::string::npos);
         EXPECT_EQ(TakeNotice(), "SCORES FILE DAMAGED");
         EXPECT_FALSE(HasNotice());
         EXPECT_TRUE(std::filesystem::exists(native + ".damaged"));
@@ -110,9 +110,9 @@ TEST_F(InTree, HighScoresDamagedFilesAreKeptAndFailedSavesUndone)
     HighScoreTable holder;
     ASSERT_TRUE(HighScoreTable::Load(this->tree + "\\no_such_folder\\high_score.xml"));
     HighScoreTable::Add("lost", 500);
-    testing::internal::CaptureStderr();
+    qmtest::StderrCapture captured;
     EXPECT_FALSE(HighScoreTable::Save());
-    testing::internal::GetCapturedStderr();
+    captured.Take();
     EXPECT_EQ(TakeNotice(), "SCORES NOT SAVED");
     EXPECT_EQ(Scores(), std::vector<int>(7, 0)) << "the row that was not saved is gone";
 }
@@ -142,9 +142,9 @@ TEST_F(InTree, HighScoresThatDidNotReadWholeAreNeverWrittenOver)
         HighScoreTable holder;
         HighScoreTable::Load(file);
         HighScoreTable::Add("other", 500);
-        testing::internal::CaptureStderr();
+        qmtest::StderrCapture captured;
         EXPECT_FALSE(HighScoreTable::Save());
-        EXPECT_NE(testing::internal::GetCapturedStderr().find("did not read whole"), std::string::npos);
+        EXPECT_NE(captured.Take().find("did not read whole"), std::string::npos);
         EXPECT_EQ(TakeNotice(), "SCORES NOT SAVED");
     }
     EXPECT_EQ(qmtest::ReadWholeFile(native), saved);

@@ -211,10 +211,10 @@ TEST(HostAudio, MixerNamesEachSoundItCannotPlayOnce)
         SCOPED_TRACE(c.name);
         const std::string path = dir + "/" + c.name;
         // The second channel of a file is a file of its own to tell.
-        testing::internal::CaptureStderr();
+        qmtest::StderrCapture captured;
         EXPECT_FALSE(audio.Load(c.channel, path));
         EXPECT_FALSE(audio.Play(c.channel, path, false));
-        std::string said = testing::internal::GetCapturedStderr();
+        std::string said = captured.Take();
         if (c.said == nullptr) {
             EXPECT_EQ(said, "");
             continue;

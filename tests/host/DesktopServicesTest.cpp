@@ -2,6 +2,8 @@
 #include "host/MessageBox.h"
 #include "host/UrlOpener.h"
 
+#include "support/TestSupport.h"
+
 #include <gtest/gtest.h>
 
 namespace {
@@ -54,9 +56,9 @@ TEST(HostClipboard, MemoryClipboardRoundTrip)
 TEST(HostMessageBox, HeadlessNoticesGoToStderr)
 {
     host::ClearShownMessages();
-    testing::internal::CaptureStderr();
+    qmtest::StderrCapture captured;
     host::ShowMessageBox(host::MessageIcon::Error, "Caption", "Something failed");
-    std::string err = testing::internal::GetCapturedStderr();
+    std::string err = captured.Take();
     EXPECT_EQ(err, "Caption: Something failed\n");
     ASSERT_EQ(host::ShownMessages().size(), 1u);
     EXPECT_EQ(host::ShownMessages()[0], "Caption: Something failed");

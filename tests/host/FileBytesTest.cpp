@@ -98,13 +98,14 @@ TEST(FileBytes, ASaveFollowsALinkOnlyInsideTheDataTree)
         fs::create_symlink(c.link_to, link);
         if (!c.file.empty())
             Write(c.file, "old");
-        testing::internal::CaptureStderr();
+        qmtest::StderrCapture captured;
         ASSERT_TRUE(host::WriteFileReplacing(host::BackslashPath(link), "new")) << c.name;
-        std::string said = testing::internal::GetCapturedStderr();
+        std::string said = captured.Take();
         EXPECT_EQ(fs::is_symlink(link), c.followed) << c.name;
         EXPECT_EQ(qmtest::ReadWholeFile(link), "new") << c.name;
-        if (!c.file.empty())
+        if (!c.file.empty()) {
             EXPECT_EQ(qmtest::ReadWholeFile(c.file), c.followed ? "new" : "old") << c.name;
+        }
         EXPECT_EQ(said.find(link + " is a symbolic link to ") != std::string::npos, !c.followed)
             << c.name << ": " << said;
         EXPECT_EQ(said.find("outside the data tree") != std::string::npos, !c.followed) << c.name << ": " << said;
@@ -186,9 +187,9 @@ TEST(FileBytes, AWriteThatFollowsNoLinkReplacesEveryLink)
         fs::remove(dir + "/loop");
         fs::create_symlink(to, entry);
         fs::create_symlink("form_MainForm_get_database_name.tmp", dir + "/loop");
-        testing::internal::CaptureStderr();
+        qmtest::StderrCapture captured;
         EXPECT_TRUE(host::WriteFileReplacing(host::BackslashPath(entry), "entry", host::Links::Never)) << to;
-        std::string said = testing::internal::GetCapturedStderr();
+        std::string said = captured.Take();
         EXPECT_FALSE(fs::is_symlink(entry)) << to;
         EXPECT_EQ(qmtest::ReadWholeFile(entry), "entry") << to;
         EXPECT_EQ(qmtest::ReadWholeFile(dir + "/player.txt"), "mine") << to;
@@ -281,10 +282,10 @@ TEST(FileBytes, DataFilesOverTheLimitAreRefusedWithAMessage)
         // A file is told once a run: each case a file of its own.
         std::string file = dir + "/big" + std::to_string(&c - cases) + ".xml";
         Write(file, text);
-        testing::internal::CaptureStderr();
+        qmtest::StderrCapture captured;
         host::XmlDocument document;
         EXPECT_EQ(document.LoadFile(host::BackslashPath(file)), c.loads) << c.name;
-        std::string said = testing::internal::GetCapturedStderr();
+        std::string said = captured.Take();
         EXPECT_EQ(said.find(".xml is larger than 4 MB") != std::string::npos, !c.loads) << c.name << ": " << said;
     }
 }

@@ -144,9 +144,9 @@ TEST(Picture, PicturesBeyondWhatTheGameCanShowAreRefusedByName)
         // Each file is told once a run, whichever loader meets it first.
         bool first = true;
         for (auto load : {&host::LoadPictureFile, &host::LoadTexturePictureFile}) {
-            testing::internal::CaptureStderr();
+            qmtest::StderrCapture captured;
             auto picture = load(host::BackslashPath(path));
-            const std::string said = testing::internal::GetCapturedStderr();
+            const std::string said = captured.Take();
             EXPECT_EQ(picture != nullptr, c.loads);
             if (c.loads || !first)
                 EXPECT_EQ(said, "");

@@ -48,9 +48,9 @@ TEST(XmlDocumentTest, FailuresAreCollectedNotPrinted)
     };
     for (const auto& c : cases) {
         host::XmlDocument doc;
-        testing::internal::CaptureStderr();
+        qmtest::StderrCapture captured;
         EXPECT_FALSE(doc.LoadMemory(c.text)) << c.name;
-        EXPECT_EQ(testing::internal::GetCapturedStderr(), "") << c.name;
+        EXPECT_EQ(captured.Take(), "") << c.name;
         EXPECT_FALSE(doc.IsLoaded()) << c.name;
         EXPECT_FALSE(doc.GetErrors().empty()) << c.name;
     }
@@ -60,10 +60,10 @@ TEST(XmlDocumentTest, InvalidXPathGivesNoSelection)
 {
     host::XmlDocument doc;
     ASSERT_TRUE(doc.LoadMemory("<a/>"));
-    testing::internal::CaptureStderr();
+    qmtest::StderrCapture captured;
     EXPECT_FALSE(doc.SelectNodes("//[").has_value());
     EXPECT_FALSE(doc.SelectNodes("count(//a)").has_value());
-    EXPECT_EQ(testing::internal::GetCapturedStderr(), "");
+    EXPECT_EQ(captured.Take(), "");
     EXPECT_FALSE(doc.GetErrors().empty());
     host::XmlDocument empty;
     EXPECT_FALSE(empty.SelectNodes("//a").has_value());
@@ -80,9 +80,9 @@ TEST(XmlDocumentTest, LoadsFilesBySystemPath)
     host::XmlDocument doc;
     ASSERT_TRUE(doc.LoadFile(system_path));
     EXPECT_EQ(doc.GetRoot().GetAttribute("v"), "ok");
-    testing::internal::CaptureStderr();
+    qmtest::StderrCapture captured;
     EXPECT_FALSE(doc.LoadFile(system_path + ".missing"));
-    EXPECT_EQ(testing::internal::GetCapturedStderr(), "");
+    EXPECT_EQ(captured.Take(), "");
     EXPECT_FALSE(doc.IsLoaded());
 }
 

@@ -26,7 +26,9 @@ std::string SheetPath(const std::string& name)
 // take their plain XSLT paths.
 std::string PlainSheetPath(const std::string& name)
 {
-    static const std::string folder = [] {
+    // Made again in each test that asks: a scratch folder goes with its test.
+    static std::string folder;
+    if (folder.empty() || !std::filesystem::exists(host::NativePath(folder))) {
         std::string dir = qmtest::MakeScratchDir("xslt-plain");
         for (const auto& entry : std::filesystem::directory_iterator(
                  host::NativePath(SheetPath("escape")).substr(0, host::NativePath(SheetPath("escape")).rfind('/')))) {
@@ -35,8 +37,8 @@ std::string PlainSheetPath(const std::string& name)
                 text.replace(at, 25, "urn:example:no-such-functions");
             std::ofstream(dir + "/" + entry.path().filename().string(), std::ios::binary) << text;
         }
-        return host::BackslashPath(dir);
-    }();
+        folder = host::BackslashPath(dir);
+    }
     return folder + "\\" + name + ".xsl";
 }
 
@@ -200,7 +202,9 @@ TEST(Xslt, SheetsMayNotWriteFiles)
 // gives no sheet.
 TEST(Xslt, CompiledSheetsAreKeptPerPathWhileTheirFilesStay)
 {
-    std::string dir = qmtest::MakeScratchDir("xslt-cache");
+    // Inside the scratch folder, so that the replaced folder goes with it.
+    std::string dir = qmtest::MakeScratchDir("xslt-cache") + "/sheets";
+    std::filesystem::create_directory(dir);
     std::string sheet_path = dir + "/name.xsl";
     auto write_sheet = [&](const std::string& prefix) {
         std::ofstream(sheet_path, std::ios::trunc)
@@ -240,16 +244,15 @@ TEST(Xslt, CompiledSheetsAreKeptPerPathWhileTheirFilesStay)
     std::filesystem::rename(dir + "/word.xsl", dir + "/renamed.xsl");
     write_word("four");
     EXPECT_EQ(output(), "and four") << "the include was replaced";
-    std::filesystem::remove_all(dir + ".old");
     std::filesystem::rename(dir, dir + ".old");
     std::filesystem::create_directory(dir);
     write_sheet("or ");
     write_word("five");
     EXPECT_EQ(output(), "or five") << "the folder was replaced";
     std::filesystem::remove(sheet_path);
-    testing::internal::CaptureStderr();
+    qmtest::StderrCapture captured;
     EXPECT_EQ(output(), "NONE") << "the sheet is gone";
-    testing::internal::GetCapturedStderr();
+    captured.Take();
 }
 
 // A sheet serves one document after another: nothing of an earlier
@@ -276,9 +279,9 @@ TEST(Xslt, EachDocumentIsTransformedAsIfItWereTheFirst)
     const char* a = "<A><Item id=\"a\" v=\"1\"/><Item id=\"b\" v=\"2\"/></A>";
     EXPECT_EQ(run(a), "A 2 2 s1");
     EXPECT_EQ(run("<B><Item id=\"b\" v=\"9\"/></B>"), "B 1 9 s1");
-    testing::internal::CaptureStderr();
+    qmtest::StderrCapture captured;
     EXPECT_EQ(run("<Stop/>"), "FAILED");
-    testing::internal::GetCapturedStderr();
+    captured.Take();
     EXPECT_EQ(run(a), "A 2 2 s1");
     std::ofstream(dir + "/side.xml", std::ios::trunc) << "<Side v=\"s2\"/>";
     EXPECT_EQ(run(a), "A 2 2 s2");
@@ -358,9 +361,9 @@ TEST(Xslt, SheetsReadNothingOutsideTheirTreeAndNameThemselvesWhenTheyFail)
         std::ofstream(dir + "/inside.xml") << "<s>INSIDE</s>";
         std::string path = dir + "/" + c.name + ".xsl";
         std::ofstream(path) << c.text;
-        testing::internal::CaptureStderr();
+        qmtest::StderrCapture captured;
         std::string out = Apply(host::BackslashPath(path), input);
-        std::string said = testing::internal::GetCapturedStderr();
+        std::string said = captured.Take();
         EXPECT_EQ(out.find("SECRET"), std::string::npos) << c.name;
         bool fails = std::string(c.output) == "FAILED" || std::string(c.output) == "NO SHEET";
         if (std::string(c.output) == "FAILED")

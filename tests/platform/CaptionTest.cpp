@@ -130,7 +130,9 @@ TEST_F(Caption, TexturedTextShowsTheTextureInsideTheLetters)
     EXPECT_EQ(Count(*shown, 0x00FFFF), 0) << "the texture replaces the colour";
 }
 
-TEST_F(Caption, SnapshotsInBothFonts)
+using CaptionPictures = Caption;
+
+TEST_F(CaptionPictures, InBothFonts)
 {
     XFont big;
     big.SetFontName(Resolved("$Fonts\\machine_58.eng"));

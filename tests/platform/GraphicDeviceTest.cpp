@@ -201,9 +201,9 @@ TEST_F(Device, KindThreeNeedsItsSettingsFile)
             options.Set("Video\\RenderDevice", value, false);
             ASSERT_TRUE(options.Save());
         }
-        testing::internal::CaptureStderr();
+        qmtest::StderrCapture captured;
         EXPECT_FALSE(device.Init(nullptr, true)) << value;
-        std::string said = testing::internal::GetCapturedStderr();
+        std::string said = captured.Take();
         EXPECT_NE(said.find("the settings file of device 3, " + TreeRoot() +
                             "/Options/config3d.xml, names the render "
                             "device \"" +
@@ -247,9 +247,9 @@ TEST_F(Device, KindThreeLeavesADamagedSettingsFileWhereItIsAndNamesIt)
         std::ofstream(file, std::ios::binary | std::ios::trunc) << c.bytes;
         for (int attempt = 0; attempt < 2; ++attempt) {
             XDirect3DDevice device;
-            testing::internal::CaptureStderr();
+            qmtest::StderrCapture captured;
             EXPECT_FALSE(device.Init(nullptr, true)) << c.name;
-            std::string said = testing::internal::GetCapturedStderr();
+            std::string said = captured.Take();
             EXPECT_NE(said.find(file + ", does not read"), std::string::npos) << c.name << ": " << said;
             EXPECT_EQ(qmtest::ReadWholeFile(file), c.bytes) << c.name;
             EXPECT_FALSE(std::filesystem::exists(file + ".damaged")) << c.name;
@@ -397,16 +397,17 @@ TEST_F(Device, APictureLoadedAgainAfterItsDeletionIsNotReadAgainUnlessDrawnInto)
         {"drawn.bmp", 8, true, true},
         {"large.bmp", 200, false, true},
     };
-    for (int32_t kind : {1, 2}) {
-        PictureStore& store = *XGraphicDevice::PicturesOfKind(kind);
+    for (int32_t store_kind : {1, 2}) {
+        PictureStore& store = *XGraphicDevice::PicturesOfKind(store_kind);
         store.Clear();
         for (const Case& c : cases) {
-            const std::string path = Scratch("kept" + std::to_string(kind)) + "\\" + c.name;
+            const std::string path = Scratch("kept" + std::to_string(store_kind)) + "\\" + c.name;
             ASSERT_TRUE(qmtest::WriteSolidBmp(host::NativePath(path), c.side, c.side, 0x0000FF));
             const int32_t first = store.LoadPicture(path);
             ASSERT_GT(first, 0);
-            if (c.drawn_into)
+            if (c.drawn_into) {
                 ASSERT_TRUE(store.FillPicture(first, 0x00FF00));
+            }
             ASSERT_TRUE(store.DeletePicture(first, true));
             // The file changes on disk: only a picture read again shows it.
             ASSERT_TRUE(qmtest::WriteSolidBmp(host::NativePath(path), c.side, c.side, 0xFF0000));
@@ -414,11 +415,11 @@ TEST_F(Device, APictureLoadedAgainAfterItsDeletionIsNotReadAgainUnlessDrawnInto)
             ASSERT_GT(second, first);
             host::Color pixel = 0;
             ASSERT_TRUE(store.Find(second)->surface->ReadPixel(c.side - 1, c.side - 1, &pixel));
-            EXPECT_EQ(pixel, c.read_again ? 0xFF0000u : 0x0000FFu) << kind << " " << c.name;
+            EXPECT_EQ(pixel, c.read_again ? 0xFF0000u : 0x0000FFu) << store_kind << " " << c.name;
             // A kept file serves one load; the next one reads the file.
             const int32_t third = store.LoadPicture(path);
             ASSERT_TRUE(store.Find(third)->surface->ReadPixel(0, 0, &pixel));
-            EXPECT_EQ(pixel, 0xFF0000u) << kind << " " << c.name;
+            EXPECT_EQ(pixel, 0xFF0000u) << store_kind << " " << c.name;
             EXPECT_NE(store.Find(third)->surface, store.Find(second)->surface);
         }
         EXPECT_EQ(store.KeptFiles(), 0u);

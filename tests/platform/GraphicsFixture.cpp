@@ -11,10 +11,15 @@
 
 namespace qmtest {
 
+namespace {
+
+std::string tree_root; // the running test's tree copy
+
+} // namespace
+
 std::string GraphicsTest::TreeRoot()
 {
-    static const std::string root = CopyTree("graphics");
-    return root;
+    return tree_root;
 }
 
 std::string GraphicsTest::Scratch(const std::string& name) const
@@ -31,6 +36,7 @@ PictureStore& GraphicsTest::Store()
 
 void GraphicsTest::SetUp()
 {
+    tree_root = CopyTree("graphics");
     ASSERT_TRUE(host::SetCurrentDirectory(host::BackslashPath(TreeRoot())));
     std::filesystem::remove(TreeRoot() + "/Cache/font_cache.xml");
     ASSERT_TRUE(LoadPathInfos("environment.xml"));

@@ -22,7 +22,7 @@ namespace {
 
 class InTree : public qmtest::InTreeTest {
 protected:
-    InTree() : InTreeTest("options_store") {}
+    InTree() : InTreeTest("options_store", {"XXMLDatabase"}) {}
 };
 
 } // namespace
@@ -101,9 +101,9 @@ TEST_F(InTree, ADamagedOptionsFileIsKeptAsideAndTheDefaultsServe)
         fs::remove(file + ".damaged");
         ClearNotices();
         OptionsStore holder;
-        testing::internal::CaptureStderr();
+        qmtest::StderrCapture captured;
         ASSERT_TRUE(OptionsStore::Load(host::BackslashPath(file))) << c.name;
-        std::string said = testing::internal::GetCapturedStderr();
+        std::string said = captured.Take();
         EXPECT_EQ(qmtest::ReadWholeFile(file + ".damaged"), c.bytes) << c.name;
         EXPECT_FALSE(fs::exists(file)) << c.name;
         EXPECT_NE(said.find("kept as"), std::string::npos) << c.name << ": " << said;
@@ -156,9 +156,9 @@ TEST_F(InTree, ADamagedDefaultsFileStaysWhereItIsAndIsNamed)
     for (const Case& c : cases) {
         std::ofstream(defaults, std::ios::binary | std::ios::trunc) << c.bytes;
         OptionsStore holder;
-        testing::internal::CaptureStderr();
+        qmtest::StderrCapture captured;
         ASSERT_TRUE(OptionsStore::Load(this->tree + "\\Options\\options.xml"));
-        std::string said = testing::internal::GetCapturedStderr();
+        std::string said = captured.Take();
         EXPECT_NE(said.find("default options " + defaults + " do not read"), std::string::npos)
             << c.name << ": " << said;
         EXPECT_EQ(qmtest::ReadWholeFile(defaults), c.bytes) << c.name;
@@ -175,9 +175,9 @@ TEST_F(InTree, AFailedSaveIsToldAndTheOptionsStayAsSet)
     OptionsStore holder;
     ASSERT_TRUE(OptionsStore::Load(this->tree + "\\no_such_folder\\options.xml"));
     OptionsStore::SetOption("Main\\Options\\Audio\\SoundVolume", "13");
-    testing::internal::CaptureStderr();
+    qmtest::StderrCapture captured;
     EXPECT_FALSE(OptionsStore::Save());
-    EXPECT_NE(testing::internal::GetCapturedStderr().find("could not be saved"), std::string::npos);
+    EXPECT_NE(captured.Take().find("could not be saved"), std::string::npos);
     EXPECT_EQ(TakeNotice(), "OPTIONS NOT SAVED");
     EXPECT_EQ(OptionsStore::GetOption("Main\\Options\\Audio\\SoundVolume"), "13");
 }
@@ -212,11 +212,11 @@ TEST_F(InTree, AFileThatDidNotReadWholeIsNeverWrittenOver)
             ClearNotices();
             {
                 OptionsStore holder;
-                testing::internal::CaptureStderr();
+                qmtest::StderrCapture captured;
                 OptionsStore::Load(host::BackslashPath(file));
                 OptionsStore::SetOption("Main\\Options\\Audio\\SoundVolume", "13");
                 EXPECT_FALSE(OptionsStore::Save()) << label;
-                std::string said = testing::internal::GetCapturedStderr();
+                std::string said = captured.Take();
                 EXPECT_NE(said.find("did not read whole"), std::string::npos) << label << ": " << said;
                 EXPECT_EQ(TakeNotice(), "OPTIONS NOT SAVED") << label;
                 EXPECT_FALSE(HasNotice()) << label;

@@ -6,6 +6,8 @@
 
 #include <gtest/gtest.h>
 
+#include <ostream>
+
 namespace {
 
 struct KindRules {
@@ -18,6 +20,12 @@ struct KindRules {
     bool empty_rect_succeeds;
     bool fills;
 };
+
+// gtest names a case by this, not by the struct's bytes.
+void PrintTo(const KindRules& rules, std::ostream* out)
+{
+    *out << rules.name;
+}
 
 const KindRules kKinds[] = {
     {1, "Gdi", false, false, 0, true, false, true},

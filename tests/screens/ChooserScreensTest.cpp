@@ -494,7 +494,7 @@ std::string TreeAt(const std::string& tag, const std::string& resolution)
 
 // Pictures for a person to judge: the name entry with a typed name, the
 // high scores and the chooser's notice, at both display sizes.
-TEST(ChooserScreens, Snapshots)
+TEST(ChooserScreenPictures, Snapshots)
 {
     std::string dir = qmtest::BinaryDir() + "/snapshots/screens";
     std::filesystem::create_directories(dir);

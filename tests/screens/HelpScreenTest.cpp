@@ -218,7 +218,7 @@ TEST(HelpPages, LinkButtonsOpenOnlyWebAddressesAndStayOnThePage)
 
 TEST(HelpPages, WithoutTheInfoLinkTheOtherLinksLineUpAt350)
 {
-    std::string tree = CopyTree("help_no_info");
+    std::string tree = CopyTree("help_no_info", {"Forms"});
     EditTreeFile(tree + "/Forms/form_Help4Form.xml", "Name=\"TarvineInfoHyperButton\"", "Name=\"SomeOtherButton\"");
     std::vector<int> lefts;
     int home_left = -1;

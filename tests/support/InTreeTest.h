@@ -10,16 +10,20 @@
 
 #include <string>
 #include <utility>
+#include <vector>
 
 namespace qmtest {
 
 class InTreeTest : public ::testing::Test {
 protected:
-    explicit InTreeTest(std::string x_tag) : tag(std::move(x_tag)) {}
+    // x_copied: the tree's folders the tests change (see CopyTree).
+    explicit InTreeTest(std::string x_tag, std::vector<std::string> x_copied = {})
+        : tag(std::move(x_tag)), copied(std::move(x_copied))
+    {}
     void SetUp() override
     {
         this->previous = host::CurrentDirectory();
-        this->tree = host::BackslashPath(CopyTree(this->tag));
+        this->tree = host::BackslashPath(CopyTree(this->tag, this->copied));
         ASSERT_TRUE(host::SetCurrentDirectory(this->tree));
         ASSERT_TRUE(LoadPathInfos("environment.xml"));
     }
@@ -29,6 +33,7 @@ protected:
         host::SetCurrentDirectory(this->previous);
     }
     std::string tag;
+    std::vector<std::string> copied;
     std::string previous;
     std::string tree;
 };

@@ -58,7 +58,7 @@ void Sheet(const std::string& name, const std::vector<std::string>& folders, int
 
 } // namespace
 
-TEST(ToolsContactSheets, WriteSheets)
+TEST(ContactSheetPictures, WriteSheets)
 {
     Sheet("framework", {"Fill", "Tools", "Cursors", "Intro/icon.bmp", "Intro/icon_16.bmp"}, 64, 2);
     Sheet("controls",
@@ -83,7 +83,7 @@ TEST(ToolsContactSheets, WriteSheets)
 }
 
 // Full-size corners of the large pictures, where grain and banding show.
-TEST(ToolsContactSheets, WriteCrops)
+TEST(ContactSheetPictures, WriteCrops)
 {
     const char* pictures[] = {"Desktop/DEFAULT_800x600.bmp", "Desktop/SKY_800x600.bmp", "Intro/800x600.bmp"};
     host::PixelImage sheet(3 * 404, 304, 0x505860);
@@ -103,7 +103,7 @@ TEST(ToolsContactSheets, WriteCrops)
 // A small board laid out as the game stacks its cells (41-pixel squares,
 // diagonals further up and to the right drawn later), to judge how the
 // pieces' overhangs meet.
-TEST(ToolsContactSheets, BoardMock)
+TEST(ContactSheetPictures, BoardMock)
 {
     const char* rows[] = {
         "B........B", "B..d..T..B", "B.BBB.BBBB", "B.s..f..tB", "BBB.BBBBBB", "B.r.o.q.cB", "BBBBBBBBBB",

@@ -90,7 +90,7 @@ TEST(ToolsFontStrips, ADashStandsClearOfTheColonBeforeIt)
 }
 
 // A contact sheet of every strip, drawn as the reader draws, to look at.
-TEST(ToolsFontStrips, ContactSheet)
+TEST(FontStripPictures, ContactSheet)
 {
     std::vector<std::string> fonts = treetest::ListTree("Fonts");
     int height = 10;
@@ -113,7 +113,7 @@ TEST(ToolsFontStrips, ContactSheet)
 
 // The fonts as the screens will use them: textured letters on the
 // generated backgrounds and bars.
-TEST(ToolsFontStrips, CaptionSheet)
+TEST(FontStripPictures, CaptionSheet)
 {
     host::PixelImage sheet = treetest::ReadTreePicture("Desktop/DEFAULT_800x600.bmp");
     ASSERT_FALSE(sheet.IsEmpty());

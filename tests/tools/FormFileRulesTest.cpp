@@ -41,7 +41,7 @@ struct Case {
 
 TEST(FormFileRules, CheckHoldsFormFilesToTheLoadersRules)
 {
-    std::string tree = qmtest::CopyTree("form-rules");
+    std::string tree = qmtest::CopyTree("form-rules", {"Forms"});
     const Case cases[] = {
         {"form_Good.xml",
          Table("B", 2, kControlFields,

@@ -68,7 +68,7 @@ TEST(Qmdata, DumpFailures)
 
 TEST(Qmdata, DumpThroughTheCacheOfTheGivenTree)
 {
-    std::string tree = qmtest::CopyTree("qmdata-cache");
+    std::string tree = qmtest::CopyTree("qmdata-cache", {"Forms"});
     fs::copy_file(Catalog(), tree + "/Forms/form_CATALOG.xml");
     ToolRun run = Qmdata({"dump", "--root", tree, "--cache", tree + "/Forms/form_CATALOG.xml"});
     EXPECT_EQ(run.out, kCatalogJson);
@@ -167,7 +167,8 @@ TEST(Qmdata, BuildRefusesBadSpecs)
 
 TEST(Qmdata, CheckReportsFilesThatDoNotReadBackAsWritten)
 {
-    std::string tree = qmtest::CopyTree("qmdata-check");
+    // check walks every folder of the tree, and follows no links.
+    std::string tree = qmtest::CopyWholeTree("qmdata-check");
     ToolRun clean = Qmdata({"check", "--root", tree});
     EXPECT_EQ(clean.status, 0) << clean.out;
 

@@ -1,5 +1,6 @@
 #include "controls/base/ControlFixture.h"
 
+#include "controls/XDesktop.h"
 #include "controls/base/EventHandler.h"
 #include "controls/base/StandInCalls.h"
 #include "core/PathAliases.h"
@@ -89,7 +90,7 @@ UpwardCalls* saved_calls = nullptr;
 
 void ControlTest::SetUp()
 {
-    static const std::string tree = CopyTree("controls_base");
+    const std::string tree = CopyTree("controls_base");
     ASSERT_TRUE(host::SetCurrentDirectory(host::BackslashPath(tree)));
     ASSERT_TRUE(LoadPathInfos("environment.xml"));
     XGraphicDevice::SetConfiguredKind(2);
@@ -110,7 +111,8 @@ void ControlTest::SetUp()
     host::EventQueue::Clear();
 
     saved_calls = InstallUpwardCalls(&stage_calls);
-    this->root = new TestForm(nullptr, 0, 0, 0, 800, 600);
+    this->root = new XDesktop(0, 0, 800, 600, "", 0, true, false, xfs_desktop, false);
+    this->root->SetColor(0x404040);
     stage_root = this->root;
     Upward().SetActiveForm(this->root);
 }
@@ -205,13 +207,7 @@ void ControlTest::Frame()
         cursor->SetTop(this->pointer_y);
     }
     XControl::RouteInput(this->pointer_x, this->pointer_y);
-
-    XControl::SetRendering(true);
-    XControl::SetPaintPass(true);
-    if (XControl::PaintMarkedControls())
-        this->root->Paint();
-    XControl::SetPaintPass(false);
-    XControl::SetRendering(false);
+    this->root->PaintChanged(false);
 
     // The window procedure's part: at most one message per frame.
     host::Message message;

@@ -1,10 +1,11 @@
 // A headless stage for control tests: a copy of the data tree as the
 // current folder, the DirectDraw device with an 800 x 600 back buffer, a
-// desktop-sized root form, the keyboard device on a scripted host
+// bare desktop as the root, the keyboard device on a scripted host
 // keyboard, and a frame driver in the main loop's order (keys, pointer,
-// routing, painting, one window message, timers).
+// routing, the desktop's paint pass, one window message, timers).
 #pragma once
 
+#include "controls/XDesktop.h"
 #include "controls/base/XWinControl.h"
 #include "platform/AnimationLibrary.h"
 #include "platform/XDirectInputKeyboard.h"
@@ -23,7 +24,7 @@ class ScriptedKeyboard;
 namespace qmtest {
 
 // A form-like container: type 3, paints its background, bevels and
-// children. Stands in for the desktop until the real forms exist.
+// children.
 class TestForm : public XWinControl {
 public:
     TestForm(XControl* x_owner, int x_z_order, int x_left, int x_top, int x_width, int x_height);
@@ -81,7 +82,7 @@ protected:
     // Writes the back buffer as a PNG under the build's test output.
     void Snapshot(const std::string& name) const;
 
-    TestForm* root = nullptr; // made first, deleted last
+    XDesktop* root = nullptr; // made first, deleted last
     std::vector<std::string> log;
 
 private:

@@ -2,6 +2,7 @@
 // file lacks, or has of another class, is named with its form on stderr;
 // an optional one, or any lookup when no file was read, stays silent.
 #include "FormTestStage.h"
+#include "support/TestSupport.h"
 
 #include "controls/FormLayoutLoader.h"
 #include "controls/XDesktop.h"
@@ -36,10 +37,10 @@ TEST_F(FormLayoutLoaderTest, AMissOfARequiredControlNamesTheFormAndTheControl)
         {"TopPanel", label, ControlPresence::Optional, false, ""},
     };
     for (const Row& row : rows) {
-        testing::internal::CaptureStderr();
+        qmtest::StderrCapture captured;
         XControl* found = row.as == panel ? static_cast<XControl*>(layout.Find<XPanel>(row.name, row.presence))
                                           : layout.Find<XLabel>(row.name, row.presence);
-        EXPECT_EQ(testing::internal::GetCapturedStderr(), row.said) << row.name;
+        EXPECT_EQ(captured.Take(), row.said) << row.name;
         EXPECT_EQ(found != nullptr, row.found) << row.name;
     }
 }
@@ -48,20 +49,20 @@ TEST_F(FormLayoutLoaderTest, AMissOfARequiredControlNamesTheFormAndTheControl)
 // is named by the form loader, and the lookups add nothing to that.
 TEST_F(FormLayoutLoaderTest, NothingLoadedMeansSilentNulls)
 {
-    testing::internal::CaptureStderr();
-    FormLayoutLoader unplaced("ScenarioForm", nullptr);
-    EXPECT_EQ(unplaced.GetForm(), nullptr);
-    EXPECT_EQ(unplaced.Find<XPanel>("TopPanel"), nullptr);
-    EXPECT_EQ(testing::internal::GetCapturedStderr(), "");
+    std::string unplaced_said = qmtest::StderrOf([] {
+        FormLayoutLoader unplaced("ScenarioForm", nullptr);
+        EXPECT_EQ(unplaced.GetForm(), nullptr);
+        EXPECT_EQ(unplaced.Find<XPanel>("TopPanel"), nullptr);
+    });
+    EXPECT_EQ(unplaced_said, "");
 
     Start(800, 600);
-    testing::internal::CaptureStderr();
+    qmtest::StderrCapture loading_said;
     FormLayoutLoader missing("NoSuchForm", Desktop()->GetClientArea());
-    std::string loading = testing::internal::GetCapturedStderr();
+    std::string loading = loading_said.Take();
     EXPECT_NE(loading.find("form_NoSuchForm.xml is missing"), std::string::npos) << loading;
-    testing::internal::CaptureStderr();
-    EXPECT_EQ(missing.Find<XPanel>("NoSuchControl"), nullptr);
-    EXPECT_EQ(testing::internal::GetCapturedStderr(), "");
+    std::string lookup_said = qmtest::StderrOf([&] { EXPECT_EQ(missing.Find<XPanel>("NoSuchControl"), nullptr); });
+    EXPECT_EQ(lookup_said, "");
 }
 
 } // namespace

@@ -242,10 +242,10 @@ TEST_F(FormLoaderTest, EdgeCasesOfTheFormatAndTheZOrderBase)
 TEST_F(FormLoaderTest, GeometryBeyondAnyScreenIsClampedAndSaid)
 {
     Start(800, 600);
-    testing::internal::CaptureStderr();
+    qmtest::StderrCapture captured;
     ASSERT_TRUE(Load("FarForm", -1));
     Frame(2);
-    std::string said = testing::internal::GetCapturedStderr();
+    std::string said = captured.Take();
     EXPECT_NE(said.find("form_FarForm.xml: "), std::string::npos) << said;
     struct Row {
         const char* name;
@@ -281,9 +281,9 @@ TEST_F(FormLoaderTest, MissingFormFileIsReportedAndNotRemembered)
 {
     Start(800, 600);
     EXPECT_FALSE(XControl::LoadFormFile("EdgeForm", nullptr, -1, false)) << "null parent";
-    testing::internal::CaptureStderr();
+    qmtest::StderrCapture captured;
     EXPECT_FALSE(Load("LateForm"));
-    std::string said = testing::internal::GetCapturedStderr();
+    std::string said = captured.Take();
     EXPECT_NE(said.find("form_LateForm.xml"), std::string::npos) << said;
     EXPECT_EQ(Desktop()->GetControlCount(), 0);
 

@@ -50,7 +50,7 @@ std::string FormStage::FixtureXml(const std::string& x_name)
 
 void FormStage::Start(int x_width, int x_height)
 {
-    std::string native = qmtest::CopyTree("forms");
+    std::string native = qmtest::CopyTree("forms", {"Forms"});
     for (const auto& entry : fs::directory_iterator(qmtest::SourceDir() + "/tests/controls/base/forms"))
         if (entry.path().extension() == ".xml")
             fs::copy_file(entry.path(), fs::path(native) / "Forms" / entry.path().filename(),

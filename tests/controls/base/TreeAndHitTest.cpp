@@ -65,23 +65,23 @@ TEST_F(TreeAndHit, ChildrenStayInZOrderWithTiesInArrivalOrder)
 {
     XControl* box = this->Shown(this->root, 10, 0, 0, 100, 100);
     const int z_orders[] = {3, 1, 3, 0, 1, 7, 3};
-    std::vector<XControl*> made;
+    std::vector<XControl*> children;
     for (int z : z_orders)
-        made.push_back(this->Shown(box, z, 0, 0, 10, 10));
+        children.push_back(this->Shown(box, z, 0, 0, 10, 10));
     auto order = [&]() {
         std::vector<int> indices;
         for (XControl* child : box->GetTreeNode()->ChildControls())
-            indices.push_back(static_cast<int>(std::find(made.begin(), made.end(), child) - made.begin()));
+            indices.push_back(static_cast<int>(std::find(children.begin(), children.end(), child) - children.begin()));
         return indices;
     };
     EXPECT_EQ(order(), (std::vector<int>{3, 1, 4, 0, 2, 6, 5}));
     // Sorted again to the same z-order: behind its twins.
-    made[0]->SetZOrder(3);
+    children[0]->SetZOrder(3);
     EXPECT_EQ(order(), (std::vector<int>{3, 1, 4, 2, 6, 0, 5}));
-    made[4]->SetZOrder(9);
+    children[4]->SetZOrder(9);
     EXPECT_EQ(order(), (std::vector<int>{3, 1, 2, 6, 0, 5, 4}));
-    delete made[2];
-    this->Forget(made[2]);
+    delete children[2];
+    this->Forget(children[2]);
     EXPECT_EQ(order(), (std::vector<int>{3, 1, 6, 0, 5, 4}));
     EXPECT_EQ(box->GetTreeNode()->ChildCount(), 6);
 }
