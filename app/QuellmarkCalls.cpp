@@ -98,10 +98,6 @@ void QuellmarkCalls::SetMouseCaptured(bool value)
 {
     XControl::SetMouseCaptured(value);
 }
-void QuellmarkCalls::Shutdown()
-{
-    AppShutdown();
-}
 
 void QuellmarkCalls::MinimiseWindow()
 {

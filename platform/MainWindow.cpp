@@ -135,7 +135,8 @@ void MainWindowProc(const host::Message& message)
     using host::MessageKind;
     switch (message.kind) {
     case MessageKind::Close:
-        calls.Shutdown();
+        // The main loop shuts down once, when it takes the quit message,
+        // between frames.
         host::EventQueue::PostQuit(0);
         break;
     case MessageKind::Moved:

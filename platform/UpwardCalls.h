@@ -13,8 +13,8 @@
 // |                                |                                       | (marked controls, then the composition) |
 // | RouteInput                     | XEnvironment::ProcessInput, from      | QuellmarkCalls: XControl::RouteInput    |
 // |                                | RunFrame                              |                                         |
-// | HasEnvironment ... Shutdown    | MainWindowProc, RepaintDesktop        | QuellmarkCalls: the environment, the    |
-// | (the window procedure's)       |                                       | router's button flags, AppShutdown      |
+// | HasEnvironment ... SetMouse... | MainWindowProc, RepaintDesktop        | QuellmarkCalls: the environment, the    |
+// | (the window procedure's)       |                                       | router's button flags                   |
 // | Desktop                        | control base: hit area, hint, drags   | ControlCalls: XDesktop::GetDesktop      |
 // | ActiveForm, SetActiveForm      | control base: focus, router, OnEnter, | BaseCalls: kept there;                  |
 // |                                | ResetInputState                       | ControlCalls: XForm's                   |
@@ -33,7 +33,7 @@
 // | SwitchScreen                   | GameScreen::RequestScreen             | QuellmarkCalls: ScreenManager::SwitchTo |
 //
 // The window procedure has no interface of its own: its calls are the
-// HasEnvironment ... Shutdown group. The main loop calls the game's step,
+// HasEnvironment ... SetMouseCaptured group. The main loop calls the game's step,
 // and AppShutdown stops the level being played, directly: the application
 // sits above the game.
 #pragma once
@@ -82,8 +82,6 @@ public:
     virtual void SetRightButtonDown(bool) {}
     virtual void SetRightButtonUp(bool) {}
     virtual void SetMouseCaptured(bool) {}
-    // AppShutdown.
-    virtual void Shutdown() {}
 
     // The control base's calls into the desktop and the forms. Without
     // them there is no desktop and no active form, and a form is not hidden.
