@@ -15,6 +15,7 @@
 #include <cstring>
 #include <fcntl.h>
 #include <fstream>
+#include <optional>
 #include <poll.h>
 #include <string>
 #include <sys/stat.h>
@@ -482,6 +483,8 @@ Acceleration Renderer::TryAccelerated()
     bool answered = false;
     bool timed_out = false;
     pollfd end{ends[0], POLLIN, 0};
+    // The wait takes a stop itself, and ends the child.
+    std::optional<StopAtOnce> kept_stop(std::in_place, false);
     while (StopSignal() == 0) {
         timespec now{};
         clock_gettime(CLOCK_MONOTONIC, &now);
@@ -496,6 +499,7 @@ Acceleration Renderer::TryAccelerated()
             break;
     }
     close(ends[0]);
+    kept_stop.reset();
     Window::DisplayProblem();
     close(release[1]);
     if (!answered)

@@ -109,11 +109,11 @@ uint16_t RegisterMainWindowClass()
     return 1;
 }
 
-bool OpenMainWindow(int left, int top, int width, int height)
+bool OpenMainWindow(int left, int top, int width, int height, bool for_renderer)
 {
     host::Window& window = host::Window::Get();
     bool existed = window.Exists();
-    if (!window.Open(kMainWindowTitle, left, top, width, height))
+    if (!window.Open(kMainWindowTitle, left, top, width, height, for_renderer))
         return false;
     if (!existed) {
         window.SetIcon(XPathResolver().ResolvePath("$CurrentDir\\$Intro") + "\\icon.bmp");
