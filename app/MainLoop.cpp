@@ -154,6 +154,7 @@ bool RunFrame(FrameHooks* hooks, int& exit_code)
         return false;
     }
     host::EventQueue::Pump();
+    host::Window::Get().StepShow();
     host::NewPointerFrame();
     if (App().keyboard != nullptr) {
         App().keyboard->Poll();

@@ -499,6 +499,14 @@ Acceleration Renderer::TryAccelerated()
             break;
     }
     close(ends[0]);
+    if (StopSignal() != 0) {
+        // Ended before the stop ends this process.
+        close(release[1]);
+        kill(child, SIGKILL);
+        while (waitpid(child, nullptr, 0) < 0 && errno == EINTR) {
+        }
+        return Acceleration::NotChecked;
+    }
     kept_stop.reset();
     Window::DisplayProblem();
     close(release[1]);

@@ -44,6 +44,8 @@ StopAtOnce::StopAtOnce(bool on) : before(at_once != 0)
 StopAtOnce::~StopAtOnce()
 {
     at_once = this->before ? 1 : 0;
+    if (this->before && caught != 0)
+        _exit(128 + caught);
 }
 
 } // namespace host

@@ -18,7 +18,8 @@ int StopSignal();
 // Stop signals end the process at once while one stands with true (one
 // already caught ends it as it is made), and are only kept while the one
 // made last stands with false (a wait that takes them itself). Nested:
-// each restores what stood before.
+// each restores what stood before, and a stop kept meanwhile ends the
+// process once that is true again.
 class StopAtOnce {
 public:
     explicit StopAtOnce(bool on);

@@ -178,6 +178,7 @@ bool Window::Open(const std::string& title, int left, int top, int width, int he
 
 void Window::Destroy()
 {
+    this->show_pending = false;
     this->CaptureMouse(false);
     this->dragging = false;
     this->window.reset();
@@ -187,10 +188,9 @@ void Window::Show()
 {
     if (!this->window)
         return;
-    if (this->IsMinimized())
-        SDL_RestoreWindow(this->window.get());
-    if ((SDL_GetWindowFlags(this->window.get()) & SDL_WINDOW_SHOWN) == 0) {
-        // SDL's X11 show waits for the map without a limit.
+    const bool minimized = this->IsMinimized();
+    if (minimized || (SDL_GetWindowFlags(this->window.get()) & SDL_WINDOW_SHOWN) == 0) {
+        // SDL's X11 show and restore wait for the map without a limit.
         const int limit = MapLimitMilliseconds();
         switch (XMapWithin(this->window.get(), limit)) {
         case XMapResult::Mapped:
@@ -200,14 +200,32 @@ void Window::Show()
                          "quellmark: the window manager has not shown the window within %d ms; going on, the "
                          "window shows when it does\n",
                          limit);
+            this->show_pending = true;
+            this->show_asked_at = SDL_GetTicks();
             return;
         case XMapResult::Stopped: return;
         }
     }
+    if (minimized)
+        SDL_RestoreWindow(this->window.get());
     SDL_ShowWindow(this->window.get());
     SDL_RaiseWindow(this->window.get());
     if (!HasWindowManager())
         PostFocusGained(this->window.get());
+}
+
+void Window::StepShow()
+{
+    if (!this->show_pending)
+        return;
+    if (!this->window || (SDL_GetWindowFlags(this->window.get()) & SDL_WINDOW_SHOWN) != 0) {
+        this->show_pending = false;
+        return;
+    }
+    if (SDL_GetTicks() - this->show_asked_at >= 1000) {
+        XAskToMap(this->window.get());
+        this->show_asked_at = SDL_GetTicks();
+    }
 }
 
 void Window::Move(int left, int top)

@@ -64,6 +64,9 @@ public:
     // the window shows when the window manager gets to it. A stop signal
     // ends the wait.
     void Show();
+    // After a Show that went on without the window manager: asks again
+    // once a second until the window is shown. Called every frame.
+    void StepShow();
     // Minimises it; without a window manager the minimised message is
     // posted here, as one would have sent it.
     void Minimize();
@@ -128,6 +131,8 @@ private:
     std::unique_ptr<SDL_Window, DestroyWindow> window;
     bool captured = false;
     bool dragging = false;
+    bool show_pending = false;
+    std::uint32_t show_asked_at = 0;
     Point drag_offset;
 };
 

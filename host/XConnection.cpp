@@ -183,6 +183,16 @@ XMapResult XMapWithin(SDL_Window* window, int limit_ms)
     }
 }
 
+void XAskToMap(SDL_Window* window)
+{
+    SDL_SysWMinfo info;
+    SDL_VERSION(&info.version);
+    if (window == nullptr || SDL_GetWindowWMInfo(window, &info) != SDL_TRUE || info.subsystem != SDL_SYSWM_X11)
+        return;
+    XMapRaised(info.info.x11.display, info.info.x11.window);
+    XFlush(info.info.x11.display);
+}
+
 void WatchXConnection()
 {
     if (UsesX()) {

@@ -46,5 +46,8 @@ enum class XMapResult { Mapped, NotX, TimedOut, Stopped };
 // that does not answer. Once mapped, SDL's own show does not wait. NotX
 // on other drivers, where nothing was done.
 XMapResult XMapWithin(SDL_Window* window, int limit_ms);
+// Asks for the window's map again, without waiting: a window manager that
+// was held may have let the first request go.
+void XAskToMap(SDL_Window* window);
 
 } // namespace host
