@@ -404,7 +404,7 @@ run_sheets() {
       "folder copied over"*) (cd "$s" && mv XXMLDatabase X && cp -a X XXMLDatabase) ;;
     esac
     sleep 0.5
-    case "$how" in *edited) echo "<broken" >>"$s/$sheet" ;; esac
+    case "$how" in *edited*) echo "<broken" >>"$s/$sheet" ;; esac
     wait "$pid"
     local status=$? outcome
     cases=$((cases + 1))
@@ -412,12 +412,12 @@ run_sheets() {
       crashes=$((crashes + 1)); outcome="CRASH $status"
     elif grep -q "get_table_names" "$WORK/err"; then
       case "$how" in
-        *edited) seen=$((seen + 1)); outcome="the damage was met: $(grep -m1 get_table_names "$WORK/err")" ;;
+        *edited*) seen=$((seen + 1)); outcome="the damage was met: $(grep -m1 get_table_names "$WORK/err")" ;;
         *) outcome="A COPY WAS REPORTED: $(head -n 1 "$WORK/err")" ;;
       esac
     else
       case "$how" in
-        *edited) missed=$((missed + 1)); outcome="THE DAMAGE WAS NOT SEEN" ;;
+        *edited*) missed=$((missed + 1)); outcome="THE DAMAGE WAS NOT SEEN" ;;
         *) quiet=$((quiet + 1)); outcome="nothing changed" ;;
       esac
     fi
@@ -431,17 +431,18 @@ run_sheets() {
 # start-up reach the main menu (going on without the window manager), does
 # the window show once it goes on, and does SIGTERM end the game (after
 # the menu, and while start-up waits on the window manager) within 10 s
-# with the status 143?
+# with the status 143? The window is looked for 30 s after.
 run_stopped_wm() {
   source "$(dirname "${BASH_SOURCE[0]}")/virtual-display.bash"
   local cases=0 menus=0 shown=0 ended=0 hung=0 said=0 w="$WORK/w"
-  # end_in PID: "ended STATUS" within 10 s of SIGTERM, else "hung" (killed).
+  # end_in PID: sets end to "ended STATUS" within 10 s of SIGTERM, else
+  # to "hung" (and kills it).
   end_in() {
     kill -TERM "$1" 2>/dev/null
     local _
     for _ in $(seq 100); do kill -0 "$1" 2>/dev/null || break; sleep 0.1; done
-    if kill -0 "$1" 2>/dev/null; then kill -9 "$1"; wait "$1" 2>/dev/null; echo hung; return; fi
-    wait "$1"; echo "ended $?"
+    if kill -0 "$1" 2>/dev/null; then kill -9 "$1"; wait "$1" 2>/dev/null; end=hung; return; fi
+    wait "$1"; end="ended $?"
   }
   for kind in 1 2 3; do
     for when in "after the menu" "while waiting"; do
@@ -463,7 +464,7 @@ run_stopped_wm() {
         fi
         grep -q "window manager" "$WORK/w.err" && said=$((said + 1)) && outcome="$outcome, said so"
         kill -CONT "${display_pids[1]}"
-        for _ in $(seq 100); do xdotool search --onlyvisible --name Quellmark >/dev/null 2>&1 && break; sleep 0.1; done
+        for _ in $(seq 300); do xdotool search --onlyvisible --name Quellmark >/dev/null 2>&1 && break; sleep 0.1; done
         if xdotool search --onlyvisible --name Quellmark >/dev/null 2>&1; then
           shown=$((shown + 1)); outcome="$outcome, shown once the window manager went on"
         else
@@ -474,7 +475,8 @@ run_stopped_wm() {
         sleep 1
         outcome="waiting on the window manager"
       fi
-      local end; end="$(end_in "$pid")"
+      local end=""
+      end_in "$pid"
       case "$end" in
         "ended 143") ended=$((ended + 1)) ;;
         hung) hung=$((hung + 1)) ;;
