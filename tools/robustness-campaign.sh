@@ -385,24 +385,27 @@ run_numbers() {
 # ---- not answer.
 
 # A sheet, or the folder of the sheets, replaced by a copy with the same
-# times once the main menu is up, then a sheet damaged: NEW GAME, which reads
-# the first level through the sheets, must meet the damage (the sheet named
-# on stderr); a replacement alone changes nothing.
+# times once the main menu is up; OPTIONS, which reads its form through the
+# sheets; then a sheet damaged: AUDIO SETUP, read through them next, must
+# meet the damage (the sheet named on stderr); a replacement alone changes
+# nothing.
 run_sheets() {
-  local cases=0 seen=0 missed=0 quiet=0 crashes=0 s="$WORK/s"
-  printf '450 move 400 130\n452 press left\n454 release left\n' >"$WORK/sheets.txt"
+  local cases=0 seen=0 missed=0 quiet=0 crashes=0 s="$WORK/s" _
+  printf '450 move 400 191\n452 press left\n454 release left\n650 move 400 158\n652 press left\n654 release left\n' \
+    >"$WORK/sheets.txt"
   local sheet=XXMLDatabase/Default/get_table_names.xsl
   for how in "edited in place" "sheet copied over, then edited" "folder copied over, then a sheet edited" \
              "sheet copied over" "folder copied over"; do
     fresh_tree "$s"
-    "$RUN" --root "$s" --real-time --frames 700 --input "$WORK/sheets.txt" --trace "$WORK/s.trace" \
+    "$RUN" --root "$s" --real-time --frames 800 --input "$WORK/sheets.txt" --trace "$WORK/s.trace" \
       >"$WORK/out" 2>"$WORK/err" &
-    local pid=$! _
+    local pid=$!
     for _ in $(seq 600); do grep -q " screen MAIN$" "$WORK/s.trace" 2>/dev/null && break; sleep 0.1; done
     case "$how" in
       "sheet copied over"*) (cd "$s" && mv "$sheet" "$sheet.bak" && cp -p "$sheet.bak" "$sheet") ;;
       "folder copied over"*) (cd "$s" && mv XXMLDatabase X && cp -a X XXMLDatabase) ;;
     esac
+    for _ in $(seq 600); do grep -q " screen OPTIONS$" "$WORK/s.trace" 2>/dev/null && break; sleep 0.1; done
     sleep 0.5
     case "$how" in *edited*) echo "<broken" >>"$s/$sheet" ;; esac
     wait "$pid"
@@ -421,7 +424,7 @@ run_sheets() {
         *) quiet=$((quiet + 1)); outcome="nothing changed" ;;
       esac
     fi
-    grep -q " screen NEW GAME$" "$WORK/s.trace" || outcome="$outcome (no play screen)"
+    grep -q " screen AUDIO SETUP$" "$WORK/s.trace" && outcome="$outcome (AUDIO SETUP opened)"
     echo "sheets $how: $outcome"
   done
   echo "sheets: $cases replaced or edited while running: $seen edits met, $missed edits not seen, $quiet copies alone changed nothing, $crashes crashes"
