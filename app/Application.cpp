@@ -40,6 +40,7 @@ std::string desktop_path;
 // Held by the running game for the whole process: two games on one tree
 // would each save over what the other saved.
 host::FolderLock tree_lock;
+void (*shutdown_observer)() = nullptr;
 
 template <class T>
 void DeleteSingleton(T*& pointer)
@@ -270,8 +271,16 @@ bool Create()
     return true;
 }
 
+void SetShutdownObserver(void (*observer)())
+{
+    shutdown_observer = observer;
+}
+
 void AppShutdown()
 {
+    if (shutdown_observer != nullptr) {
+        shutdown_observer();
+    }
     // The level being played stops first.
     SetRoundRunning(false);
     ReleasePathInfos();

@@ -40,4 +40,7 @@ AppSingletons& App();
 // GetStartFailure (one line) and everything made so far is shut down.
 bool Create();
 void AppShutdown();
+// Told of every AppShutdown, before it deletes anything (the headless
+// runner traces it); null: none.
+void SetShutdownObserver(void (*observer)());
 const std::string& GetStartFailure();

@@ -57,6 +57,14 @@ void MakeFrameTimer()
     App().frame_timer->Mark();
 }
 
+// Start-up waits on the display libraries, which may wait on the X server
+// or the window manager through every signal: a stop ends it at once.
+bool CreateStoppable()
+{
+    host::StopAtOnce at_once(true);
+    return Create();
+}
+
 bool Restart()
 {
     SetRestartRequested(false);
@@ -64,7 +72,7 @@ bool Restart()
     follow = {};
     MakeFrameTimer();
     host::Window::Get().SetSystemPointerVisible(false);
-    if (!Create()) {
+    if (!CreateStoppable()) {
         AppShutdown();
         return false;
     }
@@ -146,6 +154,7 @@ bool RunFrame(FrameHooks* hooks, int& exit_code)
         return false;
     }
     host::EventQueue::Pump();
+    host::Window::Get().StepShow();
     host::NewPointerFrame();
     if (App().keyboard != nullptr) {
         App().keyboard->Poll();
@@ -223,7 +232,7 @@ int RunProgram(FrameHooks* hooks)
     try {
         MakeFrameTimer();
         RegisterMainWindowClass();
-        if (!Create()) {
+        if (!CreateStoppable()) {
             // A stop signal during start-up (or its boxes) ends it quietly.
             if (host::StopSignal() == 0) {
                 ReportFailedStart();

@@ -67,10 +67,6 @@ void QuellmarkCalls::SetMouseCaptured(bool value)
 {
     XControl::SetMouseCaptured(value);
 }
-void QuellmarkCalls::Shutdown()
-{
-    AppShutdown();
-}
 
 void QuellmarkCalls::MinimiseWindow()
 {

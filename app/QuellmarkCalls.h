@@ -25,7 +25,6 @@ public:
     void SetRightButtonDown(bool value) override;
     void SetRightButtonUp(bool value) override;
     void SetMouseCaptured(bool value) override;
-    void Shutdown() override;
 
     void MinimiseWindow() override;
     void SwitchScreen(const std::string& key) override;

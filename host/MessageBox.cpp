@@ -85,6 +85,8 @@ std::vector<pid_t> Children()
 // could not be shown.
 bool ShowUntilStopped(MessageIcon icon, const std::string& caption, const std::string& text)
 {
+    // The wait takes a stop itself, and ends the box's process.
+    StopAtOnce kept_stop(false);
     const std::vector<pid_t> before = Children();
     std::mutex mutex;
     std::condition_variable finished;

@@ -15,6 +15,7 @@
 #include <cstring>
 #include <fcntl.h>
 #include <fstream>
+#include <optional>
 #include <poll.h>
 #include <string>
 #include <sys/stat.h>
@@ -475,6 +476,8 @@ Acceleration Renderer::TryAccelerated()
     bool answered = false;
     bool timed_out = false;
     pollfd end{ends[0], POLLIN, 0};
+    // The wait takes a stop itself, and ends the child.
+    std::optional<StopAtOnce> kept_stop(std::in_place, false);
     while (StopSignal() == 0) {
         timespec now{};
         clock_gettime(CLOCK_MONOTONIC, &now);
@@ -489,6 +492,15 @@ Acceleration Renderer::TryAccelerated()
             break;
     }
     close(ends[0]);
+    if (StopSignal() != 0) {
+        // Ended before the stop ends this process.
+        close(release[1]);
+        kill(child, SIGKILL);
+        while (waitpid(child, nullptr, 0) < 0 && errno == EINTR) {
+        }
+        return Acceleration::NotChecked;
+    }
+    kept_stop.reset();
     Window::DisplayProblem();
     close(release[1]);
     if (!answered)

@@ -1,15 +1,19 @@
 #include "host/StopSignals.h"
 
 #include <csignal>
+#include <unistd.h>
 
 namespace host {
 namespace {
 
 volatile std::sig_atomic_t caught = 0;
+volatile std::sig_atomic_t at_once = 0;
 
 void Catch(int signal)
 {
     caught = signal;
+    if (at_once != 0)
+        _exit(128 + signal);
 }
 
 } // namespace
@@ -28,6 +32,20 @@ void CatchStopSignals()
 int StopSignal()
 {
     return caught;
+}
+
+StopAtOnce::StopAtOnce(bool on) : before(at_once != 0)
+{
+    at_once = on ? 1 : 0;
+    if (on && caught != 0)
+        _exit(128 + caught);
+}
+
+StopAtOnce::~StopAtOnce()
+{
+    at_once = this->before ? 1 : 0;
+    if (this->before && caught != 0)
+        _exit(128 + caught);
 }
 
 } // namespace host

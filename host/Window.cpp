@@ -11,7 +11,9 @@
 #include <cmath>
 #include <cstdio>
 #include <cstdlib>
+#include <csignal>
 #include <cstring>
+#include <unistd.h>
 
 namespace host {
 
@@ -23,6 +25,13 @@ bool HasWindowManager()
 {
     const char* driver = SDL_GetCurrentVideoDriver();
     return driver == nullptr || (std::strcmp(driver, "dummy") != 0 && std::strcmp(driver, "offscreen") != 0);
+}
+
+int MapLimitMilliseconds()
+{
+    const char* limit = std::getenv("QM_WINDOW_MAP_LIMIT_MS");
+    const int ms = limit != nullptr ? std::atoi(limit) : 0;
+    return ms > 0 ? ms : 5000;
 }
 
 void PostFocusGained(SDL_Window* window)
@@ -69,6 +78,32 @@ bool AskedForDriver(const char* driver)
     return wanted != nullptr && std::strstr(wanted, driver) != nullptr;
 }
 
+// Opening the display waits on its server through every signal.
+constexpr unsigned kDisplayAnswerSeconds = 20;
+
+void DisplayDidNotAnswer(int)
+{
+    static const char line[] = "quellmark: the display server did not answer within 20 s\n";
+    [[maybe_unused]] const ssize_t written = write(STDERR_FILENO, line, sizeof line - 1);
+    _exit(1);
+}
+
+bool InitVideoWithin()
+{
+    struct sigaction bound {};
+    struct sigaction before {};
+    bound.sa_handler = DisplayDidNotAnswer;
+    sigemptyset(&bound.sa_mask);
+    sigaction(SIGALRM, &bound, &before);
+    const unsigned pending = alarm(kDisplayAnswerSeconds);
+    const bool started = SDL_InitSubSystem(SDL_INIT_VIDEO) == 0;
+    alarm(0);
+    sigaction(SIGALRM, &before, nullptr);
+    if (pending != 0)
+        alarm(pending);
+    return started;
+}
+
 std::string StartVideo()
 {
     const bool no_session = std::getenv("DISPLAY") == nullptr && std::getenv("WAYLAND_DISPLAY") == nullptr;
@@ -85,7 +120,7 @@ std::string StartVideo()
         // back to one that shows nothing.
         SDL_SetHint(SDL_HINT_VIDEODRIVER, "x11");
     }
-    if (SDL_InitSubSystem(SDL_INIT_VIDEO) != 0) {
+    if (!InitVideoWithin()) {
         if (no_session)
             return "no usable display (neither DISPLAY nor WAYLAND_DISPLAY is set)";
         if (x_only)
@@ -117,7 +152,7 @@ bool Window::EnsureVideo()
     return DisplayProblem().empty();
 }
 
-bool Window::Open(const std::string& title, int left, int top, int width, int height)
+bool Window::Open(const std::string& title, int left, int top, int width, int height, bool for_renderer)
 {
     if (this->window) {
         SDL_SetWindowSize(this->window.get(), width, height);
@@ -128,8 +163,12 @@ bool Window::Open(const std::string& title, int left, int top, int width, int he
         std::fprintf(stderr, "quellmark: %s\n", DisplayProblem().c_str());
         return false;
     }
-    this->window.reset(
-        SDL_CreateWindow(title.c_str(), left, top, width, height, SDL_WINDOW_BORDERLESS | SDL_WINDOW_HIDDEN));
+    const Uint32 flags = SDL_WINDOW_BORDERLESS | SDL_WINDOW_HIDDEN;
+    if (for_renderer)
+        this->window.reset(SDL_CreateWindow(title.c_str(), left, top, width, height, flags | SDL_WINDOW_OPENGL));
+    // Without GL the renderer is the software one, which takes any window.
+    if (!this->window)
+        this->window.reset(SDL_CreateWindow(title.c_str(), left, top, width, height, flags));
     if (!this->window) {
         std::fprintf(stderr, "quellmark: cannot create the window: %s\n", SDL_GetError());
         return false;
@@ -139,6 +178,7 @@ bool Window::Open(const std::string& title, int left, int top, int width, int he
 
 void Window::Destroy()
 {
+    this->show_pending = false;
     this->CaptureMouse(false);
     this->dragging = false;
     this->window.reset();
@@ -148,12 +188,44 @@ void Window::Show()
 {
     if (!this->window)
         return;
-    if (this->IsMinimized())
+    const bool minimized = this->IsMinimized();
+    if (minimized || (SDL_GetWindowFlags(this->window.get()) & SDL_WINDOW_SHOWN) == 0) {
+        // SDL's X11 show and restore wait for the map without a limit.
+        const int limit = MapLimitMilliseconds();
+        switch (XMapWithin(this->window.get(), limit)) {
+        case XMapResult::Mapped:
+        case XMapResult::NotX: break;
+        case XMapResult::TimedOut:
+            std::fprintf(stderr,
+                         "quellmark: the window manager has not shown the window within %d ms; going on, the "
+                         "window shows when it does\n",
+                         limit);
+            this->show_pending = true;
+            this->show_asked_at = SDL_GetTicks();
+            return;
+        case XMapResult::Stopped: return;
+        }
+    }
+    if (minimized)
         SDL_RestoreWindow(this->window.get());
     SDL_ShowWindow(this->window.get());
     SDL_RaiseWindow(this->window.get());
     if (!HasWindowManager())
         PostFocusGained(this->window.get());
+}
+
+void Window::StepShow()
+{
+    if (!this->show_pending)
+        return;
+    if (!this->window || (SDL_GetWindowFlags(this->window.get()) & SDL_WINDOW_SHOWN) != 0) {
+        this->show_pending = false;
+        return;
+    }
+    if (SDL_GetTicks() - this->show_asked_at >= 1000) {
+        XAskToMap(this->window.get());
+        this->show_asked_at = SDL_GetTicks();
+    }
 }
 
 void Window::Move(int left, int top)

@@ -50,13 +50,23 @@ public:
 
     // Creates the window hidden at that rectangle, or moves and resizes the
     // one that exists. False when no window can be made (no display).
-    bool Open(const std::string& title, int left, int top, int width, int height);
+    // `for_renderer`: made for SDL's GL renderers where it can be, which
+    // would otherwise make the window anew (and, once it is shown, wait on
+    // the window manager to show it again).
+    bool Open(const std::string& title, int left, int top, int width, int height, bool for_renderer = false);
     bool Exists() const { return this->window != nullptr; }
     // Destroys the SDL window; for process exit and tests only.
     void Destroy();
 
     // Restores it when minimised, shows it and brings it to the foreground.
+    // The window manager shows it: when it has not within the limit (5 s,
+    // or QM_WINDOW_MAP_LIMIT_MS), one line says so and the program goes on;
+    // the window shows when the window manager gets to it. A stop signal
+    // ends the wait.
     void Show();
+    // After a Show that went on without the window manager: asks again
+    // once a second until the window is shown. Called every frame.
+    void StepShow();
     // Minimises it; without a window manager the minimised message is
     // posted here, as one would have sent it.
     void Minimize();
@@ -121,6 +131,8 @@ private:
     std::unique_ptr<SDL_Window, DestroyWindow> window;
     bool captured = false;
     bool dragging = false;
+    bool show_pending = false;
+    std::uint32_t show_asked_at = 0;
     Point drag_offset;
 };
 

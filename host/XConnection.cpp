@@ -1,5 +1,6 @@
 #include "host/XConnection.h"
 
+#include "host/StopSignals.h"
 #include "host/Window.h"
 
 #include <SDL.h>
@@ -160,6 +161,47 @@ void XSleepUntil(std::chrono::steady_clock::time_point until)
 void XPumpNextFrame()
 {
     Pump().last_pump -= kPumpAtLeastEvery;
+}
+
+XMapResult XMapWithin(SDL_Window* window, int limit_ms)
+{
+    SDL_SysWMinfo info;
+    SDL_VERSION(&info.version);
+    if (window == nullptr || SDL_GetWindowWMInfo(window, &info) != SDL_TRUE || info.subsystem != SDL_SYSWM_X11)
+        return XMapResult::NotX;
+    Display* display = info.info.x11.display;
+    const ::Window xwindow = info.info.x11.window;
+    XWindowAttributes attributes{};
+    if (XGetWindowAttributes(display, xwindow, &attributes) != 0 && attributes.map_state != IsUnmapped)
+        return XMapResult::Mapped;
+    XMapRaised(display, xwindow);
+    XFlush(display);
+    const auto until = std::chrono::steady_clock::now() + std::chrono::milliseconds(limit_ms);
+    pollfd connection{ConnectionNumber(display), POLLIN, 0};
+    for (;;) {
+        XEvent event;
+        // Reads what came without waiting; SDL's show finds the window mapped.
+        if (XCheckTypedWindowEvent(display, xwindow, MapNotify, &event))
+            return XMapResult::Mapped;
+        if (StopSignal() != 0)
+            return XMapResult::Stopped;
+        const auto left =
+            std::chrono::duration_cast<std::chrono::milliseconds>(until - std::chrono::steady_clock::now());
+        if (left.count() <= 0)
+            return XMapResult::TimedOut;
+        // A signal ends the poll early.
+        poll(&connection, 1, static_cast<int>(left.count()));
+    }
+}
+
+void XAskToMap(SDL_Window* window)
+{
+    SDL_SysWMinfo info;
+    SDL_VERSION(&info.version);
+    if (window == nullptr || SDL_GetWindowWMInfo(window, &info) != SDL_TRUE || info.subsystem != SDL_SYSWM_X11)
+        return;
+    XMapRaised(info.info.x11.display, info.info.x11.window);
+    XFlush(info.info.x11.display);
 }
 
 void WatchXConnection()

@@ -2,6 +2,8 @@
 
 #include <chrono>
 
+struct SDL_Window;
+
 namespace host {
 
 // When the X video driver is in use, a lost connection to the X server
@@ -36,5 +38,18 @@ void XPumpDone(bool busy);
 // The next frame pumps in any case: for calls that may read the connection
 // without Xlib counting a request (the GL driver's present).
 void XPumpNextFrame();
+
+// What asking for a window's map gave.
+enum class XMapResult { Mapped, NotX, TimedOut, Stopped };
+// Under the X video driver, maps the window (raised) and waits until it
+// is, at most `limit_ms` (a window manager decides when a window is
+// mapped), or until a stop signal comes. The wait reads only what the
+// server has sent, so it never blocks on a server or a window manager
+// that does not answer. Once mapped, SDL's own show does not wait. NotX
+// on other drivers, where nothing was done.
+XMapResult XMapWithin(SDL_Window* window, int limit_ms);
+// Asks for the window's map again, without waiting: a window manager that
+// was held may have let the first request go.
+void XAskToMap(SDL_Window* window);
 
 } // namespace host

@@ -19,6 +19,7 @@
 #include <libxslt/xsltutils.h>
 
 #include <algorithm>
+#include <cerrno>
 #include <climits>
 #include <cstdio>
 #include <cstring>
@@ -566,9 +567,13 @@ namespace {
 // What the kernel tells of changes to the sheets' files: while it has told
 // nothing since a sheet's files were last compared with their stamps, they
 // need not be compared again. Each file is watched, and each folder above
-// it for its entry on the way to the file (created, deleted, moved) and
-// for itself; any such event counts as a change of every sheet. A watch
-// that cannot be made makes every check compare the stamps from then on.
+// it for its entry on the way to the file (created, deleted, moved,
+// written, its attributes) and for itself; any such event, a watch that
+// went away and a lost event count as a change of every sheet. After one,
+// every path is watched again before the stamps are compared, so a file or
+// folder put in the place of another is watched from then on. A watch that
+// cannot be made (but for a path that is not there, which its folder's
+// watch covers) makes every check compare the stamps from then on.
 class SheetWatch {
 public:
     static SheetWatch& Get()
@@ -582,10 +587,12 @@ public:
     {
         if (this->fd < 0)
             return;
-        Add(file, {});
+        this->wanted[file].file = true;
+        Add(file);
         for (std::string path = file; path.size() > 1 && this->fd >= 0;) {
             std::string folder = FolderOf(path);
-            Add(folder, path.substr(path.rfind('/') + 1));
+            this->wanted[folder].entries.insert(path.substr(path.rfind('/') + 1));
+            Add(folder);
             path = folder;
         }
     }
@@ -597,26 +604,30 @@ public:
         if (this->fd < 0)
             return -1;
         alignas(inotify_event) char buffer[4096];
+        bool changed = false;
         for (ssize_t n; (n = ::read(this->fd, buffer, sizeof buffer)) > 0;) {
             for (ssize_t at = 0; at < n;) {
                 const auto* event = reinterpret_cast<const inotify_event*>(buffer + at);
                 at += static_cast<ssize_t>(sizeof(inotify_event) + event->len);
-                Take(*event);
+                changed = Take(*event) || changed;
             }
         }
+        if (changed)
+            WatchAgain();
         return this->fd < 0 ? -1 : this->changes;
     }
 
 private:
-    // A watched file or folder and the entries of a folder that matter.
-    struct Watched {
-        std::string path;
+    // What a path is watched for: as a sheet's file, and as the folder of
+    // the entries on the way to one.
+    struct Wanted {
+        bool file = false;
         std::set<std::string> entries;
     };
 
     static constexpr uint32_t kFileEvents = IN_MODIFY | IN_ATTRIB | IN_CLOSE_WRITE | IN_MOVE_SELF | IN_DELETE_SELF;
-    static constexpr uint32_t kFolderEvents =
-        IN_ATTRIB | IN_CREATE | IN_DELETE | IN_MOVED_FROM | IN_MOVED_TO | IN_MOVE_SELF | IN_DELETE_SELF;
+    static constexpr uint32_t kFolderEvents = IN_ATTRIB | IN_CREATE | IN_DELETE | IN_MOVED_FROM | IN_MOVED_TO |
+                                              IN_MODIFY | IN_CLOSE_WRITE | IN_MOVE_SELF | IN_DELETE_SELF;
 
     SheetWatch() : fd(::inotify_init1(IN_NONBLOCK | IN_CLOEXEC)) {}
     ~SheetWatch()
@@ -625,39 +636,64 @@ private:
             ::close(this->fd);
     }
 
-    // An empty entry watches a file.
-    void Add(const std::string& path, const std::string& entry)
+    // Watches what is at the path now; false when watching stopped.
+    bool Add(const std::string& path)
     {
-        int wd = ::inotify_add_watch(this->fd, path.c_str(), entry.empty() ? kFileEvents : kFolderEvents);
-        if (wd < 0) {
-            Stop();
-            return;
-        }
-        Watched& watched = this->watches[wd];
-        watched.path = path;
-        if (!entry.empty())
-            watched.entries.insert(entry);
+        const Wanted& want = this->wanted[path];
+        const uint32_t mask = (want.file ? kFileEvents : 0) | (want.entries.empty() ? 0 : kFolderEvents);
+        const int wd = ::inotify_add_watch(this->fd, path.c_str(), mask | IN_MASK_ADD);
         // What changed before the watch stood shows in the stamps.
         ++this->changes;
+        if (wd >= 0) {
+            std::vector<std::string>& paths = this->watches[wd];
+            if (std::find(paths.begin(), paths.end(), path) == paths.end())
+                paths.push_back(path);
+            return true;
+        }
+        // Not there (or not to be entered): the folder above tells when it is.
+        if (errno == ENOENT || errno == ENOTDIR || errno == EACCES)
+            return true;
+        Stop();
+        return false;
     }
 
-    void Take(const inotify_event& event)
+    // True when the event counts as a change.
+    bool Take(const inotify_event& event)
     {
         if (event.mask & IN_Q_OVERFLOW) {
             ++this->changes;
-            return;
+            return true;
         }
         auto found = this->watches.find(event.wd);
         if (found == this->watches.end())
-            return;
-        // The watch went with its file or folder: a file now at that path
-        // is not watched.
+            return false;
+        // The watch went with its file or folder.
         if (event.mask & IN_IGNORED) {
-            Stop();
-            return;
-        }
-        if (event.len == 0 || found->second.entries.count(event.name) != 0)
+            this->watches.erase(found);
             ++this->changes;
+            return true;
+        }
+        bool counts = event.len == 0;
+        for (const std::string& path : found->second)
+            counts = counts || this->wanted[path].entries.count(event.name) != 0;
+        if (counts)
+            ++this->changes;
+        return counts;
+    }
+
+    // Every path watched anew, the watches of what left its place dropped.
+    void WatchAgain()
+    {
+        std::map<int, std::vector<std::string>> old;
+        old.swap(this->watches);
+        for (const auto& entry : this->wanted) {
+            if (!Add(entry.first))
+                return;
+        }
+        for (const auto& [wd, paths] : old) {
+            if (this->watches.count(wd) == 0)
+                ::inotify_rm_watch(this->fd, wd);
+        }
     }
 
     void Stop()
@@ -666,11 +702,13 @@ private:
             ::close(this->fd);
         this->fd = -1;
         this->watches.clear();
+        this->wanted.clear();
     }
 
     int fd;
     int64_t changes = 0;
-    std::map<int, Watched> watches;
+    std::map<std::string, Wanted> wanted;
+    std::map<int, std::vector<std::string>> watches;
 };
 
 } // namespace

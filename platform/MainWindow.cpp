@@ -110,11 +110,11 @@ uint16_t RegisterMainWindowClass()
     return 1;
 }
 
-bool OpenMainWindow(int left, int top, int width, int height)
+bool OpenMainWindow(int left, int top, int width, int height, bool for_renderer)
 {
     host::Window& window = host::Window::Get();
     bool existed = window.Exists();
-    if (!window.Open(kMainWindowTitle, left, top, width, height))
+    if (!window.Open(kMainWindowTitle, left, top, width, height, for_renderer))
         return false;
     if (!existed) {
         window.SetIcon(XPathResolver().ResolvePath("$CurrentDir\\$Intro") + "\\icon.bmp");
@@ -136,7 +136,8 @@ void MainWindowProc(const host::Message& message)
     using host::MessageKind;
     switch (message.kind) {
     case MessageKind::Close:
-        calls.Shutdown();
+        // The main loop shuts down once, when it takes the quit message,
+        // between frames.
         host::EventQueue::PostQuit(0);
         break;
     case MessageKind::Moved:

@@ -24,8 +24,9 @@ uint16_t RegisterMainWindowClass();
 // Opens the window with the class's title at that rectangle, or moves and
 // resizes the one there; a new window gets the icon
 // "$CurrentDir\$Intro\icon.bmp" and hides the system pointer. False when
-// no window exists afterwards.
-bool OpenMainWindow(int left, int top, int width, int height);
+// no window exists afterwards. `for_renderer`: the device draws through a
+// renderer (host::Window::Open).
+bool OpenMainWindow(int left, int top, int width, int height, bool for_renderer = false);
 
 // Handles one message taken from the host event queue.
 void MainWindowProc(const host::Message& message);

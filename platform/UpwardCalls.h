@@ -15,8 +15,8 @@
 // |                                | RunFrame                              |                                         |
 // | Environment                    | MainWindowProc, RepaintDesktop        | QuellmarkCalls: App().environment       |
 // | SetDesktopUpdate               | MainWindowProc (exposed)              | QuellmarkCalls: the desktop's switch    |
-// | SetButtonPoint ... Shutdown    | MainWindowProc                        | QuellmarkCalls: the router's button     |
-// | (the window procedure's)       |                                       | flags, AppShutdown                      |
+// | SetButtonPoint ...             | MainWindowProc                        | QuellmarkCalls: the router's button     |
+// | SetMouseCaptured               |                                       | flags                                   |
 // | Desktop                        | control base: hit area, hint, drags   | ControlCalls: XDesktop::GetDesktop      |
 // | ActiveForm, SetActiveForm      | control base: focus, router, OnEnter, | BaseCalls: kept there;                  |
 // |                                | ResetInputState, IsOnActiveForm       | ControlCalls: XForm's                   |
@@ -46,8 +46,8 @@
 // ones directly (the window procedure the environment's flags, the
 // controls the desktop, the play board and its squares the control base's
 // IsOnActiveForm). The window procedure
-// has no interface of its own: its calls are the Environment ... Shutdown
-// group. The main loop calls the game's step, and AppShutdown stops the
+// has no interface of its own: its calls are the Environment ...
+// SetMouseCaptured group. The main loop calls the game's step, and AppShutdown stops the
 // level being played, directly: the application sits above the game.
 #pragma once
 
@@ -90,8 +90,6 @@ public:
     virtual void SetRightButtonDown(bool) {}
     virtual void SetRightButtonUp(bool) {}
     virtual void SetMouseCaptured(bool) {}
-    // AppShutdown.
-    virtual void Shutdown() {}
 
     // The control base's calls into the desktop and the forms. Without
     // them there is no desktop and no active form, and a form is not hidden.

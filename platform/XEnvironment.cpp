@@ -83,10 +83,8 @@ XEnvironment::XEnvironment(XTypeInfo x_type_info, std::string x_window_class, st
     if (!this->InitWindow(x_left, x_top, x_width, x_height, x_window_mode)) {
         this->Fail("\\XEnvironment::Win32Form::Init", "XEnvironment::Win32Form::Init(...)==false !!!");
     }
-    // A missing intro picture only skips the intro: the program still starts.
-    if (!x_intro_path.empty()) {
-        this->DrawSplash(x_intro_path);
-    }
+    // Shown with the intro; a missing intro picture only skips the intro.
+    this->DrawSplash(x_intro_path);
     if (!host::Window::Get().Exists()) {
         this->Fail("\\XEnvironment::GetHWND()", "XEnvironment::GetHWND()==NULL !!!");
     }
@@ -141,30 +139,32 @@ bool XEnvironment::InitWindow(int x_left, int x_top, int x_width, int x_height, 
     int left = 0;
     int top = 0;
     WindowPosition(display.width, display.height, x_width, x_height, x_window_mode, &left, &top);
-    if (!OpenMainWindow(left, top, x_width, x_height)) {
-        return false;
-    }
-    host::Window::Get().Show();
-    return host::Window::Get().Exists();
+    // Made hidden, and shown once what draws into it is made.
+    return OpenMainWindow(left, top, x_width, x_height, GetDeviceType() == 3);
 }
 
 bool XEnvironment::DrawSplash(const std::string& path)
 {
-    std::unique_ptr<host::Surface> picture = host::LoadPictureFile(path);
+    host::Window& window = host::Window::Get();
+    std::unique_ptr<host::Surface> picture = path.empty() ? nullptr : host::LoadPictureFile(path);
     if (!picture) {
+        window.Show();
         return false;
     }
-    host::Window& window = host::Window::Get();
     if (GetDeviceType() != 3) {
         // The window's own surface, as the device of these kinds presents.
         std::unique_ptr<host::FramePresenter> presenter =
             host::FramePresenter::ForWindow(window.Handle(), picture->Width(), picture->Height());
+        window.Show();
         if (presenter)
             presenter->Present(*picture, {host::Rect{0, 0, picture->Width(), picture->Height()}});
         return true;
     }
+    // The renderer before the window is shown: SDL may make the window anew
+    // for it.
     std::unique_ptr<host::Renderer> renderer =
         host::Renderer::ForWindow(window.Handle(), window.Width(), window.Height());
+    window.Show();
     if (!renderer) {
         return true; // nothing to show it on; the intro is only a greeting
     }

@@ -80,8 +80,8 @@ private:
     // Paints the marked controls into the back buffer (every kind).
     void PaintChanged(bool force);
     bool InitWindow(int x_left, int x_top, int x_width, int x_height, bool x_window_mode);
-    // Shows the intro picture in the window at once; false when it cannot
-    // be read.
+    // Shows the window, with the intro picture in it at once; false when
+    // the picture cannot be read.
     bool DrawSplash(const std::string& path);
     void SetUpDevice(bool x_window_mode, int x_width, int x_height, int x_bits_per_pixel);
     [[noreturn]] void Fail(const char* name, const char* error);

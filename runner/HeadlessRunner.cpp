@@ -60,6 +60,7 @@ HeadlessRunner::~HeadlessRunner()
 {
     if (traced_runner == this) {
         XControl::SetEventObserver(nullptr);
+        SetShutdownObserver(nullptr);
         traced_runner = nullptr;
     }
     // The traced opener writes to this run's trace, closed below.
@@ -98,6 +99,7 @@ bool HeadlessRunner::Prepare(std::string& error)
     if (this->trace != nullptr) {
         traced_runner = this;
         XControl::SetEventObserver(&HeadlessRunner::TraceEvent);
+        SetShutdownObserver(&HeadlessRunner::TraceShutdown);
     }
     if (!this->options.real_time) {
         host::SetClock(std::make_unique<host::VirtualClock>(0, 1));
@@ -152,6 +154,13 @@ void HeadlessRunner::TraceEvent(XControl* control, int kind)
     if (runner == nullptr || runner->trace == nullptr)
         return;
     std::fprintf(runner->trace, "%d %s %d\n", runner->current_frame, control->GetName().c_str(), kind);
+}
+
+void HeadlessRunner::TraceShutdown()
+{
+    if (traced_runner != nullptr && traced_runner->trace != nullptr) {
+        std::fprintf(traced_runner->trace, "%d shutdown\n", CurrentFrame());
+    }
 }
 
 void HeadlessRunner::FrameStarted(int frame)

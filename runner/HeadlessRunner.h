@@ -62,4 +62,6 @@ private:
     int current_frame = 0;
     int mismatches = 0;
     static void TraceEvent(XControl* control, int kind);
+    // "FRAME shutdown" for every AppShutdown.
+    static void TraceShutdown();
 };

@@ -1,7 +1,7 @@
 #!/usr/bin/env bash
 # Damaged files, random input and kills during saves, on copies of a built
 # tree: prints one line per case and the totals.
-#   tools/robustness-campaign.sh BUILD_DIR [damage|random|kills|trees|display|memory|hostile|links|numbers|cache|forms|fonts|unreadable|folders|all] [SCALE]
+#   tools/robustness-campaign.sh BUILD_DIR [damage|random|kills|trees|display|memory|hostile|links|numbers|cache|forms|fonts|unreadable|folders|sheets|stopped-wm|all] [SCALE]
 # SCALE multiplies the random frames and the kills (default 1).
 set -uo pipefail
 build="$(cd "${1:?build folder}" && pwd)"
@@ -11,7 +11,7 @@ RUN="$build/quellmark-run"
 QMDATA="$build/tools/qmdata/qmdata"
 TREE="$build/tree"
 WORK="$(mktemp -d)"
-trap 'rm -rf "$WORK"' EXIT
+trap 'declare -F stop_display >/dev/null && stop_display; rm -rf "$WORK"' EXIT
 export SDL_VIDEODRIVER=dummy SDL_AUDIODRIVER=dummy
 export ASAN_OPTIONS="${ASAN_OPTIONS:-detect_leaks=0}" UBSAN_OPTIONS="print_stacktrace=1:halt_on_error=1"
 
@@ -588,6 +588,116 @@ run_folders() {
   echo "folders: $cases trees with folder links: $escaped wrote outside the tree, $refused refused and named, $saved saved inside through a link, $crashes crashes or stalls"
 }
 
+# ---- Sheets replaced while the game runs, and a window manager that does
+# ---- not answer.
+
+# A sheet, or the folder of the sheets, replaced by a copy with the same
+# times once the main menu is up; OPTIONS, which reads its form through the
+# sheets; then a sheet damaged: AUDIO SETUP, read through them next, must
+# meet the damage (the sheet named on stderr); a replacement alone changes
+# nothing.
+run_sheets() {
+  local cases=0 seen=0 missed=0 quiet=0 crashes=0 s="$WORK/s" _
+  printf '450 move 400 191\n452 press left\n454 release left\n650 move 400 158\n652 press left\n654 release left\n' \
+    >"$WORK/sheets.txt"
+  local sheet=XXMLDatabase/Default/get_table_names.xsl
+  for how in "edited in place" "sheet copied over, then edited" "folder copied over, then a sheet edited" \
+             "sheet copied over" "folder copied over"; do
+    fresh_tree "$s"
+    "$RUN" --root "$s" --real-time --frames 800 --input "$WORK/sheets.txt" --trace "$WORK/s.trace" \
+      >"$WORK/out" 2>"$WORK/err" &
+    local pid=$!
+    for _ in $(seq 600); do grep -q " screen MAIN$" "$WORK/s.trace" 2>/dev/null && break; sleep 0.1; done
+    case "$how" in
+      "sheet copied over"*) (cd "$s" && mv "$sheet" "$sheet.bak" && cp -p "$sheet.bak" "$sheet") ;;
+      "folder copied over"*) (cd "$s" && mv XXMLDatabase X && cp -a X XXMLDatabase) ;;
+    esac
+    for _ in $(seq 600); do grep -q " screen OPTIONS$" "$WORK/s.trace" 2>/dev/null && break; sleep 0.1; done
+    sleep 0.5
+    case "$how" in *edited*) echo "<broken" >>"$s/$sheet" ;; esac
+    wait "$pid"
+    local status=$? outcome
+    cases=$((cases + 1))
+    if [ "$status" -ge 128 ] || grep -q "AddressSanitizer\|runtime error" "$WORK/err"; then
+      crashes=$((crashes + 1)); outcome="CRASH $status"
+    elif grep -q "get_table_names" "$WORK/err"; then
+      case "$how" in
+        *edited*) seen=$((seen + 1)); outcome="the damage was met: $(grep -m1 get_table_names "$WORK/err")" ;;
+        *) outcome="A COPY WAS REPORTED: $(head -n 1 "$WORK/err")" ;;
+      esac
+    else
+      case "$how" in
+        *edited*) missed=$((missed + 1)); outcome="THE DAMAGE WAS NOT SEEN" ;;
+        *) quiet=$((quiet + 1)); outcome="nothing changed" ;;
+      esac
+    fi
+    grep -q " screen AUDIO SETUP$" "$WORK/s.trace" && outcome="$outcome (AUDIO SETUP opened)"
+    echo "sheets $how: $outcome"
+  done
+  echo "sheets: $cases replaced or edited while running: $seen edits met, $missed edits not seen, $quiet copies alone changed nothing, $crashes crashes"
+}
+
+# openbox held by SIGSTOP while the game starts, on each device kind: does
+# start-up reach the main menu (going on without the window manager), does
+# the window show once it goes on, and does SIGTERM end the game (after
+# the menu, and while start-up waits on the window manager) within 10 s
+# with the status 143? The window is looked for 30 s after.
+run_stopped_wm() {
+  source "$(dirname "${BASH_SOURCE[0]}")/virtual-display.bash"
+  local cases=0 menus=0 shown=0 ended=0 hung=0 said=0 w="$WORK/w"
+  # end_in PID: sets end to "ended STATUS" within 10 s of SIGTERM, else
+  # to "hung" (and kills it).
+  end_in() {
+    kill -TERM "$1" 2>/dev/null
+    local _
+    for _ in $(seq 100); do kill -0 "$1" 2>/dev/null || break; sleep 0.1; done
+    if kill -0 "$1" 2>/dev/null; then kill -9 "$1"; wait "$1" 2>/dev/null; end=hung; return; fi
+    wait "$1"; end="ended $?"
+  }
+  for kind in 1 2 3; do
+    for when in "after the menu" "while waiting"; do
+      fresh_tree "$w"
+      start_display "$WORK" wm || { echo "stopped wm: no X server"; return; }
+      kill -STOP "${display_pids[1]}"
+      local limit=3000
+      [ "$when" = "while waiting" ] && limit=600000
+      env -u WAYLAND_DISPLAY SDL_VIDEODRIVER=x11 QM_WINDOW_MAP_LIMIT_MS=$limit "$RUN" --root "$w" --window \
+        --real-time --frames 1000000 --device "$kind" --trace "$WORK/w.trace" >/dev/null 2>"$WORK/w.err" &
+      local pid=$! outcome="" _
+      cases=$((cases + 1))
+      if [ "$when" = "after the menu" ]; then
+        for _ in $(seq 300); do grep -q " screen MAIN$" "$WORK/w.trace" 2>/dev/null && break; sleep 0.1; done
+        if grep -q " screen MAIN$" "$WORK/w.trace" 2>/dev/null; then
+          menus=$((menus + 1)); outcome="the menu in $(awk '/ screen MAIN$/ { print $1; exit }' "$WORK/w.trace") frames"
+        else
+          outcome="NO MENU WITHIN 30 S"
+        fi
+        grep -q "window manager" "$WORK/w.err" && said=$((said + 1)) && outcome="$outcome, said so"
+        kill -CONT "${display_pids[1]}"
+        for _ in $(seq 300); do xdotool search --onlyvisible --name Quellmark >/dev/null 2>&1 && break; sleep 0.1; done
+        if xdotool search --onlyvisible --name Quellmark >/dev/null 2>&1; then
+          shown=$((shown + 1)); outcome="$outcome, shown once the window manager went on"
+        else
+          outcome="$outcome, NOT SHOWN"
+        fi
+      else
+        for _ in $(seq 300); do xdotool search --name Quellmark >/dev/null 2>&1 && break; sleep 0.1; done
+        sleep 1
+        outcome="waiting on the window manager"
+      fi
+      local end=""
+      end_in "$pid"
+      case "$end" in
+        "ended 143") ended=$((ended + 1)) ;;
+        hung) hung=$((hung + 1)) ;;
+      esac
+      stop_display
+      echo "stopped wm, device $kind, SIGTERM $when: $outcome; $end: $(head -n 2 "$WORK/w.err" | tr '\n' ' ')"
+    done
+  done
+  echo "stopped wm: $cases starts with openbox held: $menus of 3 reached the menu, $said said why, $shown of 3 shown once it went on; SIGTERM: $ended ended with 143 within 10 s, $hung hung"
+}
+
 case "$part" in
   damage) run_damage ;;
   random) run_random ;;
@@ -603,6 +713,8 @@ case "$part" in
   fonts) run_fonts ;;
   unreadable) run_unreadable ;;
   folders) run_folders ;;
+  sheets) run_sheets ;;
+  stopped-wm) run_stopped_wm ;;
   all) run_damage; run_random; run_kills; run_trees; run_display; run_memory; run_hostile; run_links; run_numbers
-       run_cache; run_forms; run_fonts; run_unreadable; run_folders ;;
+       run_cache; run_forms; run_fonts; run_unreadable; run_folders; run_sheets; run_stopped_wm ;;
 esac

@@ -8,8 +8,9 @@
 #                           Waits until the server takes a client; says
 #                           why and returns 1 when none does; with wm,
 #                           also waits until openbox manages the screen.
-#   stop_display            ends the window manager and the server; does
-#                           nothing when none runs.
+#   stop_display            ends the window manager and the server (one
+#                           stopped by SIGSTOP too; SIGKILL after 5 s);
+#                           does nothing when none runs.
 #   display_pids            their process ids.
 
 display_pids=()
@@ -66,7 +67,17 @@ start_display_once() {
 
 stop_display() {
   [ "${#display_pids[@]}" -gt 0 ] || return 0
-  kill "${display_pids[@]}" 2>/dev/null
+  # A window manager held by SIGSTOP takes SIGTERM only once it goes on.
+  kill -TERM "${display_pids[@]}" 2>/dev/null
+  kill -CONT "${display_pids[@]}" 2>/dev/null
+  local pid _
+  for _ in $(seq 50); do
+    kill -0 "${display_pids[@]}" 2>/dev/null || break
+    sleep 0.1
+  done
+  for pid in "${display_pids[@]}"; do
+    kill -0 "$pid" 2>/dev/null && kill -KILL "$pid" 2>/dev/null
+  done
   wait "${display_pids[@]}" 2>/dev/null
   display_pids=()
 }

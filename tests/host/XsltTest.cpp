@@ -7,6 +7,7 @@
 
 #include <gtest/gtest.h>
 
+#include <cstdlib>
 #include <filesystem>
 #include <fstream>
 
@@ -253,6 +254,66 @@ TEST(Xslt, CompiledSheetsAreKeptPerPathWhileTheirFilesStay)
     qmtest::StderrCapture captured;
     EXPECT_EQ(output(), "NONE") << "the sheet is gone";
     captured.Take();
+}
+
+// A sheet, or a folder on its way, put in place of the one compiled by a
+// copy with the same times changes nothing; an edit of the copy after it
+// compiles the sheet again.
+TEST(Xslt, EditsAfterAReplacementByACopyWithTheSameTimesShow)
+{
+    struct Case {
+        const char* name;
+        const char* replace; // shell commands, in the scratch folder
+        bool sheet_first;    // the first edit is of the sheet, else of its include
+    };
+    const Case cases[] = {
+        {"sheet", "mv sheets/name.xsl sheets/name.xsl.bak && cp -p sheets/name.xsl.bak sheets/name.xsl", true},
+        {"include", "mv sheets/word.xsl sheets/word.xsl.bak && cp -p sheets/word.xsl.bak sheets/word.xsl", false},
+        {"folder, sheet", "mv sheets sheets.bak && cp -a sheets.bak sheets", true},
+        {"folder, include", "mv sheets sheets.bak && cp -a sheets.bak sheets", false},
+    };
+    int scratch = 0;
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        const std::string dir = qmtest::MakeScratchDir("xslt-replaced-" + std::to_string(++scratch));
+        const std::string sheets = dir + "/sheets";
+        std::filesystem::create_directory(sheets);
+        auto write = [&](const std::string& name, const std::string& body) {
+            std::ofstream(sheets + "/" + name, std::ios::trunc)
+                << "<xsl:stylesheet version=\"1.0\" xmlns:xsl=\"http://www.w3.org/1999/XSL/Transform\">" << body
+                << "</xsl:stylesheet>";
+        };
+        auto write_sheet = [&](const std::string& prefix) {
+            write("name.xsl", "<xsl:include href=\"word.xsl\"/><xsl:output method=\"text\"/>"
+                              "<xsl:template match=\"/\">" +
+                                  prefix + "<xsl:call-template name=\"word\"/></xsl:template>");
+        };
+        auto write_word = [&](const std::string& word) {
+            write("word.xsl", "<xsl:template name=\"word\">" + word + "</xsl:template>");
+        };
+        auto output = [&]() {
+            const host::XsltSheet* sheet = host::XsltSheet::Get(host::BackslashPath(sheets + "/name.xsl"));
+            host::XmlDocument input;
+            std::string out;
+            return sheet != nullptr && input.LoadMemory("<A/>") && sheet->Apply(input, out) ? out : std::string("NONE");
+        };
+        write_sheet("");
+        write_word("one");
+        ASSERT_EQ(output(), "one");
+        ASSERT_EQ(std::system(("cd '" + dir + "' && " + c.replace).c_str()), 0);
+        EXPECT_EQ(output(), "one") << "the copy";
+        // Each edit has another size, so it shows whatever the clock's grain.
+        if (c.sheet_first) {
+            write_sheet("and ");
+            EXPECT_EQ(output(), "and one") << "the sheet edited after the replacement";
+        }
+        write_word("three");
+        EXPECT_EQ(output(), c.sheet_first ? "and three" : "three") << "the include edited after the replacement";
+        if (!c.sheet_first) {
+            write_sheet("and ");
+            EXPECT_EQ(output(), "and three") << "the sheet edited after the replacement";
+        }
+    }
 }
 
 // A sheet serves one document after another: nothing of an earlier

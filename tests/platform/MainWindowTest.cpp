@@ -28,7 +28,6 @@ public:
     void SetRightButtonDown(bool on) override { this->right_down = on; }
     void SetRightButtonUp(bool on) override { this->right_up = on; }
     void SetMouseCaptured(bool on) override { this->captured = on; }
-    void Shutdown() override { this->calls.push_back("shutdown"); }
 
     bool left_down = false, left_up = false, right_down = false, right_up = false;
     bool captured = false;
@@ -219,9 +218,10 @@ TEST_F(WindowProcedure, PaintMoveFocusAndClose)
     EXPECT_FALSE(XEnvironment::IsActive());
 
     this->client.calls.clear();
+    // The close only asks for the quit; the main loop shuts down.
     ASSERT_TRUE(host::inject::WindowClose());
     ASSERT_TRUE(Frame());
-    EXPECT_EQ(this->client.calls, std::vector<std::string>{"shutdown"});
+    EXPECT_EQ(this->client.calls, std::vector<std::string>{});
     EXPECT_EQ(this->quit_code, -1);
     ASSERT_TRUE(Frame());
     EXPECT_EQ(this->quit_code, 0);

@@ -5,8 +5,28 @@ TREE="${QM_TREE_DIR:?}"
 WORK="$(mktemp -d)"
 source "$(dirname "${BASH_SOURCE[0]}")/../../tools/virtual-display.bash"
 trap 'stop_display; rm -rf "$WORK"' EXIT
+# A scenario ended by a signal (ctest's limit, ^C) ends through its EXIT
+# trap too, with its servers.
+trap 'exit 130' INT
+trap 'exit 143' TERM
 
-fail() { echo "FAIL: $*" >&2; exit 1; }
+# The logs, traces and pictures of a failed scenario, kept where a person
+# can read them: under the build's Testing folder, its path on stderr.
+keep_failed_output() {
+  local dest
+  dest="${QM_BINARY_DIR}/Testing/failed/$(basename "$0" .sh)-$(date +%H%M%S)-$$"
+  mkdir -p "$dest" || return
+  (cd "$WORK" && find . -name tree -prune -o -name own_tree -prune -o -type f -size -20M \
+     \( -name '*.txt' -o -name '*.png' -o -name '*.xwd' -o -name '*.log' -o -name '*err' -o -name '*out' \) \
+     -print0 | xargs -0r cp --parents -t "$dest")
+  echo "the scenario's output is kept in $dest" >&2
+}
+
+fail() {
+  echo "FAIL: $*" >&2
+  keep_failed_output
+  exit 1
+}
 
 # Runs quellmark-run with the arguments; sets STATUS, keeps stdout and
 # stderr in $WORK/out and $WORK/err. Every frame is checked: the screen

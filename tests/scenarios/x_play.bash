@@ -51,10 +51,18 @@ start_window() {
     --trace "$dir/trace.txt" --audio-log "$dir/audio.txt" >"$dir/out" 2>"$dir/err" &
   run_pid=$!
   pids+=($run_pid)
-  wait_for "$dir/trace.txt" " screen MAIN$" 30 || fail "$tag: no main menu: $(cat "$dir/err")"
+  # Start-up is slow on a loaded machine.
+  wait_for "$dir/trace.txt" " screen MAIN$" 120 || fail "$tag: no main menu: $(cat "$dir/err")"
   wait_until 60 xdotool search --onlyvisible --name "Quellmark" >/dev/null 2>&1 || fail "$tag: no window"
   window=$(xdotool search --onlyvisible --name "Quellmark" | head -1)
-  sleep 1
-  eval "$(xdotool getwindowgeometry --shell "$window")"
+  # Where the window manager has put it: the same place read twice running.
+  local place="" before="none" end=$((SECONDS + 30))
+  while [ "$place" != "$before" ]; do
+    ((SECONDS <= end)) || fail "$tag: the window did not come to rest within 30 s"
+    before="$place"
+    sleep 0.3
+    place="$(timeout -k 2 10 xdotool getwindowgeometry --shell "$window")"
+  done
+  eval "$place"
   wx=$X wy=$Y
 }

@@ -28,12 +28,16 @@ play() {
   "$REPLAY" "$SOURCES/level_$level.txt" "$mode" >"$dir/input.txt" || fail "$tag: qmreplay"
   local run_pid wx wy
   start_window "$tag" "$dir"
-  # The drawn cursor follows the pointer over the plain background.
+  # The drawn cursor follows the pointer over the plain background: looked
+  # for in screen pictures until it is there (a loaded machine draws late).
   glide $((wx + 150)) $((wy + 450))
-  sleep 0.5
-  xwd -root -silent >"$dir/screen.xwd"
-  python3 "$HERE/cursor_at_pointer.py" "$dir/screen.xwd" "$dir/tree/Cursors/Default/default.bmp" \
-    $((wx + 150)) $((wy + 450)) >"$dir/cursor.txt" || fail "$tag: $(cat "$dir/cursor.txt")"
+  local end=$((SECONDS + 30))
+  until xwd -root -silent >"$dir/screen.xwd" &&
+    python3 "$HERE/cursor_at_pointer.py" "$dir/screen.xwd" "$dir/tree/Cursors/Default/default.bmp" \
+      $((wx + 150)) $((wy + 450)) >"$dir/cursor.txt"; do
+    ((SECONDS <= end)) || { keep "$dir/screen.xwd"; fail "$tag: $(cat "$dir/cursor.txt")"; }
+    sleep 0.2
+  done
   # Each step comes its frames' worth after the step before it, however
   # late that one came: a slow moment never squeezes the steps together.
   local last last_frame=60 now frame verb a b

@@ -9,7 +9,8 @@ MKLEVEL="${QM_BINARY_DIR}/tools/mklevel/mklevel"
 REPLAY="${QM_BINARY_DIR}/tools/replay/qmreplay"
 HERE="$(cd "$(dirname "${BASH_SOURCE[0]}")" && pwd)"
 run_pid=""
-trap 'stop_window; stop_display; rm -rf "$WORK"' EXIT
+# On the way out nothing may fail (an exit there would leave the servers).
+trap 'stop_window quietly; stop_display; rm -rf "$WORK"' EXIT
 
 # within SECONDS STEP COMMAND...: runs the command; fails naming the step
 # when it fails or does not end within the limit.
@@ -99,9 +100,11 @@ start_window() {
   wx=$X wy=$Y
 }
 
-# Ends the runner started last: SIGTERM, and after 10 s SIGKILL, which fails.
+# Ends the runner started last: SIGTERM, and after 10 s SIGKILL, which
+# fails the scenario unless asked to end it quietly.
 stop_window() {
   [ -n "$run_pid" ] || return 0
+  local how="${1:-}"
   local pid="$run_pid" end=$((SECONDS + 10))
   run_pid=""
   kill -TERM "$pid" 2>/dev/null
@@ -109,7 +112,7 @@ stop_window() {
   if kill -0 "$pid" 2>/dev/null; then
     kill -KILL "$pid" 2>/dev/null
     wait "$pid" 2>/dev/null
-    fail "the runner did not end within 10 s of SIGTERM"
+    [ "$how" = quietly ] || fail "the runner did not end within 10 s of SIGTERM"
   fi
   wait "$pid" 2>/dev/null
   return 0
