@@ -199,12 +199,51 @@ outside() {
   echo "$tag: the jump in after a release outside landed; the click after the jump opened NEW GAME"
 }
 
+# restart TAG: DISPLAY SETUP, 1024 X 768 and Apply restart the program at
+# the new size in a new window; with the pointer left where it clicked
+# Apply, the drawn cursor stands at the pointer there, before any motion.
+restart() {
+  local tag="$1" dir="$WORK/$1" wx wy X Y WIDTH HEIGHT
+  mkdir -p "$dir"
+  copy_tree "$dir/tree" "Main\\Options\\Display\\Resolution" "800 X 600"
+  start_window "$tag" "$dir"
+  local item
+  for item in "400 191 OPTIONS" "400 216 DISPLAY SETUP"; do
+    read -r ix iy screen <<<"$item"
+    glide $((wx + ix)) $((wy + iy))
+    sleep 0.3
+    within 10 "$tag: clicking for $screen" xdotool click 1
+    wait_for "$dir/trace.txt" " screen $screen$" 30 || fail "$tag: no $screen"
+    sleep 1.5
+  done
+  glide $((wx + 400)) $((wy + 232))
+  sleep 0.3
+  within 10 "$tag: choosing 1024 X 768" xdotool click 1
+  sleep 0.3
+  glide $((wx + 310)) $((wy + 568))
+  sleep 0.3
+  within 10 "$tag: Apply" xdotool click 1
+  local end=$((SECONDS + 60)) shell
+  while :; do
+    shell=$(timeout -k 2 10 xdotool search --onlyvisible --name "Quellmark" getwindowgeometry --shell 2>/dev/null | head -5)
+    eval "$shell"
+    [ "${WIDTH:-}" = 1024 ] && break
+    ((SECONDS <= end)) || fail "$tag: no restart at 1024 by 768 within 60 s"
+    sleep 0.2
+  done
+  sleep 1
+  landed "$tag: after the restart, the pointer resting where it clicked Apply" "$dir" $((wx + 310)) $((wy + 568))
+  stop_window
+  echo "$tag: after the restart at 1024 by 768 the drawn cursor stands at the resting pointer"
+}
+
 for wm in bare wm; do
   start_display "$WORK" "$wm" || fail "no X server"
   resting "${wm}_resting"
   jumps "${wm}_jumps"
   odd "${wm}_odd"
   outside "${wm}_outside"
+  restart "${wm}_restart"
   stop_display
 done
 echo "ok"
