@@ -244,8 +244,6 @@ void SetPointer(std::unique_ptr<Pointer> pointer)
     State().rest = {};
 }
 
-namespace {} // namespace
-
 int TakeCounts(int pixels, int& rest)
 {
     const int total = pixels + rest;
