@@ -8,8 +8,11 @@
 #include "host/XConnection.h"
 
 #include <SDL.h>
+#include <SDL_syswm.h>
+#include <X11/Xlib.h>
 
 #include <deque>
+#include <optional>
 
 namespace host {
 namespace {
@@ -22,8 +25,69 @@ std::deque<Message>& Queue()
 
 bool EnsureEvents()
 {
-    static const bool ready = SDL_InitSubSystem(SDL_INIT_EVENTS) == 0;
+    static const bool ready = [] {
+        if (SDL_InitSubSystem(SDL_INIT_EVENTS) != 0)
+            return false;
+        // The X events' own pointer positions (see TranslateSystemEvent).
+        SDL_EventState(SDL_SYSWMEVENT, SDL_ENABLE);
+        return true;
+    }();
     return ready;
+}
+
+// The X window of ours, for the X events that SDL hands on.
+::Window OurXWindow()
+{
+    static SDL_Window* known = nullptr;
+    static ::Window x_window = 0;
+    SDL_Window* mine = Window::Get().SdlHandle();
+    if (mine != known) {
+        known = mine;
+        x_window = 0;
+        SDL_SysWMinfo info;
+        SDL_VERSION(&info.version);
+        if (mine != nullptr && SDL_GetWindowWMInfo(mine, &info) == SDL_TRUE && info.subsystem == SDL_SYSWM_X11)
+            x_window = info.info.x11.window;
+    }
+    return x_window;
+}
+
+// The screen point of the X button event whose SDL event comes next.
+std::optional<Point> x_button_at;
+
+// SDL takes the position of a pointer entering the window as its last one,
+// so that it sees no motion and keeps the position it had (outside the
+// window, or in a window just made, where the pointer was in the one
+// before), and gives a button event that kept position: the X events' own
+// positions tell where the pointer is and where a button went.
+void TranslateSystemEvent(const SDL_SysWMmsg* message)
+{
+    if (message == nullptr || message->subsystem != SDL_SYSWM_X11)
+        return;
+    const XEvent& x = message->msg.x11.event;
+    const ::Window mine = OurXWindow();
+    if (mine == 0)
+        return;
+    switch (x.type) {
+    case MotionNotify:
+        if (x.xmotion.window == mine)
+            NotePointerAt({x.xmotion.x_root, x.xmotion.y_root});
+        break;
+    case EnterNotify:
+    case LeaveNotify:
+        if (x.xcrossing.window == mine)
+            NotePointerAt({x.xcrossing.x_root, x.xcrossing.y_root});
+        break;
+    case ButtonPress:
+    case ButtonRelease:
+        if (x.xbutton.window == mine) {
+            NotePointerAt({x.xbutton.x_root, x.xbutton.y_root});
+            if (x.xbutton.button >= 1 && x.xbutton.button <= 3)
+                x_button_at = Point{x.xbutton.x_root, x.xbutton.y_root};
+        }
+        break;
+    default: break;
+    }
 }
 
 // The held bits of a mouse message: the pointer's buttons and the
@@ -116,11 +180,20 @@ void TranslateButton(const SDL_MouseButtonEvent& e, bool down)
         kind = down ? MessageKind::RightDown : MessageKind::RightUp;
     else
         return;
-    EventQueue::Post(MouseMessage(kind, e.x, e.y, HeldWithModifiers(CurrentPointer().Buttons())));
+    Message m = MouseMessage(kind, e.x, e.y, HeldWithModifiers(CurrentPointer().Buttons()));
+    if (x_button_at) {
+        m.screen_x = x_button_at->x;
+        m.screen_y = x_button_at->y;
+    }
+    x_button_at.reset();
+    EventQueue::Post(m);
 }
 
 void Translate(const SDL_Event& e)
 {
+    if (e.type == SDL_WINDOWEVENT || e.type == SDL_MOUSEMOTION || e.type == SDL_MOUSEBUTTONDOWN ||
+        e.type == SDL_MOUSEBUTTONUP)
+        NotePointerNews();
     switch (e.type) {
     case SDL_QUIT:
         // Closing the last window sends its close event and a quit event;
@@ -130,6 +203,7 @@ void Translate(const SDL_Event& e)
         break;
     case SDL_WINDOWEVENT: TranslateWindowEvent(e.window); break;
     case SDL_DISPLAYEVENT: EventQueue::Post(Message{MessageKind::DisplayChanged}); break;
+    case SDL_SYSWMEVENT: TranslateSystemEvent(e.syswm.msg); break;
     case SDL_MOUSEMOTION:
         if (IsOurs(e.motion.windowID))
             QueueMouseMove(MouseMessage(MessageKind::MouseMove, e.motion.x, e.motion.y,
@@ -164,9 +238,12 @@ void DrainSdlEvents()
     int taken = 0;
     for (;;) {
         const int count = SDL_PeepEvents(events, 32, SDL_GETEVENT, SDL_FIRSTEVENT, SDL_LASTEVENT);
-        for (int i = 0; i < count; ++i)
+        for (int i = 0; i < count; ++i) {
             Translate(events[i]);
-        taken += count > 0 ? count : 0;
+            // X events handed on count as events only when SDL made
+            // some of its own of them.
+            taken += events[i].type == SDL_SYSWMEVENT ? 0 : 1;
+        }
         if (count < 32)
             break;
     }

@@ -56,39 +56,100 @@ bool UsesWindowState()
     return !HasScreenWidePointer() || (mine != nullptr && SDL_GetMouseFocus() == mine);
 }
 
-// The X server's own pointer position, for when SDL's may be old. SDL
-// learns the position only from events: a pointer that left while the
-// window held the capture (the release comes when it is outside, and SDL
-// keeps the window's focus) and then jumps back in (absolute motion)
-// leaves SDL's position outside, with no event to correct it until the
-// pointer moves again. On another driver there is no answer.
-std::optional<Point> AskXServer()
+// Events of SDL's about the pointer or our window since the start: a
+// position asked of the X server stays good while none come.
+unsigned long pointer_news = 0;
+
+// The X server's answer, kept until SDL has news of the pointer or the
+// window. Away from the window (no button held) the window gets no motion,
+// so the pointer is where it was last asked about until it comes back,
+// which SDL tells.
+struct Asked {
+    bool valid = false;
+    Point at;
+    unsigned buttons = 0;
+    unsigned long news = 0;
+    SDL_Window* window = nullptr;
+};
+Asked asked;
+
+// Where the last X event of our window that tells it put the pointer.
+std::optional<Point> x_told;
+
+unsigned ButtonsFromXMask(unsigned mask)
+{
+    unsigned sdl = 0;
+    if ((mask & Button1Mask) != 0)
+        sdl |= SDL_BUTTON_LMASK;
+    if ((mask & Button2Mask) != 0)
+        sdl |= SDL_BUTTON_MMASK;
+    if ((mask & Button3Mask) != 0)
+        sdl |= SDL_BUTTON_RMASK;
+    return ButtonsFromSdlState(sdl);
+}
+
+// The X server's own pointer position and buttons, for when SDL's may be
+// old: SDL learns the position only from events, and a pointer that left
+// while the window held the capture (the release comes when it is
+// outside, and SDL keeps the window's focus) has SDL's position outside.
+// Asked again only after news; on another driver there is no answer.
+const Asked* AskXServer()
 {
     SDL_Window* mine = Window::Get().SdlHandle();
     if (mine == nullptr)
-        return std::nullopt;
+        return nullptr;
+    if (asked.valid && asked.news == pointer_news && asked.window == mine)
+        return &asked;
+    asked.valid = false;
     SDL_SysWMinfo info;
     SDL_VERSION(&info.version);
     if (SDL_GetWindowWMInfo(mine, &info) != SDL_TRUE || info.subsystem != SDL_SYSWM_X11)
-        return std::nullopt;
+        return nullptr;
     ::Window root = 0;
     ::Window child = 0;
-    Point p;
     int window_x = 0;
     int window_y = 0;
     unsigned mask = 0;
-    if (XQueryPointer(info.info.x11.display, info.info.x11.window, &root, &child, &p.x, &p.y, &window_x, &window_y,
-                      &mask) == 0)
-        return std::nullopt;
-    return p;
+    if (XQueryPointer(info.info.x11.display, info.info.x11.window, &root, &child, &asked.at.x, &asked.at.y, &window_x,
+                      &window_y, &mask) == 0)
+        return nullptr;
+    asked.valid = true;
+    asked.buttons = ButtonsFromXMask(mask);
+    asked.news = pointer_news;
+    asked.window = mine;
+    return &asked;
+}
+
+// While a button is held the window has the pointer's motion wherever it
+// goes, and SDL's position is current outside the window too.
+bool HasCapture()
+{
+    SDL_Window* mine = Window::Get().SdlHandle();
+    return mine != nullptr && (SDL_GetWindowFlags(mine) & SDL_WINDOW_MOUSE_CAPTURE) != 0;
 }
 
 } // namespace
 
+void NotePointerNews()
+{
+    ++pointer_news;
+}
+
+void NotePointerAt(Point screen)
+{
+    x_told = screen;
+    NotePointerNews();
+}
+
 Point SdlPointer::Position()
 {
-    // Over the window SDL's position is current; away from it SDL may not
-    // have seen the pointer come back, and the X server is asked, once.
+    // On X the window's own events tell where the pointer is, over the
+    // window and where it left it. Before the first of them (and on other
+    // drivers) SDL's position is current over the window; away from it
+    // SDL may not have seen the pointer come back, and the X server is
+    // asked, once after each news.
+    if (x_told && HasScreenWidePointer())
+        return *x_told;
     Point p;
     const bool window_state = UsesWindowState();
     if (window_state) {
@@ -96,11 +157,11 @@ Point SdlPointer::Position()
         SDL_GetMouseState(&p.x, &p.y);
         p.x += window.Left();
         p.y += window.Top();
-        if (window.ContainsScreenPoint(p))
+        if (window.ContainsScreenPoint(p) || HasCapture())
             return p;
     }
-    if (std::optional<Point> asked = AskXServer())
-        return *asked;
+    if (const Asked* answer = AskXServer())
+        return answer->at;
     if (!window_state)
         SDL_GetGlobalMouseState(&p.x, &p.y);
     return p;
@@ -108,15 +169,21 @@ Point SdlPointer::Position()
 
 unsigned SdlPointer::Buttons()
 {
-    Uint32 state = UsesWindowState() ? SDL_GetMouseState(nullptr, nullptr) : SDL_GetGlobalMouseState(nullptr, nullptr);
-    return ButtonsFromSdlState(state);
+    if (UsesWindowState())
+        return ButtonsFromSdlState(SDL_GetMouseState(nullptr, nullptr));
+    if (const Asked* answer = AskXServer())
+        return answer->buttons;
+    return ButtonsFromSdlState(SDL_GetGlobalMouseState(nullptr, nullptr));
 }
 
 void SdlPointer::MoveTo(Point screen)
 {
     // A warp inside the window also sets SDL's window position at once.
+    NotePointerNews();
     Window& window = Window::Get();
     bool inside = window.ContainsScreenPoint(screen);
+    if (x_told)
+        x_told = screen;
     if (!inside && HasScreenWidePointer() && SDL_WarpMouseGlobal(screen.x, screen.y) == 0)
         return;
     if (window.SdlHandle() != nullptr)
@@ -148,10 +215,9 @@ struct PointerState {
     std::optional<Point> base;
     // The frame's reading of the pointer; unset until the frame reads it.
     std::optional<Point> reading;
-    // Pixels of motion not yet given out as counts (-1, 0 or 1 per axis).
+    // Pixels of motion not yet given out as counts (0 or 1 per axis): the
+    // drawn cursor stands that far up and left of the pointer.
     Point rest;
-    // The last poll saw the pointer move.
-    bool moving = false;
 };
 
 PointerState& State()
@@ -176,21 +242,19 @@ void SetPointer(std::unique_ptr<Pointer> pointer)
     State().base.reset();
     State().reading.reset();
     State().rest = {};
-    State().moving = false;
 }
 
-namespace {
-
-// Whole counts of a pixel motion; the odd pixel waits for the next poll.
 int TakeCounts(int pixels, int& rest)
 {
-    int total = pixels + rest;
+    const int total = pixels + rest;
+    // Rounded down, so the pixel left over is 0 or 1 whichever way the
+    // motion went.
     int counts = total / kPixelsPerCount;
+    if (counts * kPixelsPerCount > total)
+        --counts;
     rest = total - counts * kPixelsPerCount;
     return counts;
 }
-
-} // namespace
 
 void NewPointerFrame()
 {
@@ -206,7 +270,6 @@ bool PollMouseMotion(MouseMotion& out)
     auto& state = State();
     Point now = pointer.Position();
     state.reading = now;
-    state.moving = state.base && *state.base != now;
     if (state.base && !Window::Get().IsDragging()) {
         out.dx = TakeCounts(now.x - state.base->x, state.rest.x);
         out.dy = TakeCounts(now.y - state.base->y, state.rest.y);
@@ -236,12 +299,12 @@ void WarpPointer(Point screen)
 {
     auto& state = State();
     const Point reading = PointerReading();
-    if (state.moving && state.base && *state.base == Point{screen.x + state.rest.x, screen.y + state.rest.y})
+    if (reading == Point{screen.x + state.rest.x, screen.y + state.rest.y})
         return;
-    if (reading != screen)
-        CurrentPointer().MoveTo(screen);
+    CurrentPointer().MoveTo(screen);
     state.reading = screen;
     state.base = screen;
+    state.rest = {};
 }
 
 } // namespace host

@@ -60,6 +60,15 @@ public:
     void MoveTo(Point screen) override;
 };
 
+// Told by the event queue of each event of SDL's about the pointer or the
+// window (motion, buttons, window events): SDL's pointer asks the X server
+// where the pointer is away from the window only once after each.
+void NotePointerNews();
+// Told by the event queue of each X event of our window that tells where
+// the pointer is (motion, crossing into or out of the window, buttons): on
+// X, SDL's pointer is where the last of them put it.
+void NotePointerAt(Point screen);
+
 class ScriptedPointer final : public Pointer {
 public:
     Point Position() override;
@@ -96,6 +105,10 @@ void SetPointer(std::unique_ptr<Pointer> pointer);
 // Pixels of pointer motion per mouse count.
 inline constexpr int kPixelsPerCount = 2;
 
+// Whole counts of a motion of `pixels` plus the pixel `rest` carried from
+// the last poll, rounded down; `rest` becomes the pixel left over, 0 or 1.
+int TakeCounts(int pixels, int& rest);
+
 // Motion of one poll: pointer movement in counts (an odd pixel is carried
 // to the next poll), wheel steps, and the held buttons, with those pressed
 // since the last poll.
@@ -124,13 +137,13 @@ Point PointerReading();
 // The next motion is measured from the frame's reading with no odd pixel
 // carried: for when the framework position takes the pointer's place.
 void RestartPointerMotion();
-// Moves the system pointer, unless the frame's reading has it there
-// already, and makes that position the frame's reading and the base of
-// the next motion. While the pointer moves (the frame's poll saw motion),
-// a position that the motion given out has reached, short only of the odd
-// pixel still carried, is left alone: the system may have had more of the
-// user's motion since the reading, and a warp would undo it. The odd pixel
-// is put right once the pointer rests.
+// Moves the system pointer onto the drawn cursor at `screen` and makes that
+// position the frame's reading and the base of the next motion, with no
+// pixel carried; unless the frame's reading has the pointer there already,
+// but for the pixel still carried (the cursor stands that far up and left
+// of the pointer). The pointer that only motion moved is left where the
+// user put it, so a warp never takes back motion that reached the system
+// after the reading.
 void WarpPointer(Point screen);
 
 } // namespace host

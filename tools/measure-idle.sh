@@ -5,7 +5,8 @@
 # manager), so both meet the same machine; once their windows show and
 # they have settled, the script prints each one's CPU over the same quiet
 # span (percent of one core, all threads) and its peak RSS, at the main
-# menu, at level 1 at rest and at a full 25 by 25 level at rest (written
+# menu (with the pointer over the game's window, then outside every
+# window), at level 1 at rest and at a full 25 by 25 level at rest (written
 # by mklevel as level 1 of a second copy of the tree, and loaded by a
 # second start of the game; the peer stays at its level). A benchmark for
 # people, not a test. Beside them, at the same time, the floor: pace-floor,
@@ -298,7 +299,7 @@ start_floor() {
   local size="800 600"
   [ "$resolution" = "1024 X 768" ] && size="1024 768"
   launch "$work/floor.log" "$work" "$floor_program" $size
-  floor_pid=$launched
+  floor_pid=$launched floor_display=$launched_display
   [ -n "$launched_window" ] || { echo "pace-floor showed no window: $(cat "$work/floor.log")" >&2; floor_pid=""; }
 }
 
@@ -320,6 +321,62 @@ stop_music_off() {
   [ -n "$quiet_game" ] || return 0
   kill "$quiet_game" 2>/dev/null
   wait "$quiet_game" 2>/dev/null
+}
+
+# The main menu with the pointer outside every window: the pointer of each
+# program's server goes to the screen's bottom right corner, away from the
+# windows (the game's is centred, the others stand at the top left), and
+# everything running is measured over one span as at the menu; then the
+# pointers come back to the middle of the screen, where they started.
+# Records the rows "quellmark-out", "peer-out", "floor-out" and
+# "sleeper-out" (menu columns only) for summary_outside. Called by
+# measure_pair after the menu, with its pairs' variables set.
+measure_menu_outside() {
+  local shown=() pairs=() d
+  [ -n "$game_window" ] && shown+=("$game_display") && pairs+=("game_out=$game")
+  [ -n "$peer_window" ] && shown+=("$peer_display") && pairs+=("peer_out=$peer_pid")
+  [ -n "$floor_pid" ] && shown+=("$floor_display") && pairs+=("floor_out=$floor_pid")
+  [ -n "$sleeper" ] && pairs+=("sleeper_out=$sleeper")
+  local game_out="- - -" peer_out="- - -" floor_out="- - -" sleeper_out="- - -"
+  for d in "${shown[@]}"; do DISPLAY="$d" xdotool mousemove 1275 1019; done
+  [ "${#pairs[@]}" -gt 0 ] && measure_into "${pairs[@]}"
+  shots menu-outside
+  for d in "${shown[@]}"; do DISPLAY="$d" xdotool mousemove 640 512; done
+  record quellmark-out $game_out - - - - - -
+  [ -n "$peer_pid" ] && record peer-out $peer_out - - - - - -
+  [ -n "$floor_pid" ] && record floor-out $floor_out - - - - - -
+  [ -n "$sleeper" ] && record sleeper-out $sleeper_out - - - - - -
+}
+
+# The means of the rows of measure_menu_outside beside those of the menu
+# with the pointer inside, and the ratios asked about.
+summary_outside() {
+  awk '
+    function add(name, v) { if (v != "-") { sum[name] += v; n[name]++ } }
+    function mean(name) { return n[name] ? sum[name] / n[name] : "" }
+    function ratio(a, b, goal) {
+      x = mean(a); y = mean(b)
+      if (x == "" || y == "" || y == 0)
+        printf "%-22s %s / %s: no ratio (a figure is missing)\n", "menu, pointer outside", a, b
+      else
+        printf "%-22s %s / %s CPU = %.2f%s\n", "menu, pointer outside", a, b, x / y, goal == "" ? "" : " (goal: at most " goal ")"
+    }
+    { add($1, $2) }
+    END {
+      if (!n["quellmark-out"])
+        exit
+      print ""
+      printf "%-14s %16s %17s\n", "mean", "menu CPU% inside", "menu CPU% outside"
+      count = split("quellmark floor peer sleeper", names, " ")
+      for (i = 1; i <= count; i++)
+        if (n[names[i]] || n[names[i] "-out"])
+          printf "%-14s %16s %17s\n", names[i], n[names[i]] ? sprintf("%.2f", mean(names[i])) : "-",
+            n[names[i] "-out"] ? sprintf("%.2f", mean(names[i] "-out")) : "-"
+      print ""
+      ratio("quellmark-out", "quellmark", "1.1")
+      ratio("quellmark-out", "floor-out", "")
+      ratio("quellmark-out", "peer-out", "")
+    }' "$results"
 }
 
 # The game, the floor and, when there is one, the peer, at the main menu,
@@ -353,6 +410,7 @@ while True: time.sleep(0.01)' &
   [ "${#pairs[@]}" -gt 0 ] && measure_into "${pairs[@]}"
   stop_music_off
   shots menu
+  measure_menu_outside
   pairs=()
   [ -n "$game_window" ] && game_to_level && pairs+=("game_level=$game")
   [ -n "$peer_window" ] && peer_to_level && pairs+=("peer_level=$peer_pid")
@@ -498,3 +556,4 @@ for run in $(seq "$runs"); do
 done
 echo "load average after: $(cut -d" " -f1-3 /proc/loadavg)"
 summary
+[ -z "$device" ] && summary_outside

@@ -125,44 +125,121 @@ TEST_F(HostMouse, CountsComeFromPositionsAndAWarpNeverFeedsBack)
     this->pointer->SetPosition({303, 299});
     ASSERT_TRUE(host::PollMouseMotion(m));
     EXPECT_EQ(m.dx, 1);
-    EXPECT_EQ(m.dy, 0);
+    EXPECT_EQ(m.dy, -1);
     this->pointer->SetPosition({304, 298});
     ASSERT_TRUE(host::PollMouseMotion(m));
     EXPECT_EQ(m.dx, 1);
-    EXPECT_EQ(m.dy, -1);
+    EXPECT_EQ(m.dy, 0);
 
     // A warp to where the pointer already is moves nothing.
     host::WarpPointer({304, 298});
     EXPECT_EQ(this->pointer->Moves().size(), 1u);
 }
 
-// While the pointer moves, a warp onto the drawn cursor that the motion
-// has reached but for the odd pixel still carried moves nothing: the user
-// may have moved the pointer on since the reading, and a warp would take
-// it back. Once the pointer rests the warp puts the odd pixel right.
-TEST_F(HostMouse, AMovingPointerIsNotWarpedForTheOddPixel)
+// Counts are rounded down, so the pixel carried is 0 or 1 whichever way
+// the pointer goes, and the drawn cursor stands that far up and left of it.
+TEST(HostMouseCounts, CountsRoundDownAndCarryZeroOrOne)
+{
+    struct Row {
+        int rest;
+        int pixels;
+        int counts;
+        int rest_after;
+    };
+    const Row rows[] = {
+        {0, 0, 0, 0},     {1, 0, 0, 1},     {0, 1, 0, 1},      {1, 1, 1, 0},        {0, -1, -1, 1},
+        {1, -1, 0, 0},    {0, 3, 1, 1},     {0, -3, -2, 1},    {1, -2, -1, 1},      {0, -4, -2, 0},
+        {1, -56, -28, 1}, {1, -53, -26, 0}, {0, 1001, 500, 1}, {1, -1001, -500, 0},
+    };
+    for (const Row& row : rows) {
+        int rest = row.rest;
+        EXPECT_EQ(host::TakeCounts(row.pixels, rest), row.counts) << row.rest << " + " << row.pixels;
+        EXPECT_EQ(rest, row.rest_after) << row.rest << " + " << row.pixels;
+    }
+}
+
+// The pointer that only the user moved is never warped: the drawn cursor,
+// moved by the counts, stays short of it by the carried pixel at most,
+// whatever sizes and directions the moves have (an odd move in, a rest,
+// then a long move back; single pixels; motion that comes after the
+// frame's reading).
+TEST_F(HostMouse, ThePointerOnlyTheUserMovedIsNeverWarped)
+{
+    struct Row {
+        const char* name;
+        std::vector<host::Point> moves; // one a frame, relative
+    };
+    const Row rows[] = {
+        {"odd in, rest, back", {{3, 3}, {0, 0}, {0, 0}, {-56, -52}, {0, 0}, {0, 0}}},
+        {"single pixels", {{1, 0}, {0, 0}, {1, 0}, {0, 0}, {-1, -1}, {0, 0}, {-1, 1}, {0, 0}}},
+        {"odd both ways", {{-7, 5}, {0, 0}, {9, -3}, {0, 0}, {-3, -3}, {0, 0}}},
+    };
+    for (const Row& row : rows) {
+        host::SetPointer(std::make_unique<host::ScriptedPointer>());
+        auto& scripted = static_cast<host::ScriptedPointer&>(host::CurrentPointer());
+        host::Point at{200, 200};
+        host::Point cursor = at;
+        scripted.SetPosition(at);
+        host::MouseMotion m;
+        host::NewPointerFrame();
+        ASSERT_TRUE(host::PollMouseMotion(m));
+        int frame = 0;
+        for (host::Point move : row.moves) {
+            at = {at.x + move.x, at.y + move.y};
+            scripted.SetPosition(at);
+            host::NewPointerFrame();
+            ASSERT_TRUE(host::PollMouseMotion(m));
+            cursor = {cursor.x + 2 * m.dx, cursor.y + 2 * m.dy};
+            host::WarpPointer(cursor);
+            ++frame;
+            EXPECT_TRUE(scripted.Moves().empty()) << row.name << ", frame " << frame;
+            EXPECT_GE(at.x - cursor.x, 0) << row.name << ", frame " << frame;
+            EXPECT_LE(at.x - cursor.x, 1) << row.name << ", frame " << frame;
+            EXPECT_GE(at.y - cursor.y, 0) << row.name << ", frame " << frame;
+            EXPECT_LE(at.y - cursor.y, 1) << row.name << ", frame " << frame;
+        }
+    }
+
+    // Motion that reaches the system between the frame's reading and its
+    // warp is not taken back, and the next frame counts it whole.
+    auto owned = std::make_unique<host::ScriptedPointer>();
+    this->pointer = owned.get();
+    host::SetPointer(std::move(owned));
+    host::MouseMotion m;
+    this->pointer->SetPosition({101, 100});
+    host::NewPointerFrame();
+    ASSERT_TRUE(host::PollMouseMotion(m));
+    host::NewPointerFrame();
+    this->pointer->SetPosition({100, 100});
+    this->pointer->MoveAfterReads({{140, 100}});
+    ASSERT_TRUE(host::PollMouseMotion(m));
+    EXPECT_EQ(m.dx, -1);
+    host::WarpPointer({99, 100});
+    EXPECT_TRUE(this->pointer->Moves().empty());
+    host::NewPointerFrame();
+    ASSERT_TRUE(host::PollMouseMotion(m));
+    EXPECT_EQ(m.dx, 20);
+}
+
+// Where the drawn cursor goes elsewhere than the motion took it, the warp
+// puts the pointer on it, and no pixel is carried from before.
+TEST_F(HostMouse, AWarpElsewherePutsThePointerOnTheCursor)
 {
     host::MouseMotion m;
     this->pointer->SetPosition({100, 100});
     ASSERT_TRUE(host::PollMouseMotion(m));
     host::NewPointerFrame();
-    this->pointer->SetPosition({93, 100});
-    this->pointer->MoveAfterReads({{93, 116}});
+    this->pointer->SetPosition({103, 100});
     ASSERT_TRUE(host::PollMouseMotion(m));
-    EXPECT_EQ(m.dx, -3);
-    host::WarpPointer({94, 100});
-    EXPECT_TRUE(this->pointer->Moves().empty());
+    EXPECT_EQ(m.dx, 1);
+    host::WarpPointer({110, 100});
+    EXPECT_EQ(this->pointer->Moves(), (std::vector<host::Point>{{110, 100}}));
     host::NewPointerFrame();
+    this->pointer->SetPosition({111, 100});
     ASSERT_TRUE(host::PollMouseMotion(m));
     EXPECT_EQ(m.dx, 0);
-    EXPECT_EQ(m.dy, 8);
-    host::WarpPointer({94, 116});
-    EXPECT_TRUE(this->pointer->Moves().empty());
-
-    host::NewPointerFrame();
-    ASSERT_TRUE(host::PollMouseMotion(m));
-    host::WarpPointer({94, 116});
-    EXPECT_EQ(this->pointer->Moves(), (std::vector<host::Point>{{94, 116}}));
+    host::WarpPointer({110, 100});
+    EXPECT_EQ(this->pointer->Moves().size(), 1u);
 }
 
 // A frame reads the pointer once, however many of its steps ask where it

@@ -1,9 +1,12 @@
 """cursor_at_pointer.py SCREEN.xwd CURSOR.bmp X Y
 
 Checks that the drawn cursor's picture stands with its top-left corner at
-the screen point X, Y in an X screenshot (xwd -root): nine in ten of the
-picture's visible (not black) pixels match the screen there within a small
-tolerance. Exits 1 with the best match found nearby otherwise."""
+the screen point X, Y in an X screenshot (xwd -root), or a pixel left of it,
+above it or both (the drawn cursor moves by whole mouse counts of two
+pixels, and stands short of the pointer by the odd pixel carried): nine in
+ten of the picture's visible (not black) pixels match the screen there
+within a small tolerance. Exits 1 with the best match found nearby
+otherwise."""
 import struct
 import sys
 
@@ -62,9 +65,11 @@ def main():
     w, h, at = read_xwd(shot)
     visible = read_bmp(cursor)
     here = score(at, w, h, visible, x, y)
-    if here >= 0.9:
-        print("cursor at %d,%d (match %.2f)" % (x, y, here))
-        return 0
+    for dx, dy in ((0, 0), (1, 0), (0, 1), (1, 1)):
+        match = score(at, w, h, visible, x - dx, y - dy)
+        if match >= 0.9:
+            print("cursor at %d,%d (match %.2f)" % (x - dx, y - dy, match))
+            return 0
     best = max(((score(at, w, h, visible, x + dx, y + dy), dx, dy)
                 for dx in range(-40, 41, 2) for dy in range(-40, 41, 2)))
     print("no cursor at %d,%d (match %.2f); best nearby %+d,%+d (match %.2f)" % (x, y, here, best[1], best[2], best[0]))

@@ -136,9 +136,8 @@ TEST(PointerFollow, AJumpIntoTheWindowIsCountedOnceWhateverTheFrame)
 
 // A pointer moved an odd number of pixels, and on again while the frame
 // runs (the user's next motion comes after the frame's read), is not taken
-// back to where the frame saw it: the drawn cursor, short of the pointer
-// by the odd pixel, is no cause to warp while the pointer moves. Once it
-// rests, the pointer is put on the drawn cursor.
+// back to where the frame saw it, nor put on the drawn cursor once it
+// rests: the drawn cursor stands short of it by the odd pixel, up or left.
 TEST(PointerFollow, APointerMovingOnDuringAFrameIsNotTakenBack)
 {
     constexpr Point kOdd{kStart.x - 7, kStart.y};
@@ -146,11 +145,11 @@ TEST(PointerFollow, APointerMovingOnDuringAFrameIsNotTakenBack)
     std::string tree = qmtest::CopyTree("pointer_odd");
     PointerRun run(24, {{10, {kStart, {}}}, {14, {kOdd, {kOn}}}});
     EXPECT_EQ(qmtest::RunInTree(tree, run), 0);
-    const Point on_cursor{kOn.x + 1, kOn.y};
-    EXPECT_EQ(run.warps.size(), 1u) << "one warp, for the odd pixel once the pointer rests";
-    EXPECT_EQ(run.pointer, on_cursor) << "the system pointer";
-    EXPECT_EQ(run.cursor, on_cursor) << "the framework position";
-    EXPECT_EQ(run.drawn, on_cursor) << "the drawn cursor";
+    const Point short_of_pointer{kOn.x - 1, kOn.y};
+    EXPECT_TRUE(run.warps.empty()) << "the pointer only the user moved is never warped";
+    EXPECT_EQ(run.pointer, kOn) << "the system pointer";
+    EXPECT_EQ(run.cursor, short_of_pointer) << "the framework position";
+    EXPECT_EQ(run.drawn, short_of_pointer) << "the drawn cursor";
 }
 
 // A player's pointer resting over the window when the game starts stays

@@ -121,8 +121,8 @@ TEST(AudioSetup, AVolumeBarsHintShowsWhileThePointerRestsOnIt)
     int last_shown = -1;
     std::string caption;
     // The sound bar's middle at 800 by 600, once the panels are in: the
-    // pointer arrives, moves a pixel, and rests.
-    std::string input = "100 move 400 195\n102 move 401 195\n";
+    // pointer arrives, moves a mouse count, and rests.
+    std::string input = "100 move 400 195\n102 move 402 195\n";
     qmtest::HookedRun run(300, input, [&](int frame) {
         if (frame == 5)
             ScreenManager::SwitchTo("AUDIO SETUP");
