@@ -112,7 +112,9 @@ bool XControl::ContainsPoint(int x, int y, XControl* control)
     return ContainsPointScrolled(x, y, control, GetAncestorScrollX(control), GetAncestorScrollY(control));
 }
 
-bool XControl::ClipHolds(int x, int y, const XControl* control, int ancestor_x, int ancestor_y)
+// Inlined: the hit test asks it of every child of a large board.
+[[gnu::always_inline]] inline bool XControl::ClipHolds(int x, int y, const XControl* control, int ancestor_x,
+                                                       int ancestor_y)
 {
     int l = control->abs_left - control->accumulated_scroll_x - ancestor_x;
     int t = control->abs_top - control->accumulated_scroll_y - ancestor_y;
