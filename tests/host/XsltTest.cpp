@@ -7,8 +7,8 @@
 
 #include <gtest/gtest.h>
 
-#include <cstdlib>
 #include <filesystem>
+#include <functional>
 #include <fstream>
 
 namespace {
@@ -263,15 +263,28 @@ TEST(Xslt, EditsAfterAReplacementByACopyWithTheSameTimesShow)
 {
     struct Case {
         const char* name;
-        const char* replace; // shell commands, in the scratch folder
-        bool sheet_first;    // the first edit is of the sheet, else of its include
+        const char* replaced; // moved aside and copied back with its times
+        bool sheet_first;     // the first edit is of the sheet, else of its include
     };
     const Case cases[] = {
-        {"sheet", "mv sheets/name.xsl sheets/name.xsl.bak && cp -p sheets/name.xsl.bak sheets/name.xsl", true},
-        {"include", "mv sheets/word.xsl sheets/word.xsl.bak && cp -p sheets/word.xsl.bak sheets/word.xsl", false},
-        {"folder, sheet", "mv sheets sheets.bak && cp -a sheets.bak sheets", true},
-        {"folder, include", "mv sheets sheets.bak && cp -a sheets.bak sheets", false},
+        {"sheet", "sheets/name.xsl", true},
+        {"include", "sheets/word.xsl", false},
+        {"folder, sheet", "sheets", true},
+        {"folder, include", "sheets", false},
     };
+    // A copy with the times of what it copies, folders after their entries.
+    std::function<void(const std::filesystem::path&, const std::filesystem::path&)> copy_with_times =
+        [&](const std::filesystem::path& from, const std::filesystem::path& to) {
+            if (std::filesystem::is_directory(from)) {
+                std::filesystem::create_directory(to);
+                for (const auto& entry : std::filesystem::directory_iterator(from)) {
+                    copy_with_times(entry.path(), to / entry.path().filename());
+                }
+            } else {
+                std::filesystem::copy_file(from, to);
+            }
+            std::filesystem::last_write_time(to, std::filesystem::last_write_time(from));
+        };
     int scratch = 0;
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
@@ -300,7 +313,9 @@ TEST(Xslt, EditsAfterAReplacementByACopyWithTheSameTimesShow)
         write_sheet("");
         write_word("one");
         ASSERT_EQ(output(), "one");
-        ASSERT_EQ(std::system(("cd '" + dir + "' && " + c.replace).c_str()), 0);
+        const std::string replaced = dir + "/" + c.replaced;
+        std::filesystem::rename(replaced, replaced + ".bak");
+        copy_with_times(replaced + ".bak", replaced);
         EXPECT_EQ(output(), "one") << "the copy";
         // Each edit has another size, so it shows whatever the clock's grain.
         if (c.sheet_first) {
