@@ -213,8 +213,11 @@ private:
             filled += static_cast<size_t>(got);
             this->ready.store(filled - filled % this->frame_bytes, std::memory_order_release);
         }
-        // A file shorter than it said, or damaged, plays what it holds.
-        this->complete.store(true, std::memory_order_release);
+        // A file shorter than it said, or damaged, plays what it holds. A
+        // cancelled decode is not the end of the music: taken as the end, an
+        // early cancel would stop the music for good.
+        if (!this->cancel)
+            this->complete.store(true, std::memory_order_release);
     }
 
     // The mixer's music step, on the audio thread; the stream comes silent. Until the decoder has reached the place,
