@@ -9,11 +9,21 @@
 #   mouse_2  level 2 by mouse (its piece is taken again at each square it
 #            moved to)
 #   keys_1   level 1 by keys
+#   mouse_N, keys_N  level N by mouse or by keys
+# With QM_X_PLAY_SHOTS=DIR, the screen before each move and at the end
+# lands in DIR as PNG pictures.
 source "$(dirname "$0")/runner.bash"
 source "$(dirname "$0")/x_play.bash"
 for tool in Xvfb xdpyinfo xdotool xwd openbox python3; do
   command -v "$tool" >/dev/null || fail "$tool is missing (tools/setup.sh installs it)"
 done
+
+# shot TAG NAME: the screen as QM_X_PLAY_SHOTS/TAG_NAME.png.
+shot() {
+  mkdir -p "$QM_X_PLAY_SHOTS"
+  xwd -root -silent >"$WORK/shot.xwd" && convert "xwd:$WORK/shot.xwd" "$QM_X_PLAY_SHOTS/$1_$2.png" ||
+    fail "$1: no screen picture"
+}
 
 # play TAG LEVEL MODE: level LEVEL as level 1 of a fresh copy, in a window
 # on this X server, by the runner's script made with real events: a frame
@@ -49,6 +59,9 @@ play() {
     if ((due > now)); then
       sleep "$(((due - now) / 1000)).$(printf '%03d' $(((due - now) % 1000)))"
     fi
+    if [ -n "${QM_X_PLAY_SHOTS:-}" ] && { [ "$verb" = press ] || { [ "$verb" = keydown ] && [ "$a" = 57 ]; }; }; then
+      shot "$tag" "$frame"
+    fi
     last=$(date +%s%N) last_frame=$frame
     case "$verb" in
       move)
@@ -73,6 +86,7 @@ play() {
     keep "$WORK/${tag}_failed.xwd"
     fail "$tag: level $level not completed by $mode: $(grep -v volume "$dir/audio.txt")"
   fi
+  if [ -n "${QM_X_PLAY_SHOTS:-}" ]; then shot "$tag" end; fi
   kill "$run_pid" 2>/dev/null
   end_within "$run_pid" 30 "$tag: the runner after SIGTERM"
   echo "$tag: $(cat "$dir/cursor.txt"); level $level completed by $mode"
@@ -83,6 +97,7 @@ case "${2:?the run}" in
   mouse_1) run=(1 mouse) ;;
   mouse_2) run=(2 mouse) ;;
   keys_1) run=(1 keys) ;;
+  mouse_[0-9]* | keys_[0-9]*) run=("${2#*_}" "${2%%_*}") ;;
   *) fail "no run $2" ;;
 esac
 start_display "$WORK" "$wm" || fail "no X server"

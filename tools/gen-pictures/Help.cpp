@@ -152,8 +152,8 @@ PixelImage PiecesPage()
     Piece(page, 111, 255, [](PixelImage& c) { DrawSphere(c, 1); });
     w.Heading(70, 318, "Stones and blocks");
     w.Paragraph(200, 345, 540,
-                "A stone or a fire resting on a piece rolls off toward an empty square diagonally "
-                "below it, and to the left when both sides are empty. Blocks never move.",
+                "A stone or a fire resting on a piece rolls off when the square beside it and the one "
+                "below that are empty, and to the left when it can go either way. Blocks never move.",
                 16);
     Piece(page, 70, 340, [](PixelImage& c) { DrawStone(c, 1); });
     Piece(page, 111, 340, [](PixelImage& c) { DrawBlock(c, 1); });
