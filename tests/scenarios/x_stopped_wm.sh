@@ -11,17 +11,7 @@ start_held() {
   mkdir -p "$2"
   copy_tree "$2/tree"
   start_display "$WORK" wm || fail "$1: no X server"
-  # openbox stopped inside a server grab would hold every client, the game
-  # and xdotool too: it goes on and is held again until the server answers
-  # while it is held.
-  local try
-  for try in 1 2 3 4 5 6; do
-    kill -STOP "${display_pids[1]}"
-    timeout -k 1 5 xdpyinfo >/dev/null 2>&1 && break
-    ((try < 6)) || fail "$1: the X server does not answer while the window manager is held"
-    kill -CONT "${display_pids[1]}"
-    sleep 0.5
-  done
+  hold_wm || fail "$1: the X server does not answer while the window manager is held"
   SDL_VIDEODRIVER=x11 "$RUN" --root "$2/tree" --window --real-time --frames 1000000 --device "$3" \
     --trace "$2/trace.txt" >"$2/out" 2>"$2/err" &
   run_pid=$!
