@@ -658,7 +658,7 @@ run_stopped_wm() {
     for when in "after the menu" "while waiting"; do
       fresh_tree "$w"
       start_display "$WORK" wm || { echo "stopped wm: no X server"; return; }
-      kill -STOP "${display_pids[1]}"
+      hold_wm || { echo "stopped wm: the X server does not answer while the window manager is held"; return; }
       local limit=3000
       [ "$when" = "while waiting" ] && limit=600000
       env -u WAYLAND_DISPLAY SDL_VIDEODRIVER=x11 QM_WINDOW_MAP_LIMIT_MS=$limit "$RUN" --root "$w" --window \
@@ -674,14 +674,14 @@ run_stopped_wm() {
         fi
         grep -q "window manager" "$WORK/w.err" && said=$((said + 1)) && outcome="$outcome, said so"
         kill -CONT "${display_pids[1]}"
-        for _ in $(seq 300); do xdotool search --onlyvisible --name Quellmark >/dev/null 2>&1 && break; sleep 0.1; done
-        if xdotool search --onlyvisible --name Quellmark >/dev/null 2>&1; then
+        for _ in $(seq 300); do timeout -k 1 5 xdotool search --onlyvisible --name Quellmark >/dev/null 2>&1 && break; sleep 0.1; done
+        if timeout -k 1 5 xdotool search --onlyvisible --name Quellmark >/dev/null 2>&1; then
           shown=$((shown + 1)); outcome="$outcome, shown once the window manager went on"
         else
           outcome="$outcome, NOT SHOWN"
         fi
       else
-        for _ in $(seq 300); do xdotool search --name Quellmark >/dev/null 2>&1 && break; sleep 0.1; done
+        for _ in $(seq 300); do timeout -k 1 5 xdotool search --name Quellmark >/dev/null 2>&1 && break; sleep 0.1; done
         sleep 1
         outcome="waiting on the window manager"
       fi

@@ -11,6 +11,9 @@
 #   stop_display            ends the window manager and the server (one
 #                           stopped by SIGSTOP too; SIGKILL after 5 s);
 #                           does nothing when none runs.
+#   hold_wm                 stops the window manager (SIGSTOP) at a
+#                           moment the server still answers other
+#                           clients; returns 1 when it never does.
 #   display_pids            their process ids.
 
 display_pids=()
@@ -80,4 +83,16 @@ stop_display() {
   done
   wait "${display_pids[@]}" 2>/dev/null
   display_pids=()
+}
+
+hold_wm() {
+  local _
+  for _ in 1 2 3 4 5 6; do
+    kill -STOP "${display_pids[1]}"
+    # One stopped inside a server grab would hold every client.
+    timeout -k 1 5 xdpyinfo >/dev/null 2>&1 && return 0
+    kill -CONT "${display_pids[1]}"
+    sleep 0.5
+  done
+  return 1
 }

@@ -136,6 +136,11 @@ TEST(FileBytes, ASaveIntoTheTreeNeverLeavesItThroughAFolderLink)
     fs::create_symlink(dir + "/outside", tree + "/Options");
     fs::create_symlink(dir + "/outside", tree + "/Data/Link");
     fs::create_symlink("Real", tree + "/Inside");
+    // A refusal is told once per folder name in a process: the relative
+    // case's link is named after this run's scratch folder, so that the
+    // test tells the same in every run of it.
+    const std::string relative = "Options-" + fs::path(dir).filename().string();
+    fs::create_symlink(dir + "/outside", tree + "/" + relative);
     const std::string before = fs::current_path().string();
     ASSERT_TRUE(host::SetCurrentDirectory(host::BackslashPath(tree)));
     struct Case {
@@ -148,7 +153,7 @@ TEST(FileBytes, ASaveIntoTheTreeNeverLeavesItThroughAFolderLink)
         {"the file's folder", tree + "/Options/options.xml", "", tree + "/Options"},
         {"a folder above it", tree + "/Options/deep/options.xml", "", tree + "/Options/deep"},
         {"below a plain folder", tree + "/Data/Link/x.xml", "", tree + "/Data/Link"},
-        {"a relative path", "Options/relative.xml", "", "Options"},
+        {"a relative path", relative + "/relative.xml", "", relative},
         {"a link that stays inside", tree + "/Inside/Sub/y.xml", tree + "/Real/Sub/y.xml", ""},
         {"a file outside the tree", dir + "/outside/tool.xml", dir + "/outside/tool.xml", ""},
     };

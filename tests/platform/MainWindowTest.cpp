@@ -237,7 +237,9 @@ TEST(WindowProcedureAlone, WithoutAClientNothingBreaks)
     m.kind = host::MessageKind::Exposed;
     MainWindowProc(m);
     XEnvironment::SetActive(false);
-    EXPECT_EQ(RegisterMainWindowClass(), 1);
+    // The class is registered once a process, by the first run of the test.
+    static const uint16_t first = RegisterMainWindowClass();
+    EXPECT_EQ(first, 1);
     EXPECT_EQ(RegisterMainWindowClass(), 0);
 }
 

@@ -107,13 +107,20 @@ end_within() {
 }
 
 # wait_until SECONDS COMMAND...: true once the command succeeds, false
-# when it has not within SECONDS.
+# when it has not within SECONDS (of the clock, however long one try takes).
 wait_until() {
-  local limit="$1" i
+  local end=$((SECONDS + $1))
   shift
-  for ((i = 0; i < limit * 10; i++)); do
+  while :; do
     "$@" && return 0
+    ((SECONDS < end)) || return 1
     sleep 0.1
   done
-  return 1
 }
+
+# The X clients the scenarios call wait on the server: one that holds them
+# (a client stopped inside a server grab) ends them after 60 s, so that the
+# scenario goes on to fail, keeping its output, rather than wait for ever.
+for tool in xdotool xwd xwininfo xdpyinfo xprop; do
+  eval "$tool() { timeout -k 2 60 $tool \"\$@\"; }"
+done

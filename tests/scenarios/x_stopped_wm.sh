@@ -11,7 +11,7 @@ start_held() {
   mkdir -p "$2"
   copy_tree "$2/tree"
   start_display "$WORK" wm || fail "$1: no X server"
-  kill -STOP "${display_pids[1]}"
+  hold_wm || fail "$1: the X server does not answer while the window manager is held"
   SDL_VIDEODRIVER=x11 "$RUN" --root "$2/tree" --window --real-time --frames 1000000 --device "$3" \
     --trace "$2/trace.txt" >"$2/out" 2>"$2/err" &
   run_pid=$!
@@ -25,7 +25,7 @@ for kind in 1 2 3; do
   grep -q "the window manager has not shown the window within 2000 ms" "$dir/err" ||
     fail "$tag: no word that the window manager has not shown the window: $(cat "$dir/err")"
   kill -CONT "${display_pids[1]}"
-  wait_until 30 xdotool search --onlyvisible --name Quellmark >/dev/null ||
+  wait_until 30 timeout -k 1 5 xdotool search --onlyvisible --name Quellmark >/dev/null ||
     fail "$tag: the window did not show within 30 s of the window manager going on"
   stop_window
   stop_display
@@ -36,7 +36,7 @@ for kind in 2 3; do
   tag="term_$kind" dir="$WORK/term_$kind"
   QM_WINDOW_MAP_LIMIT_MS=600000 start_held "$tag" "$dir" "$kind"
   # The window is made, and start-up waits for the window manager to map it.
-  wait_until 120 xdotool search --name Quellmark >/dev/null || fail "$tag: no window within 120 s: $(cat "$dir/err")"
+  wait_until 120 timeout -k 1 5 xdotool search --name Quellmark >/dev/null || fail "$tag: no window within 120 s: $(cat "$dir/err")"
   pid=$run_pid run_pid=""
   kill -TERM "$pid"
   end_within "$pid" 10 "$tag: SIGTERM while start-up waits on the window manager"
