@@ -257,7 +257,7 @@ void HeadlessRunner::FramePresented(int frame)
             SaveBackBuffer(event.path);
         }
     }
-    if (this->options.check_repaint) {
+    if (this->options.check_repaint && frame % this->options.check_repaint_every == 0) {
         this->CheckRepaint(frame);
     }
     if (this->options.trace_carets && this->trace != nullptr) {

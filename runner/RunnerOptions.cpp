@@ -34,6 +34,14 @@ bool ParseRunnerOptions(const std::vector<std::string>& args, RunnerOptions& out
             out.stats = true;
         } else if (arg == "--check-repaint") {
             out.check_repaint = true;
+        } else if (arg == "--check-repaint-every") {
+            if (!value(text))
+                return false;
+            if (!ToInt(text, out.check_repaint_every) || out.check_repaint_every < 1) {
+                error = "--check-repaint-every wants a positive number, not \"" + text + "\"";
+                return false;
+            }
+            out.check_repaint = true;
         } else if (arg == "--trace-carets") {
             out.trace_carets = true;
         } else if (arg == "--root") {
@@ -94,5 +102,5 @@ std::string RunnerUsage()
     return "usage: quellmark-run [--root DIR] [--frames N] [--device 1|2|3] [--window] [--real-time]\n"
            "                     [--input FILE] [--shot FRAME:PATH]... [--trace FILE]\n"
            "                     [--audio-log FILE] [--stats] [--stats-from FRAME]\n"
-           "                     [--check-repaint] [--trace-carets]\n";
+           "                     [--check-repaint] [--check-repaint-every N] [--trace-carets]\n";
 }

@@ -22,6 +22,8 @@ struct RunnerOptions {
     // After every frame: the screen shows the back buffer, and the back
     // buffer equals a repaint of every control (failures on stderr, exit 3).
     bool check_repaint = false;
+    // --check-repaint-every N: the same checks on every Nth frame only.
+    int check_repaint_every = 1;
     // With --trace: the edits whose caret each frame shows (--trace-carets).
     bool trace_carets = false;
 };

@@ -33,13 +33,19 @@ TEST(RunnerOptions, DefaultsAndEveryOption)
     ASSERT_TRUE(ParseRunnerOptions({"--stats-from", "300"}, from, error)) << error;
     EXPECT_TRUE(from.stats);
     EXPECT_EQ(from.stats_from, 300);
+
+    RunnerOptions every;
+    ASSERT_TRUE(ParseRunnerOptions({"--check-repaint-every", "10"}, every, error)) << error;
+    EXPECT_TRUE(every.check_repaint);
+    EXPECT_EQ(every.check_repaint_every, 10);
 }
 
 TEST(RunnerOptions, BadArgumentsAreRefusedWithAReason)
 {
     const std::vector<std::vector<std::string>> cases = {
-        {"--frames"},      {"--frames", "0"}, {"--frames", "12x"}, {"--device", "4"}, {"--shot", "7"},
-        {"--shot", "x:a"}, {"--shot", "3:"},  {"--bogus"},         {"--stats-from"},  {"--stats-from", "0"},
+        {"--frames"},     {"--frames", "0"},     {"--frames", "12x"},       {"--device", "4"},
+        {"--shot", "7"},  {"--shot", "x:a"},     {"--shot", "3:"},          {"--bogus"},
+        {"--stats-from"}, {"--stats-from", "0"}, {"--check-repaint-every"}, {"--check-repaint-every", "0"},
     };
     for (const auto& args : cases) {
         RunnerOptions o;

@@ -71,10 +71,7 @@ read -r n line < <(most_carets "$WORK/drag_trace.txt")
 [ "$n" -eq 1 ] || fail "drag: $n carets at once ($line)"
 
 # Random pointer moves, presses and keys in the editor, kept off BACK and
-# the title bar's buttons; Escape is left out. Under the sanitizers, where
-# the repaint check costs ten times the play, they run without it: the
-# normal build checks every frame of the same runs.
-grep -q "__asan_init" "$RUN" && CHECK_REPAINT=""
+# the title bar's buttons; Escape is left out.
 for seed in 5 42 2026; do
   { click 30 400 282
     awk -v n=3000 -v seed="$seed" -f "$HERE/../../tools/random-input.awk" |

@@ -4,13 +4,8 @@
 # writes the input (NEW GAME clicked, then each move by a drag at the
 # square where the piece is drawn, or by the arrows and Select), and the
 # level must end with "LevelComplete" in the audio log, every frame equal
-# to a full repaint. Under the sanitizers, where the repaint check costs
-# ten times the play, the levels are played without it: the normal build
-# checks every frame of every level.
+# to a full repaint (every tenth under the sanitizers).
 source "$(dirname "$0")/runner.bash"
-if grep -q "__asan_init" "$RUN"; then
-  CHECK_REPAINT=""
-fi
 MODE="${1:?mouse or keys}"
 FIRST="${2:?first level}"
 LAST="${3:?last level}"

@@ -31,11 +31,17 @@ fail() {
 # Runs quellmark-run with the arguments; sets STATUS, keeps stdout and
 # stderr in $WORK/out and $WORK/err. Every frame is checked: the screen
 # shows the back buffer, and the back buffer equals a full repaint
-# (CHECK_REPAINT="" leaves the second check out). A run that goes on past
+# (CHECK_REPAINT="" leaves the second check out; under the sanitizers,
+# where the check costs ten times the play, every tenth frame is checked:
+# the normal build checks every frame). A run that goes on past
 # RUN_LIMIT seconds is killed and the scenario fails. Without --root the run
 # takes the scenario's own tree (own_tree), never the built one: the
 # program writes its cache and options into the tree it runs in.
-CHECK_REPAINT="${CHECK_REPAINT---check-repaint}"
+if grep -q "__asan_init" "$RUN"; then
+  CHECK_REPAINT="${CHECK_REPAINT---check-repaint-every 10}"
+else
+  CHECK_REPAINT="${CHECK_REPAINT---check-repaint}"
+fi
 RUN_LIMIT="${RUN_LIMIT:-600}"
 run() {
   local root=()
