@@ -1,6 +1,7 @@
 #include "app/MainLoop.h"
 
 #include "app/Application.h"
+#include "controls/XForm.h"
 #include "controls/base/XControl.h"
 #include "game/GameBoard.h"
 #include "game/GameRules.h"
@@ -113,6 +114,10 @@ void FollowMouse()
         }
         XControl::SetMouseInWindow(false);
         XControl::ClearMouseTracking();
+        // Not while the window is away: it may come back under the pointer.
+        if (window.IsOnScreen()) {
+            XForm::EndTitleButtonHover();
+        }
     } else {
         XControl::SetMouseInWindow(true);
     }

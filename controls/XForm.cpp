@@ -593,6 +593,16 @@ void XForm::ButtonBarClick(void* x_form)
     }
 }
 
+void XForm::EndTitleButtonHover()
+{
+    auto* bar = dynamic_cast<XToolBar*>(GetHighlightedControl());
+    auto* form = bar != nullptr ? dynamic_cast<XForm*>(bar->GetOwnerForm()) : nullptr;
+    if (form == nullptr || form->GetButtonBar() != bar || bar->GetItems() == nullptr ||
+        bar->GetItems()->GetSelectedItem() == nullptr)
+        return;
+    bar->OnMouseLeave();
+}
+
 void XForm::ButtonBarMouseDown(void* x_form)
 {
     if (static_cast<XForm*>(x_form)->IsDesktop()) {

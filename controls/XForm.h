@@ -106,6 +106,9 @@ public:
     static void TitleBarLeave(void* x_form);
     static void ButtonBarClick(void* x_form);
     static void ButtonBarMouseDown(void* x_form);
+    // The pointer is away from the window: a title-bar button it lit goes
+    // dark, and lights again when the pointer moves back onto it.
+    static void EndTitleButtonHover();
 
     // The picture of a name under "$CurrentDir\$XForm" (logged).
     static std::string PicturePath(const std::string& x_name);

@@ -74,8 +74,16 @@ void TranslateSystemEvent(const SDL_SysWMmsg* message)
             NotePointerAt({x.xmotion.x_root, x.xmotion.y_root});
         break;
     case EnterNotify:
-    case LeaveNotify:
         if (x.xcrossing.window == mine)
+            NotePointerAt({x.xcrossing.x_root, x.xcrossing.y_root});
+        break;
+    case LeaveNotify:
+        if (x.xcrossing.window != mine)
+            break;
+        // A grab's leave is no leave: the pointer is where it says.
+        if (x.xcrossing.mode == NotifyNormal)
+            NotePointerLeft();
+        else
             NotePointerAt({x.xcrossing.x_root, x.xcrossing.y_root});
         break;
     case ButtonPress:

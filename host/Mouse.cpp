@@ -141,10 +141,16 @@ void NotePointerAt(Point screen)
     NotePointerNews();
 }
 
+void NotePointerLeft()
+{
+    x_told.reset();
+    NotePointerNews();
+}
+
 Point SdlPointer::Position()
 {
-    // On X the window's own events tell where the pointer is, over the
-    // window and where it left it. Before the first of them (and on other
+    // On X the window's own events tell where the pointer is over the
+    // window. Before the first of them, once it has left (and on other
     // drivers) SDL's position is current over the window; away from it
     // SDL may not have seen the pointer come back, and the X server is
     // asked, once after each news.

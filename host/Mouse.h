@@ -65,9 +65,13 @@ public:
 // where the pointer is away from the window only once after each.
 void NotePointerNews();
 // Told by the event queue of each X event of our window that tells where
-// the pointer is (motion, crossing into or out of the window, buttons): on
-// X, SDL's pointer is where the last of them put it.
+// the pointer is (motion, crossing into the window or a grab's crossing,
+// buttons): on X, SDL's pointer is where the last of them put it.
 void NotePointerAt(Point screen);
+// Told when the pointer leaves our window: until it comes back the window
+// hears nothing of it, and the window itself may go from under it and come
+// back elsewhere (minimised and restored), so the X server is asked again.
+void NotePointerLeft();
 
 class ScriptedPointer final : public Pointer {
 public:

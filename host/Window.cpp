@@ -421,14 +421,17 @@ bool Window::ContainsScreenPoint(Point p) const
     return p.x >= x && p.y >= y && p.x < x + w && p.y < y + h;
 }
 
-bool Window::IsPointerOver() const
+bool Window::IsOnScreen() const
 {
     if (!this->window)
         return false;
     Uint32 flags = SDL_GetWindowFlags(this->window.get());
-    if ((flags & SDL_WINDOW_SHOWN) == 0 || (flags & SDL_WINDOW_MINIMIZED) != 0)
-        return false;
-    return this->ContainsScreenPoint(PointerReading());
+    return (flags & SDL_WINDOW_SHOWN) != 0 && (flags & SDL_WINDOW_MINIMIZED) == 0;
+}
+
+bool Window::IsPointerOver() const
+{
+    return this->IsOnScreen() && this->ContainsScreenPoint(PointerReading());
 }
 
 void Window::CaptureMouse(bool on)

@@ -90,6 +90,8 @@ public:
     int Width() const;
     int Height() const;
     bool IsMinimized() const;
+    // Shown and not minimised.
+    bool IsOnScreen() const;
     bool HasKeyboardFocus() const;
     bool ContainsScreenPoint(Point screen) const;
     // The pointer, as the frame read it (PointerReading), lies over the
