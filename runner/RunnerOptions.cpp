@@ -48,6 +48,9 @@ bool ParseRunnerOptions(const std::vector<std::string>& args, RunnerOptions& out
         } else if (arg == "--audio-log") {
             if (!value(out.audio_log_file))
                 return false;
+        } else if (arg == "--frame-log") {
+            if (!value(out.frame_log_file))
+                return false;
         } else if (arg == "--frames") {
             if (!value(text))
                 return false;
@@ -94,5 +97,5 @@ std::string RunnerUsage()
     return "usage: quellmark-run [--root DIR] [--frames N] [--device 1|2|3] [--window] [--real-time]\n"
            "                     [--input FILE] [--shot FRAME:PATH]... [--trace FILE]\n"
            "                     [--audio-log FILE] [--stats] [--stats-from FRAME]\n"
-           "                     [--check-repaint] [--trace-carets]\n";
+           "                     [--check-repaint] [--trace-carets] [--frame-log FILE]\n";
 }
