@@ -73,6 +73,9 @@ HeadlessRunner::~HeadlessRunner()
     if (this->trace != nullptr) {
         std::fclose(this->trace);
     }
+    if (this->frame_log != nullptr) {
+        std::fclose(this->frame_log);
+    }
 }
 
 bool HeadlessRunner::Prepare(std::string& error)
@@ -93,7 +96,8 @@ bool HeadlessRunner::Prepare(std::string& error)
         }
         return into != nullptr;
     };
-    if (!open(this->options.audio_log_file, this->audio_log) || !open(this->options.trace_file, this->trace)) {
+    if (!open(this->options.audio_log_file, this->audio_log) || !open(this->options.trace_file, this->trace) ||
+        !open(this->options.frame_log_file, this->frame_log)) {
         return false;
     }
     if (this->trace != nullptr) {
@@ -270,6 +274,14 @@ void HeadlessRunner::FrameEnded(int frame, double work_ms)
     // One number a frame: kept only when asked for, so long runs stay flat.
     if (this->options.stats && frame >= this->options.stats_from) {
         this->stats.Add(work_ms);
+    }
+    if (this->frame_log != nullptr) {
+        const auto now = std::chrono::steady_clock::now();
+        const bool first = this->last_frame_end == std::chrono::steady_clock::time_point{};
+        const double interval =
+            first ? 0 : std::chrono::duration<double, std::milli>(now - this->last_frame_end).count();
+        this->last_frame_end = now;
+        std::fprintf(this->frame_log, "%d %.3f %.3f\n", frame, work_ms, interval);
     }
     std::string screen = ScreenManager::GetCurrentKey();
     if (this->trace != nullptr && screen != this->traced_screen && !screen.empty()) {

@@ -13,6 +13,7 @@ class XControl;
 #include "runner/InputScript.h"
 #include "runner/RunnerOptions.h"
 
+#include <chrono>
 #include <cstdio>
 
 namespace host {
@@ -53,6 +54,8 @@ private:
     FrameStats stats;
     std::FILE* audio_log = nullptr;
     std::FILE* trace = nullptr;
+    std::FILE* frame_log = nullptr;
+    std::chrono::steady_clock::time_point last_frame_end;
     host::ScriptedKeyboard* keyboard = nullptr; // owned by the host
     host::ScriptedPointer* pointer = nullptr;   // owned by the host
     int pointer_placed = 0;                     // start position, then the middle of the window

@@ -56,6 +56,9 @@ bool ParseRunnerOptions(const std::vector<std::string>& args, RunnerOptions& out
         } else if (arg == "--audio-log") {
             if (!value(out.audio_log_file))
                 return false;
+        } else if (arg == "--frame-log") {
+            if (!value(out.frame_log_file))
+                return false;
         } else if (arg == "--frames") {
             if (!value(text))
                 return false;
@@ -102,5 +105,6 @@ std::string RunnerUsage()
     return "usage: quellmark-run [--root DIR] [--frames N] [--device 1|2|3] [--window] [--real-time]\n"
            "                     [--input FILE] [--shot FRAME:PATH]... [--trace FILE]\n"
            "                     [--audio-log FILE] [--stats] [--stats-from FRAME]\n"
-           "                     [--check-repaint] [--check-repaint-every N] [--trace-carets]\n";
+           "                     [--check-repaint] [--check-repaint-every N] [--trace-carets] [--frame-log FILE]
+           ";
 }

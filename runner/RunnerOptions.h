@@ -17,6 +17,9 @@ struct RunnerOptions {
     std::vector<std::pair<int, std::string>> shots; // --shot FRAME:PATH
     std::string trace_file;
     std::string audio_log_file;
+    // One line a frame: "FRAME WORK_MS INTERVAL_MS", the interval being the
+    // wall time since the previous frame ended.
+    std::string frame_log_file;
     bool stats = false;
     int stats_from = 1; // --stats-from FRAME: the statistics leave out the frames before it
     // After every frame: the screen shows the back buffer, and the back

@@ -52,6 +52,7 @@ int main(int argc, char** argv)
     absolute(options.input_file);
     absolute(options.trace_file);
     absolute(options.audio_log_file);
+    absolute(options.frame_log_file);
     for (auto& shot : options.shots) {
         absolute(shot.second);
     }

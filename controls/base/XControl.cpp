@@ -162,6 +162,7 @@ XControl::XControl(XControl* x_owner, int x_z_order, int x_left, int x_top, int 
 XControl::~XControl()
 {
     --live_count;
+    ForgetHitMemo();
     this->ForgetClassWidePointers();
     AnimationLibrary::Detach(this);
     UnregisterMouseTrackingOf(this);

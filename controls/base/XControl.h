@@ -10,6 +10,7 @@
 #include "core/XComponent.h"
 #include "platform/CanvasOwner.h"
 
+#include <cstddef>
 #include <cstdint>
 #include <map>
 #include <string>
@@ -172,6 +173,22 @@ struct RouterState : RouterScreenState, RouterRunState {
     void Restart() { static_cast<RouterRunState&>(*this) = RouterRunState{}; }
 };
 
+// The last hit test's answer and the controls without children whose place,
+// size, clip, z-order or visibility changed since. While only such
+// controls changed, the answer at the same point is the last one or one
+// of them. Pointers are not owned; every change of the tree and every
+// destroyed control forgets the memo.
+struct HitMemo {
+    static constexpr std::size_t max_changed = 32;
+    bool valid = false;
+    int x = 0;
+    int y = 0;
+    const XControl* root = nullptr;
+    XControl* result = nullptr;
+    int best_z_order = 0;
+    std::vector<XControl*> changed;
+};
+
 class XControl : public XComponent, public CanvasOwner {
 public:
     using Colour = int; // COLORREF 0x00BBGGRR
@@ -286,7 +303,11 @@ public:
     int GetType() const { return this->type_code; }
     void SetSelectable(bool value) { this->selectable = value ? 1 : 0; }
     bool IsSelectable() const { return this->selectable != 0; }
-    void SetHitTestable(bool value) { this->hit_testable = value ? 1 : 0; }
+    void SetHitTestable(bool value)
+    {
+        this->hit_testable = value ? 1 : 0;
+        NoteHitChange(this);
+    }
     bool IsHitTestable() const { return this->hit_testable != 0; }
     void EnableHint(bool value) { this->hint_enabled = value ? 1 : 0; }
     bool IsHintEnabled() const { return this->hint_enabled != 0; }
@@ -507,7 +528,13 @@ public:
     static void SyncChildVisibility(XControl* container);
     static bool ContainsPoint(int x, int y, XControl* control);
     static XControl* HitTest(int x, int y);
-    static void SetHitAreaControl(XControl* control) { router.hit_area_control = control; }
+    // The next hit test walks the whole tree, whatever changed.
+    static void ForgetHitMemo();
+    static void SetHitAreaControl(XControl* control)
+    {
+        router.hit_area_control = control;
+        ForgetHitMemo();
+    }
     static XControl* GetHitAreaControl() { return router.hit_area_control; }
     // Part of the class's published interface; nothing calls it.
     static void SetSearchFromRoot(bool value) { router.search_from_root = value; }
@@ -669,6 +696,18 @@ private:
     // control's clipped rectangle holds the point, and the hit area (when
     // one is set) holds it too, which is noted.
     static bool ContainsPointScrolled(int x, int y, XControl* control, int ancestor_x, int ancestor_y);
+    static XControl* WalkHitTest(XControl* root, int x, int y);
+    static XControl* RecheckHitTest(int x, int y);
+    static bool HitReachable(const XControl* control);
+    static bool PrecedesInWalk(const XControl* a, const XControl* b);
+    // Called wherever a control's place, size, clip, z-order, visibility
+    // or hit-testable flag changes, before the next hit test.
+    static void NoteHitChange(XControl* control)
+    {
+        if (hit_memo.valid)
+            KeepHitChange(control);
+    }
+    static void KeepHitChange(XControl* control);
     static bool ClipHolds(int x, int y, const XControl* control, int ancestor_x, int ancestor_y);
     static bool HitAreaHolds(int x, int y);
     void ForgetClassWidePointers();
@@ -807,6 +846,7 @@ private:
     inline static XPicture* shared_picture = nullptr;        // owned
     inline static XPicture* shared_button_picture = nullptr; // owned
     inline static XControl* found_control = nullptr;
+    inline static HitMemo hit_memo;
     inline static XControl* resized_control = nullptr;
     inline static int width_delta = 0;
     inline static int height_delta = 0;

@@ -11,6 +11,7 @@
 #include "platform/XEnvironment.h"
 #include "platform/XTimerManager.h"
 
+#include <algorithm>
 #include <functional>
 #include <unordered_map>
 #include <vector>
@@ -90,6 +91,7 @@ void XControl::SetVisible(bool value)
             return;
     }
     this->visible = v;
+    NoteHitChange(this);
     if (v == 0)
         this->screen_layer = 0;
     // The owner composes its visible children: it shows the change once
@@ -148,16 +150,66 @@ bool XControl::ContainsPointScrolled(int x, int y, XControl* control, int ancest
 
 // Pre-order from the root: the first control of the highest z-order that
 // contains the point; a hidden or not hit-testable control hides its
-// subtree. Nothing here changes the tree, so the walk reads the children
-// in place and carries the owners' scroll sums down. A control without
-// children matters only with a z-order above the best so far and with the
-// point in its rectangle, so those are asked first.
+// subtree. Asked again at the same point while only controls without
+// children changed (a frame in which many pieces end their moves asks
+// once per piece), the answer is the last one unless one of those
+// controls now beats it; anything else walks the whole tree.
 XControl* XControl::HitTest(int x, int y)
 {
-    router.best_z_order = 0;
     XControl* root = GetRootControl();
-    if (root == nullptr)
+    if (root == nullptr) {
+        router.best_z_order = 0;
+        ForgetHitMemo();
         return nullptr;
+    }
+    HitMemo& memo = hit_memo;
+    const bool again = memo.valid && memo.root == root && memo.x == x && memo.y == y;
+    XControl* result = again ? RecheckHitTest(x, y) : WalkHitTest(root, x, y);
+    memo.valid = true;
+    memo.root = root;
+    memo.x = x;
+    memo.y = y;
+    memo.result = result;
+    memo.best_z_order = router.best_z_order;
+    memo.changed.clear();
+    return result;
+}
+
+void XControl::ForgetHitMemo()
+{
+    hit_memo.valid = false;
+    hit_memo.result = nullptr;
+    hit_memo.changed.clear();
+}
+
+void XControl::KeepHitChange(XControl* control)
+{
+    // Outside the tree a control is never hit; attaching it forgets the memo.
+    if (control == nullptr || control->tree_node == nullptr)
+        return;
+    // The answer itself, the hit area and a container (its children's
+    // visibility and scroll sums hang on it) are asked of the whole tree.
+    if (control == hit_memo.result || control == router.hit_area_control || control->tree_node->HasChildren()) {
+        ForgetHitMemo();
+        return;
+    }
+    std::vector<XControl*>& changed = hit_memo.changed;
+    if (std::find(changed.begin(), changed.end(), control) != changed.end())
+        return;
+    if (changed.size() >= HitMemo::max_changed) {
+        ForgetHitMemo();
+        return;
+    }
+    changed.push_back(control);
+}
+
+// Nothing here changes the tree, so the walk reads the children in place
+// and carries the owners' scroll sums down. A control without children
+// matters only with a z-order above the best so far and with the point in
+// its rectangle, so those are asked first.
+XControl* XControl::WalkHitTest(XControl* root, int x, int y)
+{
+    router.best_z_order = 0;
     XControl* result = root;
     auto take = [&result](XControl* control) {
         result = control;
@@ -193,6 +245,66 @@ XControl* XControl::HitTest(int x, int y)
     if (consider(root, root_x, root_y) && root->tree_node != nullptr && root->tree_node->HasChildren())
         walk(walk, root, root_x, root_y);
     return result;
+}
+
+// The controls that did not change keep their answers, so the winner is
+// the last answer or a changed control that the walk would now take
+// before it: a higher z-order, or the same one earlier in the walk.
+XControl* XControl::RecheckHitTest(int x, int y)
+{
+    XControl* result = hit_memo.result;
+    router.best_z_order = hit_memo.best_z_order;
+    for (XControl* control : hit_memo.changed) {
+        const int z = control->z_order;
+        if (z <= 0 || z < router.best_z_order || !HitReachable(control))
+            continue;
+        if (z == router.best_z_order && !PrecedesInWalk(control, result))
+            continue;
+        if (ContainsPointScrolled(x, y, control, GetAncestorScrollX(control), GetAncestorScrollY(control))) {
+            result = control;
+            router.best_z_order = z;
+        }
+    }
+    return result;
+}
+
+// Visible and hit-testable, and so is every control above it up to the root.
+bool XControl::HitReachable(const XControl* control)
+{
+    const XControlNode* root = tree == nullptr ? nullptr : tree->GetRoot();
+    for (const XControlNode* node = control->tree_node; node != nullptr; node = node->GetParent()) {
+        XControl* up = node->GetControl();
+        if (up == nullptr || !up->IsVisible() || up->hit_testable == 0)
+            return false;
+        if (node == root)
+            return true;
+    }
+    return false;
+}
+
+// An owner comes before its children, siblings by their order in the
+// owner's children.
+bool XControl::PrecedesInWalk(const XControl* a, const XControl* b)
+{
+    std::vector<const XControlNode*> up_a;
+    std::vector<const XControlNode*> up_b;
+    for (const XControlNode* node = a->tree_node; node != nullptr; node = node->GetParent())
+        up_a.push_back(node);
+    for (const XControlNode* node = b->tree_node; node != nullptr; node = node->GetParent())
+        up_b.push_back(node);
+    auto ia = up_a.rbegin();
+    auto ib = up_b.rbegin();
+    if (ia == up_a.rend() || ib == up_b.rend() || *ia != *ib)
+        return false;
+    while (ia + 1 != up_a.rend() && ib + 1 != up_b.rend() && *(ia + 1) == *(ib + 1)) {
+        ++ia;
+        ++ib;
+    }
+    if (ia + 1 == up_a.rend())
+        return ib + 1 != up_b.rend();
+    if (ib + 1 == up_b.rend())
+        return false;
+    return (*ia)->IndexOf(*(ia + 1)) < (*ia)->IndexOf(*(ib + 1));
 }
 
 void XControl::FindFirstTabStop()
@@ -418,6 +530,7 @@ void XControl::SetPushedCursor(std::string x_name, int id)
 void XControl::ResetInputState()
 {
     router.Reset();
+    ForgetHitMemo();
     EventTable::SetContinue(false);
     XDirectInputKeyboard::ClearKeys();
     if (hint_control != nullptr)

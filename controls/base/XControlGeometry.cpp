@@ -115,6 +115,7 @@ void XControl::ResizeStep(int v, bool is_width, bool unclamped)
     const int old_right = this->left + this->width;
     const int old_bottom = this->top + this->height;
     field = v;
+    NoteHitChange(this);
     this->NoteExtent(old_right, old_bottom);
     if (unclamped && this->owner != nullptr)
         this->owner->Invalidate(true);
@@ -192,6 +193,7 @@ void XControl::UpdateAbsPosition(XControl* control)
         control->abs_left = control->left;
         control->abs_top = control->top;
     }
+    NoteHitChange(control);
     control->PlaceSurface();
 }
 

@@ -45,6 +45,24 @@ bool XControlNode::HoldsChild(const XControlNode* child) const
     return false;
 }
 
+int XControlNode::IndexOf(const XControlNode* child) const
+{
+    if (child == nullptr || child->control == nullptr)
+        return -1;
+    // Among the children of its z-order first; its entry keeps the z-order
+    // it had when inserted, so a miss looks at them all.
+    const int z = child->control->GetZOrder();
+    auto at = std::lower_bound(this->children.begin(), this->children.end(), z,
+                               [](const Child& entry, int key) { return entry.z_order < key; });
+    for (; at != this->children.end() && at->z_order == z; ++at)
+        if (at->node == child)
+            return static_cast<int>(at - this->children.begin());
+    for (auto it = this->children.begin(); it != this->children.end(); ++it)
+        if (it->node == child)
+            return static_cast<int>(it - this->children.begin());
+    return -1;
+}
+
 std::vector<XControl*> XControlNode::ChildControls() const
 {
     std::vector<XControl*> controls;

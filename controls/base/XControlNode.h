@@ -27,6 +27,8 @@ public:
     // parent link but are not freed.
     void RemoveChild(XControlNode* child);
     bool HoldsChild(const XControlNode* child) const;
+    // The child's place among the children in z-order; -1 when it is none.
+    int IndexOf(const XControlNode* child) const;
 
     // The children's controls in z-order as they are now. Every walk works on
     // such a snapshot, so a walk inside a walk, or a handler that adds or

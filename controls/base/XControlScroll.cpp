@@ -32,6 +32,7 @@ void XControl::SetScrollPosition(XControl* container, int x, int y)
             child->scroll_offset_y = y;
             child->accumulated_scroll_y = y + owner_y;
         }
+        NoteHitChange(child);
         ClipToParent(child->owner, child);
     }
 }
@@ -121,6 +122,7 @@ bool XControl::ClipToParent(XControl* x_owner, XControl* child)
 {
     if (x_owner == nullptr || child == nullptr)
         return false;
+    NoteHitChange(child);
     int ox = child->scroll_offset_x + GetAncestorScrollX(child);
     int oy = child->scroll_offset_y + GetAncestorScrollY(child);
     int ow = x_owner->width;
@@ -172,6 +174,7 @@ void XControl::SetClipLeft(int value)
 {
     if (value < 0)
         return;
+    NoteHitChange(this);
     this->clip_left = value;
     if (value != 0)
         this->RecomputeWholeClip();
@@ -181,6 +184,7 @@ void XControl::SetClipTop(int value)
 {
     if (value < 0)
         return;
+    NoteHitChange(this);
     this->clip_top = value;
     if (value != 0)
         this->RecomputeWholeClip();
@@ -190,6 +194,7 @@ void XControl::SetClipWidth(int value)
 {
     if (value < 0)
         return;
+    NoteHitChange(this);
     this->clip_width = value;
     if (value != 0)
         this->RecomputeWholeClip();
@@ -199,6 +204,7 @@ void XControl::SetClipHeight(int value)
 {
     if (value < 0)
         return;
+    NoteHitChange(this);
     this->clip_height = value;
     if (value != 0)
         this->RecomputeWholeClip();
@@ -206,6 +212,7 @@ void XControl::SetClipHeight(int value)
 
 void XControl::SetClipIsWhole(bool value)
 {
+    NoteHitChange(this);
     if (value)
         this->whole_clip = 1;
     else

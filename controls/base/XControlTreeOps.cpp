@@ -63,6 +63,7 @@ bool XControl::AttachToOwner(XControl* control, XControl* x_owner)
 {
     if (control == nullptr)
         return false;
+    ForgetHitMemo();
     if (tree == nullptr)
         tree = new XControlTree();
     XControl* root = GetRootControl();
@@ -94,6 +95,7 @@ bool XControl::DetachFromOwner(XControl* control)
     XControlNode* node = control->tree_node;
     if (node == nullptr)
         return true;
+    ForgetHitMemo();
     if (control->owner != nullptr)
         control->owner->extent_known = 0;
     control->extent_known = 0;
@@ -114,6 +116,7 @@ void XControl::OrphanChildren()
 {
     if (this->tree_node == nullptr)
         return;
+    ForgetHitMemo();
     this->extent_known = 0;
     // A child that outlives its owner keeps its own subtree but leaves the
     // tree: it is neither drawn, hit nor found until it is destroyed.
@@ -131,6 +134,7 @@ void XControl::SetZOrder(int z)
     if (this->owner != nullptr)
         this->owner->Invalidate(true);
     this->z_order = z;
+    NoteHitChange(this);
     if (tree != nullptr)
         tree->Relink(this, this->owner);
     if (this->canvas != nullptr)
@@ -172,6 +176,7 @@ void XControl::CollectChildren(XControl* container, std::map<int, XControl*>& li
 void XControl::FreeControlRoots()
 {
     ResetInputState();
+    ForgetHitMemo();
     delete tree;
     tree = nullptr;
     // A restart in the same process begins with the router's start state.

@@ -133,18 +133,35 @@ void BM_Falling25(benchmark::State& state)
 BENCHMARK(BM_Resting25)->UseManualTime()->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_Falling25)->UseManualTime()->Unit(benchmark::kMillisecond);
 
-double resting_s = 0;
-double falling_s = 0;
+// The seconds of one run of each level: the mean of its repetitions (the
+// "mean" row when there are aggregates, else the mean of the runs).
+struct Seconds {
+    double sum = 0;
+    int count = 0;
+    double mean = -1;
+    double Value() const { return this->mean >= 0 ? this->mean : this->count > 0 ? this->sum / this->count : 0; }
+};
+Seconds resting_s;
+Seconds falling_s;
 
 class RatioReporter : public benchmark::ConsoleReporter {
 public:
     void ReportRuns(const std::vector<Run>& runs) override
     {
         for (const Run& run : runs) {
-            if (run.benchmark_name().find("Resting25") != std::string::npos)
-                resting_s = run.GetAdjustedRealTime();
-            else if (run.benchmark_name().find("Falling25") != std::string::npos)
-                falling_s = run.GetAdjustedRealTime();
+            Seconds* into = nullptr;
+            if (run.run_name.function_name.find("Resting25") != std::string::npos)
+                into = &resting_s;
+            else if (run.run_name.function_name.find("Falling25") != std::string::npos)
+                into = &falling_s;
+            if (into == nullptr || run.error_occurred)
+                continue;
+            if (run.run_type == Run::RT_Iteration) {
+                into->sum += run.GetAdjustedRealTime();
+                ++into->count;
+            } else if (run.aggregate_name == "mean") {
+                into->mean = run.GetAdjustedRealTime();
+            }
         }
         ConsoleReporter::ReportRuns(runs);
     }
@@ -205,8 +222,8 @@ int main(int argc, char** argv)
     benchmark::Initialize(&rest_count, rest.data());
     RatioReporter reporter;
     benchmark::RunSpecifiedBenchmarks(&reporter);
-    if (resting_s > 0)
-        std::printf("falling / resting CPU = %.2f (goal: at most 1.2)\n", falling_s / resting_s);
+    if (resting_s.Value() > 0 && falling_s.Value() > 0)
+        std::printf("falling / resting CPU = %.2f (goal: at most 1.2)\n", falling_s.Value() / resting_s.Value());
     benchmark::Shutdown();
     return 0;
 }

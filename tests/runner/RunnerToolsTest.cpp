@@ -13,10 +13,10 @@ TEST(RunnerOptions, DefaultsAndEveryOption)
     EXPECT_EQ(o.device, 2);
     EXPECT_FALSE(o.window);
 
-    ASSERT_TRUE(
-        ParseRunnerOptions({"--root", "/tree", "--frames", "100", "--device", "3", "--window", "--real-time", "--input",
-                            "in.txt", "--shot", "7:/tmp/a.png", "--trace", "t.txt", "--audio-log", "a.txt", "--stats"},
-                           o, error))
+    ASSERT_TRUE(ParseRunnerOptions({"--root", "/tree", "--frames", "100", "--device", "3", "--window", "--real-time",
+                                    "--input", "in.txt", "--shot", "7:/tmp/a.png", "--trace", "t.txt", "--audio-log",
+                                    "a.txt", "--stats", "--frame-log", "f.txt"},
+                                   o, error))
         << error;
     EXPECT_EQ(o.root, "/tree");
     EXPECT_EQ(o.frames, 100);
@@ -28,6 +28,7 @@ TEST(RunnerOptions, DefaultsAndEveryOption)
     EXPECT_EQ(o.shots[0].second, "/tmp/a.png");
     EXPECT_EQ(o.trace_file, "t.txt");
     EXPECT_EQ(o.audio_log_file, "a.txt");
+    EXPECT_EQ(o.frame_log_file, "f.txt");
 
     RunnerOptions from;
     ASSERT_TRUE(ParseRunnerOptions({"--stats-from", "300"}, from, error)) << error;
@@ -46,6 +47,7 @@ TEST(RunnerOptions, BadArgumentsAreRefusedWithAReason)
         {"--frames"},     {"--frames", "0"},     {"--frames", "12x"},       {"--device", "4"},
         {"--shot", "7"},  {"--shot", "x:a"},     {"--shot", "3:"},          {"--bogus"},
         {"--stats-from"}, {"--stats-from", "0"}, {"--check-repaint-every"}, {"--check-repaint-every", "0"},
+        {"--frame-log"},
     };
     for (const auto& args : cases) {
         RunnerOptions o;

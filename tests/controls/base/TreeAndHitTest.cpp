@@ -6,13 +6,15 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <functional>
+#include <random>
 #include <vector>
 
 namespace qmtest {
 namespace {
 
 class TreeAndHit : public ControlTest {
-protected:
+public:
     XControl* Shown(XControl* owner, int z, int x, int y, int w, int h)
     {
         XControl* c = this->Make<XControl>(owner, z, x, y, w, h);
@@ -205,6 +207,248 @@ TEST_F(TreeAndHit, ADestroyedControlIsForgottenByEveryClassWidePointer)
     EXPECT_EQ(XControl::GetHoverControl(), nullptr);
     EXPECT_EQ(XControl::GetActiveControl(), nullptr);
     EXPECT_FALSE(XControl::IsLive(doomed));
+}
+
+} // namespace
+} // namespace qmtest
+
+namespace qmtest {
+namespace {
+
+// A hit test asked again at the same point after only controls without
+// children changed gives what a walk of the whole tree gives. The stage is
+// a board of overlapping squares (52 x 49 at 41 pixels, z-orders along the
+// diagonals, so a square slid by 4 meets its neighbour's z-order), a shelf
+// before the board in the walk, a box above it and a drawn cursor that is
+// never hit.
+class HitAgain : public TreeAndHit {
+public:
+    static constexpr int kSquares = 10;
+    static constexpr int kBoardLeft = 40;
+    static constexpr int kBoardTop = 30;
+
+    static int SquareZ(int x, int y)
+    {
+        const int s = x + 49 - y;
+        return 100 + s * (s + 1) / 2 + x;
+    }
+
+    void SetUp() override
+    {
+        TreeAndHit::SetUp();
+        this->shelf = this->Shown(this->root, 1, 0, 0, 800, 600);
+        this->board = this->Shown(this->root, 2, kBoardLeft, kBoardTop, 500, 500);
+        for (int y = 0; y < kSquares; ++y)
+            for (int x = 0; x < kSquares; ++x)
+                this->squares.push_back(this->Shown(this->board, SquareZ(x, y), x * 41, y * 41, 52, 49));
+        this->hidden_panel = this->Make<XControl>(this->root, 3, 0, 0, 800, 600);
+        this->buried = this->Shown(this->hidden_panel, 1 << 20, 0, 0, 10, 10);
+        this->box = this->Make<XControl>(this->root, 1 << 21, 600, 400, 100, 60);
+        this->cursor = this->Shown(this->root, 1 << 22, 0, 0, 32, 32);
+        this->cursor->SetHitTestable(false);
+    }
+
+    // The square's top-left corner on the screen.
+    static int ScreenX(int x) { return kBoardLeft + x * 41; }
+    static int ScreenY(int y) { return kBoardTop + y * 41; }
+
+    XControl* At(int x, int y) { return this->squares[static_cast<size_t>(y * kSquares + x)]; }
+
+    // The answer asked again, checked against a fresh walk.
+    XControl* Again(int x, int y)
+    {
+        XControl* fast = XControl::HitTest(x, y);
+        XControl::ForgetHitMemo();
+        XControl* whole = XControl::HitTest(x, y);
+        EXPECT_EQ(fast, whole) << "at " << x << "," << y;
+        return fast;
+    }
+
+    XControl* shelf = nullptr;
+    XControl* board = nullptr;
+    std::vector<XControl*> squares;
+    XControl* hidden_panel = nullptr;
+    XControl* buried = nullptr;
+    XControl* box = nullptr;
+    XControl* cursor = nullptr;
+};
+
+TEST_F(HitAgain, TheAnswerAfterLeafChangesIsTheWholeWalksAnswer)
+{
+    // The point lies in squares (1, 4), (2, 4), (1, 5) and (2, 5); (2, 4)
+    // has the highest z-order of them.
+    const int px = ScreenX(2) + 4;
+    const int py = ScreenY(5) + 4;
+    auto onto_point = [&](XControl* control, int by) {
+        control->SetLeft(px - control->GetOwner()->GetAbsLeft() - by);
+        control->SetTop(py - control->GetOwner()->GetAbsTop() - by);
+    };
+    struct Case {
+        const char* name;
+        // Changes the stage; the control that should win then, or null
+        // where only the whole walk says.
+        std::function<XControl*(HitAgain&)> change;
+    } cases[] = {
+        {"a square with a higher z-order moves onto the point",
+         [&](HitAgain& t) {
+             onto_point(t.At(9, 0), 10);
+             return t.At(9, 0);
+         }},
+        {"a square with a lower z-order moves onto the point",
+         [&](HitAgain& t) {
+             onto_point(t.At(0, 9), 10);
+             return t.At(2, 4);
+         }},
+        {"a sliding square moves its picture, not its hit place",
+         [&](HitAgain& t) {
+             t.At(9, 0)->SetUpdatePositions(false);
+             onto_point(t.At(9, 0), 10);
+             t.At(9, 0)->SetUpdatePositions(true);
+             return t.At(2, 4);
+         }},
+        {"a square given the winner's z-order comes behind it",
+         [&](HitAgain& t) {
+             t.At(8, 8)->SetZOrder(t.At(2, 4)->GetZOrder());
+             onto_point(t.At(8, 8), 1);
+             return t.At(2, 4);
+         }},
+        {"a square sliding left meets the winner's z-order behind it",
+         [&](HitAgain& t) {
+             // (6, 8) less 4 is (2, 4)'s z-order.
+             t.At(6, 8)->SetZOrder(t.At(6, 8)->GetZOrder() - 4);
+             onto_point(t.At(6, 8), 3);
+             return t.At(2, 4);
+         }},
+        {"the winner slides right onto a z-order that comes earlier",
+         [&](HitAgain& t) {
+             // (2, 4) plus 4 is (6, 8)'s z-order, and (6, 8) stays before it.
+             t.At(2, 4)->SetZOrder(t.At(2, 4)->GetZOrder() + 4);
+             XControl::HitTest(px, py);
+             onto_point(t.At(6, 8), 2);
+             return t.At(6, 8);
+         }},
+        {"a square under the point rises above the winner",
+         [&](HitAgain& t) {
+             t.At(1, 4)->SetZOrder(t.At(2, 4)->GetZOrder() + 1);
+             return t.At(1, 4);
+         }},
+        {"a square above the point grows over it",
+         [&](HitAgain& t) {
+             t.At(2, 3)->SetHeight(100);
+             return t.At(2, 3);
+         }},
+        {"a hidden square over the point is shown",
+         [&](HitAgain& t) {
+             t.At(9, 0)->SetVisible(false);
+             XControl::HitTest(px, py);
+             onto_point(t.At(9, 0), 5);
+             XControl::HitTest(px, py);
+             t.At(9, 0)->SetVisible(true);
+             return t.At(9, 0);
+         }},
+        {"a square under the point is no longer hit-testable",
+         [&](HitAgain& t) {
+             t.At(1, 4)->SetHitTestable(false);
+             return t.At(2, 4);
+         }},
+        {"the winner moves away",
+         [&](HitAgain& t) {
+             t.At(2, 4)->SetLeft(300);
+             return t.At(2, 5);
+         }},
+        {"the winner is hidden",
+         [&](HitAgain& t) {
+             t.At(2, 4)->SetVisible(false);
+             return t.At(2, 5);
+         }},
+        {"a control in a hidden panel moves under the point",
+         [&](HitAgain& t) {
+             onto_point(t.buried, 5);
+             return t.At(2, 4);
+         }},
+        {"a box above the board is shown over the point",
+         [&](HitAgain& t) {
+             onto_point(t.box, 10);
+             XControl::HitTest(px, py);
+             t.box->SetVisible(true);
+             return t.box;
+         }},
+        {"the drawn cursor moves over the point",
+         [&](HitAgain& t) {
+             onto_point(t.cursor, 1);
+             return t.At(2, 4);
+         }},
+        {"a control before the board with the winner's z-order comes over the point",
+         [&](HitAgain& t) {
+             XControl* item = t.Shown(t.shelf, t.At(2, 4)->GetZOrder(), 700, 500, 20, 20);
+             XControl::HitTest(px, py);
+             onto_point(item, 3);
+             return item;
+         }},
+        {"the board scrolls",
+         [&](HitAgain& t) {
+             XControl::SetScrollPosition(t.board, 41, 0);
+             return static_cast<XControl*>(nullptr);
+         }},
+        {"every square moves down a row",
+         [&](HitAgain& t) {
+             for (XControl* square : t.squares)
+                 square->SetTop(square->GetTop() + 41);
+             return t.At(2, 3);
+         }},
+        {"the hit area leaves the point out",
+         [&](HitAgain& t) {
+             t.box->SetVisible(true);
+             XControl::SetHitAreaControl(t.box);
+             return XControl::GetRootControl();
+         }},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        this->TearDown();
+        this->squares.clear();
+        this->SetUp();
+        ASSERT_EQ(XControl::HitTest(px, py), this->At(2, 4));
+        XControl* expected = c.change(*this);
+        XControl* answer = this->Again(px, py);
+        if (expected != nullptr) {
+            EXPECT_EQ(answer, expected);
+        }
+    }
+}
+
+// Random moves, z-orders and visibility of squares, each followed by a hit
+// test at one of a few points, against a fresh walk each time.
+TEST_F(HitAgain, RandomLeafChangesAgreeWithTheWholeWalk)
+{
+    for (unsigned seed : {1u, 7u, 2026u}) {
+        SCOPED_TRACE(seed);
+        std::mt19937 random(seed);
+        auto pick = [&](int n) { return static_cast<int>(random() % static_cast<unsigned>(n)); };
+        const int points[][2] = {
+            {ScreenX(2) + 4, ScreenY(5) + 4}, {ScreenX(4) + 45, ScreenY(4) + 43}, {ScreenX(7), ScreenY(1)}, {650, 420}};
+        for (int step = 0; step < 400; ++step) {
+            const int changes = 1 + pick(3);
+            for (int i = 0; i < changes; ++i) {
+                XControl* square = this->At(pick(kSquares), pick(kSquares));
+                switch (pick(6)) {
+                case 0: square->SetLeft(square->GetLeft() + (pick(2) == 0 ? 41 : -41)); break;
+                case 1: square->SetTop(square->GetTop() + (pick(2) == 0 ? 41 : -41)); break;
+                case 2: square->SetZOrder(std::max(1, square->GetZOrder() + (pick(2) == 0 ? 4 : -4))); break;
+                case 3: square->SetVisible(!square->IsVisible()); break;
+                case 4: this->box->SetVisible(!this->box->IsVisible()); break;
+                default: square->SetZOrder(SquareZ(pick(kSquares), pick(kSquares))); break;
+                }
+            }
+            // Mostly the same point, which the memo answers.
+            const int* point = points[pick(4) == 0 ? pick(4) : 0];
+            XControl* fast = XControl::HitTest(point[0], point[1]);
+            // A second ask at the same point, with nothing changed.
+            EXPECT_EQ(XControl::HitTest(point[0], point[1]), fast);
+            XControl::ForgetHitMemo();
+            ASSERT_EQ(fast, XControl::HitTest(point[0], point[1])) << "step " << step;
+        }
+    }
 }
 
 } // namespace
