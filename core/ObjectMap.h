@@ -101,18 +101,9 @@ public:
 
     // Add for a key that follows every key held (as when copying another
     // map in order); any other key is placed where it belongs.
-    bool AddLast(const K& key, T* object) noexcept
-    {
-        if (object == nullptr)
-            return false;
-        try {
-            size_t before = this->entries.size();
-            this->entries.emplace_hint(this->entries.end(), key, Entry{object, 1});
-            return this->entries.size() != before;
-        } catch (...) {
-            return false;
-        }
-    }
+    bool AddLast(const K& key, T* object) noexcept { return PlaceLast(key, object); }
+    // The same, taking the key over.
+    bool AddLast(K&& key, T* object) noexcept { return PlaceLast(std::move(key), object); }
 
     // Gives an empty map the keys of the other, each with the object that
     // the function makes of the other's object (in key order), at once
@@ -213,6 +204,20 @@ public:
     typename Entries::const_iterator After(const K& key) const { return this->entries.upper_bound(key); }
 
 private:
+    template <typename Key>
+    bool PlaceLast(Key&& key, T* object) noexcept
+    {
+        if (object == nullptr)
+            return false;
+        try {
+            size_t before = this->entries.size();
+            this->entries.emplace_hint(this->entries.end(), std::forward<Key>(key), Entry{object, 1});
+            return this->entries.size() != before;
+        } catch (...) {
+            return false;
+        }
+    }
+
     void ForgetPosition(typename Entries::iterator it)
     {
         if (this->cursor.position == it)

@@ -126,24 +126,30 @@ bool XXMLDatabase::Open(std::string path)
     this->unreadable = false;
     this->partly_read = false;
     bool use_cache = this->cache_mode == 1;
-    const bool exists = host::StampOf(this->file_path).size >= 0;
+    XXSLQuery query(this->file_path, use_cache);
+    // A data file read whole at once needs no look beforehand; any other
+    // goes through the checks below.
+    std::string bytes;
+    const bool read =
+        !use_cache && host::ReadFileUpTo(this->file_path, host::kDataFileLimit, bytes) == host::ReadProblem::None;
+    if (read)
+        query.TakeFileBytes(std::move(bytes));
+    const bool exists = read || host::StampOf(this->file_path).size >= 0;
     // Reading needs read access only; a file that cannot be written fails
     // at its next save. One that cannot be read is no damage: it is told
     // by what it holds (a folder, a FIFO) or left as it is.
-    if (!use_cache && !host::CanReadFile(this->file_path)) {
+    if (!use_cache && !read && !host::CanReadFile(this->file_path)) {
         this->unreadable = exists && host::FileExists(this->file_path);
         if (exists && !this->unreadable)
             host::TellOnce(this->file_path,
                            host::NativePath(this->file_path) + " is not a regular file; it is not read");
         return false;
     }
-    XXSLQuery query(this->file_path, use_cache);
     std::string output;
     bool ran = query.Run(kNameSheet, output);
     this->name = DecodeQueryToken(output);
     if (this->name.empty()) {
         // A read that fails (an input error) is no damage either.
-        std::string bytes;
         if (!use_cache && exists &&
             host::ReadFileUpTo(this->file_path, host::kDataFileLimit, bytes) == host::ReadProblem::Unreadable) {
             this->unreadable = true;
@@ -192,18 +198,23 @@ void XXMLDatabase::LoadTable(const std::string& table_name, const std::string& i
     std::vector<ValueField> value_fields;
     if (structure_group != nullptr) {
         QueryItems pairs(*structure_group, ';');
+        bool ascending = true;
         // A last field name without its type is ignored.
         for (std::string field_name, type_text; pairs.Next(field_name) && pairs.Next(type_text);) {
-            bool kept = IsKeptFieldName(field_name);
-            bool listed = false;
-            for (const ValueField& field : value_fields)
-                listed = listed || field.name == field_name;
+            // Files list the names in ascending order: while they do, a name
+            // after the last one is new.
+            bool listed = !value_fields.empty() && !(ascending && value_fields.back().name < field_name);
+            if (listed)
+                listed = std::any_of(value_fields.begin(), value_fields.end(),
+                                     [&field_name](const ValueField& field) { return field.name == field_name; });
             if (listed)
                 continue;
+            bool kept = IsKeptFieldName(field_name);
             if (kept)
                 table->AddField(field_name)->SetType(FieldTypeCode(type_text));
             else
                 ReportUnkeptField(field_name, table_name, "its values are not read");
+            ascending = ascending && (value_fields.empty() || value_fields.back().name < field_name);
             value_fields.push_back({Utf8FromStoreBytes(field_name), std::move(field_name), kept});
         }
     }

@@ -18,7 +18,7 @@ bool XXMLRecord::AddField(std::string x_name, std::string x_value, int32_t x_typ
 {
     auto field = std::make_unique<XXMLField>(x_name, std::move(x_value), x_type);
     // Fields mostly come in name order (a template made from a structure).
-    if (!this->fields.AddLast(x_name, field.get()))
+    if (!this->fields.AddLast(std::move(x_name), field.get()))
         return false;
     field.release();
     return true;

@@ -125,6 +125,13 @@ bool XXSLQuery::Run(const std::string& sheet_text, std::string& output)
 XXSLSession::XXSLSession() = default;
 XXSLSession::~XXSLSession() = default;
 
+void XXSLSession::TakeFileBytes(std::string data_path, std::string bytes)
+{
+    this->document.reset();
+    this->document_path = std::move(data_path);
+    this->file_bytes = std::move(bytes);
+}
+
 bool XXSLSession::DocumentFailed() const
 {
     return this->document && !this->document->IsLoaded();
@@ -143,9 +150,14 @@ std::string RunXSL(const std::string& data_path, const std::string& sheet_path, 
     if (sheet == nullptr)
         return {};
     if (!session.document || session.document_path != data_path) {
+        const bool read = session.document_path == data_path && !session.file_bytes.empty();
         session.document_path = data_path;
         session.document = std::make_unique<host::XmlDocument>();
-        session.document->LoadFile(data_path);
+        if (read)
+            session.document->LoadFileBytes(session.file_bytes, data_path);
+        else
+            session.document->LoadFile(data_path);
+        session.file_bytes = std::string();
     }
     std::string output;
     session.ran = session.document->IsLoaded() && sheet->Apply(*session.document, output);

@@ -16,6 +16,7 @@
 
 #include <memory>
 #include <string>
+#include <utility>
 
 namespace host {
 class XmlDocument;
@@ -50,12 +51,16 @@ public:
     bool DocumentFailed() const;
 
     host::SheetCheck& GetSheetCheck() { return this->sheet_check; }
+    // The bytes of the data file, read already: the first call parses them
+    // instead of reading the file.
+    void TakeFileBytes(std::string data_path, std::string bytes);
 
 private:
     friend std::string RunXSL(const std::string& data_path, const std::string& sheet_path, XXSLSession& session);
 
     std::string document_path;
     std::unique_ptr<host::XmlDocument> document; // null until a call parses
+    std::string file_bytes;                      // of document_path, until parsed
     host::SheetCheck sheet_check;                // the sheets' files, asked once
     bool ran = false;
 };
@@ -75,6 +80,8 @@ public:
 
     // True once a query parsed the data file and it did not load.
     bool DocumentFailed() const { return this->session.DocumentFailed(); }
+    // The data file's bytes, read by the caller, for the queries to parse.
+    void TakeFileBytes(std::string bytes) { this->session.TakeFileBytes(this->data_path, std::move(bytes)); }
 
     // The cache file of a query: resolved $Cache folder, "\", the data
     // title, "_", the sheet title, ".tmp".

@@ -181,6 +181,12 @@ std::vector<Rect> FramePresenter::ChangedRects(const Surface& frame, const std::
     return rects;
 }
 
+PresentTally& Presented()
+{
+    static PresentTally tally;
+    return tally;
+}
+
 bool FramePresenter::Present(const Surface& frame, const std::vector<Rect>& rects)
 {
     if (frame.Width() != this->width || frame.Height() != this->height)

@@ -65,6 +65,14 @@ private:
     bool lost = false;
 };
 
+// What was shown since the start: the presents that sent pixels, and how
+// many they sent (a renderer's present sends its whole output).
+struct PresentTally {
+    long long presents = 0;
+    long long pixels = 0;
+};
+PresentTally& Presented();
+
 // Whether an SDL event tells that the window was shown, exposed, resized
 // or restored, and so wants its whole picture again.
 bool AsksForWholePicture(const void* sdl_event, WindowHandle window);

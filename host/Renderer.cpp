@@ -173,6 +173,8 @@ bool Renderer::Present()
     if (r == nullptr || this->lost)
         return false;
     SDL_RenderPresent(r);
+    ++Presented().presents;
+    Presented().pixels += static_cast<long long>(this->width) * this->height;
     XPumpNextFrame();
     this->refresh = false;
     return true;

@@ -92,6 +92,11 @@ bool XmlDocument::LoadFile(const std::string& system_path)
                                                                 : "file does not open");
         return false;
     }
+    return LoadFileBytes(bytes, system_path);
+}
+
+bool XmlDocument::LoadFileBytes(std::string_view bytes, const std::string& system_path)
+{
     return Parse(bytes, FileUri(system_path));
 }
 

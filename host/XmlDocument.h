@@ -58,6 +58,8 @@ public:
     // ("\" separators); the document's URI is the file's "file:" URI, so
     // any folder name works.
     bool LoadFile(const std::string& system_path);
+    // The same for the bytes of the file, read by the caller.
+    bool LoadFileBytes(std::string_view bytes, const std::string& system_path);
     bool LoadMemory(std::string_view text);
     void Reset();
     bool IsLoaded() const { return this->doc != nullptr; }

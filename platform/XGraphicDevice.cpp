@@ -157,6 +157,16 @@ bool XGraphicDevice::PresentChanges()
         return true;
     if (written)
         this->last_presented = this->presenter->ChangedRects(*this->back_buffer, drawn);
+    long long pixels = 0;
+    if (this->presenter->NeedsRefresh())
+        pixels = static_cast<long long>(this->back_buffer->Width()) * this->back_buffer->Height();
+    else
+        for (const host::Rect& r : this->last_presented)
+            pixels += static_cast<long long>(r.w) * r.h;
+    if (pixels > 0) {
+        ++host::Presented().presents;
+        host::Presented().pixels += pixels;
+    }
     return this->presenter->Present(*this->back_buffer, this->last_presented);
 }
 

@@ -143,6 +143,9 @@ int HeadlessRunner::Run()
     int code = RunProgram(this);
     if (this->options.stats) {
         std::printf("%s\n", this->stats.Line().c_str());
+        const host::PresentTally& now = host::Presented();
+        std::printf("presents %lld presented_pixels %lld\n", now.presents - this->presented_before.presents,
+                    now.pixels - this->presented_before.pixels);
     }
     if (this->mismatches > 0) {
         std::fprintf(stderr, "quellmark-run: %d frames differ from a full repaint or from the screen\n",
@@ -170,6 +173,8 @@ void HeadlessRunner::TraceShutdown()
 void HeadlessRunner::FrameStarted(int frame)
 {
     this->current_frame = frame;
+    if (frame == this->options.stats_from)
+        this->presented_before = host::Presented();
     host::Window& window = host::Window::Get();
     if (this->pointer != nullptr && this->pointer_placed < 2 && window.Exists()) {
         ScriptEvent place;

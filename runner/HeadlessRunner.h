@@ -9,6 +9,7 @@
 class XControl;
 
 #include "app/MainLoop.h"
+#include "host/FramePresenter.h"
 #include "runner/FrameStats.h"
 #include "runner/InputScript.h"
 #include "runner/RunnerOptions.h"
@@ -52,6 +53,7 @@ private:
     RunnerOptions options;
     InputScript script;
     FrameStats stats;
+    host::PresentTally presented_before; // at the first frame of the statistics
     std::FILE* audio_log = nullptr;
     std::FILE* trace = nullptr;
     std::FILE* frame_log = nullptr;

@@ -105,6 +105,10 @@ TEST(XXMLReader, DistributionOfValuesOverFields)
         {"escaped separators", "a%3Bb", "1", "V;xdtString", "x%7Cy%3Bz%25%41", "a;b#1 [ V:6 ] {x|y;z%%41}\n"},
         {"a field name no attribute can have", "T", "1", "V%7C;xdtString;W;xdtString", "1;2;3;4",
          "T#1 [ W:6 ] {2} {4}\n"},
+        {"a field listed again keeps the first", "T", "1", "A;xdtString;B;xdtInteger;B;xdtBoolean", "1;2;3",
+         "T#1 [ A:6 B:5 ] {1|2} {3|}\n"},
+        {"a field listed again out of order", "T", "1", "B;xdtInteger;A;xdtString;B;xdtBoolean", "1;2;3",
+         "T#1 [ A:6 B:5 ] {1|2} {3|}\n"},
         {"no tables", "", "", "", "", ""},
         {"one table with the empty name", "%", "3", "", "", "#3 [ ]\n"},
     };
