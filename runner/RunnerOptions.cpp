@@ -105,6 +105,5 @@ std::string RunnerUsage()
     return "usage: quellmark-run [--root DIR] [--frames N] [--device 1|2|3] [--window] [--real-time]\n"
            "                     [--input FILE] [--shot FRAME:PATH]... [--trace FILE]\n"
            "                     [--audio-log FILE] [--stats] [--stats-from FRAME]\n"
-           "                     [--check-repaint] [--check-repaint-every N] [--trace-carets] [--frame-log FILE]
-           ";
+           "                     [--check-repaint] [--check-repaint-every N] [--trace-carets] [--frame-log FILE]\n";
 }
