@@ -31,15 +31,6 @@ mkdir -p "$WORK/src" "$WORK/out"
 cp "$LEVEL" "$WORK/src/level_1.txt"
 "$BUILD/tools/mklevel/mklevel" "$WORK/src" "$WORK/out" >/dev/null
 
-# wait_for SECONDS COMMAND...: true once the command succeeds.
-wait_for() {
-  local tenths=$(($1 * 10)); shift
-  for _ in $(seq "$tenths"); do
-    "$@" && return 0
-    sleep 0.1
-  done
-  return 1
-}
 # The last frame of the level load: the last tick (kind 13) of the control
 # that ticks most after NEW GAME, the loading bar (a tick a square).
 load_end() {
@@ -60,12 +51,12 @@ for run in $(seq "$RUNS"); do
   SDL_VIDEODRIVER=x11 SDL_AUDIODRIVER=dummy "$BUILD/quellmark-run" --root "$dir/tree" --window --real-time \
     --frames 1000000 --trace "$dir/trace" --frame-log "$dir/frames" >"$dir/out" 2>"$dir/err" &
   game=$!
-  wait_for 60 grep -q " screen MAIN$" "$dir/trace" || { echo "run $run: no main menu" >&2; exit 1; }
+  wait_until 60 grep -q " screen MAIN$" "$dir/trace" || { echo "run $run: no main menu" >&2; exit 1; }
   window=$(xdotool search --sync --onlyvisible --name "Quellmark" | head -1)
   eval "$(xdotool getwindowgeometry --shell "$window")"
   sleep 1
   xdotool mousemove $((X + 400)) $((Y + 130)) click 1
-  wait_for 120 grep -q " screen NEW GAME$" "$dir/trace" || { echo "run $run: no game screen" >&2; exit 1; }
+  wait_until 120 grep -q " screen NEW GAME$" "$dir/trace" || { echo "run $run: no game screen" >&2; exit 1; }
   # The load is over once its ticks have stopped for 2 s; the falls then
   # take about 3 s: 6 s after the load, the run ends.
   end=0

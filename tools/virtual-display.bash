@@ -18,6 +18,18 @@
 
 display_pids=()
 
+# wait_until SECONDS COMMAND...: true once the command succeeds, false
+# when it has not within SECONDS (of the clock, however long one try takes).
+wait_until() {
+  local end=$((SECONDS + $1))
+  shift
+  while :; do
+    "$@" && return 0
+    ((SECONDS < end)) || return 1
+    sleep 0.1
+  done
+}
+
 start_display() {
   local dir="$1" wm="${2:-}" try
   # A server that came up but takes no client is ended and another one

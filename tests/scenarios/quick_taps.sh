@@ -19,15 +19,6 @@ cleanup() {
 trap cleanup EXIT
 TAPS=24
 
-# wait_until SECONDS COMMAND...: true once the command succeeds.
-wait_until() {
-  local tenths=$(($1 * 10)); shift
-  for _ in $(seq "$tenths"); do
-    "$@" && return 0
-    sleep 0.1
-  done
-  return 1
-}
 releases() { awk '$2 == "MenuList" && $3 == 11 { n++ } END { print n + 0 }' "$WORK/trace.txt"; }
 at_least() { [ "$(releases)" -ge "$1" ]; }
 

@@ -112,17 +112,6 @@ end_within() {
   STATUS=$?
 }
 
-# wait_until SECONDS COMMAND...: true once the command succeeds, false
-# when it has not within SECONDS (of the clock, however long one try takes).
-wait_until() {
-  local end=$((SECONDS + $1))
-  shift
-  while :; do
-    "$@" && return 0
-    ((SECONDS < end)) || return 1
-    sleep 0.1
-  done
-}
 
 # The X clients the scenarios call wait on the server: one that holds them
 # (a client stopped inside a server grab) ends them after 60 s, so that the

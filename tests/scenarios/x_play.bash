@@ -14,13 +14,7 @@ cleanup() {
 trap cleanup EXIT
 
 # wait_for FILE PATTERN SECONDS
-wait_for() {
-  for _ in $(seq $(($3 * 10))); do
-    grep -q "$2" "$1" 2>/dev/null && return 0
-    sleep 0.1
-  done
-  return 1
-}
+wait_for() { wait_until "$3" grep -q "$2" "$1"; }
 
 # Moves the system pointer to a screen point in steps of at most 24 pixels.
 glide() {

@@ -24,14 +24,7 @@ within() {
 }
 
 # wait_for FILE PATTERN SECONDS: 1 when the pattern is not in the file in time.
-wait_for() {
-  local end=$((SECONDS + $3))
-  while ((SECONDS <= end)); do
-    grep -q "$2" "$1" 2>/dev/null && return 0
-    sleep 0.1
-  done
-  return 1
-}
+wait_for() { wait_until "$3" grep -q "$2" "$1"; }
 
 # Sets X and Y to the system pointer's place.
 pointer_place() {
