@@ -14,7 +14,7 @@ cleanup() {
 trap cleanup EXIT
 
 # wait_for FILE PATTERN SECONDS
-wait_for() { wait_until "$3" grep -q "$2" "$1"; }
+wait_for() { wait_until "$3" grep -qs "$2" "$1"; }
 
 # Moves the system pointer to a screen point in steps of at most 24 pixels.
 glide() {

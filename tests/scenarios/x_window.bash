@@ -24,7 +24,7 @@ within() {
 }
 
 # wait_for FILE PATTERN SECONDS: 1 when the pattern is not in the file in time.
-wait_for() { wait_until "$3" grep -q "$2" "$1"; }
+wait_for() { wait_until "$3" grep -qs "$2" "$1"; }
 
 # Sets X and Y to the system pointer's place.
 pointer_place() {
