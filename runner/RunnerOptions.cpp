@@ -26,6 +26,15 @@ bool ParseRunnerOptions(const std::vector<std::string>& args, RunnerOptions& out
             return true;
         };
         std::string text;
+        auto positive = [&](int& into, const char* what) {
+            if (!value(text))
+                return false;
+            if (!ToInt(text, into) || into < 1) {
+                error = arg + " wants a positive " + what + ", not \"" + text + "\"";
+                return false;
+            }
+            return true;
+        };
         if (arg == "--window") {
             out.window = true;
         } else if (arg == "--real-time") {
@@ -35,12 +44,8 @@ bool ParseRunnerOptions(const std::vector<std::string>& args, RunnerOptions& out
         } else if (arg == "--check-repaint") {
             out.check_repaint = true;
         } else if (arg == "--check-repaint-every") {
-            if (!value(text))
+            if (!positive(out.check_repaint_every, "number"))
                 return false;
-            if (!ToInt(text, out.check_repaint_every) || out.check_repaint_every < 1) {
-                error = "--check-repaint-every wants a positive number, not \"" + text + "\"";
-                return false;
-            }
             out.check_repaint = true;
         } else if (arg == "--trace-carets") {
             out.trace_carets = true;
@@ -60,19 +65,11 @@ bool ParseRunnerOptions(const std::vector<std::string>& args, RunnerOptions& out
             if (!value(out.frame_log_file))
                 return false;
         } else if (arg == "--frames") {
-            if (!value(text))
+            if (!positive(out.frames, "number"))
                 return false;
-            if (!ToInt(text, out.frames) || out.frames < 1) {
-                error = "--frames wants a positive number, not \"" + text + "\"";
-                return false;
-            }
         } else if (arg == "--stats-from") {
-            if (!value(text))
+            if (!positive(out.stats_from, "frame number"))
                 return false;
-            if (!ToInt(text, out.stats_from) || out.stats_from < 1) {
-                error = "--stats-from wants a positive frame number, not \"" + text + "\"";
-                return false;
-            }
             out.stats = true;
         } else if (arg == "--device") {
             if (!value(text))

@@ -176,7 +176,6 @@ void XControl::CollectChildren(XControl* container, std::map<int, XControl*>& li
 void XControl::FreeControlRoots()
 {
     ResetInputState();
-    ForgetHitMemo();
     delete tree;
     tree = nullptr;
     // A restart in the same process begins with the router's start state.
