@@ -51,12 +51,12 @@ for run in $(seq "$RUNS"); do
   SDL_VIDEODRIVER=x11 SDL_AUDIODRIVER=dummy "$BUILD/quellmark-run" --root "$dir/tree" --window --real-time \
     --frames 1000000 --trace "$dir/trace" --frame-log "$dir/frames" >"$dir/out" 2>"$dir/err" &
   game=$!
-  wait_until 60 grep -q " screen MAIN$" "$dir/trace" || { echo "run $run: no main menu" >&2; exit 1; }
+  wait_until 60 grep -qs " screen MAIN$" "$dir/trace" || { echo "run $run: no main menu" >&2; exit 1; }
   window=$(xdotool search --sync --onlyvisible --name "Quellmark" | head -1)
   eval "$(xdotool getwindowgeometry --shell "$window")"
   sleep 1
   xdotool mousemove $((X + 400)) $((Y + 130)) click 1
-  wait_until 120 grep -q " screen NEW GAME$" "$dir/trace" || { echo "run $run: no game screen" >&2; exit 1; }
+  wait_until 120 grep -qs " screen NEW GAME$" "$dir/trace" || { echo "run $run: no game screen" >&2; exit 1; }
   # The load is over once its ticks have stopped for 2 s; the falls then
   # take about 3 s: 6 s after the load, the run ends.
   end=0
