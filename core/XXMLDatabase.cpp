@@ -52,10 +52,19 @@ void FillRecords(XXMLTable& table, const std::vector<ValueField>& fields, std::s
     // order); none for a field the table does not keep.
     std::vector<std::string*> slots(fields.size(), nullptr);
     std::vector<std::string> values(kept.GetFieldCount());
+    // Both mostly stand in the same order: each is first looked for after
+    // the one before.
+    size_t next = 0;
     for (size_t k = 0; k < fields.size(); ++k) {
-        size_t at = fields[k].kept ? kept.FieldIndex(fields[k].name) : XXMLRecord::kNoField;
-        if (at != XXMLRecord::kNoField)
+        if (!fields[k].kept)
+            continue;
+        size_t at = next < kept.GetFieldCount() && kept.GetFieldKey(next) == fields[k].name
+                        ? next
+                        : kept.FieldIndex(fields[k].name);
+        if (at != XXMLRecord::kNoField) {
             slots[k] = &values[at];
+            next = at + 1;
+        }
     }
     size_t step = std::max<size_t>(fields.size(), 1);
     QueryItems tokens(group, ';');

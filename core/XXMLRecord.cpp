@@ -72,10 +72,18 @@ size_t XXMLRecord::FieldIndex(const std::string& field_name) const
 {
     if (!this->keys)
         return kNoField;
-    auto found = std::lower_bound(this->keys->begin(), this->keys->end(), field_name);
-    if (found == this->keys->end() || *found != field_name)
-        return kNoField;
-    return static_cast<size_t>(found - this->keys->begin());
+    // By place: the keys' own iterators make a search cost several times more.
+    const Keys& names = *this->keys;
+    size_t low = 0;
+    size_t high = names.size();
+    while (low < high) {
+        size_t middle = low + (high - low) / 2;
+        if (names[middle] < field_name)
+            low = middle + 1;
+        else
+            high = middle;
+    }
+    return low < names.size() && names[low] == field_name ? low : kNoField;
 }
 
 XXMLField* XXMLRecord::FieldByName(const std::string& field_name) const

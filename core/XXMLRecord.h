@@ -45,6 +45,8 @@ public:
     // Null once past the last.
     XXMLField* NextField(bool restart);
     size_t GetFieldCount() const { return this->fields.size(); }
+    // The name the field at the place in name order is stored under.
+    const std::string& GetFieldKey(size_t index) const { return (*this->keys)[index]; }
     // A new record, owned by the caller, with a copy of every field.
     XXMLRecord* Clone() const;
     // The same, with the values taken (moved) from the texts in turn, one

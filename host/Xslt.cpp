@@ -19,6 +19,7 @@
 #include <libxslt/xsltutils.h>
 
 #include <algorithm>
+#include <array>
 #include <cerrno>
 #include <climits>
 #include <cstdio>
@@ -51,14 +52,21 @@ void DropMessage(void*, const char*, ...) {}
 // plain XSLT path for when they are missing, which gives the same text.
 const xmlChar* const kQueryNamespace = reinterpret_cast<const xmlChar*>("urn:quellmark:store-query");
 
+// The bytes an escape stops at: the end of the text and the three escaped.
+constexpr std::array<bool, 256> kEscapeStops = [] {
+    std::array<bool, 256> stops{};
+    stops['\0'] = stops['%'] = stops[';'] = stops['|'] = true;
+    return stops;
+}();
+
 // "%", ";" and "|" as "%25", "%3B" and "%7C": the query outputs' escape.
-// Values are short: a plain loop costs less than a library scan.
+// Values are short: a look-up per byte costs less than a library scan.
 void AppendEscaped(std::string& out, const char* text)
 {
     const char* plain = text;
     for (const char* c = text;; ++c) {
         const char ch = *c;
-        if (ch != '\0' && ch != '%' && ch != ';' && ch != '|')
+        if (!kEscapeStops[static_cast<unsigned char>(ch)])
             continue;
         out.append(plain, static_cast<size_t>(c - plain));
         if (ch == '\0')
@@ -202,9 +210,25 @@ void AppendStructure(std::string& out, xmlNodePtr table)
         if (!first)
             out += ';';
         first = false;
-        AppendAttribute(out, field, "Name");
+        // Both in one walk over the attributes, the first of each name in
+        // no namespace, as "@Name" and "@Type" select (the documents have
+        // no document type, so no default attributes).
+        xmlAttrPtr name = nullptr;
+        xmlAttrPtr type = nullptr;
+        for (xmlAttrPtr attribute = field->properties; attribute != nullptr; attribute = attribute->next) {
+            if (attribute->ns != nullptr)
+                continue;
+            const char* local = reinterpret_cast<const char*>(attribute->name);
+            if (name == nullptr && std::strcmp(local, "Name") == 0)
+                name = attribute;
+            else if (type == nullptr && std::strcmp(local, "Type") == 0)
+                type = attribute;
+        }
+        if (name != nullptr)
+            AppendValue(out, name);
         out += ';';
-        AppendAttribute(out, field, "Type");
+        if (type != nullptr)
+            AppendValue(out, type);
     }
 }
 
