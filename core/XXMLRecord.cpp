@@ -14,7 +14,7 @@ XXMLRecord::XXMLRecord() = default;
 XXMLRecord::~XXMLRecord()
 {
     this->data_record.reset();
-    std::vector<XXMLField*> old = std::move(this->fields);
+    Fields old = std::move(this->fields);
     this->fields.clear();
     for (XXMLField* field : old)
         delete field;

@@ -60,19 +60,20 @@ public:
     XDataRecord* GetDataRecord();
 
     // The fields in name order, for the store's own loops.
-    const std::vector<XXMLField*>& GetFields() const { return this->fields; }
+    using Fields = std::vector<XXMLField*, block_pool::Allocator<XXMLField*>>;
+    const Fields& GetFields() const { return this->fields; }
 
 private:
     // The names the fields are stored under, in byte order. Adding at the
     // end moves no name, so the fields may point at them.
     using Keys = std::deque<std::string>;
 
-    // Makes the record's keys its own, with the name inserted at the
-    // place, and points the fields at them.
+    // Puts the name among the keys at the place. Keys shared with another
+    // record are copied first, and the fields pointed at the copies.
     void InsertKey(size_t at, std::string name);
 
-    std::shared_ptr<Keys> keys;     // null while the record has no field
-    std::vector<XXMLField*> fields; // owned; the field of each key
-    size_t walk = kNoField;         // the walking position; kNoField past the end
+    std::shared_ptr<Keys> keys; // null while the record has no field
+    Fields fields;              // owned; the field of each key
+    size_t walk = kNoField;     // the walking position; kNoField past the end
     std::unique_ptr<XDataRecord> data_record;
 };
