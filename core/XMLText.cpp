@@ -242,12 +242,21 @@ bool QueryItems::Next(std::string& item)
 {
     if (!this->left)
         return false;
-    size_t end = this->rest.find(this->separator);
-    this->left = end != std::string_view::npos;
-    std::string_view token = this->rest.substr(0, end);
-    this->rest = this->left ? this->rest.substr(end + 1) : std::string_view();
-    item.assign(token.data(), token.size());
-    DecodeInPlace(item);
+    // One pass finds the token's end and tells whether it needs decoding.
+    const char* begin = this->rest.data();
+    const char* end = begin + this->rest.size();
+    const char* c = begin;
+    unsigned char any = 0;
+    bool escaped = false;
+    for (; c != end && *c != this->separator; ++c) {
+        any |= static_cast<unsigned char>(*c);
+        escaped |= *c == '%';
+    }
+    item.assign(begin, static_cast<size_t>(c - begin));
+    this->left = c != end;
+    this->rest = this->left ? std::string_view(c + 1, static_cast<size_t>(end - c - 1)) : std::string_view();
+    if (any >= 0x80 || escaped)
+        DecodeInPlace(item);
     return true;
 }
 

@@ -22,12 +22,15 @@
 
 namespace {
 
-// A field a table's values are listed for: its name in UTF-8 (the order
-// of the values) and in store bytes, and whether the table keeps it.
+// A field a table's values are listed for: its name in store bytes and in
+// UTF-8 (the order of the values; kept apart only where they differ), and
+// whether the table keeps it.
 struct ValueField {
-    std::string utf8;
     std::string name;
+    std::string utf8_if_other;
     bool kept;
+
+    const std::string& Utf8() const { return this->utf8_if_other.empty() ? this->name : this->utf8_if_other; }
 };
 
 const char* const kNameSheet = "\\Default\\get_database_name.xsl";
@@ -44,17 +47,24 @@ const char* const kDataSetsSheet = "\\Default\\get_table_datasets.xsl";
 void FillRecords(XXMLTable& table, const std::vector<ValueField>& fields, std::string_view group)
 {
     XXMLRecordSet& records = *table.GetRecordSet();
-    const auto& kept = table.GetTemplateRecord()->GetFields();
+    const XXMLRecord& kept = *table.GetTemplateRecord();
     // Where each listed value goes among the template's fields (name
     // order); none for a field the table does not keep.
     std::vector<std::string*> slots(fields.size(), nullptr);
-    std::vector<std::string> values(kept.GetCount());
+    std::vector<std::string> values(kept.GetFieldCount());
+    // Both mostly stand in the same order: each is first looked for after
+    // the one before.
+    size_t next = 0;
     for (size_t k = 0; k < fields.size(); ++k) {
         if (!fields[k].kept)
             continue;
-        auto found = kept.Find(fields[k].name);
-        if (found != kept.end())
-            slots[k] = &values[static_cast<size_t>(std::distance(kept.begin(), found))];
+        size_t at = next < kept.GetFieldCount() && kept.GetFieldKey(next) == fields[k].name
+                        ? next
+                        : kept.FieldIndex(fields[k].name);
+        if (at != XXMLRecord::kNoField) {
+            slots[k] = &values[at];
+            next = at + 1;
+        }
     }
     size_t step = std::max<size_t>(fields.size(), 1);
     QueryItems tokens(group, ';');
@@ -215,12 +225,18 @@ void XXMLDatabase::LoadTable(const std::string& table_name, const std::string& i
             else
                 ReportUnkeptField(field_name, table_name, "its values are not read");
             ascending = ascending && (value_fields.empty() || value_fields.back().name < field_name);
-            value_fields.push_back({Utf8FromStoreBytes(field_name), std::move(field_name), kept});
+            // Only a name with bytes above 127 reads otherwise in UTF-8.
+            std::string utf8;
+            if (std::any_of(field_name.begin(), field_name.end(), [](char c) { return (c & 0x80) != 0; }))
+                utf8 = Utf8FromStoreBytes(field_name);
+            if (utf8 == field_name)
+                utf8.clear();
+            value_fields.push_back({std::move(field_name), std::move(utf8), kept});
         }
     }
     // The sheets give each record's values in the byte order of the names
     // in the file, which is UTF-8.
-    auto by_utf8 = [](const ValueField& a, const ValueField& b) { return a.utf8 < b.utf8; };
+    auto by_utf8 = [](const ValueField& a, const ValueField& b) { return a.Utf8() < b.Utf8(); };
     // Files list them in that order already.
     if (!std::is_sorted(value_fields.begin(), value_fields.end(), by_utf8))
         std::sort(value_fields.begin(), value_fields.end(), by_utf8);

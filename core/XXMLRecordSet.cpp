@@ -9,6 +9,7 @@ XXMLRecordSet::XXMLRecordSet(XXMLRecord* x_owner) : owner(x_owner) {}
 XXMLRecordSet::~XXMLRecordSet()
 {
     this->data_set.reset();
+    Clear();
 }
 
 void XXMLRecordSet::Hook() {}
@@ -26,7 +27,7 @@ bool XXMLRecordSet::Eof() const
 
 XXMLRecord* XXMLRecordSet::Current() const
 {
-    return this->records.Peek(this->cursor);
+    return GetRecord(this->cursor);
 }
 
 void XXMLRecordSet::Append()
@@ -40,15 +41,23 @@ void XXMLRecordSet::AppendWithValues(std::string* values)
         return;
     int32_t index = GetCount();
     std::unique_ptr<XXMLRecord> record(this->owner->CloneWithValues(values));
-    if (!this->records.AddLast(index, record.get()))
+    // Without room the record is not appended and the cursor stays.
+    try {
+        this->records.push_back(record.get());
+    } catch (...) {
         return;
+    }
     record.release();
     this->cursor = index;
 }
 
 void XXMLRecordSet::Clear()
 {
-    this->records.Clear();
+    // Taken out first, so a destructor that reaches back finds none.
+    Records old = std::move(this->records);
+    this->records.clear();
+    for (XXMLRecord* record : old)
+        delete record;
 }
 
 XDataSet* XXMLRecordSet::GetDataSet()

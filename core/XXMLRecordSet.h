@@ -3,12 +3,13 @@
 // template); without an owner nothing can be appended.
 #pragma once
 
-#include "core/ObjectMap.h"
+#include "core/BlockPool.h"
 #include "core/XObject.h"
 
 #include <cstdint>
 #include <memory>
 #include <string>
+#include <vector>
 
 class XDataSet;
 class XXMLRecord;
@@ -36,16 +37,20 @@ public:
     void AppendWithValues(std::string* values);
     // Deletes every record; the cursor keeps its value.
     void Clear();
-    int32_t GetCount() const { return static_cast<int32_t>(this->records.GetCount()); }
+    int32_t GetCount() const { return static_cast<int32_t>(this->records.size()); }
     // The record stored under the index, or null.
-    XXMLRecord* GetRecord(int32_t index) const { return this->records.Peek(index); }
+    XXMLRecord* GetRecord(int32_t index) const
+    {
+        return index >= 0 && index < GetCount() ? this->records[static_cast<size_t>(index)] : nullptr;
+    }
 
     // The record set's client wrapper; the same one for its life.
     XDataSet* GetDataSet();
 
 private:
     XXMLRecord* owner; // not owned: the table's template record
-    ObjectMap<int32_t, XXMLRecord, true> records{true};
+    using Records = std::vector<XXMLRecord*, block_pool::Allocator<XXMLRecord*>>;
+    Records records; // owned, by index
     int32_t cursor = -1;
     std::unique_ptr<XDataSet> data_set;
 };

@@ -35,6 +35,7 @@ void XXMLTable::Prepare()
     if (this->record_set)
         this->record_set.reset();
     this->template_record = std::make_unique<XXMLRecord>();
+    this->template_record->ReserveFields(this->structure.GetCount());
     for (const auto& [key, entry] : this->structure)
         this->template_record->AddField(entry.object->GetName(), std::string(), entry.object->GetType());
     this->record_set = std::make_unique<XXMLRecordSet>(this->template_record.get());
@@ -59,9 +60,9 @@ std::string XXMLTable::WriteStructure() const
     if (!this->template_record)
         return {};
     std::string text = "<Structure Name=\"" + EscapeAttribute(this->name + "Structure") + "\">\n";
-    for (const auto& [key, entry] : this->template_record->GetFields()) {
-        text += "<Field Name=\"" + EscapeAttribute(entry.object->GetName()) + "\" Type=\"" +
-                EscapeAttribute(FieldTypeText(entry.object->GetType())) + "\"/>\n";
+    for (const XXMLField* field : this->template_record->GetFields()) {
+        text += "<Field Name=\"" + EscapeAttribute(field->GetName()) + "\" Type=\"" +
+                EscapeAttribute(FieldTypeText(field->GetType())) + "\"/>\n";
     }
     text += "</Structure>\n";
     return text;

@@ -19,10 +19,12 @@
 #include <libxslt/xsltutils.h>
 
 #include <algorithm>
+#include <array>
 #include <cerrno>
 #include <climits>
 #include <cstdio>
 #include <cstring>
+#include <list>
 #include <map>
 #include <set>
 #include <string>
@@ -50,20 +52,27 @@ void DropMessage(void*, const char*, ...) {}
 // plain XSLT path for when they are missing, which gives the same text.
 const xmlChar* const kQueryNamespace = reinterpret_cast<const xmlChar*>("urn:quellmark:store-query");
 
+// The bytes an escape stops at: the end of the text and the three escaped.
+constexpr std::array<bool, 256> kEscapeStops = [] {
+    std::array<bool, 256> stops{};
+    stops['\0'] = stops['%'] = stops[';'] = stops['|'] = true;
+    return stops;
+}();
+
 // "%", ";" and "|" as "%25", "%3B" and "%7C": the query outputs' escape.
+// Values are short: a look-up per byte costs less than a library scan.
 void AppendEscaped(std::string& out, const char* text)
 {
-    for (const char* c = text; *c != '\0';) {
-        size_t plain = std::strcspn(c, "%;|");
-        out.append(c, plain);
-        c += plain;
-        switch (*c) {
-        case '%': out += "%25"; break;
-        case ';': out += "%3B"; break;
-        case '|': out += "%7C"; break;
-        default: continue;
-        }
-        ++c;
+    const char* plain = text;
+    for (const char* c = text;; ++c) {
+        const char ch = *c;
+        if (!kEscapeStops[static_cast<unsigned char>(ch)])
+            continue;
+        out.append(plain, static_cast<size_t>(c - plain));
+        if (ch == '\0')
+            return;
+        out += ch == '%' ? "%25" : ch == ';' ? "%3B" : "%7C";
+        plain = c + 1;
     }
 }
 
@@ -91,7 +100,7 @@ void EscapeFunction(xmlXPathParserContextPtr ctxt, int nargs)
 }
 
 // True when the attribute's name as XPath's name() gives it is the name.
-bool HasName(xmlAttrPtr attribute, const std::string& name)
+bool HasName(xmlAttrPtr attribute, std::string_view name)
 {
     std::string_view local = reinterpret_cast<const char*>(attribute->name);
     if (attribute->ns == nullptr || attribute->ns->prefix == nullptr)
@@ -166,18 +175,29 @@ std::vector<xmlNodePtr> StructureFields(xmlNodePtr table)
 }
 
 // The Name attributes of the fields (the empty name where there is none),
-// each once, in byte order.
-std::vector<std::string> FieldNames(const std::vector<xmlNodePtr>& fields)
+// each once, in byte order: views of the document's text, or of a text in
+// kept for a value the parser left in several nodes.
+std::vector<std::string_view> FieldNames(const std::vector<xmlNodePtr>& fields, std::list<std::string>& kept)
 {
-    std::vector<std::string> names;
+    std::vector<std::string_view> names;
+    names.reserve(fields.size());
     for (xmlNodePtr field : fields) {
-        std::string text;
-        if (xmlAttrPtr name = PlainAttribute(field, "Name"))
-            AppendValue(text, name, false);
+        std::string_view text;
+        if (xmlAttrPtr name = PlainAttribute(field, "Name")) {
+            xmlNodePtr node = name->children;
+            if (node != nullptr && node->next == nullptr && node->type == XML_TEXT_NODE && node->content != nullptr) {
+                text = reinterpret_cast<const char*>(node->content);
+            } else {
+                AppendValue(kept.emplace_back(), name, false);
+                text = kept.back();
+            }
+        }
         if (std::find(names.begin(), names.end(), text) == names.end())
-            names.push_back(std::move(text));
+            names.push_back(text);
     }
-    std::sort(names.begin(), names.end());
+    // Files list their fields in that order already.
+    if (!std::is_sorted(names.begin(), names.end()))
+        std::sort(names.begin(), names.end());
     return names;
 }
 
@@ -190,9 +210,25 @@ void AppendStructure(std::string& out, xmlNodePtr table)
         if (!first)
             out += ';';
         first = false;
-        AppendAttribute(out, field, "Name");
+        // Both in one walk over the attributes, the first of each name in
+        // no namespace, as "@Name" and "@Type" select (the documents have
+        // no document type, so no default attributes).
+        xmlAttrPtr name = nullptr;
+        xmlAttrPtr type = nullptr;
+        for (xmlAttrPtr attribute = field->properties; attribute != nullptr; attribute = attribute->next) {
+            if (attribute->ns != nullptr)
+                continue;
+            const char* local = reinterpret_cast<const char*>(attribute->name);
+            if (name == nullptr && std::strcmp(local, "Name") == 0)
+                name = attribute;
+            else if (type == nullptr && std::strcmp(local, "Type") == 0)
+                type = attribute;
+        }
+        if (name != nullptr)
+            AppendValue(out, name);
         out += ';';
-        AppendAttribute(out, field, "Type");
+        if (type != nullptr)
+            AppendValue(out, type);
     }
 }
 
@@ -206,7 +242,8 @@ void AppendGroup(std::string& out, xmlNodePtr table)
 {
     std::vector<xmlNodePtr> fields = StructureFields(table);
     std::vector<xmlNodePtr> records = Children(table, "Record");
-    std::vector<std::string> names = FieldNames(fields);
+    std::list<std::string> kept;
+    std::vector<std::string_view> names = FieldNames(fields, kept);
     size_t counted = names.size();
     size_t start = out.size();
     if (counted == 0 && !records.empty())
@@ -217,7 +254,7 @@ void AppendGroup(std::string& out, xmlNodePtr table)
         // first looked for after the attribute of the one before. Names
         // are unique within an element, so that finds the one there is.
         xmlAttrPtr next = record->properties;
-        for (const std::string& name : names) {
+        for (std::string_view name : names) {
             if (!first)
                 out += ';';
             first = false;

@@ -125,8 +125,8 @@ std::string Describe(XDatabase& database)
                 XXMLRecord* record = set->GetRecord(i);
                 out += " {";
                 bool first = true;
-                for (const auto& [key, entry] : record->GetFields()) {
-                    out += (first ? "" : "|") + Visible(entry.object->GetValue());
+                for (const XXMLField* field : record->GetFields()) {
+                    out += (first ? "" : "|") + Visible(field->GetValue());
                     first = false;
                 }
                 out += "}";

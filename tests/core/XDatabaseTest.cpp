@@ -222,6 +222,70 @@ TEST(XXMLModel, WalkPastTheEndEnds)
     EXPECT_EQ(set.Current(), set.GetRecord(3));
 }
 
+// The records of a table share their field names with its template: a
+// change to one record (value, name, type, a field added) leaves the
+// template and the other records as they were, and a field added keeps
+// the record's walk on the field it stood on.
+TEST(XXMLModel, RecordsOfOneTableStaySeparate)
+{
+    struct Case {
+        const char* name;
+        void (*change)(XXMLRecord& record);
+        // The changed record's fields as "name=value:type", in name order.
+        const char* changed;
+    };
+    const Case cases[] = {
+        {"value", [](XXMLRecord& r) { r.FieldByName("Beta")->SetValue("v"); }, "Alpha=:6 Beta=v:6 Gamma=:5"},
+        {"name", [](XXMLRecord& r) { r.FieldByName("Beta")->SetName("Renamed"); }, "Alpha=:6 Renamed=:6 Gamma=:5"},
+        {"type", [](XXMLRecord& r) { r.FieldByName("Alpha")->SetType(1); }, "Alpha=:1 Beta=:6 Gamma=:5"},
+        {"field added in the middle", [](XXMLRecord& r) { EXPECT_TRUE(r.AddField("Ant", "a", 2)); },
+         "Alpha=:6 Ant=a:2 Beta=:6 Gamma=:5"},
+        {"field added at the end", [](XXMLRecord& r) { EXPECT_TRUE(r.AddField("Zeta", "z", 3)); },
+         "Alpha=:6 Beta=:6 Gamma=:5 Zeta=z:3"},
+        {"name taken", [](XXMLRecord& r) { EXPECT_FALSE(r.AddField("Beta", "b", 1)); }, "Alpha=:6 Beta=:6 Gamma=:5"},
+    };
+    auto fields = [](XXMLRecord* record) {
+        std::string out;
+        for (XXMLField* field = record->NextField(true); field != nullptr; field = record->NextField(false))
+            out += (out.empty() ? "" : " ") + field->GetName() + "=" + field->GetValue() + ":" +
+                   std::to_string(field->GetType());
+        return out;
+    };
+    const std::string untouched = "Alpha=:6 Beta=:6 Gamma=:5";
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        auto table = std::make_unique<XXMLTable>();
+        table->AddField("Gamma")->SetType(5);
+        table->AddField("Alpha");
+        table->AddField("Beta");
+        table->Prepare();
+        XXMLRecordSet& set = *table->GetRecordSet();
+        for (int i = 0; i < 3; ++i)
+            set.Append();
+        XXMLRecord& changed = *set.GetRecord(1);
+        XDataField* beta = changed.FieldByName("Beta")->GetDataField();
+        changed.NextField(true);
+        changed.NextField(false);
+        c.change(changed);
+        // The walk is still on Beta (or on what it was renamed to).
+        XXMLField* next = changed.NextField(false);
+        EXPECT_EQ(next != nullptr ? next->GetName() : "", "Gamma");
+        EXPECT_EQ(fields(&changed), c.changed);
+        EXPECT_EQ(beta->GetName(), c.name == std::string("name") ? "Renamed" : "Beta");
+        EXPECT_EQ(fields(set.GetRecord(0)), untouched);
+        EXPECT_EQ(fields(set.GetRecord(2)), untouched);
+        EXPECT_EQ(fields(table->GetTemplateRecord()), untouched);
+        // A record appended after the change is a copy of the template.
+        set.Append();
+        EXPECT_EQ(fields(set.GetRecord(3)), untouched);
+        // A copy of the changed record has its names, values and types, and
+        // keeps them when the table goes first.
+        std::unique_ptr<XXMLRecord> copy(changed.Clone());
+        table.reset();
+        EXPECT_EQ(fields(copy.get()), c.changed);
+    }
+}
+
 TEST(XXMLModel, DatabaseTablesAndNames)
 {
     XXMLDatabase db;

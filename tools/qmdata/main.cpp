@@ -117,15 +117,14 @@ Json DumpJson(XDatabase& db)
     for (XXMLTable* table = store->NextTable(true); table != nullptr; table = store->NextTable(false)) {
         Json fields = Json::array();
         if (XXMLRecord* templates = table->GetTemplateRecord())
-            for (const auto& [key, entry] : templates->GetFields())
-                fields.push_back(
-                    {{"name", Text(entry.object->GetName())}, {"type", FieldTypeText(entry.object->GetType())}});
+            for (const XXMLField* field : templates->GetFields())
+                fields.push_back({{"name", Text(field->GetName())}, {"type", FieldTypeText(field->GetType())}});
         Json records = Json::array();
         if (XXMLRecordSet* set = table->GetRecordSet()) {
             for (int32_t i = 0; i < set->GetCount(); ++i) {
                 Json values = Json::array();
-                for (const auto& [key, entry] : set->GetRecord(i)->GetFields())
-                    values.push_back(Text(entry.object->GetValue()));
+                for (const XXMLField* field : set->GetRecord(i)->GetFields())
+                    values.push_back(Text(field->GetValue()));
                 records.push_back(std::move(values));
             }
         }
