@@ -291,6 +291,9 @@ bool RuleBoard::GravityStep(int32_t cell)
 bool RuleBoard::MoveStep(int32_t cell, int32_t direction)
 {
     const RuleCell& s = Peek(cell);
+    // A cell that is not ready neither puts out, pushes nor moves.
+    if (!s.ready)
+        return false;
     int32_t nx = s.x, ny = s.y;
     StepInDirection(direction, nx, ny);
     int32_t neighbour = CellIndexAt(nx, ny);
