@@ -176,6 +176,8 @@ void GameBoard::SetEnabled(bool x_enabled)
     this->synced.reset();
     for (GameCell* cell : this->cells)
         cell->SetEnabled(x_enabled);
+    // All of them are synced next.
+    this->disturbed.clear();
     XScrollBox::SetEnabled(x_enabled);
 }
 
@@ -248,6 +250,7 @@ void GameBoard::DeleteCells()
         delete cell;
     }
     this->cells.clear();
+    this->disturbed.clear();
     this->alone.reset();
     this->rules.Clear(std::max(TheLevel().width, 1), std::max(TheLevel().height, 1));
     this->rules.SetIndicatorPresent(false);
@@ -337,9 +340,31 @@ void GameBoard::SyncCells()
     const Synced now{this->rules.GetChangeCount(), GetZOrder(), IsEnabled(), this->cells.size()};
     if (this->synced.has_value() && *this->synced == now)
         return;
-    for (GameCell* cell : this->cells)
-        cell->Sync();
+    const bool all = !this->synced.has_value() || this->synced->z_order != now.z_order ||
+                     this->synced->enabled != now.enabled || this->synced->cell_count != now.cell_count;
     this->synced = now;
+    std::vector<int32_t> indices;
+    this->rules.TakeChangedCells(indices);
+    if (all) {
+        this->disturbed.clear();
+        for (GameCell* cell : this->cells)
+            cell->Sync();
+        return;
+    }
+    // Every other cell shows its rule cell already. In index order, as
+    // syncing them all would: equal z-orders stack in the order they came.
+    indices.insert(indices.end(), this->disturbed.begin(), this->disturbed.end());
+    this->disturbed.clear();
+    std::sort(indices.begin(), indices.end());
+    indices.erase(std::unique(indices.begin(), indices.end()), indices.end());
+    for (int32_t index : indices)
+        if (GameCell* cell = CellOfIndex(index))
+            cell->Sync();
+}
+
+void GameBoard::NoteCellDisturbed(int32_t index)
+{
+    this->disturbed.push_back(index);
 }
 
 void GameBoard::GameStep()

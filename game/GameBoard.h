@@ -92,8 +92,12 @@ public:
     void StartLevel();
     // One game step (the passes, the highlight, the repaint).
     void GameStep();
-    // Brings every cell control to its rule cell's state.
+    // Brings every cell control to its rule cell's state: the cells whose
+    // rule cells changed, and those moved or switched from outside, when
+    // the board's order, enabled state and cells are as they were; else all.
     void SyncCells();
+    // The cell's control was moved or switched other than by its Sync.
+    void NoteCellDisturbed(int32_t index);
 
 private:
     class Presenter;
@@ -107,7 +111,9 @@ private:
     std::vector<GameCell*> cells; // by rule index, owned
     std::unique_ptr<Presenter> presenter;
     int32_t rule_timer = 0; // framework timer id, 0 = none
-    // What the cells were last brought up to.
+    // What the cells were last brought up to; the cells moved or switched
+    // from outside since.
+    std::vector<int32_t> disturbed;
     struct Synced {
         uint64_t changes;
         int z_order;

@@ -436,11 +436,44 @@ void GameCell::PlaceAt(int x_left, int x_top, int x_z_order, bool sliding)
         SetZOrder(x_z_order);
 }
 
+void GameCell::SetLeft(int x_left)
+{
+    XGraphButton::SetLeft(x_left);
+    NoteDisturbed();
+}
+
+void GameCell::SetTop(int x_top)
+{
+    XGraphButton::SetTop(x_top);
+    NoteDisturbed();
+}
+
+void GameCell::SetEnabled(bool x_enabled)
+{
+    XGraphButton::SetEnabled(x_enabled);
+    NoteDisturbed();
+}
+
+void GameCell::SetZOrder(int x_z_order)
+{
+    XGraphButton::SetZOrder(x_z_order);
+    NoteDisturbed();
+}
+
+void GameCell::NoteDisturbed()
+{
+    if (this->placing || this->disturbed || !this->placed.has_value() || this->board == nullptr)
+        return;
+    this->disturbed = true;
+    this->board->NoteCellDisturbed(this->index);
+}
+
 void GameCell::Sync()
 {
     const RuleCell* rule = Rule();
     if (rule == nullptr)
         return;
+    this->disturbed = false;
     if (rule->kind != this->shown_kind || rule->param != this->shown_param)
         ShowPicture(rule->kind, rule->param);
     std::string_view animation = rule->animation;
@@ -477,6 +510,7 @@ GameCell::Placement GameCell::ReadPlacement(const RuleCell& rule) const
 
 void GameCell::Place(const RuleCell& rule, Placement read)
 {
+    this->placing = true;
     CellPosition square(static_cast<uint32_t>(rule.x), static_cast<uint32_t>(rule.y));
     int x_left = static_cast<int>(square.ScreenX());
     int x_top = static_cast<int>(square.ScreenY());
@@ -510,6 +544,7 @@ void GameCell::Place(const RuleCell& rule, Placement read)
     read.z_order = GetZOrder();
     read.enabled = IsEnabled();
     this->placed = read;
+    this->placing = false;
 }
 
 bool GameCell::IsAnotherCellSelected(uint32_t x, uint32_t y)

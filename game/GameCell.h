@@ -44,6 +44,11 @@ public:
     void OnMouseDown() override;
     void OnMouseMove() override;
     void OnMouseUp() override;
+    // Moved or switched other than by Sync: the board syncs the cell again.
+    void SetLeft(int x_left) override;
+    void SetTop(int x_top) override;
+    void SetEnabled(bool x_enabled) override;
+    void SetZOrder(int x_z_order) override;
 
     // The rule cell's piece; the setters go through the rules (flags, kind
     // maps) and the picture follows at once.
@@ -122,6 +127,7 @@ private:
     void ShowPicture(int32_t kind, int32_t param);
     void ShowAnimation(const std::string& x_name, int32_t kind);
     void PlaceAt(int x_left, int x_top, int x_z_order, bool sliding);
+    void NoteDisturbed();
     void ButtonPoint(int kind, int& x, int& y) const;
 
     GameBoard* board = nullptr; // the owner
@@ -135,6 +141,8 @@ private:
     std::string shown_animation;
     // Moved while sliding: the hit rectangle still lies where the slide began.
     bool layout_stale = false;
+    bool placing = false;   // within Place
+    bool disturbed = false; // told to the board, not synced since
     // What the last placement read (square, slide, board) and left behind
     // (the control's place, order and enabled state).
     struct Placement {

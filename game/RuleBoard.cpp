@@ -47,9 +47,19 @@ int32_t RuleBoard::AddCell(int32_t x, int32_t y)
     cell.x = x;
     cell.y = y;
     this->cells.push_back(cell);
+    this->listed.push_back(0);
     this->grid[x][y] = static_cast<int32_t>(this->cells.size());
     Occupy(x, y);
+    NoteChanged(this->grid[x][y] - 1);
     return this->grid[x][y] - 1;
+}
+
+void RuleBoard::TakeChangedCells(std::vector<int32_t>& taken)
+{
+    taken.clear();
+    taken.swap(this->changed_cells);
+    for (int32_t index : taken)
+        this->listed[static_cast<size_t>(index)] = 0;
 }
 
 int32_t RuleBoard::CellIndexAt(int32_t x, int32_t y) const
@@ -69,6 +79,12 @@ const RuleCell* RuleBoard::CellAt(int32_t x, int32_t y) const
 {
     int32_t index = CellIndexAt(x, y);
     return index < 0 ? nullptr : &Cell(index);
+}
+
+const RuleCell* RuleBoard::PeekAt(int32_t x, int32_t y)
+{
+    int32_t index = CellIndexAt(x, y);
+    return index < 0 ? nullptr : &Peek(index);
 }
 
 std::map<int32_t, int32_t>* RuleBoard::MapOf(KindMap map)
@@ -139,7 +155,7 @@ void RuleBoard::FillDiamondIndicator()
     Touch();
     for (int32_t x = 0; x < this->size_x; ++x)
         for (int32_t y = 0; y < this->size_y; ++y) {
-            const RuleCell* cell = CellAt(x, y);
+            const RuleCell* cell = PeekAt(x, y);
             if (cell != nullptr && cell->kind == Diamond)
                 this->delivered.emplace(cell->param, false);
         }
@@ -265,54 +281,58 @@ void RuleBoard::GravitySweep(int32_t sweep_width, int32_t sweep_height)
 
 bool RuleBoard::GravityStep(int32_t cell)
 {
-    if (cell < 0 || !Cell(cell).falls)
+    if (cell < 0 || !Peek(cell).falls)
         return false;
-    if (Cell(cell).frames_left == 0)
-        Cell(cell).state = MoveState::Falling;
+    if (Peek(cell).frames_left == 0)
+        SetMoveState(cell, MoveState::Falling);
     return MoveStep(cell, DirDown);
 }
 
 bool RuleBoard::MoveStep(int32_t cell, int32_t direction)
 {
-    RuleCell& s = Cell(cell);
+    const RuleCell& s = Peek(cell);
+    // A cell that is not ready neither puts out, pushes nor moves.
+    if (!s.ready)
+        return false;
     int32_t nx = s.x, ny = s.y;
     StepInDirection(direction, nx, ny);
     int32_t neighbour = CellIndexAt(nx, ny);
     if (s.kind == Bubble && s.ready) {
         // Only a resting fire is put out; one still sliding blocks the bubble.
-        if (neighbour >= 0 && Cell(neighbour).kind == Fire && Cell(neighbour).ready)
+        if (neighbour >= 0 && Peek(neighbour).kind == Fire && Peek(neighbour).ready)
             PutOutFire(cell, neighbour);
-    } else if (s.ready && s.kind != Fly && neighbour >= 0 && Cell(neighbour).kind == Bubble) {
+    } else if (s.ready && s.kind != Fly && neighbour >= 0 && Peek(neighbour).kind == Bubble) {
         // A pushed bubble moves first; a bubble never pushes a bubble.
-        s.state = MoveState::Moved;
-        Cell(neighbour).state = MoveState::Moved;
+        SetMoveState(cell, MoveState::Moved);
+        SetMoveState(neighbour, MoveState::Moved);
         MoveStep(neighbour, direction);
     }
     // Movable and ready are tested before CanMove: a refusal would reset the
     // state of a sliding cell and break its fall chain.
     if (!s.movable || !s.ready || !CanMove(cell, direction))
         return false;
-    s.direction = direction;
-    s.ready = false;
-    s.frames_left = kSlidePixels;
+    RuleCell& mover = Cell(cell);
+    mover.direction = direction;
+    mover.ready = false;
+    mover.frames_left = kSlidePixels;
     BeginMove(cell);
     return true;
 }
 
 bool RuleBoard::CanMove(int32_t cell, int32_t direction)
 {
-    RuleCell& s = Cell(cell);
+    const RuleCell& s = Peek(cell);
     int32_t tx = s.x, ty = s.y;
     if (direction >= DirLeft && direction <= DirDown)
         StepInDirection(direction, tx, ty);
-    const RuleCell* target = CellAt(tx, ty);
-    const RuleCell* own = CellAt(s.x, s.y);
+    const RuleCell* target = PeekAt(tx, ty);
+    const RuleCell* own = PeekAt(s.x, s.y);
     bool refused = target == nullptr || (!target->enterable && target->entering_direction != direction) ||
                    own == nullptr || !own->movable || !own->ready ||
                    // A cell whose timer drives a teleport stays on its square.
                    own->marked || (own->state == MoveState::Moved && direction == DirUp);
     if (refused)
-        s.state = MoveState::Idle;
+        SetMoveState(cell, MoveState::Idle);
     return !refused;
 }
 
@@ -378,7 +398,7 @@ void RuleBoard::FinishMove(int32_t cell)
 
 void RuleBoard::OnTimer(int32_t cell)
 {
-    if (Cell(cell).marked)
+    if (Peek(cell).marked)
         AnimationTick(cell);
     else
         SlideTick(cell);
@@ -491,9 +511,9 @@ void RuleBoard::CompleteTeleport(int32_t source)
 void RuleBoard::StartSphereCollapse()
 {
     for (const auto& [key, sphere] : this->sphere_map) {
-        RuleCell& c = Cell(sphere);
-        if (!c.marked || !c.ready)
+        if (!Peek(sphere).marked || !Peek(sphere).ready)
             continue;
+        RuleCell& c = Cell(sphere);
         c.frames_left = kCollapseFrames;
         c.ready = false;
         StartTimer(sphere, kVanishPeriod);
@@ -503,7 +523,7 @@ void RuleBoard::StartSphereCollapse()
 
 void RuleBoard::PlayDiamondComplete(int32_t diamond, int32_t colour)
 {
-    if (Cell(diamond).animation.empty())
+    if (Peek(diamond).animation.empty())
         Animate(diamond, "Complete\\" + std::to_string(colour));
 }
 
@@ -520,7 +540,7 @@ void RuleBoard::SphereMatchPass()
 void RuleBoard::RemoveCollapsedSpheres()
 {
     for (auto entry = this->sphere_map.begin(); entry != this->sphere_map.end();) {
-        if (Cell(entry->second).collapsed) {
+        if (Peek(entry->second).collapsed) {
             SetKind(entry->second, Fly);
             entry = this->sphere_map.erase(entry);
         } else {
@@ -531,7 +551,7 @@ void RuleBoard::RemoveCollapsedSpheres()
 
 bool RuleBoard::MatchNeighbours(int32_t sphere)
 {
-    const RuleCell& s = Cell(sphere);
+    const RuleCell& s = Peek(sphere);
     if (!s.ready)
         return false;
     int32_t x = s.x, y = s.y;
@@ -545,14 +565,13 @@ bool RuleBoard::TestSpherePair(int32_t a, int32_t b)
 {
     if (a < 0 || b < 0 || a == b)
         return false;
-    RuleCell& first = Cell(a);
-    RuleCell& second = Cell(b);
-    if (!second.ready || second.kind != Sphere || second.param != first.param)
+    const RuleCell& second = Peek(b);
+    if (!second.ready || second.kind != Sphere || second.param != Peek(a).param)
         return false;
     Sound("Ball\\track.ogg");
     AddScore(kSpherePoints);
-    first.marked = true;
-    second.marked = true;
+    Cell(a).marked = true;
+    Cell(b).marked = true;
     return true;
 }
 
@@ -564,16 +583,16 @@ void RuleBoard::StoneFirePass()
 
 void RuleBoard::StoneFireStep(int32_t cell)
 {
-    RuleCell& s = Cell(cell);
-    const RuleCell* below = CellAt(s.x, s.y + 1);
+    const RuleCell& s = Peek(cell);
+    const RuleCell* below = PeekAt(s.x, s.y + 1);
     if (below != nullptr && below->kind == Fire && s.kind == Stone && s.ready) {
         Sound("Stone\\track.ogg");
         StartVanish(cell, kCollapseFrames, "Collapse\\" + std::to_string(s.param));
     }
-    const RuleCell* below_left = CellAt(s.x - 1, s.y + 1);
+    const RuleCell* below_left = PeekAt(s.x - 1, s.y + 1);
     if (below_left != nullptr && below_left->kind == Fly)
         MoveStep(cell, DirLeft);
-    const RuleCell* below_right = CellAt(s.x + 1, s.y + 1);
+    const RuleCell* below_right = PeekAt(s.x + 1, s.y + 1);
     if (below_right != nullptr && below_right->kind == Fly)
         MoveStep(cell, DirRight);
 }
@@ -586,23 +605,24 @@ void RuleBoard::TeleportPass()
 
 void RuleBoard::TryTeleport(int32_t source)
 {
-    RuleCell& s = Cell(source);
-    if (s.kind != TeleportSource || s.linked_destination < 0)
+    const RuleCell& source_cell = Peek(source);
+    const int32_t destination = source_cell.linked_destination;
+    if (source_cell.kind != TeleportSource || destination < 0)
         return;
-    RuleCell& d = Cell(s.linked_destination);
-    const RuleCell* above_destination = CellAt(d.x, d.y - 1);
-    int32_t above = CellIndexAt(s.x, s.y - 1);
+    const RuleCell& d = Peek(destination);
+    const RuleCell* above_destination = PeekAt(d.x, d.y - 1);
+    int32_t above = CellIndexAt(source_cell.x, source_cell.y - 1);
     if (above_destination == nullptr || !above_destination->enterable || above < 0)
         return;
-    RuleCell& a = Cell(above);
+    const RuleCell& a = Peek(above);
     if (a.kind == Fly || a.kind == Block || !a.ready)
         return;
-    s.frames_left = kTeleportFrames;
-    a.ready = false;
-    d.frames_left = kTeleportFrames;
-    d.marked = true;
-    StartTimer(s.linked_destination, kTeleportPeriod);
-    s.marked = true;
+    Cell(source).frames_left = kTeleportFrames;
+    Cell(above).ready = false;
+    Cell(destination).frames_left = kTeleportFrames;
+    Cell(destination).marked = true;
+    StartTimer(destination, kTeleportPeriod);
+    Cell(source).marked = true;
     StartTimer(source, kTeleportPeriod);
 }
 
@@ -614,7 +634,7 @@ void RuleBoard::CollectorPass()
 
 bool RuleBoard::CollectorStep(int32_t collector)
 {
-    const RuleCell& c = Cell(collector);
+    const RuleCell& c = Peek(collector);
     if (!c.ready)
         return false;
     return TakeDiamond(collector, CellIndexAt(c.x, c.y - 1));
@@ -624,10 +644,12 @@ bool RuleBoard::TakeDiamond(int32_t collector, int32_t diamond)
 {
     if (collector < 0 || diamond < 0 || collector == diamond)
         return false;
-    RuleCell& d = Cell(diamond);
-    if (!d.ready || d.kind != Diamond || d.param != Cell(collector).param)
+    const RuleCell& d = Peek(diamond);
+    if (!d.ready || d.kind != Diamond || d.param != Peek(collector).param)
         return false;
-    d.movable = false;
+    // A diamond taken before is frozen already.
+    if (d.movable)
+        Cell(diamond).movable = false;
     PlayDiamondComplete(diamond, d.param);
     if (this->has_indicator) {
         auto row = this->delivered.find(d.param);
@@ -647,10 +669,10 @@ bool RuleBoard::PlayerMove(int32_t x, int32_t y, int32_t direction)
     int32_t index = CellIndexAt(x, y);
     if (index < 0 || direction < DirLeft || direction > DirDown)
         return false;
-    RuleCell& cell = Cell(index);
+    const RuleCell& cell = Peek(index);
     if (!IsPlayerMovable(cell.kind) || !cell.ready || !cell.movable)
         return false;
-    cell.state = MoveState::Moved;
+    SetMoveState(index, MoveState::Moved);
     return MoveStep(index, direction);
 }
 

@@ -102,13 +102,20 @@ public:
     int32_t CellIndexAt(int32_t x, int32_t y) const;
     RuleCell* CellAt(int32_t x, int32_t y);
     const RuleCell* CellAt(int32_t x, int32_t y) const;
-    // A cell to change: the board is no longer known to be at rest.
+    // A cell to change: the board is no longer known to be at rest, and the
+    // cell is listed as changed.
     RuleCell& Cell(int32_t index)
     {
         Touch();
+        NoteChanged(index);
         return this->cells[static_cast<size_t>(index)];
     }
     const RuleCell& Cell(int32_t index) const { return this->cells[static_cast<size_t>(index)]; }
+    // The cells changed since the list was last taken, each once: every
+    // cell taken to change, and every new one. A change of the move state
+    // alone (a refused move, the gravity mark) lists no cell. The list
+    // starts again empty.
+    void TakeChangedCells(std::vector<int32_t>& taken);
 
     // Sets kind, flags and kind-map entry; an unlisted kind only sets ready.
     void SetKind(int32_t index, int32_t kind);
@@ -212,12 +219,35 @@ private:
     void Animate(int32_t cell, const std::string& name);
     void AddScore(int32_t points);
     void Touch() { ++this->changes; }
+    void NoteChanged(int32_t index)
+    {
+        uint8_t& flag = this->listed[static_cast<size_t>(index)];
+        if (flag == 0) {
+            flag = 1;
+            this->changed_cells.push_back(index);
+        }
+    }
+    // A cell the step reads: counted as a change like Cell, but not listed.
+    const RuleCell& Peek(int32_t index)
+    {
+        Touch();
+        return this->cells[static_cast<size_t>(index)];
+    }
+    const RuleCell* PeekAt(int32_t x, int32_t y);
+    // Sets the move state only, which lists no cell.
+    void SetMoveState(int32_t index, MoveState state)
+    {
+        Touch();
+        this->cells[static_cast<size_t>(index)].state = state;
+    }
     // The state the game step reads and writes, equal for both boards.
     bool SameStepState(const RuleBoard& other) const;
 
     int32_t size_x = 0;
     int32_t size_y = 0;
     std::vector<RuleCell> cells;
+    std::vector<int32_t> changed_cells;      // in the order they were first changed
+    std::vector<uint8_t> listed;             // by cell: 1 when in changed_cells
     int32_t grid[kGridSize][kGridSize] = {}; // [x][y], cell index + 1, 0 = none
     // Every cell lies in the first used_x columns and used_y rows.
     int32_t used_x = 0;

@@ -415,7 +415,7 @@ public:
     static bool AttachToOwner(XControl* control, XControl* x_owner);
     static bool DetachFromOwner(XControl* control);
     // Ignored when negative; marks the owner and re-sorts the control.
-    void SetZOrder(int z);
+    virtual void SetZOrder(int z);
     static void FindObject(XControl* container, std::string x_name);
     static XControl* GetFound() { return found_control; }
     static void SetTreeDepth(XControl* container, int depth);

@@ -14,17 +14,16 @@ void XControlNode::AddChild(XControlNode* child)
                                      [](int key, const Child& entry) { return key < entry.z_order; });
     this->children.insert(at, {z, child, child->control});
     child->parent = this;
+    child->entry_z_order = z;
 }
 
 void XControlNode::TakeChild(XControlNode* child)
 {
-    for (auto it = this->children.begin(); it != this->children.end(); ++it) {
-        if (it->node == child) {
-            this->children.erase(it);
-            child->parent = nullptr;
-            return;
-        }
-    }
+    const int at = Find(child);
+    if (at < 0)
+        return;
+    this->children.erase(this->children.begin() + at);
+    child->parent = nullptr;
 }
 
 void XControlNode::RemoveChild(XControlNode* child)
@@ -39,28 +38,51 @@ void XControlNode::RemoveChild(XControlNode* child)
 
 bool XControlNode::HoldsChild(const XControlNode* child) const
 {
-    for (const auto& entry : this->children)
-        if (entry.node == child)
-            return true;
-    return false;
+    return Find(child) >= 0;
 }
 
 int XControlNode::IndexOf(const XControlNode* child) const
 {
     if (child == nullptr || child->control == nullptr)
         return -1;
-    // Among the children of its z-order first; its entry keeps the z-order
-    // it had when inserted, so a miss looks at them all.
-    const int z = child->control->GetZOrder();
+    return Find(child);
+}
+
+int XControlNode::Find(const XControlNode* child) const
+{
+    // A node is among the children of its parent only.
+    if (child == nullptr || child->parent != this)
+        return -1;
+    const int z = child->entry_z_order;
     auto at = std::lower_bound(this->children.begin(), this->children.end(), z,
                                [](const Child& entry, int key) { return entry.z_order < key; });
     for (; at != this->children.end() && at->z_order == z; ++at)
         if (at->node == child)
             return static_cast<int>(at - this->children.begin());
-    for (auto it = this->children.begin(); it != this->children.end(); ++it)
-        if (it->node == child)
-            return static_cast<int>(it - this->children.begin());
     return -1;
+}
+
+bool XControlNode::Reposition(XControlNode* child)
+{
+    const int index = Find(child);
+    if (index < 0 || child->control == nullptr)
+        return false;
+    const int z = child->control->GetZOrder();
+    const auto from = this->children.begin() + index;
+    // The entries between the old place and the new one shift by one.
+    const auto to = std::upper_bound(this->children.begin(), this->children.end(), z,
+                                     [](int key, const Child& entry) { return key < entry.z_order; });
+    auto moved = from;
+    if (to > from) {
+        std::rotate(from, from + 1, to);
+        moved = to - 1;
+    } else {
+        std::rotate(to, from, from + 1);
+        moved = to;
+    }
+    moved->z_order = z;
+    child->entry_z_order = z;
+    return true;
 }
 
 std::vector<XControl*> XControlNode::ChildControls() const

@@ -29,6 +29,10 @@ public:
     bool HoldsChild(const XControlNode* child) const;
     // The child's place among the children in z-order; -1 when it is none.
     int IndexOf(const XControlNode* child) const;
+    // Puts the child where its control's z-order now places it, after the
+    // children of that z-order, as taking it out and adding it again does;
+    // false when it is no child of this node.
+    bool Reposition(XControlNode* child);
 
     // The children's controls in z-order as they are now. Every walk works on
     // such a snapshot, so a walk inside a walk, or a handler that adds or
@@ -53,8 +57,13 @@ public:
     }
 
 private:
+    // The child's index, found among the children of the z-order its entry
+    // holds; -1 when it is none.
+    int Find(const XControlNode* child) const;
+
     XControl* control;              // not owned
     XControlNode* parent = nullptr; // not owned
+    int entry_z_order = 0;          // what the parent's entry for this node holds
     // Sorted by the z-order they had when inserted, stable; the control
     // is the node's own, kept here so a walk need not visit the node.
     struct Child {

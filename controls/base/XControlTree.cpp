@@ -11,10 +11,8 @@ void XControlTree::Relink(XControl* control, XControl* owner)
         return;
     XControlNode* node = control->GetTreeNode();
     XControlNode* owner_node = owner->GetTreeNode();
-    if (node == nullptr || owner_node == nullptr || !owner_node->HoldsChild(node))
-        return;
-    owner_node->TakeChild(node);
-    owner_node->AddChild(node);
+    if (node != nullptr && owner_node != nullptr)
+        owner_node->Reposition(node);
 }
 
 XControlNode* XControlTree::FindNode(const XControl* control) const

@@ -51,7 +51,7 @@ std::vector<XControl*> XControl::Children(XControl* container)
 {
     std::vector<XControl*> live;
     XControlNode* node = StartNode(container);
-    if (node == nullptr)
+    if (node == nullptr || !node->HasChildren())
         return live;
     for (XControl* child : node->ChildControls())
         if (IsLive(child))

@@ -27,7 +27,9 @@
 #include <filesystem>
 #include <fstream>
 #include <functional>
+#include <random>
 #include <set>
+#include <tuple>
 
 namespace fs = std::filesystem;
 
@@ -416,6 +418,79 @@ TEST_F(BoardTest, ACellAtRestFollowsEveryLaterChange)
         EXPECT_EQ(cell->GetTop(), c.top) << c.name;
         EXPECT_EQ(cell->GetZOrder() - this->board->GetZOrder() - 1, c.z_step) << c.name;
         EXPECT_EQ(cell->IsEnabled(), c.enabled) << c.name;
+        DeleteBoard();
+    }
+}
+
+// A cell moved, reordered or switched from outside takes its place again
+// with the next sync after any rule change, also another cell's.
+TEST_F(BoardTest, ACellDisturbedFromOutsideIsPlacedAgainAfterAnotherCellChanged)
+{
+    struct Case {
+        const char* name;
+        std::function<void(GameCell*)> disturb;
+    };
+    const Case cases[] = {
+        {"moved",
+         [](GameCell* c) {
+             c->SetLeft(3);
+             c->SetTop(9);
+         }},
+        {"reordered", [](GameCell* c) { c->SetZOrder(2); }},
+        {"disabled", [](GameCell* c) { c->SetEnabled(false); }},
+    };
+    const int rest_z = CellPosition(1, 0).DrawOrder();
+    for (const Case& c : cases) {
+        Build({"...", "###"});
+        Play(3);
+        GameCell* cell = this->board->CellAt(1, 0);
+        c.disturb(cell);
+        this->board->GetRules().Cell(this->board->CellAt(2, 0)->GetIndex()).param = 0;
+        this->board->SyncCells();
+        EXPECT_EQ(cell->GetLeft(), 41) << c.name;
+        EXPECT_EQ(cell->GetTop(), 0) << c.name;
+        EXPECT_EQ(cell->GetZOrder() - this->board->GetZOrder() - 1, rest_z) << c.name;
+        EXPECT_TRUE(cell->IsEnabled()) << c.name;
+        DeleteBoard();
+    }
+}
+
+// Random levels played by random drags: after every frame the cells that
+// were synced leave nothing for a sync of every cell to change.
+TEST_F(BoardTest, SyncingTheChangedCellsLeavesEveryCellSynced)
+{
+    const char pieces[] = "....#aabSSFB1A<>";
+    auto look = [](GameCell* c) {
+        const XCanvas* canvas = c->GetCanvas();
+        return std::make_tuple(c->GetLeft(), c->GetTop(), c->GetZOrder(), c->IsEnabled(), canvas,
+                               canvas != nullptr ? canvas->GetAnimationName() : std::string());
+    };
+    for (unsigned seed : {11u, 12u, 13u}) {
+        SCOPED_TRACE(seed);
+        std::mt19937 random(seed);
+        std::vector<std::string> rows;
+        for (int y = 0; y < 6; ++y) {
+            std::string row;
+            for (int x = 0; x < 8; ++x)
+                row += y == 5 ? '#' : pieces[random() % (sizeof(pieces) - 1)];
+            rows.push_back(row);
+        }
+        Build(rows);
+        for (int frame = 0; frame < 120; ++frame) {
+            if (random() % 3 == 0) {
+                const int d = random() % 2 == 0 ? 45 : -45;
+                const bool across = random() % 2 == 0;
+                Drag(static_cast<int32_t>(random() % 8), static_cast<int32_t>(random() % 5), across ? d : 0,
+                     across ? 0 : d);
+            }
+            Play();
+            for (int32_t i = 0; i < this->board->GetCellCount(); ++i) {
+                GameCell* cell = this->board->CellOfIndex(i);
+                const auto before = look(cell);
+                cell->Sync();
+                ASSERT_EQ(look(cell), before) << "frame " << frame << " cell " << i;
+            }
+        }
         DeleteBoard();
     }
 }

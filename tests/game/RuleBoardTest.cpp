@@ -6,7 +6,11 @@
 
 #include <gtest/gtest.h>
 
+#include <functional>
+#include <random>
+#include <set>
 #include <string>
+#include <utility>
 #include <vector>
 
 namespace {
@@ -507,6 +511,114 @@ TEST(Collectors, DeliveredDiamondIsFrozen)
     f.board.RunUntilQuiet(500);
     EXPECT_FALSE(f.board.FrameWithMove(0, 0, DirRight));
     EXPECT_EQ(f.recorder.Count("DiamondComplete\\track.ogg"), 1);
+}
+
+// The cells a step lists as changed, by the squares they stood on before it.
+std::set<std::pair<int, int>> ListedSquares(RuleBoard& board, const std::function<void(RuleBoard&)>& step)
+{
+    std::vector<int32_t> taken;
+    board.TakeChangedCells(taken);
+    std::vector<std::pair<int, int>> squares;
+    for (int32_t i = 0; i < board.GetCellCount(); ++i)
+        squares.emplace_back(board.Cell(i).x, board.Cell(i).y);
+    board.TakeChangedCells(taken);
+    step(board);
+    board.TakeChangedCells(taken);
+    std::set<std::pair<int, int>> listed;
+    for (int32_t index : taken)
+        listed.insert(squares[static_cast<size_t>(index)]);
+    EXPECT_EQ(listed.size(), taken.size()) << "a cell listed twice";
+    return listed;
+}
+
+TEST(ChangedCells, EachStepListsTheCellsItChanged)
+{
+    struct Row {
+        const char* name;
+        std::vector<std::string> grid;
+        std::function<void(RuleBoard&)> before; // not listed
+        std::function<void(RuleBoard&)> step;
+        std::set<std::pair<int, int>> listed;
+    };
+    const auto nothing = [](RuleBoard&) {};
+    const auto game_step = [](RuleBoard& b) { b.GameStep(); };
+    const auto timers = [](RuleBoard& b) { b.TimerStep(); };
+    const Row rows[] = {
+        {"pieces at rest only try to fall", {"o1s1d1", "#0#0#0"}, nothing, game_step, {}},
+        {"a fall begins", {"o1", ".."}, nothing, game_step, {{0, 0}, {0, 1}}},
+        {"a slide's tick moves the piece alone", {"o1", ".."}, game_step, timers, {{0, 1}}},
+        {"the slide's end frees the square left",
+         {"o1", "..", "#0"},
+         [](RuleBoard& b) {
+             b.GameStep();
+             while (b.CellAt(0, 1)->frames_left > 0)
+                 b.TimerStep();
+         },
+         timers,
+         {{0, 0}, {0, 1}}},
+        {"a match", {"o1o1s1", "#0#0#0"}, nothing, game_step, {{0, 0}, {1, 0}}},
+        {"a stone rolls off", {"s1..", "#0.."}, nothing, game_step, {{0, 0}, {1, 0}}},
+        {"a collector takes a diamond", {"d1", "U1"}, nothing, game_step, {{0, 0}}},
+        {"a diamond taken before", {"d1", "U1"}, game_step, game_step, {}},
+        {"a teleport starts", {"o1....", "T1..t1", "#0#0#0"}, nothing, game_step, {{0, 0}, {0, 1}, {2, 1}}},
+        {"a refused player move", {"o1", "#0"}, nothing, [](RuleBoard& b) { b.PlayerMove(0, 0, DirUp); }, {}},
+        {"a player move",
+         {"o1..", "#0#0"},
+         nothing,
+         [](RuleBoard& b) { b.PlayerMove(0, 0, DirRight); },
+         {{0, 0}, {1, 0}}},
+    };
+    for (const Row& row : rows) {
+        Fixture f(row.grid);
+        row.before(f.board);
+        EXPECT_EQ(ListedSquares(f.board, row.step), row.listed) << row.name;
+    }
+}
+
+// Random levels played with random moves: after every step, each cell that
+// is not listed is as it was, apart from its move state.
+TEST(ChangedCells, EveryOtherChangeIsListed)
+{
+    const char* tokens[] = {"..", "..", "..", "..", "#0", "o1", "o2", "s1", "d1", "U1", "bb", "ff", "T1", "t1"};
+    for (unsigned seed : {1u, 2u, 3u, 4u, 5u, 6u}) {
+        std::mt19937 random(seed);
+        std::vector<std::string> grid;
+        for (int y = 0; y < 7; ++y) {
+            std::string row;
+            for (int x = 0; x < 7; ++x)
+                row += y == 6 ? "#0" : tokens[random() % std::size(tokens)];
+            grid.push_back(row);
+        }
+        Fixture f(grid);
+        RuleBoard& board = f.board;
+        std::vector<int32_t> taken;
+        board.TakeChangedCells(taken);
+        size_t listings = 0;
+        for (int frame = 0; frame < 400; ++frame) {
+            std::vector<RuleCell> before;
+            for (int32_t i = 0; i < board.GetCellCount(); ++i)
+                before.push_back(std::as_const(board).Cell(i));
+            const auto pieces = board.PlayerPieces();
+            if (!pieces.empty() && random() % 4 == 0) {
+                const auto [x, y] = pieces[random() % pieces.size()];
+                board.FrameWithMove(x, y, static_cast<int32_t>(random() % 4));
+            } else {
+                board.Frame();
+            }
+            board.TakeChangedCells(taken);
+            listings += taken.size();
+            const std::set<int32_t> listed(taken.begin(), taken.end());
+            for (int32_t i = 0; i < board.GetCellCount(); ++i) {
+                if (listed.count(i) != 0)
+                    continue;
+                RuleCell now = std::as_const(board).Cell(i);
+                now.state = before[static_cast<size_t>(i)].state;
+                EXPECT_EQ(now, before[static_cast<size_t>(i)])
+                    << "seed " << seed << " frame " << frame << " cell " << i;
+            }
+        }
+        EXPECT_GT(listings, 50u) << "seed " << seed << ": the level hardly moved";
+    }
 }
 
 } // namespace

@@ -88,6 +88,38 @@ TEST_F(TreeAndHit, ChildrenStayInZOrderWithTiesInArrivalOrder)
     EXPECT_EQ(box->GetTreeNode()->ChildCount(), 6);
 }
 
+// Random re-sorts and deletions keep the children where taking each one out
+// and adding it again under its new z-order puts it.
+TEST_F(TreeAndHit, ReSortingAgreesWithTakingOutAndAddingAgain)
+{
+    XControl* box = this->Shown(this->root, 10, 0, 0, 100, 100);
+    std::mt19937 random(7);
+    std::vector<XControl*> model; // in z-order, ties in arrival order
+    auto insert = [&](XControl* c) {
+        auto at = std::upper_bound(model.begin(), model.end(), c->GetZOrder(),
+                                   [](int z, const XControl* entry) { return z < entry->GetZOrder(); });
+        model.insert(at, c);
+    };
+    for (int i = 0; i < 60; ++i) {
+        XControl* c = this->Shown(box, static_cast<int>(random() % 12), 0, 0, 10, 10);
+        insert(c);
+    }
+    for (int step = 0; step < 400; ++step) {
+        XControl* c = model[random() % model.size()];
+        model.erase(std::find(model.begin(), model.end(), c));
+        if (step % 50 == 49) {
+            delete c;
+            this->Forget(c);
+        } else {
+            c->SetZOrder(static_cast<int>(random() % 12));
+            insert(c);
+        }
+        ASSERT_EQ(box->GetTreeNode()->ChildControls(), model) << "step " << step;
+        for (size_t i = 0; i < model.size(); ++i)
+            ASSERT_EQ(box->GetTreeNode()->IndexOf(model[i]->GetTreeNode()), static_cast<int>(i)) << "step " << step;
+    }
+}
+
 TEST_F(TreeAndHit, TheHitAreaFencesThePointer)
 {
     XControl* dialog = this->Shown(this->root, 100, 100, 100, 200, 100);
