@@ -5,6 +5,10 @@
 #include <algorithm>
 #include <cstring>
 
+#if defined(__x86_64__)
+#include <immintrin.h>
+#endif
+
 namespace host {
 
 namespace {
@@ -15,7 +19,186 @@ bool Inside(int x, int y, int w, int h, int width, int height)
     return x >= 0 && y >= 0 && w >= 1 && h >= 1 && x <= width - w && y <= height - h;
 }
 
+constexpr std::uint32_t kColourBits = 0xFFFFFFu;
+constexpr long kSmallPicture = 128 * 128;
+
+// The pixel loops, written once and built twice: for every x86-64 and, where
+// the processor has them, with 256-bit vectors.
+#define QM_ROW_LOOPS(SUFFIX, ATTRIBUTE)                                                                                \
+    ATTRIBUTE void FillRow##SUFFIX(std::uint32_t* to, int n, std::uint32_t raw)                                        \
+    {                                                                                                                  \
+        for (int i = 0; i < n; ++i)                                                                                    \
+            to[i] = raw;                                                                                               \
+    }                                                                                                                  \
+    /* Every pixel is stored, the key colour's as the old one, so the loop                                             \
+       vectorises. */                                                                                                  \
+    ATTRIBUTE void KeyedRow##SUFFIX(std::uint32_t* __restrict to, const std::uint32_t* __restrict from, int n,         \
+                                    std::uint32_t raw_key)                                                             \
+    {                                                                                                                  \
+        for (int i = 0; i < n; ++i) {                                                                                  \
+            const std::uint32_t p = from[i] & kColourBits;                                                             \
+            to[i] = p != raw_key ? p : to[i];                                                                          \
+        }                                                                                                              \
+    }                                                                                                                  \
+    ATTRIBUTE void ColourRow##SUFFIX(std::uint32_t* __restrict to, const std::uint32_t* __restrict from, int n)        \
+    {                                                                                                                  \
+        for (int i = 0; i < n; ++i)                                                                                    \
+            to[i] = from[i] & kColourBits;                                                                             \
+    }
+
+QM_ROW_LOOPS(Plain, )
+#if defined(__x86_64__) && (defined(__GNUC__) || defined(__clang__))
+QM_ROW_LOOPS(Wide, __attribute__((target("avx2"))))
+#define QM_WIDE_ROWS 1
+#endif
+#undef QM_ROW_LOOPS
+
+void CopyRowPlain(std::uint32_t* to, const std::uint32_t* from, int n)
+{
+    std::memcpy(to, from, static_cast<std::size_t>(n) * 4);
+}
+
+#ifdef QM_WIDE_ROWS
+// Long rows by vectors: the library's copy hands them to a string
+// instruction, which costs as many steps as bytes on a counting simulator.
+__attribute__((target("avx2"))) void CopyRowWide(std::uint32_t* to, const std::uint32_t* from, int n)
+{
+    int i = 0;
+    if (n >= 256) {
+        for (; i + 8 <= n; i += 8)
+            _mm256_storeu_si256(reinterpret_cast<__m256i*>(to + i),
+                                _mm256_loadu_si256(reinterpret_cast<const __m256i*>(from + i)));
+    }
+    std::memcpy(to + i, from + i, static_cast<std::size_t>(n - i) * 4);
+}
+#endif
+
+// Pixels [begin, end) of a row that a keyed copy draws.
+struct Run {
+    int begin;
+    int end;
+};
+
+// The runs of one source row that fall within [from_x, from_x + n), copied
+// to the target row at to (its pixel for from_x).
+void CopyRunsPlain(std::uint32_t* to, const std::uint32_t* from, const Run* run, const Run* last, int from_x, int n)
+{
+    for (; run != last && run->begin < from_x + n; ++run) {
+        const int begin = std::max(run->begin, from_x);
+        const int end = std::min(run->end, from_x + n);
+        if (begin < end)
+            std::memcpy(to + (begin - from_x), from + begin, static_cast<std::size_t>(end - begin) * 4);
+    }
+}
+
+#ifdef QM_WIDE_ROWS
+// Short runs by vectors, the last one overlapping the one before.
+__attribute__((target("avx2"))) void CopyRunsWide(std::uint32_t* to, const std::uint32_t* from, const Run* run,
+                                                  const Run* last, int from_x, int n)
+{
+    for (; run != last && run->begin < from_x + n; ++run) {
+        const int begin = std::max(run->begin, from_x);
+        const int count = std::min(run->end, from_x + n) - begin;
+        std::uint32_t* into = to + (begin - from_x);
+        const std::uint32_t* out = from + begin;
+        if (count >= 8) {
+            int i = 0;
+            for (; i + 8 < count; i += 8)
+                _mm256_storeu_si256(reinterpret_cast<__m256i*>(into + i),
+                                    _mm256_loadu_si256(reinterpret_cast<const __m256i*>(out + i)));
+            _mm256_storeu_si256(reinterpret_cast<__m256i*>(into + count - 8),
+                                _mm256_loadu_si256(reinterpret_cast<const __m256i*>(out + count - 8)));
+        } else if (count >= 4) {
+            _mm_storeu_si128(reinterpret_cast<__m128i*>(into), _mm_loadu_si128(reinterpret_cast<const __m128i*>(out)));
+            _mm_storeu_si128(reinterpret_cast<__m128i*>(into + count - 4),
+                             _mm_loadu_si128(reinterpret_cast<const __m128i*>(out + count - 4)));
+        } else {
+            for (int i = 0; i < count; ++i)
+                into[i] = out[i];
+        }
+    }
+}
+#endif
+
+struct RowLoops {
+    void (*fill)(std::uint32_t*, int, std::uint32_t);
+    void (*keyed)(std::uint32_t*, const std::uint32_t*, int, std::uint32_t);
+    void (*colour)(std::uint32_t*, const std::uint32_t*, int);
+    void (*copy)(std::uint32_t*, const std::uint32_t*, int);
+    void (*runs)(std::uint32_t*, const std::uint32_t*, const Run*, const Run*, int, int);
+};
+
+const RowLoops& Loops()
+{
+    static const RowLoops loops = [] {
+#ifdef QM_WIDE_ROWS
+        __builtin_cpu_init();
+        if (__builtin_cpu_supports("avx2"))
+            return RowLoops{FillRowWide, KeyedRowWide, ColourRowWide, CopyRowWide, CopyRunsWide};
+#endif
+        return RowLoops{FillRowPlain, KeyedRowPlain, ColourRowPlain, CopyRowPlain, CopyRunsPlain};
+    }();
+    return loops;
+}
+
 } // namespace
+
+struct Surface::KeyedRuns {
+    enum class State { Seen, Found, TooMany };
+    std::uint64_t content = 0;
+    std::uint32_t key = 0;
+    State state = State::Seen;
+    int copies = 0; // keyed copies of these pixels so far
+    // No run holds a pixel with bits above the colour: runs copy whole.
+    bool bare = true;
+    std::vector<int> row_start; // per row, its first run; one more at the end
+    std::vector<Run> found;
+};
+
+const Surface::KeyedRuns* Surface::RunsFor(std::uint32_t raw_key) const
+{
+    // Large pictures mostly change between their copies (a container's
+    // canvas) or are copied seldom.
+    if (this->handed_out || static_cast<long>(this->width) * this->height > kSmallPicture)
+        return nullptr;
+    if (!this->runs)
+        this->runs = std::make_unique<KeyedRuns>();
+    KeyedRuns& r = *this->runs;
+    // The first keyed copy of these pixels goes pixel by pixel: only pixels
+    // copied again pay for finding their runs.
+    if (r.content != this->content || r.key != raw_key) {
+        r.content = this->content;
+        r.key = raw_key;
+        r.state = KeyedRuns::State::Seen;
+        r.copies = 0;
+        r.row_start.clear();
+        r.found.clear();
+    }
+    if (r.state == KeyedRuns::State::Seen && ++r.copies > 1) {
+        const std::size_t most = static_cast<std::size_t>(this->width) * this->height / 16 + this->height;
+        r.bare = true;
+        r.row_start.assign(1, 0);
+        for (int y = 0; y < this->height && r.found.size() <= most; ++y) {
+            const std::uint32_t* row = RowAt(y);
+            for (int x = 0; x < this->width;) {
+                while (x < this->width && (row[x] & kColourBits) == raw_key)
+                    ++x;
+                const int begin = x;
+                while (x < this->width && (row[x] & kColourBits) != raw_key)
+                    r.bare = r.bare && (row[x++] & ~kColourBits) == 0;
+                if (begin < x)
+                    r.found.push_back(Run{begin, x});
+            }
+            r.row_start.push_back(static_cast<int>(r.found.size()));
+        }
+        r.state = r.found.size() <= most ? KeyedRuns::State::Found : KeyedRuns::State::TooMany;
+        if (r.state == KeyedRuns::State::TooMany) {
+            r.row_start.clear();
+            r.found.clear();
+        }
+    }
+    return r.state == KeyedRuns::State::Found ? &r : nullptr;
+}
 
 Rect Intersect(const Rect& a, const Rect& b)
 {
@@ -117,9 +300,11 @@ Surface::~Surface() {}
 
 void Surface::FillInside(std::uint32_t raw, const Rect& area)
 {
-    EachWritable(area, [this, raw](const Rect& part) {
+    ++this->content;
+    const auto fill = Loops().fill;
+    EachWritable(area, [this, raw, fill](const Rect& part) {
         for (int j = part.y; j < part.y + part.h; ++j)
-            std::fill_n(Row(j) + part.x, part.w, raw);
+            fill(RowAt(j) + part.x, part.w, raw);
     });
 }
 
@@ -148,7 +333,8 @@ bool Surface::WritePixel(int x, int y, Color color)
 {
     if (x < 0 || y < 0 || x >= this->width || y >= this->height)
         return false;
-    EachWritable(Rect{x, y, 1, 1}, [&](const Rect&) { Row(y)[x] = ToRaw(color); });
+    ++this->content;
+    EachWritable(Rect{x, y, 1, 1}, [&](const Rect&) { RowAt(y)[x] = ToRaw(color); });
     return true;
 }
 
@@ -158,21 +344,40 @@ bool Surface::Blit(const Surface& source, int sx, int sy, int w, int h, int dx, 
         return false;
     if (!Inside(sx, sy, w, h, source.width, source.height) || !Inside(dx, dy, w, h, this->width, this->height))
         return false;
-    const std::uint32_t raw_key = key != nullptr ? ToRaw(*key) : 0;
+    ++this->content;
+    const RowLoops& loops = Loops();
+    if (key == nullptr) {
+        EachWritable(Rect{dx, dy, w, h}, [&](const Rect& part) {
+            const int from_x = sx + part.x - dx, from_y = sy + part.y - dy;
+            for (int j = 0; j < part.h; ++j)
+                loops.copy(RowAt(part.y + j) + part.x, source.RowAt(from_y + j) + from_x, part.w);
+        });
+        return true;
+    }
+    const std::uint32_t raw_key = ToRaw(*key);
+    const KeyedRuns* kept = source.RunsFor(raw_key);
     EachWritable(Rect{dx, dy, w, h}, [&](const Rect& part) {
         const int from_x = sx + part.x - dx, from_y = sy + part.y - dy;
         for (int j = 0; j < part.h; ++j) {
-            const std::uint32_t* from = source.Row(from_y + j) + from_x;
-            std::uint32_t* to = Row(part.y + j) + part.x;
-            if (key == nullptr) {
-                std::memcpy(to, from, static_cast<std::size_t>(part.w) * 4);
+            const std::uint32_t* from = source.RowAt(from_y + j);
+            std::uint32_t* to = RowAt(part.y + j);
+            if (kept == nullptr) {
+                loops.keyed(to + part.x, from + from_x, part.w, raw_key);
                 continue;
             }
-            // Every pixel is stored, the key colour's as the old one, so
-            // the loop vectorises.
-            for (int i = 0; i < part.w; ++i) {
-                const std::uint32_t p = from[i] & 0xFFFFFFu;
-                to[i] = p != raw_key ? p : to[i];
+            // Only the runs of the key's colour are left out.
+            const int* at = kept->row_start.data() + from_y + j;
+            const Run* first = kept->found.data() + at[0];
+            const Run* last = kept->found.data() + at[1];
+            if (kept->bare) {
+                loops.runs(to + part.x, from, first, last, from_x, part.w);
+                continue;
+            }
+            for (const Run* run = first; run != last; ++run) {
+                const int begin = std::max(run->begin, from_x);
+                const int end = std::min(run->end, from_x + part.w);
+                if (begin < end)
+                    loops.colour(to + part.x + (begin - from_x), from + begin, end - begin);
             }
         }
     });
