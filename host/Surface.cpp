@@ -22,54 +22,124 @@ bool Inside(int x, int y, int w, int h, int width, int height)
 constexpr std::uint32_t kColourBits = 0xFFFFFFu;
 constexpr long kSmallPicture = 128 * 128;
 
-// The pixel loops, written once and built twice: for every x86-64 and, where
-// the processor has them, with 256-bit vectors.
-#define QM_ROW_LOOPS(SUFFIX, ATTRIBUTE)                                                                                \
-    ATTRIBUTE void FillRow##SUFFIX(std::uint32_t* to, int n, std::uint32_t raw)                                        \
-    {                                                                                                                  \
-        for (int i = 0; i < n; ++i)                                                                                    \
-            to[i] = raw;                                                                                               \
-    }                                                                                                                  \
-    /* Every pixel is stored, the key colour's as the old one, so the loop                                             \
-       vectorises. */                                                                                                  \
-    ATTRIBUTE void KeyedRow##SUFFIX(std::uint32_t* __restrict to, const std::uint32_t* __restrict from, int n,         \
-                                    std::uint32_t raw_key)                                                             \
-    {                                                                                                                  \
-        for (int i = 0; i < n; ++i) {                                                                                  \
-            const std::uint32_t p = from[i] & kColourBits;                                                             \
-            to[i] = p != raw_key ? p : to[i];                                                                          \
-        }                                                                                                              \
-    }                                                                                                                  \
-    ATTRIBUTE void ColourRow##SUFFIX(std::uint32_t* __restrict to, const std::uint32_t* __restrict from, int n)        \
-    {                                                                                                                  \
-        for (int i = 0; i < n; ++i)                                                                                    \
-            to[i] = from[i] & kColourBits;                                                                             \
-    }
+// The pixel loops for every processor.
+void FillRowPlain(std::uint32_t* to, int n, std::uint32_t raw)
+{
+    std::fill_n(to, n, raw);
+}
 
-QM_ROW_LOOPS(Plain, )
-#if defined(__x86_64__) && (defined(__GNUC__) || defined(__clang__))
-QM_ROW_LOOPS(Wide, __attribute__((target("avx2"))))
-#define QM_WIDE_ROWS 1
-#endif
-#undef QM_ROW_LOOPS
+// Every pixel is stored, the key colour's as the old one, so the loop
+// vectorises.
+void KeyedRowPlain(std::uint32_t* __restrict to, const std::uint32_t* __restrict from, int n, std::uint32_t raw_key)
+{
+    for (int i = 0; i < n; ++i) {
+        const std::uint32_t p = from[i] & kColourBits;
+        to[i] = p != raw_key ? p : to[i];
+    }
+}
+
+void ColourRowPlain(std::uint32_t* __restrict to, const std::uint32_t* __restrict from, int n)
+{
+    for (int i = 0; i < n; ++i)
+        to[i] = from[i] & kColourBits;
+}
 
 void CopyRowPlain(std::uint32_t* to, const std::uint32_t* from, int n)
 {
     std::memcpy(to, from, static_cast<std::size_t>(n) * 4);
 }
 
-#ifdef QM_WIDE_ROWS
-// Long rows by vectors: the library's copy hands them to a string
-// instruction, which costs as many steps as bytes on a counting simulator.
-__attribute__((target("avx2"))) void CopyRowWide(std::uint32_t* to, const std::uint32_t* from, int n)
+#if defined(__x86_64__) && (defined(__GNUC__) || defined(__clang__))
+#define QM_WIDE_ROWS 1
+#define QM_WIDE __attribute__((target("avx2")))
+
+// With 256-bit vectors, eight pixels at a time; a row of eight or more ends
+// with a vector overlapping the one before (each loop gives the same pixel
+// when it runs twice), so no pixel is left to a slow tail. The library's
+// copy would hand long rows to a string instruction, which costs as many
+// steps as bytes on a counting simulator.
+QM_WIDE inline __m256i Load(const std::uint32_t* p)
 {
-    int i = 0;
-    if (n >= 256) {
-        for (; i + 8 <= n; i += 8)
-            _mm256_storeu_si256(reinterpret_cast<__m256i*>(to + i),
-                                _mm256_loadu_si256(reinterpret_cast<const __m256i*>(from + i)));
+    return _mm256_loadu_si256(reinterpret_cast<const __m256i*>(p));
+}
+QM_WIDE inline void Store(std::uint32_t* p, __m256i v)
+{
+    _mm256_storeu_si256(reinterpret_cast<__m256i*>(p), v);
+}
+
+QM_WIDE void FillRowWide(std::uint32_t* to, int n, std::uint32_t raw)
+{
+    if (n < 8) {
+        FillRowPlain(to, n, raw);
+        return;
     }
-    std::memcpy(to + i, from + i, static_cast<std::size_t>(n - i) * 4);
+    const __m256i v = _mm256_set1_epi32(static_cast<int>(raw));
+    int i = 0;
+    for (; i + 32 <= n; i += 32) {
+        Store(to + i, v);
+        Store(to + i + 8, v);
+        Store(to + i + 16, v);
+        Store(to + i + 24, v);
+    }
+    for (; i + 8 <= n; i += 8)
+        Store(to + i, v);
+    Store(to + n - 8, v);
+}
+
+QM_WIDE void CopyRowWide(std::uint32_t* to, const std::uint32_t* from, int n)
+{
+    if (n < 8) {
+        for (int i = 0; i < n; ++i)
+            to[i] = from[i];
+        return;
+    }
+    int i = 0;
+    for (; i + 32 <= n; i += 32) {
+        const __m256i a = Load(from + i), b = Load(from + i + 8), c = Load(from + i + 16), d = Load(from + i + 24);
+        Store(to + i, a);
+        Store(to + i + 8, b);
+        Store(to + i + 16, c);
+        Store(to + i + 24, d);
+    }
+    for (; i + 8 <= n; i += 8)
+        Store(to + i, Load(from + i));
+    Store(to + n - 8, Load(from + n - 8));
+}
+
+QM_WIDE void ColourRowWide(std::uint32_t* to, const std::uint32_t* from, int n)
+{
+    if (n < 8) {
+        ColourRowPlain(to, from, n);
+        return;
+    }
+    const __m256i bits = _mm256_set1_epi32(static_cast<int>(kColourBits));
+    for (int i = 0; i + 8 <= n; i += 8)
+        Store(to + i, _mm256_and_si256(Load(from + i), bits));
+    Store(to + n - 8, _mm256_and_si256(Load(from + n - 8), bits));
+}
+
+QM_WIDE inline void KeyedEight(std::uint32_t* to, const std::uint32_t* from, __m256i bits, __m256i key)
+{
+    const __m256i p = _mm256_and_si256(Load(from), bits);
+    Store(to, _mm256_blendv_epi8(p, Load(to), _mm256_cmpeq_epi32(p, key)));
+}
+
+QM_WIDE void KeyedRowWide(std::uint32_t* to, const std::uint32_t* from, int n, std::uint32_t raw_key)
+{
+    if (n < 8) {
+        KeyedRowPlain(to, from, n, raw_key);
+        return;
+    }
+    const __m256i bits = _mm256_set1_epi32(static_cast<int>(kColourBits));
+    const __m256i key = _mm256_set1_epi32(static_cast<int>(raw_key));
+    int i = 0;
+    for (; i + 16 <= n; i += 16) {
+        KeyedEight(to + i, from + i, bits, key);
+        KeyedEight(to + i + 8, from + i + 8, bits, key);
+    }
+    for (; i + 8 <= n; i += 8)
+        KeyedEight(to + i, from + i, bits, key);
+    KeyedEight(to + n - 8, from + n - 8, bits, key);
 }
 #endif
 
@@ -92,32 +162,17 @@ void CopyRunsPlain(std::uint32_t* to, const std::uint32_t* from, const Run* run,
 }
 
 #ifdef QM_WIDE_ROWS
-// Short runs by vectors, the last one overlapping the one before.
-__attribute__((target("avx2"))) void CopyRunsWide(std::uint32_t* to, const std::uint32_t* from, const Run* run,
-                                                  const Run* last, int from_x, int n)
+QM_WIDE void CopyRunsWide(std::uint32_t* to, const std::uint32_t* from, const Run* run, const Run* last, int from_x,
+                          int n)
 {
     for (; run != last && run->begin < from_x + n; ++run) {
         const int begin = std::max(run->begin, from_x);
         const int count = std::min(run->end, from_x + n) - begin;
-        std::uint32_t* into = to + (begin - from_x);
-        const std::uint32_t* out = from + begin;
-        if (count >= 8) {
-            int i = 0;
-            for (; i + 8 < count; i += 8)
-                _mm256_storeu_si256(reinterpret_cast<__m256i*>(into + i),
-                                    _mm256_loadu_si256(reinterpret_cast<const __m256i*>(out + i)));
-            _mm256_storeu_si256(reinterpret_cast<__m256i*>(into + count - 8),
-                                _mm256_loadu_si256(reinterpret_cast<const __m256i*>(out + count - 8)));
-        } else if (count >= 4) {
-            _mm_storeu_si128(reinterpret_cast<__m128i*>(into), _mm_loadu_si128(reinterpret_cast<const __m128i*>(out)));
-            _mm_storeu_si128(reinterpret_cast<__m128i*>(into + count - 4),
-                             _mm_loadu_si128(reinterpret_cast<const __m128i*>(out + count - 4)));
-        } else {
-            for (int i = 0; i < count; ++i)
-                into[i] = out[i];
-        }
+        if (count > 0)
+            CopyRowWide(to + (begin - from_x), from + begin, count);
     }
 }
+#undef QM_WIDE
 #endif
 
 struct RowLoops {
@@ -152,6 +207,8 @@ struct Surface::KeyedRuns {
     // No run holds a pixel with bits above the colour: runs copy whole.
     bool bare = true;
     std::vector<int> row_start; // per row, its first run; one more at the end
+    int first_row = 0;          // rows outside [first_row, end_row) have no run
+    int end_row = 0;
     std::vector<Run> found;
 };
 
@@ -191,6 +248,12 @@ const Surface::KeyedRuns* Surface::RunsFor(std::uint32_t raw_key) const
             }
             r.row_start.push_back(static_cast<int>(r.found.size()));
         }
+        r.first_row = 0;
+        while (r.first_row < this->height && r.row_start[r.first_row + 1] == r.row_start[r.first_row])
+            ++r.first_row;
+        r.end_row = this->height;
+        while (r.end_row > r.first_row && r.row_start[r.end_row] == r.row_start[r.end_row - 1])
+            --r.end_row;
         r.state = r.found.size() <= most ? KeyedRuns::State::Found : KeyedRuns::State::TooMany;
         if (r.state == KeyedRuns::State::TooMany) {
             r.row_start.clear();
@@ -358,7 +421,10 @@ bool Surface::Blit(const Surface& source, int sx, int sy, int w, int h, int dx, 
     const KeyedRuns* kept = source.RunsFor(raw_key);
     EachWritable(Rect{dx, dy, w, h}, [&](const Rect& part) {
         const int from_x = sx + part.x - dx, from_y = sy + part.y - dy;
-        for (int j = 0; j < part.h; ++j) {
+        // Rows without a run draw nothing.
+        const int first_j = kept != nullptr ? std::max(0, kept->first_row - from_y) : 0;
+        const int end_j = kept != nullptr ? std::min(part.h, kept->end_row - from_y) : part.h;
+        for (int j = first_j; j < end_j; ++j) {
             const std::uint32_t* from = source.RowAt(from_y + j);
             std::uint32_t* to = RowAt(part.y + j);
             if (kept == nullptr) {
@@ -367,13 +433,13 @@ bool Surface::Blit(const Surface& source, int sx, int sy, int w, int h, int dx, 
             }
             // Only the runs of the key's colour are left out.
             const int* at = kept->row_start.data() + from_y + j;
-            const Run* first = kept->found.data() + at[0];
-            const Run* last = kept->found.data() + at[1];
+            const Run* run_from = kept->found.data() + at[0];
+            const Run* run_end = kept->found.data() + at[1];
             if (kept->bare) {
-                loops.runs(to + part.x, from, first, last, from_x, part.w);
+                loops.runs(to + part.x, from, run_from, run_end, from_x, part.w);
                 continue;
             }
-            for (const Run* run = first; run != last; ++run) {
+            for (const Run* run = run_from; run != run_end; ++run) {
                 const int begin = std::max(run->begin, from_x);
                 const int end = std::min(run->end, from_x + part.w);
                 if (begin < end)
