@@ -198,6 +198,13 @@ const RowLoops& Loops()
 
 } // namespace
 
+void CopyPixels(std::uint32_t* to, int to_pitch, const std::uint32_t* from, int from_pitch, int w, int h)
+{
+    const auto copy = Loops().copy;
+    for (int y = 0; y < h; ++y)
+        copy(to + static_cast<std::ptrdiff_t>(y) * to_pitch, from + static_cast<std::ptrdiff_t>(y) * from_pitch, w);
+}
+
 struct Surface::KeyedRuns {
     enum class State { Seen, Found, TooMany };
     std::uint64_t content = 0;
