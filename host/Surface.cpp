@@ -161,7 +161,57 @@ void CopyRunsPlain(std::uint32_t* to, const std::uint32_t* from, const Run* run,
     }
 }
 
+// Appends the runs of a row's pixels not of the key's colour, from x on;
+// clears bare when one of them has bits above the colour.
+void RunsOfRowPlain(const std::uint32_t* row, int x, int n, std::uint32_t raw_key, std::vector<Run>& found, bool& bare)
+{
+    while (x < n) {
+        while (x < n && (row[x] & kColourBits) == raw_key)
+            ++x;
+        const int begin = x;
+        while (x < n && (row[x] & kColourBits) != raw_key)
+            bare = bare && (row[x++] & ~kColourBits) == 0;
+        if (begin < x)
+            found.push_back(Run{begin, x});
+    }
+}
+
 #ifdef QM_WIDE_ROWS
+// Eight pixels at a time while they are all of one side of the key; a run
+// that reaches the row's last pixels ends in the plain loop.
+QM_WIDE void RunsOfRowWide(const std::uint32_t* row, int x, int n, std::uint32_t raw_key, std::vector<Run>& found,
+                           bool& bare)
+{
+    const __m256i bits = _mm256_set1_epi32(static_cast<int>(kColourBits));
+    const __m256i key = _mm256_set1_epi32(static_cast<int>(raw_key));
+    __m256i high = _mm256_setzero_si256();
+    int begin = -1; // of the run open at x
+    for (; x + 8 <= n; x += 8) {
+        const __m256i v = Load(row + x);
+        high = _mm256_or_si256(high, _mm256_andnot_si256(bits, v));
+        const int keyed = _mm256_movemask_ps(_mm256_castsi256_ps(_mm256_cmpeq_epi32(_mm256_and_si256(v, bits), key)));
+        if ((keyed == 0xFF && begin < 0) || (keyed == 0 && begin >= 0))
+            continue;
+        for (int i = 0; i < 8; ++i) {
+            const bool opaque = (keyed & (1 << i)) == 0;
+            if (opaque && begin < 0) {
+                begin = x + i;
+            } else if (!opaque && begin >= 0) {
+                found.push_back(Run{begin, x + i});
+                begin = -1;
+            }
+        }
+    }
+    // Pixels of a run are bare when no pixel of the row has higher bits.
+    bare = bare && _mm256_testz_si256(high, high) != 0;
+    if (begin >= 0) {
+        while (x < n && (row[x] & kColourBits) != raw_key)
+            bare = bare && (row[x++] & ~kColourBits) == 0;
+        found.push_back(Run{begin, x});
+    }
+    RunsOfRowPlain(row, x, n, raw_key, found, bare);
+}
+
 QM_WIDE void CopyRunsWide(std::uint32_t* to, const std::uint32_t* from, const Run* run, const Run* last, int from_x,
                           int n)
 {
@@ -181,6 +231,7 @@ struct RowLoops {
     void (*colour)(std::uint32_t*, const std::uint32_t*, int);
     void (*copy)(std::uint32_t*, const std::uint32_t*, int);
     void (*runs)(std::uint32_t*, const std::uint32_t*, const Run*, const Run*, int, int);
+    void (*runs_of)(const std::uint32_t*, int, int, std::uint32_t, std::vector<Run>&, bool&);
 };
 
 const RowLoops& Loops()
@@ -189,9 +240,9 @@ const RowLoops& Loops()
 #ifdef QM_WIDE_ROWS
         __builtin_cpu_init();
         if (__builtin_cpu_supports("avx2"))
-            return RowLoops{FillRowWide, KeyedRowWide, ColourRowWide, CopyRowWide, CopyRunsWide};
+            return RowLoops{FillRowWide, KeyedRowWide, ColourRowWide, CopyRowWide, CopyRunsWide, RunsOfRowWide};
 #endif
-        return RowLoops{FillRowPlain, KeyedRowPlain, ColourRowPlain, CopyRowPlain, CopyRunsPlain};
+        return RowLoops{FillRowPlain, KeyedRowPlain, ColourRowPlain, CopyRowPlain, CopyRunsPlain, RunsOfRowPlain};
     }();
     return loops;
 }
@@ -243,16 +294,7 @@ const Surface::KeyedRuns* Surface::RunsFor(std::uint32_t raw_key) const
         r.bare = true;
         r.row_start.assign(1, 0);
         for (int y = 0; y < this->height && r.found.size() <= most; ++y) {
-            const std::uint32_t* row = RowAt(y);
-            for (int x = 0; x < this->width;) {
-                while (x < this->width && (row[x] & kColourBits) == raw_key)
-                    ++x;
-                const int begin = x;
-                while (x < this->width && (row[x] & kColourBits) != raw_key)
-                    r.bare = r.bare && (row[x++] & ~kColourBits) == 0;
-                if (begin < x)
-                    r.found.push_back(Run{begin, x});
-            }
+            Loops().runs_of(RowAt(y), 0, this->width, raw_key, r.found, r.bare);
             r.row_start.push_back(static_cast<int>(r.found.size()));
         }
         r.first_row = 0;
