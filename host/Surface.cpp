@@ -297,17 +297,19 @@ const Surface::KeyedRuns* Surface::RunsFor(std::uint32_t raw_key) const
             Loops().runs_of(RowAt(y), 0, this->width, raw_key, r.found, r.bare);
             r.row_start.push_back(static_cast<int>(r.found.size()));
         }
+        // The search stops early, before the last row, once the runs are too many.
+        r.state = r.found.size() <= most ? KeyedRuns::State::Found : KeyedRuns::State::TooMany;
+        if (r.state == KeyedRuns::State::TooMany) {
+            r.row_start.clear();
+            r.found.clear();
+            return nullptr;
+        }
         r.first_row = 0;
         while (r.first_row < this->height && r.row_start[r.first_row + 1] == r.row_start[r.first_row])
             ++r.first_row;
         r.end_row = this->height;
         while (r.end_row > r.first_row && r.row_start[r.end_row] == r.row_start[r.end_row - 1])
             --r.end_row;
-        r.state = r.found.size() <= most ? KeyedRuns::State::Found : KeyedRuns::State::TooMany;
-        if (r.state == KeyedRuns::State::TooMany) {
-            r.row_start.clear();
-            r.found.clear();
-        }
     }
     return r.state == KeyedRuns::State::Found ? &r : nullptr;
 }

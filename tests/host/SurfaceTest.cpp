@@ -179,6 +179,17 @@ TEST(Surface, RepeatedKeyedCopiesFollowEveryChangeOfTheSource)
             for (int x = 0; x < 32; ++x)
                 ASSERT_EQ(At(*target, x, y), At(*expected, x, y)) << c.name << " at " << x << ", " << y;
     }
+    // A picture of more runs than are worth keeping goes pixel by pixel.
+    auto checkers = host::Surface::Create(24, 12);
+    for (int y = 0; y < 12; ++y)
+        for (int x = 0; x < 24; ++x)
+            checkers->WritePixel(x, y, (x + y) % 2 == 0 ? 0 : 0x00AA00);
+    auto target = host::Surface::Create(24, 12);
+    for (int i = 0; i < 3; ++i)
+        ASSERT_TRUE(target->Blit(*checkers, 0, 0, 24, 12, 0, 0, &key));
+    for (int y = 0; y < 12; ++y)
+        for (int x = 0; x < 24; ++x)
+            ASSERT_EQ(At(*target, x, y), (x + y) % 2 == 0 ? 0u : 0x00AA00u) << "checkers at " << x << ", " << y;
 }
 
 } // namespace
