@@ -222,11 +222,21 @@ bool FramePresenter::ShowInWindow(const std::vector<Rect>& rects)
         }
         std::vector<SDL_Rect> update;
         update.reserve(rects.size());
+        // A window picture of the frame's own format takes the rows as they are.
+        const bool same_format =
+            target->format->format == source->format->format && !SDL_MUSTLOCK(target) && target->pitch % 4 == 0;
         for (const Rect& r : rects) {
             SDL_Rect from{r.x, r.y, r.w, r.h};
             SDL_Rect to = from;
-            if (SDL_BlitSurface(source, &from, target, &to) != 0)
+            if (same_format && r.x >= 0 && r.y >= 0 && r.w >= 1 && r.h >= 1 && r.x + r.w <= this->width &&
+                r.y + r.h <= this->height) {
+                const int pitch = target->pitch / 4;
+                const Surface& frame = *this->shown;
+                CopyPixels(static_cast<std::uint32_t*>(target->pixels) + static_cast<std::ptrdiff_t>(r.y) * pitch + r.x,
+                           pitch, frame.Row(r.y) + r.x, frame.Pitch(), r.w, r.h);
+            } else if (SDL_BlitSurface(source, &from, target, &to) != 0) {
                 return false;
+            }
             update.push_back(from);
         }
         return SDL_UpdateWindowSurfaceRects(sdl_window, update.data(), static_cast<int>(update.size())) == 0;

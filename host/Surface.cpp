@@ -5,6 +5,10 @@
 #include <algorithm>
 #include <cstring>
 
+#if defined(__x86_64__)
+#include <immintrin.h>
+#endif
+
 namespace host {
 
 namespace {
@@ -15,7 +19,300 @@ bool Inside(int x, int y, int w, int h, int width, int height)
     return x >= 0 && y >= 0 && w >= 1 && h >= 1 && x <= width - w && y <= height - h;
 }
 
+constexpr std::uint32_t kColourBits = 0xFFFFFFu;
+constexpr long kSmallPicture = 128 * 128;
+
+// The pixel loops for every processor.
+void FillRowPlain(std::uint32_t* to, int n, std::uint32_t raw)
+{
+    std::fill_n(to, n, raw);
+}
+
+// Every pixel is stored, the key colour's as the old one, so the loop
+// vectorises.
+void KeyedRowPlain(std::uint32_t* __restrict to, const std::uint32_t* __restrict from, int n, std::uint32_t raw_key)
+{
+    for (int i = 0; i < n; ++i) {
+        const std::uint32_t p = from[i] & kColourBits;
+        to[i] = p != raw_key ? p : to[i];
+    }
+}
+
+void ColourRowPlain(std::uint32_t* __restrict to, const std::uint32_t* __restrict from, int n)
+{
+    for (int i = 0; i < n; ++i)
+        to[i] = from[i] & kColourBits;
+}
+
+void CopyRowPlain(std::uint32_t* to, const std::uint32_t* from, int n)
+{
+    std::memcpy(to, from, static_cast<std::size_t>(n) * 4);
+}
+
+#if defined(__x86_64__) && (defined(__GNUC__) || defined(__clang__))
+#define QM_WIDE_ROWS 1
+#define QM_WIDE __attribute__((target("avx2")))
+
+// With 256-bit vectors, eight pixels at a time; a row of eight or more ends
+// with a vector overlapping the one before (each loop gives the same pixel
+// when it runs twice), so no pixel is left to a slow tail. The library's
+// copy would hand long rows to a string instruction, which costs as many
+// steps as bytes on a counting simulator.
+QM_WIDE inline __m256i Load(const std::uint32_t* p)
+{
+    return _mm256_loadu_si256(reinterpret_cast<const __m256i*>(p));
+}
+QM_WIDE inline void Store(std::uint32_t* p, __m256i v)
+{
+    _mm256_storeu_si256(reinterpret_cast<__m256i*>(p), v);
+}
+
+QM_WIDE void FillRowWide(std::uint32_t* to, int n, std::uint32_t raw)
+{
+    if (n < 8) {
+        FillRowPlain(to, n, raw);
+        return;
+    }
+    const __m256i v = _mm256_set1_epi32(static_cast<int>(raw));
+    int i = 0;
+    for (; i + 32 <= n; i += 32) {
+        Store(to + i, v);
+        Store(to + i + 8, v);
+        Store(to + i + 16, v);
+        Store(to + i + 24, v);
+    }
+    for (; i + 8 <= n; i += 8)
+        Store(to + i, v);
+    Store(to + n - 8, v);
+}
+
+QM_WIDE void CopyRowWide(std::uint32_t* to, const std::uint32_t* from, int n)
+{
+    if (n < 8) {
+        for (int i = 0; i < n; ++i)
+            to[i] = from[i];
+        return;
+    }
+    int i = 0;
+    for (; i + 32 <= n; i += 32) {
+        const __m256i a = Load(from + i), b = Load(from + i + 8), c = Load(from + i + 16), d = Load(from + i + 24);
+        Store(to + i, a);
+        Store(to + i + 8, b);
+        Store(to + i + 16, c);
+        Store(to + i + 24, d);
+    }
+    for (; i + 8 <= n; i += 8)
+        Store(to + i, Load(from + i));
+    Store(to + n - 8, Load(from + n - 8));
+}
+
+QM_WIDE void ColourRowWide(std::uint32_t* to, const std::uint32_t* from, int n)
+{
+    if (n < 8) {
+        ColourRowPlain(to, from, n);
+        return;
+    }
+    const __m256i bits = _mm256_set1_epi32(static_cast<int>(kColourBits));
+    for (int i = 0; i + 8 <= n; i += 8)
+        Store(to + i, _mm256_and_si256(Load(from + i), bits));
+    Store(to + n - 8, _mm256_and_si256(Load(from + n - 8), bits));
+}
+
+QM_WIDE inline void KeyedEight(std::uint32_t* to, const std::uint32_t* from, __m256i bits, __m256i key)
+{
+    const __m256i p = _mm256_and_si256(Load(from), bits);
+    Store(to, _mm256_blendv_epi8(p, Load(to), _mm256_cmpeq_epi32(p, key)));
+}
+
+QM_WIDE void KeyedRowWide(std::uint32_t* to, const std::uint32_t* from, int n, std::uint32_t raw_key)
+{
+    if (n < 8) {
+        KeyedRowPlain(to, from, n, raw_key);
+        return;
+    }
+    const __m256i bits = _mm256_set1_epi32(static_cast<int>(kColourBits));
+    const __m256i key = _mm256_set1_epi32(static_cast<int>(raw_key));
+    int i = 0;
+    for (; i + 16 <= n; i += 16) {
+        KeyedEight(to + i, from + i, bits, key);
+        KeyedEight(to + i + 8, from + i + 8, bits, key);
+    }
+    for (; i + 8 <= n; i += 8)
+        KeyedEight(to + i, from + i, bits, key);
+    KeyedEight(to + n - 8, from + n - 8, bits, key);
+}
+#endif
+
+// Pixels [begin, end) of a row that a keyed copy draws.
+struct Run {
+    int begin;
+    int end;
+};
+
+// The runs of one source row that fall within [from_x, from_x + n), copied
+// to the target row at to (its pixel for from_x).
+void CopyRunsPlain(std::uint32_t* to, const std::uint32_t* from, const Run* run, const Run* last, int from_x, int n)
+{
+    for (; run != last && run->begin < from_x + n; ++run) {
+        const int begin = std::max(run->begin, from_x);
+        const int end = std::min(run->end, from_x + n);
+        if (begin < end)
+            std::memcpy(to + (begin - from_x), from + begin, static_cast<std::size_t>(end - begin) * 4);
+    }
+}
+
+// Appends the runs of a row's pixels not of the key's colour, from x on;
+// clears bare when one of them has bits above the colour.
+void RunsOfRowPlain(const std::uint32_t* row, int x, int n, std::uint32_t raw_key, std::vector<Run>& found, bool& bare)
+{
+    while (x < n) {
+        while (x < n && (row[x] & kColourBits) == raw_key)
+            ++x;
+        const int begin = x;
+        while (x < n && (row[x] & kColourBits) != raw_key)
+            bare = bare && (row[x++] & ~kColourBits) == 0;
+        if (begin < x)
+            found.push_back(Run{begin, x});
+    }
+}
+
+#ifdef QM_WIDE_ROWS
+// Eight pixels at a time while they are all of one side of the key; a run
+// that reaches the row's last pixels ends in the plain loop.
+QM_WIDE void RunsOfRowWide(const std::uint32_t* row, int x, int n, std::uint32_t raw_key, std::vector<Run>& found,
+                           bool& bare)
+{
+    const __m256i bits = _mm256_set1_epi32(static_cast<int>(kColourBits));
+    const __m256i key = _mm256_set1_epi32(static_cast<int>(raw_key));
+    __m256i high = _mm256_setzero_si256();
+    int begin = -1; // of the run open at x
+    for (; x + 8 <= n; x += 8) {
+        const __m256i v = Load(row + x);
+        high = _mm256_or_si256(high, _mm256_andnot_si256(bits, v));
+        const int keyed = _mm256_movemask_ps(_mm256_castsi256_ps(_mm256_cmpeq_epi32(_mm256_and_si256(v, bits), key)));
+        if ((keyed == 0xFF && begin < 0) || (keyed == 0 && begin >= 0))
+            continue;
+        for (int i = 0; i < 8; ++i) {
+            const bool opaque = (keyed & (1 << i)) == 0;
+            if (opaque && begin < 0) {
+                begin = x + i;
+            } else if (!opaque && begin >= 0) {
+                found.push_back(Run{begin, x + i});
+                begin = -1;
+            }
+        }
+    }
+    // Pixels of a run are bare when no pixel of the row has higher bits.
+    bare = bare && _mm256_testz_si256(high, high) != 0;
+    if (begin >= 0) {
+        while (x < n && (row[x] & kColourBits) != raw_key)
+            bare = bare && (row[x++] & ~kColourBits) == 0;
+        found.push_back(Run{begin, x});
+    }
+    RunsOfRowPlain(row, x, n, raw_key, found, bare);
+}
+
+QM_WIDE void CopyRunsWide(std::uint32_t* to, const std::uint32_t* from, const Run* run, const Run* last, int from_x,
+                          int n)
+{
+    for (; run != last && run->begin < from_x + n; ++run) {
+        const int begin = std::max(run->begin, from_x);
+        const int count = std::min(run->end, from_x + n) - begin;
+        if (count > 0)
+            CopyRowWide(to + (begin - from_x), from + begin, count);
+    }
+}
+#undef QM_WIDE
+#endif
+
+struct RowLoops {
+    void (*fill)(std::uint32_t*, int, std::uint32_t);
+    void (*keyed)(std::uint32_t*, const std::uint32_t*, int, std::uint32_t);
+    void (*colour)(std::uint32_t*, const std::uint32_t*, int);
+    void (*copy)(std::uint32_t*, const std::uint32_t*, int);
+    void (*runs)(std::uint32_t*, const std::uint32_t*, const Run*, const Run*, int, int);
+    void (*runs_of)(const std::uint32_t*, int, int, std::uint32_t, std::vector<Run>&, bool&);
+};
+
+const RowLoops& Loops()
+{
+    static const RowLoops loops = [] {
+#ifdef QM_WIDE_ROWS
+        __builtin_cpu_init();
+        if (__builtin_cpu_supports("avx2"))
+            return RowLoops{FillRowWide, KeyedRowWide, ColourRowWide, CopyRowWide, CopyRunsWide, RunsOfRowWide};
+#endif
+        return RowLoops{FillRowPlain, KeyedRowPlain, ColourRowPlain, CopyRowPlain, CopyRunsPlain, RunsOfRowPlain};
+    }();
+    return loops;
+}
+
 } // namespace
+
+void CopyPixels(std::uint32_t* to, int to_pitch, const std::uint32_t* from, int from_pitch, int w, int h)
+{
+    const auto copy = Loops().copy;
+    for (int y = 0; y < h; ++y)
+        copy(to + static_cast<std::ptrdiff_t>(y) * to_pitch, from + static_cast<std::ptrdiff_t>(y) * from_pitch, w);
+}
+
+struct Surface::KeyedRuns {
+    enum class State { Seen, Found, TooMany };
+    std::uint64_t content = 0;
+    std::uint32_t key = 0;
+    State state = State::Seen;
+    int copies = 0; // keyed copies of these pixels so far
+    // No run holds a pixel with bits above the colour: runs copy whole.
+    bool bare = true;
+    std::vector<int> row_start; // per row, its first run; one more at the end
+    int first_row = 0;          // rows outside [first_row, end_row) have no run
+    int end_row = 0;
+    std::vector<Run> found;
+};
+
+const Surface::KeyedRuns* Surface::RunsFor(std::uint32_t raw_key) const
+{
+    // Large pictures mostly change between their copies (a container's
+    // canvas) or are copied seldom.
+    if (this->handed_out || static_cast<long>(this->width) * this->height > kSmallPicture)
+        return nullptr;
+    if (!this->runs)
+        this->runs = std::make_unique<KeyedRuns>();
+    KeyedRuns& r = *this->runs;
+    // The first keyed copy of these pixels goes pixel by pixel: only pixels
+    // copied again pay for finding their runs.
+    if (r.content != this->content || r.key != raw_key) {
+        r.content = this->content;
+        r.key = raw_key;
+        r.state = KeyedRuns::State::Seen;
+        r.copies = 0;
+        r.row_start.clear();
+        r.found.clear();
+    }
+    if (r.state == KeyedRuns::State::Seen && ++r.copies > 1) {
+        const std::size_t most = static_cast<std::size_t>(this->width) * this->height / 16 + this->height;
+        r.bare = true;
+        r.row_start.assign(1, 0);
+        for (int y = 0; y < this->height && r.found.size() <= most; ++y) {
+            Loops().runs_of(RowAt(y), 0, this->width, raw_key, r.found, r.bare);
+            r.row_start.push_back(static_cast<int>(r.found.size()));
+        }
+        // The search stops early, before the last row, once the runs are too many.
+        r.state = r.found.size() <= most ? KeyedRuns::State::Found : KeyedRuns::State::TooMany;
+        if (r.state == KeyedRuns::State::TooMany) {
+            r.row_start.clear();
+            r.found.clear();
+            return nullptr;
+        }
+        r.first_row = 0;
+        while (r.first_row < this->height && r.row_start[r.first_row + 1] == r.row_start[r.first_row])
+            ++r.first_row;
+        r.end_row = this->height;
+        while (r.end_row > r.first_row && r.row_start[r.end_row] == r.row_start[r.end_row - 1])
+            --r.end_row;
+    }
+    return r.state == KeyedRuns::State::Found ? &r : nullptr;
+}
 
 Rect Intersect(const Rect& a, const Rect& b)
 {
@@ -117,9 +414,11 @@ Surface::~Surface() {}
 
 void Surface::FillInside(std::uint32_t raw, const Rect& area)
 {
-    EachWritable(area, [this, raw](const Rect& part) {
+    ++this->content;
+    const auto fill = Loops().fill;
+    EachWritable(area, [this, raw, fill](const Rect& part) {
         for (int j = part.y; j < part.y + part.h; ++j)
-            std::fill_n(Row(j) + part.x, part.w, raw);
+            fill(RowAt(j) + part.x, part.w, raw);
     });
 }
 
@@ -148,7 +447,8 @@ bool Surface::WritePixel(int x, int y, Color color)
 {
     if (x < 0 || y < 0 || x >= this->width || y >= this->height)
         return false;
-    EachWritable(Rect{x, y, 1, 1}, [&](const Rect&) { Row(y)[x] = ToRaw(color); });
+    ++this->content;
+    EachWritable(Rect{x, y, 1, 1}, [&](const Rect&) { RowAt(y)[x] = ToRaw(color); });
     return true;
 }
 
@@ -158,21 +458,43 @@ bool Surface::Blit(const Surface& source, int sx, int sy, int w, int h, int dx, 
         return false;
     if (!Inside(sx, sy, w, h, source.width, source.height) || !Inside(dx, dy, w, h, this->width, this->height))
         return false;
-    const std::uint32_t raw_key = key != nullptr ? ToRaw(*key) : 0;
+    ++this->content;
+    const RowLoops& loops = Loops();
+    if (key == nullptr) {
+        EachWritable(Rect{dx, dy, w, h}, [&](const Rect& part) {
+            const int from_x = sx + part.x - dx, from_y = sy + part.y - dy;
+            for (int j = 0; j < part.h; ++j)
+                loops.copy(RowAt(part.y + j) + part.x, source.RowAt(from_y + j) + from_x, part.w);
+        });
+        return true;
+    }
+    const std::uint32_t raw_key = ToRaw(*key);
+    const KeyedRuns* kept = source.RunsFor(raw_key);
     EachWritable(Rect{dx, dy, w, h}, [&](const Rect& part) {
         const int from_x = sx + part.x - dx, from_y = sy + part.y - dy;
-        for (int j = 0; j < part.h; ++j) {
-            const std::uint32_t* from = source.Row(from_y + j) + from_x;
-            std::uint32_t* to = Row(part.y + j) + part.x;
-            if (key == nullptr) {
-                std::memcpy(to, from, static_cast<std::size_t>(part.w) * 4);
+        // Rows without a run draw nothing.
+        const int first_j = kept != nullptr ? std::max(0, kept->first_row - from_y) : 0;
+        const int end_j = kept != nullptr ? std::min(part.h, kept->end_row - from_y) : part.h;
+        for (int j = first_j; j < end_j; ++j) {
+            const std::uint32_t* from = source.RowAt(from_y + j);
+            std::uint32_t* to = RowAt(part.y + j);
+            if (kept == nullptr) {
+                loops.keyed(to + part.x, from + from_x, part.w, raw_key);
                 continue;
             }
-            // Every pixel is stored, the key colour's as the old one, so
-            // the loop vectorises.
-            for (int i = 0; i < part.w; ++i) {
-                const std::uint32_t p = from[i] & 0xFFFFFFu;
-                to[i] = p != raw_key ? p : to[i];
+            // Only the runs of the key's colour are left out.
+            const int* at = kept->row_start.data() + from_y + j;
+            const Run* run_from = kept->found.data() + at[0];
+            const Run* run_end = kept->found.data() + at[1];
+            if (kept->bare) {
+                loops.runs(to + part.x, from, run_from, run_end, from_x, part.w);
+                continue;
+            }
+            for (const Run* run = run_from; run != run_end; ++run) {
+                const int begin = std::max(run->begin, from_x);
+                const int end = std::min(run->end, from_x + part.w);
+                if (begin < end)
+                    loops.colour(to + part.x + (begin - from_x), from + begin, end - begin);
             }
         }
     });

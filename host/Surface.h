@@ -35,6 +35,10 @@ Rect Intersect(const Rect& a, const Rect& b);
 // Replaces rectangles that overlap by the box around them, until none do.
 void MergeOverlapping(std::vector<Rect>& rects);
 
+// A host-internal copy of w by h pixels between raw rows (pitches in
+// 32-bit words).
+void CopyPixels(std::uint32_t* to, int to_pitch, const std::uint32_t* from, int from_pitch, int w, int h);
+
 // The largest side a surface may have; larger requests are refused.
 constexpr int kMaxSurfaceSide = 8192;
 
@@ -71,12 +75,23 @@ public:
     bool IsLimited() const { return this->limited; }
     const std::vector<Rect>& WriteLimit() const { return this->limit; }
 
-    // Raw rows for host-internal use: Pitch() is in 32-bit words.
-    std::uint32_t* Row(int y) { return this->pixels + static_cast<std::size_t>(y) * this->pitch; }
-    const std::uint32_t* Row(int y) const { return this->pixels + static_cast<std::size_t>(y) * this->pitch; }
+    // Raw rows for host-internal use: Pitch() is in 32-bit words. A row
+    // taken for writing counts as a change of the pixels.
+    std::uint32_t* Row(int y)
+    {
+        ++this->content;
+        return RowAt(y);
+    }
+    const std::uint32_t* Row(int y) const { return RowAt(y); }
     int Pitch() const { return this->pitch; }
-    // The SDL surface behind it, for other host pieces.
-    SDL_Surface* NativeHandle() const { return this->native.get(); }
+    // The SDL surface behind it, for other host pieces. What they write
+    // there is not seen, so the surface keeps no knowledge of its pixels
+    // from then on.
+    SDL_Surface* NativeHandle() const
+    {
+        this->handed_out = true;
+        return this->native.get();
+    }
 
     // Raw pixel value of a colour and back.
     static std::uint32_t ToRaw(Color color)
@@ -97,8 +112,19 @@ private:
     template <class Write>
     void EachWritable(const Rect& area, Write write);
 
+    std::uint32_t* RowAt(int y) const { return this->pixels + static_cast<std::size_t>(y) * this->pitch; }
+    // Where a keyed copy from this surface draws: per row, the runs of
+    // pixels not of the key's colour. Null until the same pixels are
+    // copied with the same key a second time, or when the runs are too
+    // many to be worth it.
+    struct KeyedRuns;
+    const KeyedRuns* RunsFor(std::uint32_t raw_key) const;
+
     OwnedSurface native;
     std::uint32_t* pixels = nullptr;
+    std::uint64_t content = 0; // counts the changes of the pixels
+    mutable bool handed_out = false;
+    mutable std::unique_ptr<KeyedRuns> runs;
     int width = 0;
     int height = 0;
     int pitch = 0;

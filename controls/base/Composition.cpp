@@ -5,6 +5,7 @@
 #include "platform/XCanvas.h"
 
 #include <algorithm>
+#include <functional>
 
 namespace {
 
@@ -23,9 +24,12 @@ std::vector<Composition::Look> Composition::LooksOf(XWinControl* owner, const st
     std::vector<Look> found;
     XCanvas* canvas = owner->GetCanvas();
     const host::Rect whole{0, 0, canvas->GetWidth(), canvas->GetHeight()};
+    // Only a canvas that shows within the owner's needs its version: one
+    // wholly outside it changes nothing there, whatever its pixels.
     auto add = [&](const XControl* control, int slot, const XCanvas* picture, int x, int y) {
-        found.push_back(Look{control, slot, picture->GetPictureId(), picture->GetVersion(), x, y,
-                             host::Intersect(host::Rect{x, y, picture->GetWidth(), picture->GetHeight()}, whole)});
+        const host::Rect place = host::Intersect(host::Rect{x, y, picture->GetWidth(), picture->GetHeight()}, whole);
+        const std::uint64_t version = place.w > 0 && place.h > 0 ? picture->GetVersion() : 0;
+        found.push_back(Look{control, slot, picture->GetPictureId(), version, x, y, place});
     };
     // As the owner draws them: the parts, then the children DrawChildren draws.
     for (std::size_t i = 0; i < parts.size(); ++i) {
@@ -131,22 +135,38 @@ bool Composition::FindDamage(const std::vector<Look>& now, const host::Rect& who
     // before lies at its own index.
     const bool same_list =
         now.size() == this->looks.size() && std::equal(now.begin(), now.end(), this->looks.begin(), same_control);
-    auto find_in = [&](const std::vector<Look>& list, const Look& look) {
-        return std::find_if(list.begin(), list.end(), [&](const Look& l) { return same_control(l, look); });
-    };
-    // Canvases drawn both times must keep their order, or what lies over
-    // what may have changed anywhere.
-    if (!same_list) {
-        std::vector<const Look*> kept_before, kept_now;
+    std::vector<int> before_of(now.size(), -1);
+    std::vector<bool> kept(this->looks.size(), same_list);
+    if (same_list) {
+        for (std::size_t i = 0; i < now.size(); ++i)
+            before_of[i] = static_cast<int>(i);
+    } else {
+        auto key_less = [](const Look* a, const Look* b) {
+            return std::less<const XControl*>()(a->control, b->control) ||
+                   (a->control == b->control && a->slot < b->slot);
+        };
+        std::vector<const Look*> sorted;
+        sorted.reserve(this->looks.size());
         for (const Look& look : this->looks)
-            if (find_in(now, look) != now.end())
-                kept_before.push_back(&look);
-        for (const Look& look : now)
-            if (find_in(this->looks, look) != this->looks.end())
-                kept_now.push_back(&look);
-        for (std::size_t i = 0; i < kept_now.size(); ++i)
-            if (!same_control(*kept_before[i], *kept_now[i]))
+            sorted.push_back(&look);
+        std::sort(sorted.begin(), sorted.end(), key_less);
+        for (std::size_t i = 0; i < now.size(); ++i) {
+            auto at = std::lower_bound(sorted.begin(), sorted.end(), &now[i], key_less);
+            if (at != sorted.end() && same_control(**at, now[i])) {
+                before_of[i] = static_cast<int>(*at - this->looks.data());
+                kept[static_cast<std::size_t>(before_of[i])] = true;
+            }
+        }
+        // Canvases drawn both times must keep their order, or what lies
+        // over what may have changed anywhere.
+        int last = -1;
+        for (int before : before_of) {
+            if (before < 0)
+                continue;
+            if (before < last)
                 return false;
+            last = before;
+        }
     }
 
     auto add = [&](const host::Rect& r) {
@@ -155,35 +175,33 @@ bool Composition::FindDamage(const std::vector<Look>& now, const host::Rect& who
     };
     for (std::size_t i = 0; i < now.size(); ++i) {
         const Look& look = now[i];
-        auto before = same_list ? this->looks.begin() + static_cast<std::ptrdiff_t>(i) : find_in(this->looks, look);
-        if (before == this->looks.end()) {
+        if (before_of[i] < 0) {
             add(look.place);
             continue;
         }
-        const bool stays = before->picture == look.picture && SamePlace(before->place, look.place) &&
-                           before->origin_x == look.origin_x && before->origin_y == look.origin_y;
-        if (stays && before->version == look.version)
+        const Look& before = this->looks[static_cast<std::size_t>(before_of[i])];
+        const bool stays = before.picture == look.picture && SamePlace(before.place, look.place) &&
+                           before.origin_x == look.origin_x && before.origin_y == look.origin_y;
+        if (stays && before.version == look.version)
             continue;
         // A container child that composed only parts of itself since
         // then changed only there.
         const std::vector<host::Rect>* inside = nullptr;
         if (stays && look.slot == 0) {
             if (const auto* composer = dynamic_cast<const XWinControl*>(look.control))
-                inside = composer->ChangedBetween(before->version, look.version);
+                inside = composer->ChangedBetween(before.version, look.version);
         }
         if (inside == nullptr) {
-            add(before->place);
+            add(before.place);
             add(look.place);
             continue;
         }
         for (const host::Rect& r : *inside)
             add(host::Intersect(host::Rect{r.x + look.origin_x, r.y + look.origin_y, r.w, r.h}, look.place));
     }
-    if (!same_list) {
-        for (const Look& look : this->looks)
-            if (find_in(now, look) == now.end())
-                add(look.place);
-    }
+    for (std::size_t j = 0; j < this->looks.size(); ++j)
+        if (!kept[j])
+            add(this->looks[j].place);
     host::MergeOverlapping(found);
     // Much of the owner at once is composed whole.
     long area = 0;

@@ -256,6 +256,8 @@ void XControl::DrawChildren(XControl* container)
     // A composition limited to where children changed: a child wholly
     // outside the limit would write nothing.
     const std::vector<host::Rect>* limit = container->canvas != nullptr ? container->canvas->GetWriteLimit() : nullptr;
+    const host::Rect whole{0, 0, container->canvas != nullptr ? container->canvas->GetWidth() : 0,
+                           container->canvas != nullptr ? container->canvas->GetHeight() : 0};
     auto reaches = [limit](const host::Rect& place) {
         return std::any_of(limit->begin(), limit->end(),
                            [&](const host::Rect& r) { return host::Intersect(r, place).w > 0; });
@@ -271,7 +273,9 @@ void XControl::DrawChildren(XControl* container)
             child->owner->canvas->SetDirty(true);
         const int x = child->left - child->scroll_offset_x;
         const int y = child->top - child->scroll_offset_y;
-        if (limit != nullptr && !reaches(host::Rect{x, y, child->canvas->GetWidth(), child->canvas->GetHeight()}))
+        // A child wholly outside the container, or the limit, writes nothing.
+        const host::Rect place{x, y, child->canvas->GetWidth(), child->canvas->GetHeight()};
+        if (host::Intersect(place, whole).w == 0 || (limit != nullptr && !reaches(place)))
             return;
         container->DrawClipped(child->canvas, x, y);
     });

@@ -2,6 +2,8 @@
 
 #include <gtest/gtest.h>
 
+#include <functional>
+
 namespace {
 
 host::Color At(const host::Surface& s, int x, int y)
@@ -102,6 +104,92 @@ TEST(Surface, KeyedBlitsAndFillsOfEveryShortWidthTouchOnlyTheirPixels)
             }
         }
     }
+}
+
+// A picture copied again and again with a key is copied by the runs of its
+// pixels not of the key's colour: what is drawn follows every change of its
+// pixels and of the key, and parts of it, limited or not, land where the
+// pixel loop puts them.
+TEST(Surface, RepeatedKeyedCopiesFollowEveryChangeOfTheSource)
+{
+    const host::Color key = 0;
+    const host::Color other_key = 0x0000FF;
+    // A disc with a hole, keyed around it, as a piece's picture is.
+    auto disc = [](int x, int y) {
+        const bool inside = (x - 12) * (x - 12) + (y - 6) * (y - 6) <= 30 && !(x == 12 && y == 6);
+        return inside ? 0x010203u * static_cast<host::Color>(x + y + 1) : 0u;
+    };
+    auto pattern = host::Surface::Create(24, 12);
+    for (int y = 0; y < 12; ++y)
+        for (int x = 0; x < 24; ++x)
+            pattern->WritePixel(x, y, x > 15 ? 0x0000FFu : 0x445566u);
+    struct Case {
+        const char* name;
+        std::function<void(host::Surface&, host::Surface&)> change;
+        const host::Color* key;
+    };
+    const Case cases[] = {
+        {"unchanged", [](host::Surface&, host::Surface&) {}, &key},
+        {"a pixel written", [](host::Surface& s, host::Surface&) { s.WritePixel(0, 0, 0xABCDEF); }, &key},
+        {"a rectangle filled", [](host::Surface& s, host::Surface&) { s.FillRect(0, 8, 4, 5, 3); }, &key},
+        {"filled whole", [](host::Surface& s, host::Surface&) { s.Fill(0x445566); }, &key},
+        {"drawn into", [&](host::Surface& s, host::Surface&) { s.Blit(*pattern, 0, 0, 24, 12, 0, 0, &other_key); },
+         &key},
+        {"a row written", [](host::Surface& s, host::Surface&) { s.Row(6)[8] = 0; }, &key},
+        {"another key", [](host::Surface&, host::Surface&) {}, &other_key},
+        {"the target limited",
+         [](host::Surface&, host::Surface& t) {
+             t.LimitWrites({{2, 1, 9, 4}, {20, 8, 9, 9}});
+         },
+         &key},
+    };
+    for (const Case& c : cases) {
+        auto source = host::Surface::Create(24, 12);
+        for (int y = 0; y < 12; ++y)
+            for (int x = 0; x < 24; ++x)
+                source->WritePixel(x, y, disc(x, y));
+        auto target = host::Surface::Create(32, 16);
+        for (int i = 0; i < 3; ++i)
+            ASSERT_TRUE(target->Blit(*source, 0, 0, 24, 12, 1, 1, &key));
+        target->Fill(0x777777);
+        c.change(*source, *target);
+        auto expected = host::Surface::Create(32, 16);
+        expected->Fill(0x777777);
+        // The copy pixel by pixel, within the target's limit.
+        auto reference = [&](int sx, int sy, int w, int h, int dx, int dy) {
+            for (int y = 0; y < h; ++y) {
+                for (int x = 0; x < w; ++x) {
+                    const int tx = dx + x, ty = dy + y;
+                    bool allowed = !target->IsLimited();
+                    for (const host::Rect& r : target->WriteLimit())
+                        allowed = allowed || (tx >= r.x && tx < r.x + r.w && ty >= r.y && ty < r.y + r.h);
+                    const host::Color p = At(*source, sx + x, sy + y);
+                    if (allowed && p != *c.key)
+                        expected->WritePixel(tx, ty, p);
+                }
+            }
+        };
+        for (int i = 0; i < 2; ++i) {
+            ASSERT_TRUE(target->Blit(*source, 0, 0, 24, 12, 1, 1, c.key));
+            ASSERT_TRUE(target->Blit(*source, 3, 2, 15, 7, 9, 6, c.key));
+        }
+        reference(0, 0, 24, 12, 1, 1);
+        reference(3, 2, 15, 7, 9, 6);
+        for (int y = 0; y < 16; ++y)
+            for (int x = 0; x < 32; ++x)
+                ASSERT_EQ(At(*target, x, y), At(*expected, x, y)) << c.name << " at " << x << ", " << y;
+    }
+    // A picture of more runs than are worth keeping goes pixel by pixel.
+    auto checkers = host::Surface::Create(24, 12);
+    for (int y = 0; y < 12; ++y)
+        for (int x = 0; x < 24; ++x)
+            checkers->WritePixel(x, y, (x + y) % 2 == 0 ? 0 : 0x00AA00);
+    auto target = host::Surface::Create(24, 12);
+    for (int i = 0; i < 3; ++i)
+        ASSERT_TRUE(target->Blit(*checkers, 0, 0, 24, 12, 0, 0, &key));
+    for (int y = 0; y < 12; ++y)
+        for (int x = 0; x < 24; ++x)
+            ASSERT_EQ(At(*target, x, y), (x + y) % 2 == 0 ? 0u : 0x00AA00u) << "checkers at " << x << ", " << y;
 }
 
 } // namespace
