@@ -341,6 +341,13 @@ bool PictureStore::PictureHasColorKey(int32_t id) const
     return p != nullptr && p->keyed;
 }
 
+bool PictureStore::TilesOpaquely(int32_t id) const
+{
+    const PictureRecord* p = Find(id);
+    return p != nullptr && !p->keyed && p->whole && p->width > 0 && p->height > 0 && p->surface != nullptr &&
+           p->surface->Width() >= p->width && p->surface->Height() >= p->height;
+}
+
 COLORREF PictureStore::GetPicturePixel(int32_t id, int32_t x, int32_t y) const
 {
     const PictureRecord* p = Find(id);

@@ -95,6 +95,9 @@ public:
     bool SetPictureSourceRect(int32_t id, int32_t x1, int32_t y1, int32_t x2, int32_t y2);
     bool SetPictureColorKey(int32_t id, COLORREF color);
     bool PictureHasColorKey(int32_t id) const;
+    // Tiles of the picture drawn over another from its corner cover every
+    // pixel of it with the picture's own.
+    bool TilesOpaquely(int32_t id) const;
     COLORREF GetPicturePixel(int32_t id, int32_t x, int32_t y) const;
     bool DrawPicture(int32_t target, int32_t source, int32_t x, int32_t y);
     // DrawPicture as if the source had the colour key, whatever its own.

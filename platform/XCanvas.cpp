@@ -243,6 +243,13 @@ bool XCanvas::HasColorKey() const
     return store != nullptr && store->PictureHasColorKey(this->picture_id);
 }
 
+bool XCanvas::TexturesCover(const XCanvas* fill) const
+{
+    PictureStore* store = Pictures();
+    return fill != nullptr && store != nullptr && fill->picture_id != this->picture_id &&
+           this->texture_names[Up].empty() && store->TilesOpaquely(fill->picture_id);
+}
+
 bool XCanvas::LimitWrites(std::vector<host::Rect> rects)
 {
     PictureStore* store = Pictures();

@@ -46,6 +46,8 @@ public:
     bool SetSourceRect(int32_t x1, int32_t y1, int32_t x2, int32_t y2);
     bool SetColorKey(COLORREF color);
     bool HasColorKey() const;
+    // PaintTextures(fill, 0, 0) leaves no pixel of this canvas as it was.
+    bool TexturesCover(const XCanvas* fill) const;
     COLORREF GetPixel(int32_t x, int32_t y) const;
     // Drawing into the canvas reaches only these rectangles (none: all of it).
     bool LimitWrites(std::vector<host::Rect> rects);

@@ -27,7 +27,10 @@ std::vector<Composition::Look> Composition::LooksOf(XWinControl* owner, const st
     // Only a canvas that shows within the owner's needs its version: one
     // wholly outside it changes nothing there, whatever its pixels.
     auto add = [&](const XControl* control, int slot, const XCanvas* picture, int x, int y) {
-        const host::Rect place = host::Intersect(host::Rect{x, y, picture->GetWidth(), picture->GetHeight()}, whole);
+        const host::Rect drawn{x, y, picture->GetWidth(), picture->GetHeight()};
+        const bool within =
+            drawn.w > 0 && drawn.h > 0 && x >= 0 && y >= 0 && x + drawn.w <= whole.w && y + drawn.h <= whole.h;
+        const host::Rect place = within ? drawn : host::Intersect(drawn, whole);
         const std::uint64_t version = place.w > 0 && place.h > 0 ? picture->GetVersion() : 0;
         found.push_back(Look{control, slot, picture->GetPictureId(), version, x, y, place});
     };
@@ -130,16 +133,37 @@ const std::vector<host::Rect>* Composition::ChangedBetween(std::uint64_t from, s
 bool Composition::FindDamage(const std::vector<Look>& now, const host::Rect& whole,
                              std::vector<host::Rect>& found) const
 {
+    auto add = [&](const host::Rect& r) {
+        if (r.w > 0 && r.h > 0)
+            found.push_back(r);
+    };
+    // Where a canvas drawn both times changed between them.
+    auto compare = [&](const Look& look, const Look& before) {
+        const bool stays = before.picture == look.picture && SamePlace(before.place, look.place) &&
+                           before.origin_x == look.origin_x && before.origin_y == look.origin_y;
+        if (stays && before.version == look.version)
+            return;
+        // A container child that composed only parts of itself since
+        // then changed only there.
+        const std::vector<host::Rect>* inside = nullptr;
+        if (stays && look.slot == 0) {
+            if (const auto* composer = dynamic_cast<const XWinControl*>(look.control))
+                inside = composer->ChangedBetween(before.version, look.version);
+        }
+        if (inside == nullptr) {
+            add(before.place);
+            add(look.place);
+            return;
+        }
+        for (const host::Rect& r : *inside)
+            add(host::Intersect(host::Rect{r.x + look.origin_x, r.y + look.origin_y, r.w, r.h}, look.place));
+    };
     auto same_control = [](const Look& a, const Look& b) { return a.control == b.control && a.slot == b.slot; };
     // The same canvases in the same order, as mostly: each one's look
     // before lies at its own index.
-    const bool same_list =
-        now.size() == this->looks.size() && std::equal(now.begin(), now.end(), this->looks.begin(), same_control);
-    std::vector<int> before_of(now.size(), -1);
-    std::vector<bool> kept(this->looks.size(), same_list);
-    if (same_list) {
+    if (now.size() == this->looks.size() && std::equal(now.begin(), now.end(), this->looks.begin(), same_control)) {
         for (std::size_t i = 0; i < now.size(); ++i)
-            before_of[i] = static_cast<int>(i);
+            compare(now[i], this->looks[i]);
     } else {
         auto key_less = [](const Look* a, const Look* b) {
             return std::less<const XControl*>()(a->control, b->control) ||
@@ -150,6 +174,8 @@ bool Composition::FindDamage(const std::vector<Look>& now, const host::Rect& who
         for (const Look& look : this->looks)
             sorted.push_back(&look);
         std::sort(sorted.begin(), sorted.end(), key_less);
+        std::vector<int> before_of(now.size(), -1);
+        std::vector<bool> kept(this->looks.size(), false);
         for (std::size_t i = 0; i < now.size(); ++i) {
             auto at = std::lower_bound(sorted.begin(), sorted.end(), &now[i], key_less);
             if (at != sorted.end() && same_control(**at, now[i])) {
@@ -167,41 +193,16 @@ bool Composition::FindDamage(const std::vector<Look>& now, const host::Rect& who
                 return false;
             last = before;
         }
+        for (std::size_t i = 0; i < now.size(); ++i) {
+            if (before_of[i] < 0)
+                add(now[i].place);
+            else
+                compare(now[i], this->looks[static_cast<std::size_t>(before_of[i])]);
+        }
+        for (std::size_t j = 0; j < this->looks.size(); ++j)
+            if (!kept[j])
+                add(this->looks[j].place);
     }
-
-    auto add = [&](const host::Rect& r) {
-        if (r.w > 0 && r.h > 0)
-            found.push_back(r);
-    };
-    for (std::size_t i = 0; i < now.size(); ++i) {
-        const Look& look = now[i];
-        if (before_of[i] < 0) {
-            add(look.place);
-            continue;
-        }
-        const Look& before = this->looks[static_cast<std::size_t>(before_of[i])];
-        const bool stays = before.picture == look.picture && SamePlace(before.place, look.place) &&
-                           before.origin_x == look.origin_x && before.origin_y == look.origin_y;
-        if (stays && before.version == look.version)
-            continue;
-        // A container child that composed only parts of itself since
-        // then changed only there.
-        const std::vector<host::Rect>* inside = nullptr;
-        if (stays && look.slot == 0) {
-            if (const auto* composer = dynamic_cast<const XWinControl*>(look.control))
-                inside = composer->ChangedBetween(before.version, look.version);
-        }
-        if (inside == nullptr) {
-            add(before.place);
-            add(look.place);
-            continue;
-        }
-        for (const host::Rect& r : *inside)
-            add(host::Intersect(host::Rect{r.x + look.origin_x, r.y + look.origin_y, r.w, r.h}, look.place));
-    }
-    for (std::size_t j = 0; j < this->looks.size(); ++j)
-        if (!kept[j])
-            add(this->looks[j].place);
     host::MergeOverlapping(found);
     // Much of the owner at once is composed whole.
     long area = 0;

@@ -138,7 +138,11 @@ void XControl::PaintBackground()
                           this->texture_cache->GetWidth() == this->canvas->GetWidth() &&
                           this->texture_cache->GetHeight() == this->canvas->GetHeight();
         if (!cache_fits || this->type_code == xct_form) {
-            this->canvas->Fill(this->StateColour());
+            // An opaque texture over the whole canvas leaves nothing of a fill.
+            const bool covered = this->texture_picture != nullptr && this->border_textures[1].empty() &&
+                                 this->canvas->TexturesCover(this->texture_picture->GetCanvas());
+            if (!covered)
+                this->canvas->Fill(this->StateColour());
             this->DrawTexturePicture();
         } else {
             this->canvas->Draw(this->texture_cache, 0, 0);

@@ -137,6 +137,32 @@ TEST_F(Canvas, EdgeTexturesForceTheInsetFillAndLoadOnce)
     EXPECT_FALSE(canvas.PaintTextures(nullptr, 0, 0));
 }
 
+// A fill under a covering texture is skipped: the cover has to be whole.
+TEST_F(Canvas, TexturesCoverOnlyWhenOpaqueAndWithoutEdges)
+{
+    const std::string fill = Solid("cover.bmp", 8, 8, 0x00FF00);
+    XCanvas fill_canvas;
+    ASSERT_TRUE(fill_canvas.LoadFromFile(fill));
+    XCanvas canvas;
+    canvas.Create(21, 13, false);
+    canvas.Fill(0xFF);
+    EXPECT_FALSE(canvas.TexturesCover(nullptr));
+    EXPECT_FALSE(canvas.TexturesCover(&canvas));
+    ASSERT_TRUE(canvas.TexturesCover(&fill_canvas));
+    ASSERT_TRUE(canvas.PaintTextures(&fill_canvas, 0, 0));
+    for (int y = 0; y < 13; ++y)
+        for (int x = 0; x < 21; ++x)
+            ASSERT_EQ(canvas.GetPixel(x, y), 0x00FF00u) << x << "," << y;
+
+    XCanvas keyed;
+    ASSERT_TRUE(keyed.Create(8, 8, false));
+    keyed.Fill(0);
+    ASSERT_TRUE(keyed.SetColorKey(0));
+    EXPECT_FALSE(canvas.TexturesCover(&keyed));
+    canvas.SetTextureUp(Solid("edge.bmp", 4, 4, 0xFF0000));
+    EXPECT_FALSE(canvas.TexturesCover(&fill_canvas)) << "mode 9 leaves a margin";
+}
+
 TEST_F(Canvas, ReleaseAllEmptiesTheSharedTableUntilTheNextFirstCanvas)
 {
     const std::string path = Solid("r.bmp", 4, 4, 0xFF);
