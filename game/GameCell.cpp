@@ -423,13 +423,18 @@ void GameCell::PlaceAt(int x_left, int x_top, int x_z_order, bool sliding)
     // A sliding cell only moves its surface; the layout (the absolute
     // position the pointer is tested against) follows when it comes to
     // rest, also when the slide already ended on the resting pixels.
-    SetUpdatePositions(!sliding);
     const bool moved = GetLeft() != x_left || GetTop() != x_top;
     const bool settle = !sliding && this->layout_stale;
     this->layout_stale = sliding && (this->layout_stale || moved);
-    if (settle || GetLeft() != x_left)
+    // A move of one coordinate updates the layout; when both change, or
+    // when a settling cell moves not at all, the second one does it alone.
+    const bool left_moves = GetLeft() != x_left;
+    const bool top_moves = settle || GetTop() != x_top;
+    SetUpdatePositions(!sliding && !top_moves);
+    if (left_moves)
         SetLeft(x_left);
-    if (settle || GetTop() != x_top)
+    SetUpdatePositions(!sliding);
+    if (top_moves)
         SetTop(x_top);
     SetUpdatePositions(true);
     if (GetZOrder() != x_z_order)
@@ -488,7 +493,37 @@ void GameCell::Sync()
     const Placement read = ReadPlacement(*rule);
     if (this->placed.has_value() && *this->placed == read)
         return;
-    Place(*rule, read);
+    if (!SlideOn(read))
+        Place(*rule, read);
+}
+
+bool GameCell::SlideOn(const Placement& read)
+{
+    // The same slide as last time, only further on: the surface moves by
+    // the pixels covered, as a new placement would put it.
+    if (!this->placed.has_value() || read.direction < DirLeft || read.direction > DirDown || read.marked)
+        return false;
+    Placement last = *this->placed;
+    last.frames_left = read.frames_left;
+    if (!(last == read))
+        return false;
+    const int covered = this->placed->frames_left - read.frames_left;
+    this->placing = true;
+    this->layout_stale = true;
+    SetUpdatePositions(false);
+    switch (read.direction) {
+    case DirLeft: SetLeft(GetLeft() - covered); break;
+    case DirRight: SetLeft(GetLeft() + covered); break;
+    case DirUp: SetTop(GetTop() - covered); break;
+    case DirDown: SetTop(GetTop() + covered); break;
+    default: break;
+    }
+    SetUpdatePositions(true);
+    this->placed->frames_left = read.frames_left;
+    this->placed->left = GetLeft();
+    this->placed->top = GetTop();
+    this->placing = false;
+    return true;
 }
 
 GameCell::Placement GameCell::ReadPlacement(const RuleCell& rule) const

@@ -159,4 +159,7 @@ private:
     // The place, order and enabled state of the rule cell's square and
     // slide; `read` is what the placement reads, kept with its results.
     void Place(const RuleCell& rule, Placement read);
+    // Moves a cell whose slide only went on since its last placement;
+    // false (nothing done) for any other change.
+    bool SlideOn(const Placement& read);
 };

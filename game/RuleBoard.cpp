@@ -198,10 +198,10 @@ void RuleBoard::StartTimer(int32_t cell, int32_t period)
 {
     // Replacing: a running timer of the cell is re-armed and keeps its period.
     RuleCell& c = Cell(cell);
-    if (c.timer_id != 0 && this->timers.count(c.timer_id) != 0)
+    if (c.timer_id != 0 && FindTimer(c.timer_id) != this->timers.end())
         return;
-    int32_t id = this->timers.empty() ? 1 : this->timers.rbegin()->first + 1;
-    this->timers.emplace(id, RuleTimer{cell, period, 0});
+    int32_t id = this->timers.empty() ? 1 : this->timers.back().id + 1;
+    this->timers.push_back(RuleTimer{id, cell, period, 0});
     c.timer_id = id;
     this->started_timer = true;
 }
@@ -209,8 +209,8 @@ void RuleBoard::StartTimer(int32_t cell, int32_t period)
 void RuleBoard::StopTimer(int32_t cell)
 {
     RuleCell& c = Cell(cell);
-    if (c.timer_id != 0)
-        this->timers.erase(c.timer_id);
+    if (auto timer = FindTimer(c.timer_id); c.timer_id != 0 && timer != this->timers.end())
+        this->timers.erase(timer);
     c.timer_id = 0;
 }
 
@@ -683,19 +683,34 @@ void RuleBoard::TimerStep(int32_t elapsed, int32_t step_count)
     Touch();
     this->slide_steps = step_count;
     std::vector<int32_t> due;
-    for (auto& [id, timer] : this->timers) {
+    due.reserve(this->timers.size());
+    for (RuleTimer& timer : this->timers) {
         timer.accumulated += elapsed;
         if (timer.accumulated >= timer.period) {
             // At most one call per frame, however short the period.
             timer.accumulated = std::min(timer.accumulated - timer.period, timer.period);
-            due.push_back(id);
+            due.push_back(timer.id);
         }
     }
+    // Both lists ascend by id and a tick only stops timers or adds later
+    // ones, so the search for each due id goes on from the last one found.
+    size_t at = 0;
     for (int32_t id : due) {
-        auto timer = this->timers.find(id);
-        if (timer != this->timers.end())
-            OnTimer(timer->second.cell);
+        at = std::min(at, this->timers.size());
+        while (at > 0 && this->timers[at - 1].id >= id)
+            --at;
+        while (at < this->timers.size() && this->timers[at].id < id)
+            ++at;
+        if (at < this->timers.size() && this->timers[at].id == id)
+            OnTimer(this->timers[at].cell);
     }
+}
+
+std::vector<RuleBoard::RuleTimer>::iterator RuleBoard::FindTimer(int32_t id)
+{
+    auto timer = std::lower_bound(this->timers.begin(), this->timers.end(), id,
+                                  [](const RuleTimer& t, int32_t x_id) { return t.id < x_id; });
+    return timer != this->timers.end() && timer->id == id ? timer : this->timers.end();
 }
 
 bool RuleBoard::Frame()

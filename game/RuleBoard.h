@@ -199,6 +199,7 @@ public:
 
 private:
     struct RuleTimer {
+        int32_t id;
         int32_t cell;
         int32_t period;
         int32_t accumulated;
@@ -211,6 +212,8 @@ private:
     void Occupy(int32_t x, int32_t y);
     void StartTimer(int32_t cell, int32_t period);
     void StopTimer(int32_t cell);
+    // The timer with the id, or the end.
+    std::vector<RuleTimer>::iterator FindTimer(int32_t id);
     void StartVanish(int32_t cell, int32_t frames, const std::string& animation);
     void PutOutFire(int32_t bubble, int32_t fire);
     void AnimationTick(int32_t cell);
@@ -256,8 +259,8 @@ private:
     std::map<int32_t, int32_t> stone_fire_map;
     std::map<int32_t, int32_t> teleport_map;
     std::map<int32_t, int32_t> collector_map;
-    std::map<int32_t, RuleTimer> timers; // by id
-    std::map<int32_t, bool> delivered;   // the indicator's rows: colour -> delivered
+    std::vector<RuleTimer> timers;     // by ascending id: a new one gets the last id + 1
+    std::map<int32_t, bool> delivered; // the indicator's rows: colour -> delivered
     bool has_indicator = true;
     bool started_timer = false;
     int32_t score = 0;

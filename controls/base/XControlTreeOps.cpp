@@ -160,6 +160,9 @@ void XControl::SetTreeDepth(XControl* container, int depth)
 
 void XControl::UpdateSubtreePositions(XControl* container)
 {
+    const XControlNode* node = StartNode(container);
+    if (node == nullptr || !node->HasChildren())
+        return;
     for (XControl* child : Children(container)) {
         UpdateAbsPosition(child);
         if (child->tree_node != nullptr && child->tree_node->HasChildren())
