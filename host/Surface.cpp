@@ -1,13 +1,11 @@
 #include "host/Surface.h"
 
+#include "host/PixelRows.h"
+
 #include <SDL.h>
 
 #include <algorithm>
 #include <cstring>
-
-#if defined(__x86_64__)
-#include <immintrin.h>
-#endif
 
 namespace host {
 
@@ -49,10 +47,7 @@ void CopyRowPlain(std::uint32_t* to, const std::uint32_t* from, int n)
     std::memcpy(to, from, static_cast<std::size_t>(n) * 4);
 }
 
-#if defined(__x86_64__) && (defined(__GNUC__) || defined(__clang__))
-#define QM_WIDE_ROWS 1
-#define QM_WIDE __attribute__((target("avx2")))
-
+#ifdef QM_WIDE_ROWS
 // With 256-bit vectors, eight pixels at a time; a row of eight or more ends
 // with a vector overlapping the one before (each loop gives the same pixel
 // when it runs twice), so no pixel is left to a slow tail. The library's
@@ -222,7 +217,6 @@ QM_WIDE void CopyRunsWide(std::uint32_t* to, const std::uint32_t* from, const Ru
             CopyRowWide(to + (begin - from_x), from + begin, count);
     }
 }
-#undef QM_WIDE
 #endif
 
 struct RowLoops {
@@ -238,8 +232,7 @@ const RowLoops& Loops()
 {
     static const RowLoops loops = [] {
 #ifdef QM_WIDE_ROWS
-        __builtin_cpu_init();
-        if (__builtin_cpu_supports("avx2"))
+        if (HasWideRows())
             return RowLoops{FillRowWide, KeyedRowWide, ColourRowWide, CopyRowWide, CopyRunsWide, RunsOfRowWide};
 #endif
         return RowLoops{FillRowPlain, KeyedRowPlain, ColourRowPlain, CopyRowPlain, CopyRunsPlain, RunsOfRowPlain};
@@ -248,6 +241,19 @@ const RowLoops& Loops()
 }
 
 } // namespace
+
+bool HasWideRows()
+{
+    static const bool wide = [] {
+#ifdef QM_WIDE_ROWS
+        __builtin_cpu_init();
+        return __builtin_cpu_supports("avx2") != 0;
+#else
+        return false;
+#endif
+    }();
+    return wide;
+}
 
 void CopyPixels(std::uint32_t* to, int to_pitch, const std::uint32_t* from, int from_pitch, int w, int h)
 {
@@ -312,15 +318,6 @@ const Surface::KeyedRuns* Surface::RunsFor(std::uint32_t raw_key) const
             --r.end_row;
     }
     return r.state == KeyedRuns::State::Found ? &r : nullptr;
-}
-
-Rect Intersect(const Rect& a, const Rect& b)
-{
-    const int left = std::max(a.x, b.x), top = std::max(a.y, b.y);
-    const int right = std::min(a.x + a.w, b.x + b.w), bottom = std::min(a.y + a.h, b.y + b.h);
-    if (right <= left || bottom <= top)
-        return Rect{left, top, 0, 0};
-    return Rect{left, top, right - left, bottom - top};
 }
 
 void MergeOverlapping(std::vector<Rect>& rects)
@@ -415,6 +412,10 @@ Surface::~Surface() {}
 void Surface::FillInside(std::uint32_t raw, const Rect& area)
 {
     ++this->content;
+    if (!this->limited && area.w == this->width && area.h == this->height) {
+        this->filled_content = this->content;
+        this->filled_raw = raw;
+    }
     const auto fill = Loops().fill;
     EachWritable(area, [this, raw, fill](const Rect& part) {
         for (int j = part.y; j < part.y + part.h; ++j)
@@ -458,6 +459,13 @@ bool Surface::Blit(const Surface& source, int sx, int sy, int w, int h, int dx, 
         return false;
     if (!Inside(sx, sy, w, h, source.width, source.height) || !Inside(dx, dy, w, h, this->width, this->height))
         return false;
+    // A picture made by copying a whole one over a plain surface (a piece's
+    // own picture from the shared one) need not look for its runs again.
+    // (Both sizes equal the copy's, so it starts at the corner of each.)
+    const bool whole =
+        w == this->width && h == this->height && w == source.width && h == source.height && !this->limited;
+    const bool takes_runs =
+        whole && (key == nullptr || (this->filled_content == this->content && this->filled_raw == ToRaw(*key)));
     ++this->content;
     const RowLoops& loops = Loops();
     if (key == nullptr) {
@@ -466,6 +474,8 @@ bool Surface::Blit(const Surface& source, int sx, int sy, int w, int h, int dx, 
             for (int j = 0; j < part.h; ++j)
                 loops.copy(RowAt(part.y + j) + part.x, source.RowAt(from_y + j) + from_x, part.w);
         });
+        if (takes_runs)
+            TakeRuns(source, key);
         return true;
     }
     const std::uint32_t raw_key = ToRaw(*key);
@@ -498,7 +508,24 @@ bool Surface::Blit(const Surface& source, int sx, int sy, int w, int h, int dx, 
             }
         }
     });
+    if (takes_runs)
+        TakeRuns(source, key);
     return true;
+}
+
+void Surface::TakeRuns(const Surface& source, const Color* key)
+{
+    const KeyedRuns* from = source.runs.get();
+    if (this->handed_out || source.handed_out || from == nullptr || from->content != source.content ||
+        from->state == KeyedRuns::State::Seen || (key != nullptr && from->key != ToRaw(*key)))
+        return;
+    if (!this->runs)
+        this->runs = std::make_unique<KeyedRuns>();
+    *this->runs = *from;
+    this->runs->content = this->content;
+    // A keyed copy leaves only the colour bits.
+    if (key != nullptr)
+        this->runs->bare = true;
 }
 
 } // namespace host
