@@ -240,25 +240,38 @@ bool FramePresenter::Present(const Surface& frame, const std::vector<Rect>& rect
 {
     if (frame.Width() != this->width || frame.Height() != this->height)
         return false;
-    for (const Rect& r : rects)
-        this->shown->Blit(frame, r.x, r.y, r.w, r.h, r.x, r.y);
     if (this->window == nullptr) {
+        Keep(frame, rects, 0, rects.size());
         this->refresh = false;
         return true;
     }
-    return ShowInWindow(rects);
+    return ShowInWindow(frame, rects);
 }
 
-bool FramePresenter::ShowInWindow(const std::vector<Rect>& rects)
+void FramePresenter::Keep(const Surface& frame, const std::vector<Rect>& rects, std::size_t first, std::size_t end)
+{
+    for (std::size_t i = first; i < end; ++i) {
+        const Rect& r = rects[i];
+        this->shown->Blit(frame, r.x, r.y, r.w, r.h, r.x, r.y);
+    }
+}
+
+bool FramePresenter::ShowInWindow(const Surface& frame, const std::vector<Rect>& rects)
 {
     auto* sdl_window = static_cast<SDL_Window*>(this->window);
     SDL_Surface* target = SDL_GetWindowSurface(sdl_window);
-    if (target == nullptr)
+    if (target == nullptr) {
+        Keep(frame, rects, 0, rects.size());
         return false;
+    }
     if (target != this->window_surface) {
         this->window_surface = target;
         this->refresh = true;
     }
+    // A whole or scaled picture goes from the frame last shown, which takes
+    // the rectangles first; otherwise each goes to both at once below.
+    if (this->refresh || target->w != this->width || target->h != this->height)
+        Keep(frame, rects, 0, rects.size());
     if (!this->refresh && rects.empty())
         return true;
     SDL_Surface* source = Native(*this->shown);
@@ -274,17 +287,24 @@ bool FramePresenter::ShowInWindow(const std::vector<Rect>& rects)
         // A window picture of the frame's own format takes the rows as they are.
         const bool same_format =
             target->format->format == source->format->format && !SDL_MUSTLOCK(target) && target->pitch % 4 == 0;
-        for (const Rect& r : rects) {
+        // Each rectangle goes from the frame to the copy kept and to the
+        // window in one pass over its rows.
+        for (std::size_t i = 0; i < rects.size(); ++i) {
+            const Rect& r = rects[i];
             SDL_Rect from{r.x, r.y, r.w, r.h};
             SDL_Rect to = from;
             if (same_format && r.x >= 0 && r.y >= 0 && r.w >= 1 && r.h >= 1 && r.x + r.w <= this->width &&
                 r.y + r.h <= this->height) {
                 const int pitch = target->pitch / 4;
-                const Surface& frame = *this->shown;
-                CopyPixels(static_cast<std::uint32_t*>(target->pixels) + static_cast<std::ptrdiff_t>(r.y) * pitch + r.x,
-                           pitch, frame.Row(r.y) + r.x, frame.Pitch(), r.w, r.h);
-            } else if (SDL_BlitSurface(source, &from, target, &to) != 0) {
-                return false;
+                CopyPixelsTwice(
+                    static_cast<std::uint32_t*>(target->pixels) + static_cast<std::ptrdiff_t>(r.y) * pitch + r.x, pitch,
+                    this->shown->Row(r.y) + r.x, this->shown->Pitch(), frame.Row(r.y) + r.x, frame.Pitch(), r.w, r.h);
+            } else {
+                Keep(frame, rects, i, i + 1);
+                if (SDL_BlitSurface(source, &from, target, &to) != 0) {
+                    Keep(frame, rects, i + 1, rects.size());
+                    return false;
+                }
             }
             update.push_back(from);
         }

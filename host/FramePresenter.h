@@ -57,7 +57,9 @@ public:
 
 private:
     FramePresenter() = default;
-    bool ShowInWindow(const std::vector<Rect>& rects);
+    bool ShowInWindow(const Surface& frame, const std::vector<Rect>& rects);
+    // Copies rectangles [first, end) of the frame into the frame last shown.
+    void Keep(const Surface& frame, const std::vector<Rect>& rects, std::size_t first, std::size_t end);
 
     WindowHandle window = nullptr;  // not owned
     std::unique_ptr<Surface> shown; // the frame last shown

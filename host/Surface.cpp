@@ -47,6 +47,12 @@ void CopyRowPlain(std::uint32_t* to, const std::uint32_t* from, int n)
     std::memcpy(to, from, static_cast<std::size_t>(n) * 4);
 }
 
+void CopyRowTwicePlain(std::uint32_t* to, std::uint32_t* also, const std::uint32_t* from, int n)
+{
+    CopyRowPlain(to, from, n);
+    CopyRowPlain(also, from, n);
+}
+
 #ifdef QM_WIDE_ROWS
 // With 256-bit vectors, eight pixels at a time; a row of eight or more ends
 // with a vector overlapping the one before (each loop gives the same pixel
@@ -81,24 +87,46 @@ QM_WIDE void FillRowWide(std::uint32_t* to, int n, std::uint32_t raw)
     Store(to + n - 8, v);
 }
 
-QM_WIDE void CopyRowWide(std::uint32_t* to, const std::uint32_t* from, int n)
+// Into one row or, with Twice, into two at once; inlined into the loops
+// over runs, where most runs are short.
+template <bool Twice>
+QM_WIDE inline __attribute__((always_inline)) void CopyRowInline(std::uint32_t* to, std::uint32_t* also,
+                                                                 const std::uint32_t* from, int n)
 {
+    auto put = [to, also](int i, __m256i v) QM_WIDE {
+        Store(to + i, v);
+        if constexpr (Twice)
+            Store(also + i, v);
+    };
     if (n < 8) {
-        for (int i = 0; i < n; ++i)
+        for (int i = 0; i < n; ++i) {
             to[i] = from[i];
+            if constexpr (Twice)
+                also[i] = from[i];
+        }
         return;
     }
     int i = 0;
     for (; i + 32 <= n; i += 32) {
         const __m256i a = Load(from + i), b = Load(from + i + 8), c = Load(from + i + 16), d = Load(from + i + 24);
-        Store(to + i, a);
-        Store(to + i + 8, b);
-        Store(to + i + 16, c);
-        Store(to + i + 24, d);
+        put(i, a);
+        put(i + 8, b);
+        put(i + 16, c);
+        put(i + 24, d);
     }
     for (; i + 8 <= n; i += 8)
-        Store(to + i, Load(from + i));
-    Store(to + n - 8, Load(from + n - 8));
+        put(i, Load(from + i));
+    put(n - 8, Load(from + n - 8));
+}
+
+QM_WIDE void CopyRowWide(std::uint32_t* to, const std::uint32_t* from, int n)
+{
+    CopyRowInline<false>(to, nullptr, from, n);
+}
+
+QM_WIDE void CopyRowTwiceWide(std::uint32_t* to, std::uint32_t* also, const std::uint32_t* from, int n)
+{
+    CopyRowInline<true>(to, also, from, n);
 }
 
 QM_WIDE void ColourRowWide(std::uint32_t* to, const std::uint32_t* from, int n)
@@ -144,15 +172,20 @@ struct Run {
     int end;
 };
 
-// The runs of one source row that fall within [from_x, from_x + n), copied
-// to the target row at to (its pixel for from_x).
-void CopyRunsPlain(std::uint32_t* to, const std::uint32_t* from, const Run* run, const Run* last, int from_x, int n)
+// Rows of a keyed copy by their runs: of each source row (from, its pixel
+// 0) the runs that fall within [from_x, from_x + n), copied to the target
+// row at to (its pixel for from_x); row j's runs are found[row_start[j]] up
+// to found[row_start[j + 1]].
+void CopyRunRowsPlain(std::uint32_t* to, int to_pitch, const std::uint32_t* from, int from_pitch, const int* row_start,
+                      const Run* found, int rows, int from_x, int n)
 {
-    for (; run != last && run->begin < from_x + n; ++run) {
-        const int begin = std::max(run->begin, from_x);
-        const int end = std::min(run->end, from_x + n);
-        if (begin < end)
-            std::memcpy(to + (begin - from_x), from + begin, static_cast<std::size_t>(end - begin) * 4);
+    for (int j = 0; j < rows; ++j, to += to_pitch, from += from_pitch) {
+        for (const Run* run = found + row_start[j]; run != found + row_start[j + 1] && run->begin < from_x + n; ++run) {
+            const int begin = std::max(run->begin, from_x);
+            const int end = std::min(run->end, from_x + n);
+            if (begin < end)
+                std::memcpy(to + (begin - from_x), from + begin, static_cast<std::size_t>(end - begin) * 4);
+        }
     }
 }
 
@@ -207,14 +240,16 @@ QM_WIDE void RunsOfRowWide(const std::uint32_t* row, int x, int n, std::uint32_t
     RunsOfRowPlain(row, x, n, raw_key, found, bare);
 }
 
-QM_WIDE void CopyRunsWide(std::uint32_t* to, const std::uint32_t* from, const Run* run, const Run* last, int from_x,
-                          int n)
+QM_WIDE void CopyRunRowsWide(std::uint32_t* to, int to_pitch, const std::uint32_t* from, int from_pitch,
+                             const int* row_start, const Run* found, int rows, int from_x, int n)
 {
-    for (; run != last && run->begin < from_x + n; ++run) {
-        const int begin = std::max(run->begin, from_x);
-        const int count = std::min(run->end, from_x + n) - begin;
-        if (count > 0)
-            CopyRowWide(to + (begin - from_x), from + begin, count);
+    for (int j = 0; j < rows; ++j, to += to_pitch, from += from_pitch) {
+        for (const Run* run = found + row_start[j]; run != found + row_start[j + 1] && run->begin < from_x + n; ++run) {
+            const int begin = std::max(run->begin, from_x);
+            const int count = std::min(run->end, from_x + n) - begin;
+            if (count > 0)
+                CopyRowInline<false>(to + (begin - from_x), nullptr, from + begin, count);
+        }
     }
 }
 #endif
@@ -224,7 +259,8 @@ struct RowLoops {
     void (*keyed)(std::uint32_t*, const std::uint32_t*, int, std::uint32_t);
     void (*colour)(std::uint32_t*, const std::uint32_t*, int);
     void (*copy)(std::uint32_t*, const std::uint32_t*, int);
-    void (*runs)(std::uint32_t*, const std::uint32_t*, const Run*, const Run*, int, int);
+    void (*copy_twice)(std::uint32_t*, std::uint32_t*, const std::uint32_t*, int);
+    void (*runs)(std::uint32_t*, int, const std::uint32_t*, int, const int*, const Run*, int, int, int);
     void (*runs_of)(const std::uint32_t*, int, int, std::uint32_t, std::vector<Run>&, bool&);
 };
 
@@ -233,9 +269,11 @@ const RowLoops& Loops()
     static const RowLoops loops = [] {
 #ifdef QM_WIDE_ROWS
         if (HasWideRows())
-            return RowLoops{FillRowWide, KeyedRowWide, ColourRowWide, CopyRowWide, CopyRunsWide, RunsOfRowWide};
+            return RowLoops{FillRowWide,      KeyedRowWide,    ColourRowWide, CopyRowWide,
+                            CopyRowTwiceWide, CopyRunRowsWide, RunsOfRowWide};
 #endif
-        return RowLoops{FillRowPlain, KeyedRowPlain, ColourRowPlain, CopyRowPlain, CopyRunsPlain, RunsOfRowPlain};
+        return RowLoops{FillRowPlain,      KeyedRowPlain,    ColourRowPlain, CopyRowPlain,
+                        CopyRowTwicePlain, CopyRunRowsPlain, RunsOfRowPlain};
     }();
     return loops;
 }
@@ -255,11 +293,13 @@ bool HasWideRows()
     return wide;
 }
 
-void CopyPixels(std::uint32_t* to, int to_pitch, const std::uint32_t* from, int from_pitch, int w, int h)
+void CopyPixelsTwice(std::uint32_t* to, int to_pitch, std::uint32_t* also, int also_pitch, const std::uint32_t* from,
+                     int from_pitch, int w, int h)
 {
-    const auto copy = Loops().copy;
+    const auto copy = Loops().copy_twice;
     for (int y = 0; y < h; ++y)
-        copy(to + static_cast<std::ptrdiff_t>(y) * to_pitch, from + static_cast<std::ptrdiff_t>(y) * from_pitch, w);
+        copy(to + static_cast<std::ptrdiff_t>(y) * to_pitch, also + static_cast<std::ptrdiff_t>(y) * also_pitch,
+             from + static_cast<std::ptrdiff_t>(y) * from_pitch, w);
 }
 
 struct Surface::KeyedRuns {
@@ -485,6 +525,13 @@ bool Surface::Blit(const Surface& source, int sx, int sy, int w, int h, int dx, 
         // Rows without a run draw nothing.
         const int first_j = kept != nullptr ? std::max(0, kept->first_row - from_y) : 0;
         const int end_j = kept != nullptr ? std::min(part.h, kept->end_row - from_y) : part.h;
+        if (kept != nullptr && kept->bare) {
+            if (first_j < end_j)
+                loops.runs(RowAt(part.y + first_j) + part.x, this->pitch, source.RowAt(from_y + first_j), source.pitch,
+                           kept->row_start.data() + from_y + first_j, kept->found.data(), end_j - first_j, from_x,
+                           part.w);
+            return;
+        }
         for (int j = first_j; j < end_j; ++j) {
             const std::uint32_t* from = source.RowAt(from_y + j);
             std::uint32_t* to = RowAt(part.y + j);
@@ -496,10 +543,6 @@ bool Surface::Blit(const Surface& source, int sx, int sy, int w, int h, int dx, 
             const int* at = kept->row_start.data() + from_y + j;
             const Run* run_from = kept->found.data() + at[0];
             const Run* run_end = kept->found.data() + at[1];
-            if (kept->bare) {
-                loops.runs(to + part.x, from, run_from, run_end, from_x, part.w);
-                continue;
-            }
             for (const Run* run = run_from; run != run_end; ++run) {
                 const int begin = std::max(run->begin, from_x);
                 const int end = std::min(run->end, from_x + part.w);

@@ -43,9 +43,10 @@ inline Rect Intersect(const Rect& a, const Rect& b)
 // Replaces rectangles that overlap by the box around them, until none do.
 void MergeOverlapping(std::vector<Rect>& rects);
 
-// A host-internal copy of w by h pixels between raw rows (pitches in
-// 32-bit words).
-void CopyPixels(std::uint32_t* to, int to_pitch, const std::uint32_t* from, int from_pitch, int w, int h);
+// A host-internal copy of w by h pixels from raw rows into two places at
+// once (neither overlapping the source); pitches in 32-bit words.
+void CopyPixelsTwice(std::uint32_t* to, int to_pitch, std::uint32_t* also, int also_pitch, const std::uint32_t* from,
+                     int from_pitch, int w, int h);
 
 // The largest side a surface may have; larger requests are refused.
 constexpr int kMaxSurfaceSide = 8192;

@@ -1,5 +1,7 @@
 #include "host/FramePresenter.h"
+#include "host/Window.h"
 
+#include <SDL.h>
 #include <gtest/gtest.h>
 
 #include <vector>
@@ -63,6 +65,45 @@ TEST(FramePresenter, ChangedRectsAreTheSameWithEveryCompare)
                 EXPECT_TRUE(f.x == e.x && f.y == e.y && f.w == e.w && f.h == e.h)
                     << c.name << ": " << f.x << "," << f.y << " " << f.w << "x" << f.h;
             }
+        }
+    }
+}
+
+// What the window shows is the frame, after a whole picture and after
+// rectangles of it (the frame last shown kept alike, so that a rectangle
+// that did not change is not sent again).
+TEST(FramePresenter, TheWindowShowsTheFrameAfterEachPresent)
+{
+    const int width = 320, height = 240;
+    ASSERT_TRUE(host::Window::Get().Open("test", 40, 30, width, height));
+    auto presenter = host::FramePresenter::ForWindow(host::Window::Get().Handle(), width, height);
+    auto frame = host::Surface::Create(width, height);
+    ASSERT_TRUE(presenter && frame);
+    SDL_Surface* window = SDL_GetWindowSurface(static_cast<SDL_Window*>(host::Window::Get().Handle()));
+    ASSERT_NE(window, nullptr);
+    auto paint = [&](const host::Rect& r, std::uint32_t seed) {
+        for (int y = r.y; y < r.y + r.h; ++y)
+            for (int x = r.x; x < r.x + r.w; ++x)
+                frame->Row(y)[x] = (static_cast<std::uint32_t>(x * 3 + y * 5) * seed) & 0xFFFFFFu;
+    };
+    paint({0, 0, width, height}, 1);
+    const std::vector<std::vector<host::Rect>> presents = {
+        {{0, 0, width, height}},
+        {{3, 5, 1, 1}, {10, 20, 7, 9}, {40, 0, 33, 16}, {100, 50, 70, 3}},
+        {{0, 224, 320, 16}, {288, 0, 32, 240}},
+        {{100, 100, 64, 32}},
+    };
+    for (std::size_t i = 0; i < presents.size(); ++i) {
+        for (const host::Rect& r : presents[i])
+            paint(r, static_cast<std::uint32_t>(i + 2));
+        ASSERT_TRUE(presenter->Present(*frame, presents[i])) << "present " << i;
+        EXPECT_TRUE(presenter->ChangedRects(*frame, {{0, 0, width, height}}).empty()) << "present " << i;
+        ASSERT_EQ(window->format->format, static_cast<Uint32>(SDL_PIXELFORMAT_RGB888));
+        for (int y = 0; y < height; ++y) {
+            const auto* row = reinterpret_cast<const std::uint32_t*>(static_cast<const char*>(window->pixels) +
+                                                                     static_cast<std::ptrdiff_t>(y) * window->pitch);
+            for (int x = 0; x < width; ++x)
+                ASSERT_EQ(row[x] & 0xFFFFFFu, frame->Row(y)[x]) << "present " << i << " at " << x << ", " << y;
         }
     }
 }
