@@ -93,11 +93,6 @@ template <bool Twice>
 QM_WIDE inline __attribute__((always_inline)) void CopyRowInline(std::uint32_t* to, std::uint32_t* also,
                                                                  const std::uint32_t* from, int n)
 {
-    auto put = [to, also](int i, __m256i v) QM_WIDE {
-        Store(to + i, v);
-        if constexpr (Twice)
-            Store(also + i, v);
-    };
     if (n < 8) {
         for (int i = 0; i < n; ++i) {
             to[i] = from[i];
@@ -109,14 +104,27 @@ QM_WIDE inline __attribute__((always_inline)) void CopyRowInline(std::uint32_t* 
     int i = 0;
     for (; i + 32 <= n; i += 32) {
         const __m256i a = Load(from + i), b = Load(from + i + 8), c = Load(from + i + 16), d = Load(from + i + 24);
-        put(i, a);
-        put(i + 8, b);
-        put(i + 16, c);
-        put(i + 24, d);
+        Store(to + i, a);
+        Store(to + i + 8, b);
+        Store(to + i + 16, c);
+        Store(to + i + 24, d);
+        if constexpr (Twice) {
+            Store(also + i, a);
+            Store(also + i + 8, b);
+            Store(also + i + 16, c);
+            Store(also + i + 24, d);
+        }
     }
-    for (; i + 8 <= n; i += 8)
-        put(i, Load(from + i));
-    put(n - 8, Load(from + n - 8));
+    for (; i + 8 <= n; i += 8) {
+        const __m256i a = Load(from + i);
+        Store(to + i, a);
+        if constexpr (Twice)
+            Store(also + i, a);
+    }
+    const __m256i a = Load(from + n - 8);
+    Store(to + n - 8, a);
+    if constexpr (Twice)
+        Store(also + n - 8, a);
 }
 
 QM_WIDE void CopyRowWide(std::uint32_t* to, const std::uint32_t* from, int n)
