@@ -285,6 +285,9 @@ bool RuleBoard::GravityStep(int32_t cell)
         return false;
     if (Peek(cell).frames_left == 0)
         SetMoveState(cell, MoveState::Falling);
+    // MoveStep refuses a cell that is not ready at once.
+    if (!Peek(cell).ready)
+        return false;
     return MoveStep(cell, DirDown);
 }
 
@@ -584,6 +587,9 @@ void RuleBoard::StoneFirePass()
 void RuleBoard::StoneFireStep(int32_t cell)
 {
     const RuleCell& s = Peek(cell);
+    // A piece that is not ready neither burns nor rolls (MoveStep refuses it).
+    if (!s.ready)
+        return;
     const RuleCell* below = PeekAt(s.x, s.y + 1);
     if (below != nullptr && below->kind == Fire && s.kind == Stone && s.ready) {
         Sound("Stone\\track.ogg");
