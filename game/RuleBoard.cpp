@@ -566,13 +566,8 @@ bool RuleBoard::MatchNeighbours(int32_t sphere)
     return any;
 }
 
-bool RuleBoard::TestSpherePair(int32_t a, int32_t b)
+bool RuleBoard::ScoreSpherePair(int32_t a, int32_t b)
 {
-    if (a < 0 || b < 0 || a == b)
-        return false;
-    const RuleCell& second = Peek(b);
-    if (!second.ready || second.kind != Sphere || second.param != Peek(a).param)
-        return false;
     Sound("Ball\\track.ogg");
     AddScore(kSpherePoints);
     Cell(a).marked = true;

@@ -151,7 +151,16 @@ public:
     void SphereMatchPass();
     void RemoveCollapsedSpheres();
     bool MatchNeighbours(int32_t sphere);
-    bool TestSpherePair(int32_t a, int32_t b);
+    bool TestSpherePair(int32_t a, int32_t b)
+    {
+        // Most pairs do not match: that test stays inline.
+        if (a < 0 || b < 0 || a == b)
+            return false;
+        const RuleCell& second = Peek(b);
+        if (!second.ready || second.kind != Sphere || second.param != Peek(a).param)
+            return false;
+        return ScoreSpherePair(a, b);
+    }
     void StoneFirePass();
     void StoneFireStep(int32_t cell);
     void TeleportPass();
@@ -227,6 +236,8 @@ private:
     std::vector<RuleTimer>::iterator FindTimer(int32_t id);
     void StartVanish(int32_t cell, int32_t frames, const std::string& animation);
     void PutOutFire(int32_t bubble, int32_t fire);
+    // A matching pair: the sound, the points and both marked; true.
+    bool ScoreSpherePair(int32_t a, int32_t b);
     void AnimationTick(int32_t cell);
     void SlideTick(int32_t cell);
     void Sound(const std::string& name);
