@@ -24,11 +24,11 @@ void AddArea(std::vector<host::Rect>& found, const host::Rect& r)
 inline Composition::Look Composition::LookOf(const XControl* control, int slot, const XCanvas* picture, int x, int y,
                                              int width, int height)
 {
-    Look look{control, slot, picture->GetPictureId(), 0, x, y, {}};
+    Look look{control, slot, picture->GetPictureId(), 0, x, y, picture->GetWidth(), picture->GetHeight(), {}};
     // Only a canvas that shows within the owner's needs its version: one
     // wholly outside it changes nothing there, whatever its pixels, and
     // where its empty place lies matters to no comparison.
-    const host::Rect drawn{x, y, picture->GetWidth(), picture->GetHeight()};
+    const host::Rect drawn{x, y, look.width, look.height};
     const host::Rect whole{0, 0, width, height};
     if (!Overlap(drawn, whole))
         return look;
@@ -59,7 +59,7 @@ bool Composition::ReadBackground(XWinControl* owner, bool settled, const Backgro
     return true;
 }
 
-void Composition::CollectLooks(XWinControl* owner, const std::vector<Part>& parts)
+bool Composition::CollectLooks(XWinControl* owner, const std::vector<Part>& parts, bool compare)
 {
     std::vector<Look>& found = this->pending;
     found.clear();
@@ -68,43 +68,66 @@ void Composition::CollectLooks(XWinControl* owner, const std::vector<Part>& part
     const int height = canvas->GetHeight();
     const XControlNode* node = XControl::ChildrenNode(owner);
     found.reserve(parts.size() + (node != nullptr ? static_cast<std::size_t>(node->ChildCount()) : 0));
+    // While the canvases come as they came last time, each look is
+    // compared with the one at its own index before, as FindDamage would.
+    bool in_order = compare;
+    const Look* before = this->looks.data();
+    const Look* const last = before + this->looks.size();
+    auto add = [&](const Look& look) {
+        found.push_back(look);
+        if (!in_order)
+            return;
+        if (before == last || before->control != look.control || before->slot != look.slot) {
+            in_order = false;
+            return;
+        }
+        AddChange(look, *before, this->damage);
+        ++before;
+    };
     // As the owner draws them: the parts, then the children DrawChildren draws.
     for (std::size_t i = 0; i < parts.size(); ++i) {
         if (parts[i].canvas != nullptr)
-            found.push_back(
-                LookOf(owner, static_cast<int>(i) + 1, parts[i].canvas, parts[i].x, parts[i].y, width, height));
+            add(LookOf(owner, static_cast<int>(i) + 1, parts[i].canvas, parts[i].x, parts[i].y, width, height));
     }
-    if (node == nullptr)
-        return;
-    node->ReadChildControls([&](XControl* child) {
-        XCanvas* picture = child->GetCanvas();
-        if (!child->IsVisible() || picture == nullptr || !picture->IsDirty())
-            return;
-        found.push_back(LookOf(child, 0, picture, child->GetLeft() - child->GetScrollOffsetX(),
-                               child->GetTop() - child->GetScrollOffsetY(), width, height));
-    });
-}
-
-bool Composition::FindDamageInOrder(const host::Rect& whole)
-{
-    // The same canvases in the same order, as mostly: each one's look
-    // before lies at its own index.
-    const std::size_t count = this->pending.size();
-    bool in_order = count == this->looks.size();
-    for (std::size_t i = 0; i < count && in_order; ++i) {
-        const Look& look = this->pending[i];
-        const Look& before = this->looks[i];
-        if (std::memcmp(&look, &before, sizeof(Look)) == 0)
-            continue;
-        if (look.control != before.control || look.slot != before.slot)
-            in_order = false;
-        else
-            AddChange(look, before, this->damage);
+    if (node != nullptr) {
+        node->ReadChildControls([&](XControl* child) {
+            XCanvas* picture = child->GetCanvas();
+            if (!child->IsVisible() || picture == nullptr || !picture->IsDirty())
+                return;
+            const int x = child->GetLeft() - child->GetScrollOffsetX();
+            const int y = child->GetTop() - child->GetScrollOffsetY();
+            // The same canvas drawn from the same place on an owner of the
+            // same size shows within the same place: only its version is new.
+            if (in_order && before != last && before->control == child && before->slot == 0 && before->origin_x == x &&
+                before->origin_y == y && before->picture == picture->GetPictureId() &&
+                before->width == picture->GetWidth() && before->height == picture->GetHeight()) {
+                Look& look = found.emplace_back(*before);
+                if (look.place.w > 0)
+                    look.version = picture->GetVersion();
+                if (look.version != before->version)
+                    AddChange(look, *before, this->damage);
+                ++before;
+                return;
+            }
+            add(LookOf(child, 0, picture, x, y, width, height));
+        });
     }
-    if (in_order)
-        return SettleDamage(whole, this->damage);
-    this->damage.clear();
-    return FindDamage(this->pending, whole, this->damage);
+    if (!compare)
+        return false;
+    const host::Rect whole{0, 0, width, height};
+    if (!in_order || before != last) {
+        // The looks matched one by one from the front so far, and those
+        // that match from the back, need no search.
+        const std::size_t front = static_cast<std::size_t>(before - this->looks.data());
+        std::size_t back = 0;
+        while (front + back < found.size() && front + back < this->looks.size() &&
+               found[found.size() - 1 - back].control == last[-1 - static_cast<std::ptrdiff_t>(back)].control &&
+               found[found.size() - 1 - back].slot == last[-1 - static_cast<std::ptrdiff_t>(back)].slot)
+            ++back;
+        this->damage.clear();
+        return FindDamage(found, whole, this->damage, front, back);
+    }
+    return SettleDamage(whole, this->damage);
 }
 
 bool Composition::Begin(XWinControl* owner, const std::vector<Part>& parts, bool settled)
@@ -128,9 +151,9 @@ bool Composition::Begin(XWinControl* owner, const std::vector<Part>& parts, bool
     const bool changed_otherwise = this->whole_next || this->round != whole_round || values[kSettled] == 0 ||
                                    this->background_changed || this->from_version != this->to_version ||
                                    owner->GetEventHandler(ev_paint) != nullptr;
-    CollectLooks(owner, parts);
-    const bool composes_whole =
-        changed_otherwise || !FindDamageInOrder({0, 0, canvas->GetWidth(), canvas->GetHeight()});
+    // Compared only when nothing else has the whole composed: then the
+    // owner's size is the one the looks before were taken on.
+    const bool composes_whole = !CollectLooks(owner, parts, !changed_otherwise);
     this->whole_next = false;
     this->round = whole_round;
     if (composes_whole) {
@@ -170,11 +193,13 @@ bool Composition::FindDamagePlainly(XWinControl* owner, std::vector<host::Rect>&
 {
     found.clear();
     const XCanvas* canvas = owner->GetCanvas();
-    return canvas != nullptr && FindDamage(this->pending, {0, 0, canvas->GetWidth(), canvas->GetHeight()}, found);
+    return canvas != nullptr && FindDamage(this->pending, {0, 0, canvas->GetWidth(), canvas->GetHeight()}, found, 0, 0);
 }
 
 void Composition::AddChange(const Look& look, const Look& before, std::vector<host::Rect>& found)
 {
+    if (std::memcmp(&look, &before, sizeof(Look)) == 0)
+        return;
     const bool stays = before.picture == look.picture && before.origin_x == look.origin_x &&
                        before.origin_y == look.origin_y && before.place.x == look.place.x &&
                        before.place.y == look.place.y && before.place.w == look.place.w &&
@@ -207,26 +232,33 @@ bool Composition::SettleDamage(const host::Rect& whole, std::vector<host::Rect>&
     return area * 2 < static_cast<long>(whole.w) * whole.h;
 }
 
-bool Composition::FindDamage(const std::vector<Look>& now, const host::Rect& whole,
-                             std::vector<host::Rect>& found) const
+bool Composition::FindDamage(const std::vector<Look>& now, const host::Rect& whole, std::vector<host::Rect>& found,
+                             std::size_t front, std::size_t back) const
 {
+    const std::size_t count = now.size();
+    const std::size_t count_before = this->looks.size();
     auto same_control = [](const Look& a, const Look& b) { return a.control == b.control && a.slot == b.slot; };
     auto key_less = [](const Look* a, const Look* b) {
         return std::less<const XControl*>()(a->control, b->control) || (a->control == b->control && a->slot < b->slot);
     };
+    // A canvas is drawn once: those of the ends match nothing between them.
     std::vector<const Look*> sorted;
-    sorted.reserve(this->looks.size());
-    for (const Look& look : this->looks)
-        sorted.push_back(&look);
+    sorted.reserve(count_before - front - back);
+    for (std::size_t j = front; j < count_before - back; ++j)
+        sorted.push_back(&this->looks[j]);
     std::sort(sorted.begin(), sorted.end(), key_less);
-    std::vector<int> before_of(now.size(), -1);
-    std::vector<bool> kept(this->looks.size(), false);
-    for (std::size_t i = 0; i < now.size(); ++i) {
-        auto at = std::lower_bound(sorted.begin(), sorted.end(), &now[i], key_less);
-        if (at != sorted.end() && same_control(**at, now[i])) {
+    std::vector<int> before_of(count, -1);
+    std::vector<bool> kept(count_before, false);
+    for (std::size_t i = 0; i < count; ++i) {
+        if (i < front || i >= count - back) {
+            before_of[i] = static_cast<int>(i < front ? i : i - count + count_before);
+        } else {
+            auto at = std::lower_bound(sorted.begin(), sorted.end(), &now[i], key_less);
+            if (at == sorted.end() || !same_control(**at, now[i]))
+                continue;
             before_of[i] = static_cast<int>(*at - this->looks.data());
-            kept[static_cast<std::size_t>(before_of[i])] = true;
         }
+        kept[static_cast<std::size_t>(before_of[i])] = true;
     }
     // Canvases drawn both times must keep their order, or what lies over
     // what may have changed anywhere.
@@ -238,13 +270,13 @@ bool Composition::FindDamage(const std::vector<Look>& now, const host::Rect& who
             return false;
         last = before;
     }
-    for (std::size_t i = 0; i < now.size(); ++i) {
+    for (std::size_t i = 0; i < count; ++i) {
         if (before_of[i] < 0)
             AddArea(found, now[i].place);
         else
             AddChange(now[i], this->looks[static_cast<std::size_t>(before_of[i])], found);
     }
-    for (std::size_t j = 0; j < this->looks.size(); ++j)
+    for (std::size_t j = 0; j < count_before; ++j)
         if (!kept[j])
             AddArea(found, this->looks[j].place);
     return SettleDamage(whole, found);

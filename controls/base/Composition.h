@@ -59,7 +59,8 @@ public:
 
 private:
     // A canvas as the composition drew it: a child (slot 0) or a part of
-    // the owner (slot 1 + its index), drawn from origin, seen within place.
+    // the owner (slot 1 + its index), drawn from origin at its size, seen
+    // within place.
     struct Look {
         const XControl* control = nullptr;
         int slot = 0;
@@ -67,6 +68,8 @@ private:
         std::uint64_t version = 0;
         int origin_x = 0;
         int origin_y = 0;
+        int width = 0;
+        int height = 0;
         host::Rect place;
     };
     // Looks compare as bytes: equal bytes, the same canvas drawn unchanged.
@@ -85,14 +88,16 @@ private:
     // Fills the background's numbers from the owner; true when they and
     // the texture names equal the kept ones.
     static bool ReadBackground(XWinControl* owner, bool settled, const Background& kept, int (&values)[16]);
-    // Collects the looks of the canvases the owner draws into pending.
-    void CollectLooks(XWinControl* owner, const std::vector<Part>& parts);
-    // The damage from comparing each look with the one at its own index
-    // before, while the canvases come as before; else FindDamage's.
-    bool FindDamageInOrder(const host::Rect& whole);
-    // Matches every look with the one of its canvas before. False when the
-    // whole owner is to be composed.
-    bool FindDamage(const std::vector<Look>& now, const host::Rect& whole, std::vector<host::Rect>& damage) const;
+    // Collects the looks of the canvases the owner draws into pending;
+    // when compare is set, also finds the damage as FindDamage does and
+    // gives its answer (else false).
+    bool CollectLooks(XWinControl* owner, const std::vector<Part>& parts, bool compare);
+    // Matches every look with the one of its canvas before; the first front
+    // and the last back looks are known to match the looks before at the
+    // same places from either end. False when the whole owner is to be
+    // composed.
+    bool FindDamage(const std::vector<Look>& now, const host::Rect& whole, std::vector<host::Rect>& damage,
+                    std::size_t front, std::size_t back) const;
     // Adds where a canvas drawn both times changed between them.
     static void AddChange(const Look& look, const Look& before, std::vector<host::Rect>& found);
     // Merges the damage; false when it covers much of the owner at once.

@@ -270,6 +270,12 @@ TEST_F(CompositionTest, ComparingInPlaceFindsWhatThePlainComparisonFinds)
          some},
         {"a cell comes over another", [&] { cells[3]->SetZOrder(100000); }, whole},
         {"the cell on top of all is hidden", [&] { cells[3]->SetVisible(false); }, some},
+        {"a cell is hidden while one comes on top of all",
+         [&] {
+             cells[5]->SetVisible(false);
+             Keep(Plain(board, 100, 100, 30, 30, Rgb(6, 6, 6)))->SetZOrder(100001);
+         },
+         some},
         {"a cell composes only its piece",
          [&] {
              piece->GetCanvas()->Fill(Rgb(0, 0, 250));
@@ -280,6 +286,17 @@ TEST_F(CompositionTest, ComparingInPlaceFindsWhatThePlainComparisonFinds)
          },
          some},
         {"a cell's canvas is made anew", [&] { cells[9]->CreateSurface(50, 60, true); }, some},
+        {"a cell's canvas is made anew at its size and version",
+         [&] {
+             XCanvas* canvas = cells[10]->GetCanvas();
+             const std::uint64_t version = canvas->GetVersion();
+             cells[10]->CreateSurface(60, 60, true);
+             while (canvas->GetVersion() < version)
+                 canvas->Fill(Rgb(3, 3, 3));
+             EXPECT_EQ(canvas->GetVersion(), version);
+         },
+         some},
+        {"a cell partly outside grows outwards", [&] { cells[14]->CreateSurface(90, 60, true); }, some},
         {"the cells scroll", [&] { XControl::SetScrollPosition(board, 0, 12); }, whole},
     };
     std::vector<host::Rect> plain;
