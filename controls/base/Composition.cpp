@@ -63,6 +63,7 @@ bool Composition::CollectLooks(XWinControl* owner, const std::vector<Part>& part
 {
     std::vector<Look>& found = this->pending;
     found.clear();
+    this->spread = false;
     const XCanvas* canvas = owner->GetCanvas();
     const int width = canvas->GetWidth();
     const int height = canvas->GetHeight();
@@ -125,14 +126,16 @@ bool Composition::CollectLooks(XWinControl* owner, const std::vector<Part>& part
                found[found.size() - 1 - back].slot == last[-1 - static_cast<std::ptrdiff_t>(back)].slot)
             ++back;
         this->damage.clear();
-        return FindDamage(found, whole, this->damage, front, back);
+        return FindDamage(found, whole, this->damage, front, back, &this->spread);
     }
-    return SettleDamage(whole, this->damage);
+    const bool small = SettleDamage(whole, this->damage);
+    this->spread = !small;
+    return small;
 }
 
 bool Composition::Begin(XWinControl* owner, const std::vector<Part>& parts, bool settled)
 {
-    this->limited = false;
+    this->limited = this->narrowed = false;
     this->damage.clear();
     XCanvas* canvas = owner->GetCanvas();
     if (canvas == nullptr) {
@@ -157,6 +160,11 @@ bool Composition::Begin(XWinControl* owner, const std::vector<Part>& parts, bool
     this->whole_next = false;
     this->round = whole_round;
     if (composes_whole) {
+        // Where nothing changed the canvas already shows what composing
+        // would draw. The back buffer's writes are its damage: it is drawn whole.
+        this->narrowed = this->spread && !canvas->IsBackBuffer();
+        if (this->narrowed)
+            canvas->LimitWrites(this->damage);
         this->damage.assign(1, host::Rect{0, 0, canvas->GetWidth(), canvas->GetHeight()});
         return true;
     }
@@ -168,9 +176,9 @@ bool Composition::Begin(XWinControl* owner, const std::vector<Part>& parts, bool
 void Composition::End(XWinControl* owner)
 {
     XCanvas* canvas = owner->GetCanvas();
-    if (this->limited && canvas != nullptr)
+    if ((this->limited || this->narrowed) && canvas != nullptr)
         canvas->LimitWrites({});
-    this->limited = false;
+    this->limited = this->narrowed = false;
     // The buffers change places, so the next looks need no new one.
     std::swap(this->looks, this->pending);
     this->pending.clear();
@@ -233,7 +241,7 @@ bool Composition::SettleDamage(const host::Rect& whole, std::vector<host::Rect>&
 }
 
 bool Composition::FindDamage(const std::vector<Look>& now, const host::Rect& whole, std::vector<host::Rect>& found,
-                             std::size_t front, std::size_t back) const
+                             std::size_t front, std::size_t back, bool* spread) const
 {
     const std::size_t count = now.size();
     const std::size_t count_before = this->looks.size();
@@ -279,5 +287,8 @@ bool Composition::FindDamage(const std::vector<Look>& now, const host::Rect& who
     for (std::size_t j = 0; j < count_before; ++j)
         if (!kept[j])
             AddArea(found, this->looks[j].place);
-    return SettleDamage(whole, found);
+    const bool small = SettleDamage(whole, found);
+    if (spread != nullptr)
+        *spread = !small;
+    return small;
 }

@@ -96,8 +96,10 @@ private:
     // and the last back looks are known to match the looks before at the
     // same places from either end. False when the whole owner is to be
     // composed.
+    // *spread is set when the answer is false only because the damage
+    // covers much of the owner.
     bool FindDamage(const std::vector<Look>& now, const host::Rect& whole, std::vector<host::Rect>& damage,
-                    std::size_t front, std::size_t back) const;
+                    std::size_t front, std::size_t back, bool* spread = nullptr) const;
     // Adds where a canvas drawn both times changed between them.
     static void AddChange(const Look& look, const Look& before, std::vector<host::Rect>& found);
     // Merges the damage; false when it covers much of the owner at once.
@@ -113,6 +115,10 @@ private:
     std::uint64_t to_version = 0;
     bool whole_next = true;
     bool limited = false;
+    // The damage found covers much of the owner: composed whole, but drawn
+    // only where it changed.
+    bool spread = false;
+    bool narrowed = false;
     std::uint64_t round = 0; // of whole compositions, as last seen
 
     inline static std::uint64_t whole_round = 0;

@@ -169,6 +169,14 @@ TEST_F(CompositionTest, ComposesOnlyWhereChildrenChangedUpTheChain)
              return std::vector<host::Rect>{Place(bevelled)};
          },
          false},
+        {"a cell grows over most of the board",
+         [&] {
+             cells[3]->SetWidth(240);
+             cells[3]->SetHeight(170);
+             cells[3]->Update();
+             return std::vector<host::Rect>{Place(board)};
+         },
+         true},
         {"the board scrolls",
          [&] {
              XControl::SetScrollPosition(board, 0, 12);
