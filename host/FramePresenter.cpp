@@ -1,5 +1,7 @@
 #include "host/FramePresenter.h"
 
+#include "host/PixelRows.h"
+
 #include <SDL.h>
 
 #include <algorithm>
@@ -37,6 +39,55 @@ Rect Bounds(const std::vector<Rect>& rects)
         bottom = std::max(bottom, r.y + r.h);
     }
     return Rect{left, top, right - left, bottom - top};
+}
+
+// Whether the rows of one tile (n pixels wide) differ between two frames;
+// now and was point at its top left pixel.
+bool TileDiffersPlain(const std::uint32_t* now, int now_pitch, const std::uint32_t* was, int was_pitch, int n, int rows)
+{
+    for (int y = 0; y < rows; ++y, now += now_pitch, was += was_pitch) {
+        if (std::memcmp(now, was, static_cast<std::size_t>(n) * 4) != 0)
+            return true;
+    }
+    return false;
+}
+
+#ifdef QM_WIDE_ROWS
+static_assert(kTileColumns == 32, "a tile row is four vectors");
+
+QM_WIDE inline __m256i Differences(const std::uint32_t* now, const std::uint32_t* was)
+{
+    return _mm256_xor_si256(_mm256_loadu_si256(reinterpret_cast<const __m256i*>(now)),
+                            _mm256_loadu_si256(reinterpret_cast<const __m256i*>(was)));
+}
+
+// A whole tile's row as four vectors, with no call per row.
+QM_WIDE bool TileDiffersWide(const std::uint32_t* now, int now_pitch, const std::uint32_t* was, int was_pitch, int n,
+                             int rows)
+{
+    if (n != kTileColumns)
+        return TileDiffersPlain(now, now_pitch, was, was_pitch, n, rows);
+    for (int y = 0; y < rows; ++y, now += now_pitch, was += was_pitch) {
+        const __m256i a = _mm256_or_si256(Differences(now, was), Differences(now + 8, was + 8));
+        const __m256i b = _mm256_or_si256(Differences(now + 16, was + 16), Differences(now + 24, was + 24));
+        const __m256i d = _mm256_or_si256(a, b);
+        if (_mm256_testz_si256(d, d) == 0)
+            return true;
+    }
+    return false;
+}
+#endif
+
+using TileDiffers = bool (*)(const std::uint32_t*, int, const std::uint32_t*, int, int, int);
+
+TileDiffers ChosenCompare(FramePresenter::Compare compare)
+{
+#ifdef QM_WIDE_ROWS
+    if (compare == FramePresenter::Compare::Fastest && HasWideRows())
+        return TileDiffersWide;
+#endif
+    (void)compare;
+    return TileDiffersPlain;
 }
 
 } // namespace
@@ -98,8 +149,10 @@ bool AsksForWholePicture(const void* sdl_event, WindowHandle window)
     }
 }
 
-std::vector<Rect> FramePresenter::ChangedRects(const Surface& frame, const std::vector<Rect>& within) const
+std::vector<Rect> FramePresenter::ChangedRects(const Surface& frame, const std::vector<Rect>& within,
+                                               Compare compare) const
 {
+    const TileDiffers differs = ChosenCompare(compare);
     std::vector<Rect> rects;
     if (frame.Width() != this->width || frame.Height() != this->height)
         return rects;
@@ -134,17 +187,13 @@ std::vector<Rect> FramePresenter::ChangedRects(const Surface& frame, const std::
             last_tile = std::max(last_tile, last);
         }
         bool any = false;
-        for (int y = top; y < top + rows && first_tile <= last_tile; ++y) {
-            const std::uint32_t* now = frame.Row(y);
-            const std::uint32_t* was = this->shown->Row(y);
-            for (int t = first_tile; t <= last_tile; ++t) {
-                if (changed[t] || !looked_at[t])
-                    continue;
-                const int x = t * kTileColumns;
-                const int n = std::min(kTileColumns, this->width - x);
-                if (std::memcmp(now + x, was + x, static_cast<std::size_t>(n) * 4) != 0)
-                    changed[t] = any = 1;
-            }
+        const std::uint32_t* now = frame.Row(top);
+        const std::uint32_t* was = static_cast<const Surface&>(*this->shown).Row(top);
+        for (int t = first_tile; t <= last_tile; ++t) {
+            const int x = t * kTileColumns;
+            if (looked_at[t] && differs(now + x, frame.Pitch(), was + x, this->shown->Pitch(),
+                                        std::min(kTileColumns, this->width - x), rows))
+                changed[t] = any = 1;
         }
         std::vector<Rect> band;
         for (int t = 0; any && t < tiles;) {
@@ -191,25 +240,38 @@ bool FramePresenter::Present(const Surface& frame, const std::vector<Rect>& rect
 {
     if (frame.Width() != this->width || frame.Height() != this->height)
         return false;
-    for (const Rect& r : rects)
-        this->shown->Blit(frame, r.x, r.y, r.w, r.h, r.x, r.y);
     if (this->window == nullptr) {
+        Keep(frame, rects, 0, rects.size());
         this->refresh = false;
         return true;
     }
-    return ShowInWindow(rects);
+    return ShowInWindow(frame, rects);
 }
 
-bool FramePresenter::ShowInWindow(const std::vector<Rect>& rects)
+void FramePresenter::Keep(const Surface& frame, const std::vector<Rect>& rects, std::size_t first, std::size_t end)
+{
+    for (std::size_t i = first; i < end; ++i) {
+        const Rect& r = rects[i];
+        this->shown->Blit(frame, r.x, r.y, r.w, r.h, r.x, r.y);
+    }
+}
+
+bool FramePresenter::ShowInWindow(const Surface& frame, const std::vector<Rect>& rects)
 {
     auto* sdl_window = static_cast<SDL_Window*>(this->window);
     SDL_Surface* target = SDL_GetWindowSurface(sdl_window);
-    if (target == nullptr)
+    if (target == nullptr) {
+        Keep(frame, rects, 0, rects.size());
         return false;
+    }
     if (target != this->window_surface) {
         this->window_surface = target;
         this->refresh = true;
     }
+    // A whole or scaled picture goes from the frame last shown, which takes
+    // the rectangles first; otherwise each goes to both at once below.
+    if (this->refresh || target->w != this->width || target->h != this->height)
+        Keep(frame, rects, 0, rects.size());
     if (!this->refresh && rects.empty())
         return true;
     SDL_Surface* source = Native(*this->shown);
@@ -225,17 +287,24 @@ bool FramePresenter::ShowInWindow(const std::vector<Rect>& rects)
         // A window picture of the frame's own format takes the rows as they are.
         const bool same_format =
             target->format->format == source->format->format && !SDL_MUSTLOCK(target) && target->pitch % 4 == 0;
-        for (const Rect& r : rects) {
+        // Each rectangle goes from the frame to the copy kept and to the
+        // window in one pass over its rows.
+        for (std::size_t i = 0; i < rects.size(); ++i) {
+            const Rect& r = rects[i];
             SDL_Rect from{r.x, r.y, r.w, r.h};
             SDL_Rect to = from;
             if (same_format && r.x >= 0 && r.y >= 0 && r.w >= 1 && r.h >= 1 && r.x + r.w <= this->width &&
                 r.y + r.h <= this->height) {
                 const int pitch = target->pitch / 4;
-                const Surface& frame = *this->shown;
-                CopyPixels(static_cast<std::uint32_t*>(target->pixels) + static_cast<std::ptrdiff_t>(r.y) * pitch + r.x,
-                           pitch, frame.Row(r.y) + r.x, frame.Pitch(), r.w, r.h);
-            } else if (SDL_BlitSurface(source, &from, target, &to) != 0) {
-                return false;
+                CopyPixelsTwice(
+                    static_cast<std::uint32_t*>(target->pixels) + static_cast<std::ptrdiff_t>(r.y) * pitch + r.x, pitch,
+                    this->shown->Row(r.y) + r.x, this->shown->Pitch(), frame.Row(r.y) + r.x, frame.Pitch(), r.w, r.h);
+            } else {
+                Keep(frame, rects, i, i + 1);
+                if (SDL_BlitSurface(source, &from, target, &to) != 0) {
+                    Keep(frame, rects, i + 1, rects.size());
+                    return false;
+                }
             }
             update.push_back(from);
         }

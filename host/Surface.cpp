@@ -1,13 +1,11 @@
 #include "host/Surface.h"
 
+#include "host/PixelRows.h"
+
 #include <SDL.h>
 
 #include <algorithm>
 #include <cstring>
-
-#if defined(__x86_64__)
-#include <immintrin.h>
-#endif
 
 namespace host {
 
@@ -49,10 +47,13 @@ void CopyRowPlain(std::uint32_t* to, const std::uint32_t* from, int n)
     std::memcpy(to, from, static_cast<std::size_t>(n) * 4);
 }
 
-#if defined(__x86_64__) && (defined(__GNUC__) || defined(__clang__))
-#define QM_WIDE_ROWS 1
-#define QM_WIDE __attribute__((target("avx2")))
+void CopyRowTwicePlain(std::uint32_t* to, std::uint32_t* also, const std::uint32_t* from, int n)
+{
+    CopyRowPlain(to, from, n);
+    CopyRowPlain(also, from, n);
+}
 
+#ifdef QM_WIDE_ROWS
 // With 256-bit vectors, eight pixels at a time; a row of eight or more ends
 // with a vector overlapping the one before (each loop gives the same pixel
 // when it runs twice), so no pixel is left to a slow tail. The library's
@@ -86,11 +87,18 @@ QM_WIDE void FillRowWide(std::uint32_t* to, int n, std::uint32_t raw)
     Store(to + n - 8, v);
 }
 
-QM_WIDE void CopyRowWide(std::uint32_t* to, const std::uint32_t* from, int n)
+// Into one row or, with Twice, into two at once; inlined into the loops
+// over runs, where most runs are short.
+template <bool Twice>
+QM_WIDE inline __attribute__((always_inline)) void CopyRowInline(std::uint32_t* to, std::uint32_t* also,
+                                                                 const std::uint32_t* from, int n)
 {
     if (n < 8) {
-        for (int i = 0; i < n; ++i)
+        for (int i = 0; i < n; ++i) {
             to[i] = from[i];
+            if constexpr (Twice)
+                also[i] = from[i];
+        }
         return;
     }
     int i = 0;
@@ -100,10 +108,33 @@ QM_WIDE void CopyRowWide(std::uint32_t* to, const std::uint32_t* from, int n)
         Store(to + i + 8, b);
         Store(to + i + 16, c);
         Store(to + i + 24, d);
+        if constexpr (Twice) {
+            Store(also + i, a);
+            Store(also + i + 8, b);
+            Store(also + i + 16, c);
+            Store(also + i + 24, d);
+        }
     }
-    for (; i + 8 <= n; i += 8)
-        Store(to + i, Load(from + i));
-    Store(to + n - 8, Load(from + n - 8));
+    for (; i + 8 <= n; i += 8) {
+        const __m256i a = Load(from + i);
+        Store(to + i, a);
+        if constexpr (Twice)
+            Store(also + i, a);
+    }
+    const __m256i a = Load(from + n - 8);
+    Store(to + n - 8, a);
+    if constexpr (Twice)
+        Store(also + n - 8, a);
+}
+
+QM_WIDE void CopyRowWide(std::uint32_t* to, const std::uint32_t* from, int n)
+{
+    CopyRowInline<false>(to, nullptr, from, n);
+}
+
+QM_WIDE void CopyRowTwiceWide(std::uint32_t* to, std::uint32_t* also, const std::uint32_t* from, int n)
+{
+    CopyRowInline<true>(to, also, from, n);
 }
 
 QM_WIDE void ColourRowWide(std::uint32_t* to, const std::uint32_t* from, int n)
@@ -149,15 +180,20 @@ struct Run {
     int end;
 };
 
-// The runs of one source row that fall within [from_x, from_x + n), copied
-// to the target row at to (its pixel for from_x).
-void CopyRunsPlain(std::uint32_t* to, const std::uint32_t* from, const Run* run, const Run* last, int from_x, int n)
+// Rows of a keyed copy by their runs: of each source row (from, its pixel
+// 0) the runs that fall within [from_x, from_x + n), copied to the target
+// row at to (its pixel for from_x); row j's runs are found[row_start[j]] up
+// to found[row_start[j + 1]].
+void CopyRunRowsPlain(std::uint32_t* to, int to_pitch, const std::uint32_t* from, int from_pitch, const int* row_start,
+                      const Run* found, int rows, int from_x, int n)
 {
-    for (; run != last && run->begin < from_x + n; ++run) {
-        const int begin = std::max(run->begin, from_x);
-        const int end = std::min(run->end, from_x + n);
-        if (begin < end)
-            std::memcpy(to + (begin - from_x), from + begin, static_cast<std::size_t>(end - begin) * 4);
+    for (int j = 0; j < rows; ++j, to += to_pitch, from += from_pitch) {
+        for (const Run* run = found + row_start[j]; run != found + row_start[j + 1] && run->begin < from_x + n; ++run) {
+            const int begin = std::max(run->begin, from_x);
+            const int end = std::min(run->end, from_x + n);
+            if (begin < end)
+                std::memcpy(to + (begin - from_x), from + begin, static_cast<std::size_t>(end - begin) * 4);
+        }
     }
 }
 
@@ -212,17 +248,18 @@ QM_WIDE void RunsOfRowWide(const std::uint32_t* row, int x, int n, std::uint32_t
     RunsOfRowPlain(row, x, n, raw_key, found, bare);
 }
 
-QM_WIDE void CopyRunsWide(std::uint32_t* to, const std::uint32_t* from, const Run* run, const Run* last, int from_x,
-                          int n)
+QM_WIDE void CopyRunRowsWide(std::uint32_t* to, int to_pitch, const std::uint32_t* from, int from_pitch,
+                             const int* row_start, const Run* found, int rows, int from_x, int n)
 {
-    for (; run != last && run->begin < from_x + n; ++run) {
-        const int begin = std::max(run->begin, from_x);
-        const int count = std::min(run->end, from_x + n) - begin;
-        if (count > 0)
-            CopyRowWide(to + (begin - from_x), from + begin, count);
+    for (int j = 0; j < rows; ++j, to += to_pitch, from += from_pitch) {
+        for (const Run* run = found + row_start[j]; run != found + row_start[j + 1] && run->begin < from_x + n; ++run) {
+            const int begin = std::max(run->begin, from_x);
+            const int count = std::min(run->end, from_x + n) - begin;
+            if (count > 0)
+                CopyRowInline<false>(to + (begin - from_x), nullptr, from + begin, count);
+        }
     }
 }
-#undef QM_WIDE
 #endif
 
 struct RowLoops {
@@ -230,7 +267,8 @@ struct RowLoops {
     void (*keyed)(std::uint32_t*, const std::uint32_t*, int, std::uint32_t);
     void (*colour)(std::uint32_t*, const std::uint32_t*, int);
     void (*copy)(std::uint32_t*, const std::uint32_t*, int);
-    void (*runs)(std::uint32_t*, const std::uint32_t*, const Run*, const Run*, int, int);
+    void (*copy_twice)(std::uint32_t*, std::uint32_t*, const std::uint32_t*, int);
+    void (*runs)(std::uint32_t*, int, const std::uint32_t*, int, const int*, const Run*, int, int, int);
     void (*runs_of)(const std::uint32_t*, int, int, std::uint32_t, std::vector<Run>&, bool&);
 };
 
@@ -238,22 +276,38 @@ const RowLoops& Loops()
 {
     static const RowLoops loops = [] {
 #ifdef QM_WIDE_ROWS
-        __builtin_cpu_init();
-        if (__builtin_cpu_supports("avx2"))
-            return RowLoops{FillRowWide, KeyedRowWide, ColourRowWide, CopyRowWide, CopyRunsWide, RunsOfRowWide};
+        if (HasWideRows())
+            return RowLoops{FillRowWide,      KeyedRowWide,    ColourRowWide, CopyRowWide,
+                            CopyRowTwiceWide, CopyRunRowsWide, RunsOfRowWide};
 #endif
-        return RowLoops{FillRowPlain, KeyedRowPlain, ColourRowPlain, CopyRowPlain, CopyRunsPlain, RunsOfRowPlain};
+        return RowLoops{FillRowPlain,      KeyedRowPlain,    ColourRowPlain, CopyRowPlain,
+                        CopyRowTwicePlain, CopyRunRowsPlain, RunsOfRowPlain};
     }();
     return loops;
 }
 
 } // namespace
 
-void CopyPixels(std::uint32_t* to, int to_pitch, const std::uint32_t* from, int from_pitch, int w, int h)
+bool HasWideRows()
 {
-    const auto copy = Loops().copy;
+    static const bool wide = [] {
+#ifdef QM_WIDE_ROWS
+        __builtin_cpu_init();
+        return __builtin_cpu_supports("avx2") != 0;
+#else
+        return false;
+#endif
+    }();
+    return wide;
+}
+
+void CopyPixelsTwice(std::uint32_t* to, int to_pitch, std::uint32_t* also, int also_pitch, const std::uint32_t* from,
+                     int from_pitch, int w, int h)
+{
+    const auto copy = Loops().copy_twice;
     for (int y = 0; y < h; ++y)
-        copy(to + static_cast<std::ptrdiff_t>(y) * to_pitch, from + static_cast<std::ptrdiff_t>(y) * from_pitch, w);
+        copy(to + static_cast<std::ptrdiff_t>(y) * to_pitch, also + static_cast<std::ptrdiff_t>(y) * also_pitch,
+             from + static_cast<std::ptrdiff_t>(y) * from_pitch, w);
 }
 
 struct Surface::KeyedRuns {
@@ -312,15 +366,6 @@ const Surface::KeyedRuns* Surface::RunsFor(std::uint32_t raw_key) const
             --r.end_row;
     }
     return r.state == KeyedRuns::State::Found ? &r : nullptr;
-}
-
-Rect Intersect(const Rect& a, const Rect& b)
-{
-    const int left = std::max(a.x, b.x), top = std::max(a.y, b.y);
-    const int right = std::min(a.x + a.w, b.x + b.w), bottom = std::min(a.y + a.h, b.y + b.h);
-    if (right <= left || bottom <= top)
-        return Rect{left, top, 0, 0};
-    return Rect{left, top, right - left, bottom - top};
 }
 
 void MergeOverlapping(std::vector<Rect>& rects)
@@ -415,6 +460,10 @@ Surface::~Surface() {}
 void Surface::FillInside(std::uint32_t raw, const Rect& area)
 {
     ++this->content;
+    if (!this->limited && area.w == this->width && area.h == this->height) {
+        this->filled_content = this->content;
+        this->filled_raw = raw;
+    }
     const auto fill = Loops().fill;
     EachWritable(area, [this, raw, fill](const Rect& part) {
         for (int j = part.y; j < part.y + part.h; ++j)
@@ -458,6 +507,13 @@ bool Surface::Blit(const Surface& source, int sx, int sy, int w, int h, int dx, 
         return false;
     if (!Inside(sx, sy, w, h, source.width, source.height) || !Inside(dx, dy, w, h, this->width, this->height))
         return false;
+    // A picture made by copying a whole one over a plain surface (a piece's
+    // own picture from the shared one) need not look for its runs again.
+    // (Both sizes equal the copy's, so it starts at the corner of each.)
+    const bool whole =
+        w == this->width && h == this->height && w == source.width && h == source.height && !this->limited;
+    const bool takes_runs =
+        whole && (key == nullptr || (this->filled_content == this->content && this->filled_raw == ToRaw(*key)));
     ++this->content;
     const RowLoops& loops = Loops();
     if (key == nullptr) {
@@ -466,6 +522,8 @@ bool Surface::Blit(const Surface& source, int sx, int sy, int w, int h, int dx, 
             for (int j = 0; j < part.h; ++j)
                 loops.copy(RowAt(part.y + j) + part.x, source.RowAt(from_y + j) + from_x, part.w);
         });
+        if (takes_runs)
+            TakeRuns(source, key);
         return true;
     }
     const std::uint32_t raw_key = ToRaw(*key);
@@ -475,6 +533,13 @@ bool Surface::Blit(const Surface& source, int sx, int sy, int w, int h, int dx, 
         // Rows without a run draw nothing.
         const int first_j = kept != nullptr ? std::max(0, kept->first_row - from_y) : 0;
         const int end_j = kept != nullptr ? std::min(part.h, kept->end_row - from_y) : part.h;
+        if (kept != nullptr && kept->bare) {
+            if (first_j < end_j)
+                loops.runs(RowAt(part.y + first_j) + part.x, this->pitch, source.RowAt(from_y + first_j), source.pitch,
+                           kept->row_start.data() + from_y + first_j, kept->found.data(), end_j - first_j, from_x,
+                           part.w);
+            return;
+        }
         for (int j = first_j; j < end_j; ++j) {
             const std::uint32_t* from = source.RowAt(from_y + j);
             std::uint32_t* to = RowAt(part.y + j);
@@ -486,10 +551,6 @@ bool Surface::Blit(const Surface& source, int sx, int sy, int w, int h, int dx, 
             const int* at = kept->row_start.data() + from_y + j;
             const Run* run_from = kept->found.data() + at[0];
             const Run* run_end = kept->found.data() + at[1];
-            if (kept->bare) {
-                loops.runs(to + part.x, from, run_from, run_end, from_x, part.w);
-                continue;
-            }
             for (const Run* run = run_from; run != run_end; ++run) {
                 const int begin = std::max(run->begin, from_x);
                 const int end = std::min(run->end, from_x + part.w);
@@ -498,7 +559,24 @@ bool Surface::Blit(const Surface& source, int sx, int sy, int w, int h, int dx, 
             }
         }
     });
+    if (takes_runs)
+        TakeRuns(source, key);
     return true;
+}
+
+void Surface::TakeRuns(const Surface& source, const Color* key)
+{
+    const KeyedRuns* from = source.runs.get();
+    if (this->handed_out || source.handed_out || from == nullptr || from->content != source.content ||
+        from->state == KeyedRuns::State::Seen || (key != nullptr && from->key != ToRaw(*key)))
+        return;
+    if (!this->runs)
+        this->runs = std::make_unique<KeyedRuns>();
+    *this->runs = *from;
+    this->runs->content = this->content;
+    // A keyed copy leaves only the colour bits.
+    if (key != nullptr)
+        this->runs->bare = true;
 }
 
 } // namespace host

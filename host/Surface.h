@@ -6,6 +6,7 @@
 // what such a limit leaves out counts as drawn.
 #pragma once
 
+#include <algorithm>
 #include <cstdint>
 #include <memory>
 #include <vector>
@@ -31,13 +32,21 @@ struct Rect {
 };
 
 // The common part of two rectangles; w or h is 0 when they do not meet.
-Rect Intersect(const Rect& a, const Rect& b);
+inline Rect Intersect(const Rect& a, const Rect& b)
+{
+    const int left = std::max(a.x, b.x), top = std::max(a.y, b.y);
+    const int right = std::min(a.x + a.w, b.x + b.w), bottom = std::min(a.y + a.h, b.y + b.h);
+    if (right <= left || bottom <= top)
+        return Rect{left, top, 0, 0};
+    return Rect{left, top, right - left, bottom - top};
+}
 // Replaces rectangles that overlap by the box around them, until none do.
 void MergeOverlapping(std::vector<Rect>& rects);
 
-// A host-internal copy of w by h pixels between raw rows (pitches in
-// 32-bit words).
-void CopyPixels(std::uint32_t* to, int to_pitch, const std::uint32_t* from, int from_pitch, int w, int h);
+// A host-internal copy of w by h pixels from raw rows into two places at
+// once (neither overlapping the source); pitches in 32-bit words.
+void CopyPixelsTwice(std::uint32_t* to, int to_pitch, std::uint32_t* also, int also_pitch, const std::uint32_t* from,
+                     int from_pitch, int w, int h);
 
 // The largest side a surface may have; larger requests are refused.
 constexpr int kMaxSurfaceSide = 8192;
@@ -119,10 +128,18 @@ private:
     // many to be worth it.
     struct KeyedRuns;
     const KeyedRuns* RunsFor(std::uint32_t raw_key) const;
+    // After a copy of the whole source over the whole surface that left it
+    // the source's pixels (or their colours, for a keyed copy over a surface
+    // filled with the key's colour), the source's runs hold here too.
+    void TakeRuns(const Surface& source, const Color* key);
 
     OwnedSurface native;
     std::uint32_t* pixels = nullptr;
     std::uint64_t content = 0; // counts the changes of the pixels
+    // The change that filled the whole surface with one colour, and that
+    // colour (raw); no change of that number when the last was another.
+    std::uint64_t filled_content = ~std::uint64_t{0};
+    std::uint32_t filled_raw = 0;
     mutable bool handed_out = false;
     mutable std::unique_ptr<KeyedRuns> runs;
     int width = 0;

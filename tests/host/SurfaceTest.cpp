@@ -192,4 +192,98 @@ TEST(Surface, RepeatedKeyedCopiesFollowEveryChangeOfTheSource)
             ASSERT_EQ(At(*target, x, y), (x + y) % 2 == 0 ? 0u : 0x00AA00u) << "checkers at " << x << ", " << y;
 }
 
+// A picture made by copying a whole keyed picture over a plain surface (as
+// each piece's own picture is made from the shared one) is then copied with
+// the key as its own pixels ask, however it was made.
+TEST(Surface, KeyedCopiesOfACopyFollowHowTheCopyWasMade)
+{
+    const host::Color key = 0;
+    const host::Color other_key = 0x0000FF;
+    auto shared = host::Surface::Create(24, 12);
+    for (int y = 0; y < 12; ++y)
+        for (int x = 0; x < 24; ++x)
+            shared->WritePixel(x, y, (x - 12) * (x - 12) + (y - 6) * (y - 6) <= 30 ? 0x0000FFu + x * 0x010100u : 0u);
+    // Copied keyed again and again, the shared picture has its runs.
+    auto scratch = host::Surface::Create(24, 12);
+    for (int i = 0; i < 3; ++i)
+        ASSERT_TRUE(scratch->Blit(*shared, 0, 0, 24, 12, 0, 0, &key));
+    struct Case {
+        const char* name;
+        std::function<void(host::Surface&)> make;
+        int width = 24;
+        int height = 12;
+    };
+    const Case cases[] = {
+        {"filled with the key, copied keyed",
+         [&](host::Surface& c) {
+             c.Fill(key);
+             c.Blit(*shared, 0, 0, 24, 12, 0, 0, &key);
+         }},
+        {"filled with another colour, copied keyed",
+         [&](host::Surface& c) {
+             c.Fill(0x123456);
+             c.Blit(*shared, 0, 0, 24, 12, 0, 0, &key);
+         }},
+        {"filled with the key, a pixel written, copied keyed",
+         [&](host::Surface& c) {
+             c.Fill(key);
+             c.WritePixel(2, 2, 0x00FF00);
+             c.Blit(*shared, 0, 0, 24, 12, 0, 0, &key);
+         }},
+        {"filled with the key under a limit, copied keyed",
+         [&](host::Surface& c) {
+             c.Fill(0x123456);
+             c.LimitWrites({{0, 0, 6, 12}});
+             c.Fill(key);
+             c.LimitWrites({});
+             c.Blit(*shared, 0, 0, 24, 12, 0, 0, &key);
+         }},
+        {"filled with the other key, copied with it",
+         [&](host::Surface& c) {
+             c.Fill(other_key);
+             c.Blit(*shared, 0, 0, 24, 12, 0, 0, &other_key);
+         }},
+        {"filled with the key, a part copied keyed",
+         [&](host::Surface& c) {
+             c.Fill(key);
+             c.Blit(*shared, 2, 1, 22, 11, 0, 0, &key);
+         }},
+        {"filled with the key, copied keyed into a larger picture",
+         [&](host::Surface& c) {
+             c.Fill(key);
+             c.Blit(*shared, 0, 0, 24, 12, 2, 1, &key);
+         },
+         26, 13},
+        {"copied plainly", [&](host::Surface& c) { c.Blit(*shared, 0, 0, 24, 12, 0, 0); }},
+        {"copied plainly, then a pixel written",
+         [&](host::Surface& c) {
+             c.Blit(*shared, 0, 0, 24, 12, 0, 0);
+             c.WritePixel(2, 2, 0x00FF00);
+         }},
+    };
+    for (const Case& c : cases) {
+        auto copy = host::Surface::Create(c.width, c.height);
+        c.make(*copy);
+        auto target = host::Surface::Create(32, 16);
+        auto expected = host::Surface::Create(32, 16);
+        target->Fill(0x777777);
+        expected->Fill(0x777777);
+        for (int i = 0; i < 3; ++i) {
+            ASSERT_TRUE(target->Blit(*copy, 0, 0, 24, 12, 1, 1, &key));
+            ASSERT_TRUE(target->Blit(*copy, 3, 2, 15, 7, 9, 6, &key));
+        }
+        auto reference = [&](int sx, int sy, int w, int h, int dx, int dy) {
+            for (int y = 0; y < h; ++y)
+                for (int x = 0; x < w; ++x)
+                    if (At(*copy, sx + x, sy + y) != key)
+                        expected->WritePixel(dx + x, dy + y, At(*copy, sx + x, sy + y));
+        };
+        reference(0, 0, 24, 12, 1, 1);
+        reference(3, 2, 15, 7, 9, 6);
+        for (int y = 0; y < 16; ++y)
+            for (int x = 0; x < 32; ++x)
+                ASSERT_EQ(At(*target, x, y), At(*expected, x, y)) << c.name << " at " << x << ", " << y;
+    }
+}
+
 } // namespace
