@@ -343,7 +343,10 @@ void GameBoard::SyncCells()
     const bool all = !this->synced.has_value() || this->synced->z_order != now.z_order ||
                      this->synced->enabled != now.enabled || this->synced->cell_count != now.cell_count;
     this->synced = now;
+    // The list's room is kept between calls; a sync that comes back here
+    // finds an empty one.
     std::vector<int32_t> indices;
+    indices.swap(this->sync_list);
     this->rules.TakeChangedCells(indices);
     if (all) {
         this->disturbed.clear();
@@ -355,11 +358,33 @@ void GameBoard::SyncCells()
     // syncing them all would: equal z-orders stack in the order they came.
     indices.insert(indices.end(), this->disturbed.begin(), this->disturbed.end());
     this->disturbed.clear();
-    std::sort(indices.begin(), indices.end());
-    indices.erase(std::unique(indices.begin(), indices.end()), indices.end());
+    InIndexOrder(indices, this->cells.size(), this->sync_marks);
     for (int32_t index : indices)
         if (GameCell* cell = CellOfIndex(index))
             cell->Sync();
+    if (this->sync_list.capacity() < indices.capacity())
+        this->sync_list.swap(indices);
+}
+
+void GameBoard::InIndexOrder(std::vector<int32_t>& indices, size_t count, std::vector<uint8_t>& marks)
+{
+    auto outside = [count](int32_t index) { return index < 0 || static_cast<size_t>(index) >= count; };
+    if (indices.size() < kSortedSyncLimit) {
+        indices.erase(std::remove_if(indices.begin(), indices.end(), outside), indices.end());
+        std::sort(indices.begin(), indices.end());
+        indices.erase(std::unique(indices.begin(), indices.end()), indices.end());
+        return;
+    }
+    // Many indices: marking them and reading the marks in order is cheaper
+    // than sorting.
+    marks.assign(count, 0);
+    for (int32_t index : indices)
+        if (!outside(index))
+            marks[static_cast<size_t>(index)] = 1;
+    indices.clear();
+    for (size_t i = 0; i < count; ++i)
+        if (marks[i] != 0)
+            indices.push_back(static_cast<int32_t>(i));
 }
 
 void GameBoard::NoteCellDisturbed(int32_t index)

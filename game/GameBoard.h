@@ -98,6 +98,10 @@ public:
     void SyncCells();
     // The cell's control was moved or switched other than by its Sync.
     void NoteCellDisturbed(int32_t index);
+    // The indices below count, ascending and each once; a long list is
+    // ordered through the marks (one per index) instead of sorted.
+    static constexpr size_t kSortedSyncLimit = 32;
+    static void InIndexOrder(std::vector<int32_t>& indices, size_t count, std::vector<uint8_t>& marks);
 
 private:
     class Presenter;
@@ -114,6 +118,9 @@ private:
     // What the cells were last brought up to; the cells moved or switched
     // from outside since.
     std::vector<int32_t> disturbed;
+    // SyncCells' list of cells and its marks, kept for their room.
+    std::vector<int32_t> sync_list;
+    std::vector<uint8_t> sync_marks;
     struct Synced {
         uint64_t changes;
         int z_order;

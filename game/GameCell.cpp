@@ -489,58 +489,47 @@ void GameCell::Sync()
     if (animation != this->shown_animation)
         ShowAnimation(std::string(animation), rule->kind);
     // The same square, slide and board as last time, and nobody moved or
-    // switched the control since: placing it again would change nothing.
+    // switched the control since: placing it again would change nothing,
+    // and a slide that only went on moves by the pixels covered.
     const Placement read = ReadPlacement(*rule);
-    if (this->placed.has_value() && *this->placed == read)
-        return;
-    if (!SlideOn(read))
-        Place(*rule, read);
+    if (this->placed.has_value() && this->placed->fixed == read.fixed) {
+        if (this->placed->frames_left == read.frames_left)
+            return;
+        if (read.fixed.direction >= DirLeft && read.fixed.direction <= DirDown && !read.fixed.marked) {
+            SlideOn(read);
+            return;
+        }
+    }
+    Place(*rule, read);
 }
 
-bool GameCell::SlideOn(const Placement& read)
+void GameCell::SlideOn(const Placement& read)
 {
-    // The same slide as last time, only further on: the surface moves by
-    // the pixels covered, as a new placement would put it.
-    if (!this->placed.has_value() || read.direction < DirLeft || read.direction > DirDown || read.marked)
-        return false;
-    Placement last = *this->placed;
-    last.frames_left = read.frames_left;
-    if (!(last == read))
-        return false;
+    // The surface moves by the pixels covered, as a new placement would put
+    // it; the layout follows when the cell comes to rest.
     const int covered = this->placed->frames_left - read.frames_left;
     this->placing = true;
     this->layout_stale = true;
     SetUpdatePositions(false);
-    switch (read.direction) {
-    case DirLeft: SetLeft(GetLeft() - covered); break;
-    case DirRight: SetLeft(GetLeft() + covered); break;
-    case DirUp: SetTop(GetTop() - covered); break;
-    case DirDown: SetTop(GetTop() + covered); break;
+    switch (read.fixed.direction) {
+    case DirLeft: XGraphButton::SetLeft(GetLeft() - covered); break;
+    case DirRight: XGraphButton::SetLeft(GetLeft() + covered); break;
+    case DirUp: XGraphButton::SetTop(GetTop() - covered); break;
+    case DirDown: XGraphButton::SetTop(GetTop() + covered); break;
     default: break;
     }
     SetUpdatePositions(true);
     this->placed->frames_left = read.frames_left;
-    this->placed->left = GetLeft();
-    this->placed->top = GetTop();
+    this->placed->fixed.left = GetLeft();
+    this->placed->fixed.top = GetTop();
     this->placing = false;
-    return true;
 }
 
 GameCell::Placement GameCell::ReadPlacement(const RuleCell& rule) const
 {
-    return Placement{rule.kind,
-                     rule.x,
-                     rule.y,
-                     rule.direction,
-                     rule.frames_left,
-                     rule.marked,
-                     rule.enterable,
-                     this->board->GetZOrder(),
-                     this->board->IsEnabled(),
-                     GetLeft(),
-                     GetTop(),
-                     GetZOrder(),
-                     IsEnabled()};
+    return Placement{{rule.kind, rule.x, rule.y, rule.direction, rule.marked, rule.enterable, this->board->GetZOrder(),
+                      this->board->IsEnabled(), GetLeft(), GetTop(), GetZOrder(), IsEnabled()},
+                     rule.frames_left};
 }
 
 void GameCell::Place(const RuleCell& rule, Placement read)
@@ -574,10 +563,10 @@ void GameCell::Place(const RuleCell& rule, Placement read)
     const bool takes_input = this->board->IsEnabled() && !sliding && !reserved;
     if (takes_input != IsEnabled())
         SetEnabled(takes_input);
-    read.left = GetLeft();
-    read.top = GetTop();
-    read.z_order = GetZOrder();
-    read.enabled = IsEnabled();
+    read.fixed.left = GetLeft();
+    read.fixed.top = GetTop();
+    read.fixed.z_order = GetZOrder();
+    read.fixed.enabled = IsEnabled();
     this->placed = read;
     this->placing = false;
 }

@@ -146,20 +146,23 @@ private:
     // What the last placement read (square, slide, board) and left behind
     // (the control's place, order and enabled state).
     struct Placement {
-        int32_t kind, x, y, direction, frames_left;
-        bool marked, enterable;
-        int board_z_order;
-        bool board_enabled;
-        int left, top, z_order;
-        bool enabled;
-        bool operator==(const Placement&) const = default;
+        // All but the slide's progress.
+        struct Fixed {
+            int32_t kind, x, y, direction;
+            bool marked, enterable;
+            int board_z_order;
+            bool board_enabled;
+            int left, top, z_order;
+            bool enabled;
+            bool operator==(const Fixed&) const = default;
+        } fixed;
+        int32_t frames_left;
     };
     std::optional<Placement> placed;
     Placement ReadPlacement(const RuleCell& rule) const;
     // The place, order and enabled state of the rule cell's square and
     // slide; `read` is what the placement reads, kept with its results.
     void Place(const RuleCell& rule, Placement read);
-    // Moves a cell whose slide only went on since its last placement;
-    // false (nothing done) for any other change.
-    bool SlideOn(const Placement& read);
+    // Moves a cell whose slide only went on since its last placement.
+    void SlideOn(const Placement& read);
 };

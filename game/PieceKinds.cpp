@@ -67,14 +67,3 @@ int32_t TypeIdOfKind(int32_t kind)
             return code;
     return -1;
 }
-
-void StepInDirection(int32_t direction, int32_t& x, int32_t& y)
-{
-    switch (direction) {
-    case DirLeft: --x; break;
-    case DirRight: ++x; break;
-    case DirUp: --y; break;
-    case DirDown: ++y; break;
-    default: break;
-    }
-}

@@ -68,4 +68,13 @@ struct PieceIdRange {
 const PieceIdRange* FindPieceIdRange(int32_t type_id);
 
 // Square moved one step in the direction; any other code keeps the square.
-void StepInDirection(int32_t direction, int32_t& x, int32_t& y);
+inline void StepInDirection(int32_t direction, int32_t& x, int32_t& y)
+{
+    switch (direction) {
+    case DirLeft: --x; break;
+    case DirRight: ++x; break;
+    case DirUp: --y; break;
+    case DirDown: ++y; break;
+    default: break;
+    }
+}

@@ -87,7 +87,7 @@ const RuleCell* RuleBoard::PeekAt(int32_t x, int32_t y)
     return index < 0 ? nullptr : &Peek(index);
 }
 
-std::map<int32_t, int32_t>* RuleBoard::MapOf(KindMap map)
+RuleBoard::KindEntries* RuleBoard::MapOf(KindMap map)
 {
     switch (map) {
     case KindMap::Spheres: return &this->sphere_map;
@@ -98,10 +98,10 @@ std::map<int32_t, int32_t>* RuleBoard::MapOf(KindMap map)
     }
 }
 
-void RuleBoard::AddToMap(std::map<int32_t, int32_t>& map, int32_t cell)
+void RuleBoard::AddToMap(KindEntries& map, int32_t cell)
 {
-    int32_t key = map.empty() ? 1 : map.rbegin()->first + 1;
-    map.emplace(key, cell);
+    int32_t key = map.empty() ? 1 : map.back().first + 1;
+    map.emplace_back(key, cell);
 }
 
 void RuleBoard::SetKind(int32_t index, int32_t kind)
@@ -117,7 +117,7 @@ void RuleBoard::SetKind(int32_t index, int32_t kind)
     cell.falls = flags->falls;
     cell.enterable = flags->enterable;
     cell.enterable_by_default = flags->enterable_by_default;
-    if (std::map<int32_t, int32_t>* map = MapOf(flags->map))
+    if (KindEntries* map = MapOf(flags->map))
         AddToMap(*map, index);
 }
 
@@ -285,6 +285,9 @@ bool RuleBoard::GravityStep(int32_t cell)
         return false;
     if (Peek(cell).frames_left == 0)
         SetMoveState(cell, MoveState::Falling);
+    // MoveStep refuses a cell that is not ready at once.
+    if (!Peek(cell).ready)
+        return false;
     return MoveStep(cell, DirDown);
 }
 
@@ -510,15 +513,15 @@ void RuleBoard::CompleteTeleport(int32_t source)
 
 void RuleBoard::StartSphereCollapse()
 {
-    for (const auto& [key, sphere] : this->sphere_map) {
+    EachOf(this->sphere_map, [this](int32_t sphere) {
         if (!Peek(sphere).marked || !Peek(sphere).ready)
-            continue;
+            return;
         RuleCell& c = Cell(sphere);
         c.frames_left = kCollapseFrames;
         c.ready = false;
         StartTimer(sphere, kVanishPeriod);
         Animate(sphere, "Collapse\\" + std::to_string(c.param));
-    }
+    });
 }
 
 void RuleBoard::PlayDiamondComplete(int32_t diamond, int32_t colour)
@@ -531,20 +534,22 @@ void RuleBoard::SphereMatchPass()
 {
     RemoveCollapsedSpheres();
     bool any = false;
-    for (const auto& [key, sphere] : this->sphere_map)
-        any = MatchNeighbours(sphere) || any;
+    // A sphere that is not ready matches nothing (MatchNeighbours refuses it).
+    EachOf(this->sphere_map,
+           [this, &any](int32_t sphere) { any = (Peek(sphere).ready && MatchNeighbours(sphere)) || any; });
     if (any)
         StartSphereCollapse();
 }
 
 void RuleBoard::RemoveCollapsedSpheres()
 {
-    for (auto entry = this->sphere_map.begin(); entry != this->sphere_map.end();) {
-        if (Peek(entry->second).collapsed) {
-            SetKind(entry->second, Fly);
-            entry = this->sphere_map.erase(entry);
+    for (size_t i = 0; i < this->sphere_map.size();) {
+        const int32_t sphere = this->sphere_map[i].second;
+        if (Peek(sphere).collapsed) {
+            SetKind(sphere, Fly);
+            this->sphere_map.erase(this->sphere_map.begin() + static_cast<std::ptrdiff_t>(i));
         } else {
-            ++entry;
+            ++i;
         }
     }
 }
@@ -561,13 +566,8 @@ bool RuleBoard::MatchNeighbours(int32_t sphere)
     return any;
 }
 
-bool RuleBoard::TestSpherePair(int32_t a, int32_t b)
+bool RuleBoard::ScoreSpherePair(int32_t a, int32_t b)
 {
-    if (a < 0 || b < 0 || a == b)
-        return false;
-    const RuleCell& second = Peek(b);
-    if (!second.ready || second.kind != Sphere || second.param != Peek(a).param)
-        return false;
     Sound("Ball\\track.ogg");
     AddScore(kSpherePoints);
     Cell(a).marked = true;
@@ -577,13 +577,15 @@ bool RuleBoard::TestSpherePair(int32_t a, int32_t b)
 
 void RuleBoard::StoneFirePass()
 {
-    for (const auto& [key, cell] : this->stone_fire_map)
-        StoneFireStep(cell);
+    EachOf(this->stone_fire_map, [this](int32_t cell) { StoneFireStep(cell); });
 }
 
 void RuleBoard::StoneFireStep(int32_t cell)
 {
     const RuleCell& s = Peek(cell);
+    // A piece that is not ready neither burns nor rolls (MoveStep refuses it).
+    if (!s.ready)
+        return;
     const RuleCell* below = PeekAt(s.x, s.y + 1);
     if (below != nullptr && below->kind == Fire && s.kind == Stone && s.ready) {
         Sound("Stone\\track.ogg");
@@ -599,8 +601,7 @@ void RuleBoard::StoneFireStep(int32_t cell)
 
 void RuleBoard::TeleportPass()
 {
-    for (const auto& [key, cell] : this->teleport_map)
-        TryTeleport(cell);
+    EachOf(this->teleport_map, [this](int32_t cell) { TryTeleport(cell); });
 }
 
 void RuleBoard::TryTeleport(int32_t source)
@@ -628,8 +629,7 @@ void RuleBoard::TryTeleport(int32_t source)
 
 void RuleBoard::CollectorPass()
 {
-    for (const auto& [key, cell] : this->collector_map)
-        CollectorStep(cell);
+    EachOf(this->collector_map, [this](int32_t cell) { CollectorStep(cell); });
 }
 
 bool RuleBoard::CollectorStep(int32_t collector)

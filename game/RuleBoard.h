@@ -151,7 +151,16 @@ public:
     void SphereMatchPass();
     void RemoveCollapsedSpheres();
     bool MatchNeighbours(int32_t sphere);
-    bool TestSpherePair(int32_t a, int32_t b);
+    bool TestSpherePair(int32_t a, int32_t b)
+    {
+        // Most pairs do not match: that test stays inline.
+        if (a < 0 || b < 0 || a == b)
+            return false;
+        const RuleCell& second = Peek(b);
+        if (!second.ready || second.kind != Sphere || second.param != Peek(a).param)
+            return false;
+        return ScoreSpherePair(a, b);
+    }
     void StoneFirePass();
     void StoneFireStep(int32_t cell);
     void TeleportPass();
@@ -205,8 +214,19 @@ private:
         int32_t accumulated;
     };
 
-    std::map<int32_t, int32_t>* MapOf(KindMap map);
-    static void AddToMap(std::map<int32_t, int32_t>& map, int32_t cell);
+    // A kind map: (key, cell) entries by ascending key; a new entry gets
+    // the last key + 1, so entries are only ever added at the end.
+    using KindEntries = std::vector<std::pair<int32_t, int32_t>>;
+    KindEntries* MapOf(KindMap map);
+    static void AddToMap(KindEntries& map, int32_t cell);
+    // Calls step with the cell of every entry in key order, entries that a
+    // step adds included.
+    template <class Step>
+    static void EachOf(const KindEntries& map, Step step)
+    {
+        for (size_t i = 0; i < map.size(); ++i)
+            step(map[i].second);
+    }
     void SwapSquares(int32_t ax, int32_t ay, int32_t bx, int32_t by);
     // A cell is on the square: the used columns and rows reach it.
     void Occupy(int32_t x, int32_t y);
@@ -216,6 +236,8 @@ private:
     std::vector<RuleTimer>::iterator FindTimer(int32_t id);
     void StartVanish(int32_t cell, int32_t frames, const std::string& animation);
     void PutOutFire(int32_t bubble, int32_t fire);
+    // A matching pair: the sound, the points and both marked; true.
+    bool ScoreSpherePair(int32_t a, int32_t b);
     void AnimationTick(int32_t cell);
     void SlideTick(int32_t cell);
     void Sound(const std::string& name);
@@ -255,10 +277,10 @@ private:
     // Every cell lies in the first used_x columns and used_y rows.
     int32_t used_x = 0;
     int32_t used_y = 0;
-    std::map<int32_t, int32_t> sphere_map;
-    std::map<int32_t, int32_t> stone_fire_map;
-    std::map<int32_t, int32_t> teleport_map;
-    std::map<int32_t, int32_t> collector_map;
+    KindEntries sphere_map;
+    KindEntries stone_fire_map;
+    KindEntries teleport_map;
+    KindEntries collector_map;
     std::vector<RuleTimer> timers;     // by ascending id: a new one gets the last id + 1
     std::map<int32_t, bool> delivered; // the indicator's rows: colour -> delivered
     bool has_indicator = true;

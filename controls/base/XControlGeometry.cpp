@@ -41,13 +41,16 @@ void XControl::SetPositionField(int v, bool is_left)
 {
     const int old_right = this->left + this->width;
     const int old_bottom = this->top + this->height;
+    // With the positions updated, both callers put the surface at its
+    // absolute place next; only without them does it follow the field.
+    const bool follows = this->canvas != nullptr && this->update_positions == 0;
     if (is_left) {
         this->left = v;
-        if (this->canvas != nullptr)
+        if (follows)
             this->canvas->SetLeft(v);
     } else {
         this->top = v;
-        if (this->canvas != nullptr)
+        if (follows)
             this->canvas->SetTop(v);
     }
     this->NoteExtent(old_right, old_bottom);

@@ -455,6 +455,29 @@ TEST_F(BoardTest, ACellDisturbedFromOutsideIsPlacedAgainAfterAnotherCellChanged)
     }
 }
 
+// The cells to sync come in index order, each once, whether the list is
+// sorted (short) or read back from marks (long); the marks of one call
+// leave nothing behind for the next.
+TEST(BoardSyncOrder, LongAndShortListsComeInIndexOrder)
+{
+    const size_t count = 100;
+    std::mt19937 random(5);
+    std::vector<uint8_t> marks;
+    for (size_t length : {size_t{0}, size_t{3}, GameBoard::kSortedSyncLimit - 1, GameBoard::kSortedSyncLimit,
+                          size_t{90}, size_t{250}, size_t{7}, size_t{60}}) {
+        SCOPED_TRACE(length);
+        std::vector<int32_t> indices;
+        for (size_t i = 0; i < length; ++i)
+            indices.push_back(static_cast<int32_t>(random() % (count + 20)) - 10);
+        std::set<int32_t> expected;
+        for (int32_t index : indices)
+            if (index >= 0 && index < static_cast<int32_t>(count))
+                expected.insert(index);
+        GameBoard::InIndexOrder(indices, count, marks);
+        EXPECT_EQ(indices, std::vector<int32_t>(expected.begin(), expected.end()));
+    }
+}
+
 // Random levels played by random drags: after every frame the cells that
 // were synced leave nothing for a sync of every cell to change.
 TEST_F(BoardTest, SyncingTheChangedCellsLeavesEveryCellSynced)
