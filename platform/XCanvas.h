@@ -96,6 +96,7 @@ public:
 
     void SetDirty(bool x_dirty) { this->dirty = x_dirty ? 1 : 0; }
     bool IsDirty() const { return this->dirty != 0; }
+    bool IsBackBuffer() const { return this->canvas_kind == 1; }
     void SetFrameIndex(int32_t x_index) { this->frame_index = x_index; }
     int32_t GetFrameIndex() const { return this->frame_index; }
     void SetOwner(CanvasOwner* x_owner) { this->owner = x_owner; }

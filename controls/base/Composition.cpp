@@ -5,6 +5,7 @@
 #include "platform/XCanvas.h"
 
 #include <algorithm>
+#include <cstring>
 #include <functional>
 
 namespace {
@@ -12,76 +13,129 @@ namespace {
 // Writes that reach nothing: a limit without area.
 const std::vector<host::Rect> kNowhere{host::Rect{}};
 
-bool SamePlace(const host::Rect& a, const host::Rect& b)
+void AddArea(std::vector<host::Rect>& found, const host::Rect& r)
 {
-    return a.x == b.x && a.y == b.y && a.w == b.w && a.h == b.h;
+    if (r.w > 0 && r.h > 0)
+        found.push_back(r);
 }
 
 } // namespace
 
-std::vector<Composition::Look> Composition::LooksOf(XWinControl* owner, const std::vector<Part>& parts)
+inline Composition::Look Composition::LookOf(const XControl* control, int slot, const XCanvas* picture, int x, int y,
+                                             int width, int height)
 {
-    std::vector<Look> found;
-    XCanvas* canvas = owner->GetCanvas();
-    const host::Rect whole{0, 0, canvas->GetWidth(), canvas->GetHeight()};
+    Look look{control, slot, picture->GetPictureId(), 0, x, y, picture->GetWidth(), picture->GetHeight(), {}};
     // Only a canvas that shows within the owner's needs its version: one
-    // wholly outside it changes nothing there, whatever its pixels.
-    auto add = [&](const XControl* control, int slot, const XCanvas* picture, int x, int y) {
-        const host::Rect drawn{x, y, picture->GetWidth(), picture->GetHeight()};
-        const bool within =
-            drawn.w > 0 && drawn.h > 0 && x >= 0 && y >= 0 && x + drawn.w <= whole.w && y + drawn.h <= whole.h;
-        const host::Rect place = within ? drawn : host::Intersect(drawn, whole);
-        const std::uint64_t version = place.w > 0 && place.h > 0 ? picture->GetVersion() : 0;
-        found.push_back(Look{control, slot, picture->GetPictureId(), version, x, y, place});
+    // wholly outside it changes nothing there, whatever its pixels, and
+    // where its empty place lies matters to no comparison.
+    const host::Rect drawn{x, y, look.width, look.height};
+    const host::Rect whole{0, 0, width, height};
+    if (!Overlap(drawn, whole))
+        return look;
+    const bool within = x >= 0 && y >= 0 && x + drawn.w <= width && y + drawn.h <= height;
+    look.place = within ? drawn : host::Intersect(drawn, whole);
+    look.version = picture->GetVersion();
+    return look;
+}
+
+bool Composition::ReadBackground(XWinControl* owner, bool settled, const Background& kept, int (&values)[16])
+{
+    const XCanvas* canvas = owner->GetCanvas();
+    const int now[16] = {owner->StateColour(),         canvas->GetWidth(),
+                         canvas->GetHeight(),          owner->IsTransparent() ? 1 : 0,
+                         owner->GetTransparentColor(), owner->GetBevelInner(),
+                         owner->GetBevelOuter(),       owner->GetBevelWidth(),
+                         owner->GetBorderWidth(),      owner->GetOuterUpColor(),
+                         owner->GetOuterDownColor(),   owner->GetInnerUpColor(),
+                         owner->GetInnerDownColor(),   owner->GetFrameGapLeft(),
+                         owner->GetFrameGapRight(),    owner->IsBackgroundSettled() && settled ? 1 : 0};
+    static_assert(kSettled == 15);
+    std::copy(std::begin(now), std::end(now), values);
+    if (!std::equal(std::begin(now), std::end(now), kept.values))
+        return false;
+    for (int i = 0; i < 9; ++i)
+        if (owner->TextureName(i) != kept.textures[i])
+            return false;
+    return true;
+}
+
+bool Composition::CollectLooks(XWinControl* owner, const std::vector<Part>& parts, bool compare)
+{
+    std::vector<Look>& found = this->pending;
+    found.clear();
+    this->spread = false;
+    const XCanvas* canvas = owner->GetCanvas();
+    const int width = canvas->GetWidth();
+    const int height = canvas->GetHeight();
+    const XControlNode* node = XControl::ChildrenNode(owner);
+    found.reserve(parts.size() + (node != nullptr ? static_cast<std::size_t>(node->ChildCount()) : 0));
+    // While the canvases come as they came last time, each look is
+    // compared with the one at its own index before, as FindDamage would.
+    bool in_order = compare;
+    const Look* before = this->looks.data();
+    const Look* const last = before + this->looks.size();
+    auto add = [&](const Look& look) {
+        found.push_back(look);
+        if (!in_order)
+            return;
+        if (before == last || before->control != look.control || before->slot != look.slot) {
+            in_order = false;
+            return;
+        }
+        AddChange(look, *before, this->damage);
+        ++before;
     };
     // As the owner draws them: the parts, then the children DrawChildren draws.
     for (std::size_t i = 0; i < parts.size(); ++i) {
         if (parts[i].canvas != nullptr)
-            add(owner, static_cast<int>(i) + 1, parts[i].canvas, parts[i].x, parts[i].y);
+            add(LookOf(owner, static_cast<int>(i) + 1, parts[i].canvas, parts[i].x, parts[i].y, width, height));
     }
-    const XControlNode* node = XControl::ChildrenNode(owner);
-    if (node == nullptr)
-        return found;
-    found.reserve(parts.size() + static_cast<std::size_t>(node->ChildCount()));
-    node->ReadChildControls([&](XControl* child) {
-        XCanvas* picture = child->GetCanvas();
-        if (!child->IsVisible() || picture == nullptr || !picture->IsDirty())
-            return;
-        add(child, 0, picture, child->GetLeft() - child->GetScrollOffsetX(),
-            child->GetTop() - child->GetScrollOffsetY());
-    });
-    return found;
-}
-
-Composition::Background Composition::BackgroundOf(XWinControl* owner)
-{
-    Background now;
-    now.textures[0] = owner->GetTexture();
-    now.textures[1] = owner->GetTextureUpLeft();
-    now.textures[2] = owner->GetTextureUp();
-    now.textures[3] = owner->GetTextureUpRight();
-    now.textures[4] = owner->GetTextureLeft();
-    now.textures[5] = owner->GetTextureRight();
-    now.textures[6] = owner->GetTextureDownLeft();
-    now.textures[7] = owner->GetTextureDown();
-    now.textures[8] = owner->GetTextureDownRight();
-    now.colour = owner->StateColour();
-    now.width = owner->GetCanvas()->GetWidth();
-    now.height = owner->GetCanvas()->GetHeight();
-    now.transparent = owner->IsTransparent();
-    now.transparent_colour = owner->GetTransparentColor();
-    const int bevels[10] = {owner->GetBevelInner(),   owner->GetBevelOuter(),     owner->GetBevelWidth(),
-                            owner->GetBorderWidth(),  owner->GetOuterUpColor(),   owner->GetOuterDownColor(),
-                            owner->GetInnerUpColor(), owner->GetInnerDownColor(), owner->GetFrameGapLeft(),
-                            owner->GetFrameGapRight()};
-    std::copy(std::begin(bevels), std::end(bevels), now.bevels);
-    now.settled = owner->IsBackgroundSettled();
-    return now;
+    if (node != nullptr) {
+        node->ReadChildControls([&](XControl* child) {
+            XCanvas* picture = child->GetCanvas();
+            if (!child->IsVisible() || picture == nullptr || !picture->IsDirty())
+                return;
+            const int x = child->GetLeft() - child->GetScrollOffsetX();
+            const int y = child->GetTop() - child->GetScrollOffsetY();
+            // The same canvas drawn from the same place on an owner of the
+            // same size shows within the same place: only its version is new.
+            if (in_order && before != last && before->control == child && before->slot == 0 && before->origin_x == x &&
+                before->origin_y == y && before->picture == picture->GetPictureId() &&
+                before->width == picture->GetWidth() && before->height == picture->GetHeight()) {
+                Look& look = found.emplace_back(*before);
+                if (look.place.w > 0)
+                    look.version = picture->GetVersion();
+                if (look.version != before->version)
+                    AddChange(look, *before, this->damage);
+                ++before;
+                return;
+            }
+            add(LookOf(child, 0, picture, x, y, width, height));
+        });
+    }
+    if (!compare)
+        return false;
+    const host::Rect whole{0, 0, width, height};
+    if (!in_order || before != last) {
+        // The looks matched one by one from the front so far, and those
+        // that match from the back, need no search.
+        const std::size_t front = static_cast<std::size_t>(before - this->looks.data());
+        std::size_t back = 0;
+        while (front + back < found.size() && front + back < this->looks.size() &&
+               found[found.size() - 1 - back].control == last[-1 - static_cast<std::ptrdiff_t>(back)].control &&
+               found[found.size() - 1 - back].slot == last[-1 - static_cast<std::ptrdiff_t>(back)].slot)
+            ++back;
+        this->damage.clear();
+        return FindDamage(found, whole, this->damage, front, back, &this->spread);
+    }
+    const bool small = SettleDamage(whole, this->damage);
+    this->spread = !small;
+    return small;
 }
 
 bool Composition::Begin(XWinControl* owner, const std::vector<Part>& parts, bool settled)
 {
-    this->limited = false;
+    this->limited = this->narrowed = false;
     this->damage.clear();
     XCanvas* canvas = owner->GetCanvas();
     if (canvas == nullptr) {
@@ -90,18 +144,28 @@ bool Composition::Begin(XWinControl* owner, const std::vector<Part>& parts, bool
         return true;
     }
     this->from_version = canvas->GetVersion();
-    this->pending = LooksOf(owner, parts);
-    this->pending_background = BackgroundOf(owner);
-    this->pending_background.settled = this->pending_background.settled && settled;
-    const host::Rect whole{0, 0, canvas->GetWidth(), canvas->GetHeight()};
-    const bool composes_whole = this->whole_next || this->round != whole_round || !this->pending_background.settled ||
-                                !(this->pending_background == this->background) ||
-                                this->from_version != this->to_version || owner->GetEventHandler(ev_paint) != nullptr ||
-                                !FindDamage(this->pending, whole, this->damage);
+    int values[16];
+    this->background_changed = !ReadBackground(owner, settled, this->background, values);
+    if (this->background_changed) {
+        for (int i = 0; i < 9; ++i)
+            this->pending_background.textures[i] = owner->TextureName(i);
+        std::copy(std::begin(values), std::end(values), this->pending_background.values);
+    }
+    const bool changed_otherwise = this->whole_next || this->round != whole_round || values[kSettled] == 0 ||
+                                   this->background_changed || this->from_version != this->to_version ||
+                                   owner->GetEventHandler(ev_paint) != nullptr;
+    // Compared only when nothing else has the whole composed: then the
+    // owner's size is the one the looks before were taken on.
+    const bool composes_whole = !CollectLooks(owner, parts, !changed_otherwise);
     this->whole_next = false;
     this->round = whole_round;
     if (composes_whole) {
-        this->damage.assign(1, whole);
+        // Where nothing changed the canvas already shows what composing
+        // would draw. The back buffer's writes are its damage: it is drawn whole.
+        this->narrowed = this->spread && !canvas->IsBackBuffer();
+        if (this->narrowed)
+            canvas->LimitWrites(this->damage);
+        this->damage.assign(1, host::Rect{0, 0, canvas->GetWidth(), canvas->GetHeight()});
         return true;
     }
     this->limited = true;
@@ -112,12 +176,15 @@ bool Composition::Begin(XWinControl* owner, const std::vector<Part>& parts, bool
 void Composition::End(XWinControl* owner)
 {
     XCanvas* canvas = owner->GetCanvas();
-    if (this->limited && canvas != nullptr)
+    if ((this->limited || this->narrowed) && canvas != nullptr)
         canvas->LimitWrites({});
-    this->limited = false;
-    this->looks = std::move(this->pending);
+    this->limited = this->narrowed = false;
+    // The buffers change places, so the next looks need no new one.
+    std::swap(this->looks, this->pending);
     this->pending.clear();
-    this->background = this->pending_background;
+    if (this->background_changed)
+        std::swap(this->background, this->pending_background);
+    this->background_changed = false;
     this->to_version = canvas != nullptr ? canvas->GetVersion() : 0;
     if (canvas == nullptr)
         this->whole_next = true;
@@ -130,83 +197,98 @@ const std::vector<host::Rect>* Composition::ChangedBetween(std::uint64_t from, s
     return &this->damage;
 }
 
-bool Composition::FindDamage(const std::vector<Look>& now, const host::Rect& whole,
-                             std::vector<host::Rect>& found) const
+bool Composition::FindDamagePlainly(XWinControl* owner, std::vector<host::Rect>& found) const
 {
-    auto add = [&](const host::Rect& r) {
-        if (r.w > 0 && r.h > 0)
-            found.push_back(r);
-    };
-    // Where a canvas drawn both times changed between them.
-    auto compare = [&](const Look& look, const Look& before) {
-        const bool stays = before.picture == look.picture && SamePlace(before.place, look.place) &&
-                           before.origin_x == look.origin_x && before.origin_y == look.origin_y;
-        if (stays && before.version == look.version)
-            return;
-        // A container child that composed only parts of itself since
-        // then changed only there.
-        const std::vector<host::Rect>* inside = nullptr;
-        if (stays && look.slot == 0) {
-            if (const auto* composer = dynamic_cast<const XWinControl*>(look.control))
-                inside = composer->ChangedBetween(before.version, look.version);
-        }
-        if (inside == nullptr) {
-            add(before.place);
-            add(look.place);
-            return;
-        }
-        for (const host::Rect& r : *inside)
-            add(host::Intersect(host::Rect{r.x + look.origin_x, r.y + look.origin_y, r.w, r.h}, look.place));
-    };
-    auto same_control = [](const Look& a, const Look& b) { return a.control == b.control && a.slot == b.slot; };
-    // The same canvases in the same order, as mostly: each one's look
-    // before lies at its own index.
-    if (now.size() == this->looks.size() && std::equal(now.begin(), now.end(), this->looks.begin(), same_control)) {
-        for (std::size_t i = 0; i < now.size(); ++i)
-            compare(now[i], this->looks[i]);
-    } else {
-        auto key_less = [](const Look* a, const Look* b) {
-            return std::less<const XControl*>()(a->control, b->control) ||
-                   (a->control == b->control && a->slot < b->slot);
-        };
-        std::vector<const Look*> sorted;
-        sorted.reserve(this->looks.size());
-        for (const Look& look : this->looks)
-            sorted.push_back(&look);
-        std::sort(sorted.begin(), sorted.end(), key_less);
-        std::vector<int> before_of(now.size(), -1);
-        std::vector<bool> kept(this->looks.size(), false);
-        for (std::size_t i = 0; i < now.size(); ++i) {
-            auto at = std::lower_bound(sorted.begin(), sorted.end(), &now[i], key_less);
-            if (at != sorted.end() && same_control(**at, now[i])) {
-                before_of[i] = static_cast<int>(*at - this->looks.data());
-                kept[static_cast<std::size_t>(before_of[i])] = true;
-            }
-        }
-        // Canvases drawn both times must keep their order, or what lies
-        // over what may have changed anywhere.
-        int last = -1;
-        for (int before : before_of) {
-            if (before < 0)
-                continue;
-            if (before < last)
-                return false;
-            last = before;
-        }
-        for (std::size_t i = 0; i < now.size(); ++i) {
-            if (before_of[i] < 0)
-                add(now[i].place);
-            else
-                compare(now[i], this->looks[static_cast<std::size_t>(before_of[i])]);
-        }
-        for (std::size_t j = 0; j < this->looks.size(); ++j)
-            if (!kept[j])
-                add(this->looks[j].place);
+    found.clear();
+    const XCanvas* canvas = owner->GetCanvas();
+    return canvas != nullptr && FindDamage(this->pending, {0, 0, canvas->GetWidth(), canvas->GetHeight()}, found, 0, 0);
+}
+
+void Composition::AddChange(const Look& look, const Look& before, std::vector<host::Rect>& found)
+{
+    if (std::memcmp(&look, &before, sizeof(Look)) == 0)
+        return;
+    const bool stays = before.picture == look.picture && before.origin_x == look.origin_x &&
+                       before.origin_y == look.origin_y && before.place.x == look.place.x &&
+                       before.place.y == look.place.y && before.place.w == look.place.w &&
+                       before.place.h == look.place.h;
+    if (stays && before.version == look.version)
+        return;
+    // A container child that composed only parts of itself since then
+    // changed only there.
+    const std::vector<host::Rect>* inside = nullptr;
+    if (stays && look.slot == 0) {
+        if (const auto* composer = dynamic_cast<const XWinControl*>(look.control))
+            inside = composer->ChangedBetween(before.version, look.version);
     }
+    if (inside == nullptr) {
+        AddArea(found, before.place);
+        AddArea(found, look.place);
+        return;
+    }
+    for (const host::Rect& r : *inside)
+        AddArea(found, host::Intersect(host::Rect{r.x + look.origin_x, r.y + look.origin_y, r.w, r.h}, look.place));
+}
+
+bool Composition::SettleDamage(const host::Rect& whole, std::vector<host::Rect>& found)
+{
     host::MergeOverlapping(found);
     // Much of the owner at once is composed whole.
     long area = 0;
     for (const host::Rect& r : found)
         area += static_cast<long>(r.w) * r.h;
     return area * 2 < static_cast<long>(whole.w) * whole.h;
+}
+
+bool Composition::FindDamage(const std::vector<Look>& now, const host::Rect& whole, std::vector<host::Rect>& found,
+                             std::size_t front, std::size_t back, bool* spread) const
+{
+    const std::size_t count = now.size();
+    const std::size_t count_before = this->looks.size();
+    auto same_control = [](const Look& a, const Look& b) { return a.control == b.control && a.slot == b.slot; };
+    auto key_less = [](const Look* a, const Look* b) {
+        return std::less<const XControl*>()(a->control, b->control) || (a->control == b->control && a->slot < b->slot);
+    };
+    // A canvas is drawn once: those of the ends match nothing between them.
+    std::vector<const Look*> sorted;
+    sorted.reserve(count_before - front - back);
+    for (std::size_t j = front; j < count_before - back; ++j)
+        sorted.push_back(&this->looks[j]);
+    std::sort(sorted.begin(), sorted.end(), key_less);
+    std::vector<int> before_of(count, -1);
+    std::vector<bool> kept(count_before, false);
+    for (std::size_t i = 0; i < count; ++i) {
+        if (i < front || i >= count - back) {
+            before_of[i] = static_cast<int>(i < front ? i : i - count + count_before);
+        } else {
+            auto at = std::lower_bound(sorted.begin(), sorted.end(), &now[i], key_less);
+            if (at == sorted.end() || !same_control(**at, now[i]))
+                continue;
+            before_of[i] = static_cast<int>(*at - this->looks.data());
+        }
+        kept[static_cast<std::size_t>(before_of[i])] = true;
+    }
+    // Canvases drawn both times must keep their order, or what lies over
+    // what may have changed anywhere.
+    int last = -1;
+    for (int before : before_of) {
+        if (before < 0)
+            continue;
+        if (before < last)
+            return false;
+        last = before;
+    }
+    for (std::size_t i = 0; i < count; ++i) {
+        if (before_of[i] < 0)
+            AddArea(found, now[i].place);
+        else
+            AddChange(now[i], this->looks[static_cast<std::size_t>(before_of[i])], found);
+    }
+    for (std::size_t j = 0; j < count_before; ++j)
+        if (!kept[j])
+            AddArea(found, this->looks[j].place);
+    const bool small = SettleDamage(whole, found);
+    if (spread != nullptr)
+        *spread = !small;
+    return small;
 }

@@ -10,6 +10,7 @@
 
 #include <cstdint>
 #include <string>
+#include <type_traits>
 #include <vector>
 
 class XCanvas;
@@ -42,9 +43,24 @@ public:
     // other; null when unknown.
     const std::vector<host::Rect>* ChangedBetween(std::uint64_t from, std::uint64_t to) const;
 
+    // Between Begin and End: what Begin limited the canvas to (the whole
+    // canvas when it left it whole), and what the plain comparison of every
+    // look with every look before finds (false: the whole), for checks.
+    const std::vector<host::Rect>& Damage() const { return this->damage; }
+    bool FindDamagePlainly(XWinControl* owner, std::vector<host::Rect>& found) const;
+
+    // Whether two rectangles share any pixel (host::Intersect's width is
+    // not 0), without making their intersection.
+    static bool Overlap(const host::Rect& a, const host::Rect& b)
+    {
+        return a.w > 0 && a.h > 0 && b.w > 0 && b.h > 0 && a.x < b.x + b.w && b.x < a.x + a.w && a.y < b.y + b.h &&
+               b.y < a.y + a.h;
+    }
+
 private:
     // A canvas as the composition drew it: a child (slot 0) or a part of
-    // the owner (slot 1 + its index), drawn from origin, seen within place.
+    // the owner (slot 1 + its index), drawn from origin at its size, seen
+    // within place.
     struct Look {
         const XControl* control = nullptr;
         int slot = 0;
@@ -52,35 +68,57 @@ private:
         std::uint64_t version = 0;
         int origin_x = 0;
         int origin_y = 0;
-        host::Rect place;
-    };
-    // What the owner's own background and frame are painted from.
-    struct Background {
-        std::string textures[9];
-        int colour = 0;
         int width = 0;
         int height = 0;
-        bool transparent = false;
-        int transparent_colour = 0;
-        int bevels[10] = {};
-        bool settled = false;
-        bool operator==(const Background&) const = default;
+        host::Rect place;
     };
+    // Looks compare as bytes: equal bytes, the same canvas drawn unchanged.
+    static_assert(std::has_unique_object_representations_v<Look>);
+    // What the owner's own background and frame are painted from: the
+    // texture names, and the rest as numbers.
+    struct Background {
+        std::string textures[9];
+        int values[16] = {};
+    };
+    // The number that is 1 when the background is settled, else 0.
+    static constexpr int kSettled = 15;
 
-    static std::vector<Look> LooksOf(XWinControl* owner, const std::vector<Part>& parts);
-    static Background BackgroundOf(XWinControl* owner);
-    // False when the whole owner is to be composed.
-    bool FindDamage(const std::vector<Look>& now, const host::Rect& whole, std::vector<host::Rect>& damage) const;
+    // The look of a canvas drawn at x, y on an owner of that size.
+    static Look LookOf(const XControl* control, int slot, const XCanvas* picture, int x, int y, int width, int height);
+    // Fills the background's numbers from the owner; true when they and
+    // the texture names equal the kept ones.
+    static bool ReadBackground(XWinControl* owner, bool settled, const Background& kept, int (&values)[16]);
+    // Collects the looks of the canvases the owner draws into pending;
+    // when compare is set, also finds the damage as FindDamage does and
+    // gives its answer (else false).
+    bool CollectLooks(XWinControl* owner, const std::vector<Part>& parts, bool compare);
+    // Matches every look with the one of its canvas before; the first front
+    // and the last back looks are known to match the looks before at the
+    // same places from either end. False when the whole owner is to be
+    // composed.
+    // *spread is set when the answer is false only because the damage
+    // covers much of the owner.
+    bool FindDamage(const std::vector<Look>& now, const host::Rect& whole, std::vector<host::Rect>& damage,
+                    std::size_t front, std::size_t back, bool* spread = nullptr) const;
+    // Adds where a canvas drawn both times changed between them.
+    static void AddChange(const Look& look, const Look& before, std::vector<host::Rect>& found);
+    // Merges the damage; false when it covers much of the owner at once.
+    static bool SettleDamage(const host::Rect& whole, std::vector<host::Rect>& found);
 
     std::vector<Look> looks; // as last composed
     Background background;   // as last composed
     std::vector<Look> pending;
-    Background pending_background;
+    Background pending_background; // when it differs from background
+    bool background_changed = false;
     std::vector<host::Rect> damage; // of the last composition
     std::uint64_t from_version = 0;
     std::uint64_t to_version = 0;
     bool whole_next = true;
     bool limited = false;
+    // The damage found covers much of the owner: composed whole, but drawn
+    // only where it changed.
+    bool spread = false;
+    bool narrowed = false;
     std::uint64_t round = 0; // of whole compositions, as last seen
 
     inline static std::uint64_t whole_round = 0;

@@ -380,6 +380,11 @@ public:
     std::string GetTextureDown() const { return this->border_textures[6]; }
     std::string GetTextureDownRight() const { return this->border_textures[7]; }
     std::string GetTexture() const { return this->texture; }
+    // The texture (0) or a border texture (1-8, in the order above), without a copy.
+    const std::string& TextureName(int index) const
+    {
+        return index == 0 ? this->texture : this->border_textures[index - 1];
+    }
     Colour GetTransparentColor() const { return this->transparent_colour; }
     bool IsTransparent() const { return this->transparent != 0; }
     // True when the next background paint follows from the settings alone:

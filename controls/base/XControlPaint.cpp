@@ -2,6 +2,7 @@
 // the children's canvases into their owner's.
 #include "controls/base/XControl.h"
 
+#include "controls/base/Composition.h"
 #include "controls/base/XControlNode.h"
 #include "platform/XCanvas.h"
 #include "platform/XPicture.h"
@@ -264,7 +265,7 @@ void XControl::DrawChildren(XControl* container)
                            container->canvas != nullptr ? container->canvas->GetHeight() : 0};
     auto reaches = [limit](const host::Rect& place) {
         return std::any_of(limit->begin(), limit->end(),
-                           [&](const host::Rect& r) { return host::Intersect(r, place).w > 0; });
+                           [&](const host::Rect& r) { return Composition::Overlap(r, place); });
     };
     const XControlNode* node = ChildrenNode(container);
     if (node == nullptr)
@@ -279,7 +280,7 @@ void XControl::DrawChildren(XControl* container)
         const int y = child->top - child->scroll_offset_y;
         // A child wholly outside the container, or the limit, writes nothing.
         const host::Rect place{x, y, child->canvas->GetWidth(), child->canvas->GetHeight()};
-        if (host::Intersect(place, whole).w == 0 || (limit != nullptr && !reaches(place)))
+        if (!Composition::Overlap(place, whole) || (limit != nullptr && !reaches(place)))
             return;
         container->DrawClipped(child->canvas, x, y);
     });

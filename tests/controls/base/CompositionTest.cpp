@@ -6,6 +6,7 @@
 #include "controls/XForm.h"
 #include "controls/XPanel.h"
 #include "controls/XScrollBox.h"
+#include "controls/base/Composition.h"
 #include "core/XObject.h"
 #include "platform/XCanvas.h"
 #include "platform/XGraphicDevice.h"
@@ -18,7 +19,40 @@
 namespace formtest {
 namespace {
 
-using CompositionTest = FormStage;
+class CompositionTest : public FormStage {
+protected:
+    // The stage with a form on the desktop.
+    XForm* StartForm()
+    {
+        Start(800, 600);
+        XForm* form = Keep(new XForm(Desktop(), 5, 20, 10, 700, 560, "Form", 0, false, false, xfs_normal, false));
+        form->SetVisible(true);
+        return form;
+    }
+    template <class Control>
+    Control* Keep(Control* control)
+    {
+        this->made.emplace_back(control);
+        return control;
+    }
+    // Deleted children first: an owner's end leaves its children alive.
+    void DeleteMade()
+    {
+        while (!this->made.empty())
+            this->made.pop_back();
+        Frame();
+    }
+
+    void TearDown() override
+    {
+        while (!this->made.empty())
+            this->made.pop_back();
+        FormStage::TearDown();
+    }
+
+private:
+    std::vector<std::unique_ptr<XControl>> made;
+};
 
 std::vector<std::uint32_t> BackBufferPixels()
 {
@@ -56,24 +90,16 @@ XPanel* Plain(XControl* owner, int left, int top, int w, int h, int colour)
 // repaint of every control.
 TEST_F(CompositionTest, ComposesOnlyWhereChildrenChangedUpTheChain)
 {
-    Start(800, 600);
-    // Deleted children first: an owner's end leaves its children alive.
-    std::vector<std::unique_ptr<XControl>> made;
-    auto keep = [&made](auto* control) {
-        made.emplace_back(control);
-        return control;
-    };
-    XForm* form = keep(new XForm(Desktop(), 5, 20, 10, 700, 560, "Form", 0, false, false, xfs_normal, false));
-    form->SetVisible(true);
-    XScrollBox* board = keep(new XScrollBox(form, 6, 40, 60, 320, 240, false));
+    XForm* form = StartForm();
+    XScrollBox* board = Keep(new XScrollBox(form, 6, 40, 60, 320, 240, false));
     board->SetVisible(true);
     std::vector<XPanel*> cells;
     for (int i = 0; i < 4; ++i)
-        cells.push_back(keep(Plain(board, 10 + 44 * (i % 3), 10 + 44 * (i / 3), 40, 40, Rgb(40 + 50 * i, 90, 120))));
-    XPanel* legend = keep(Plain(form, 400, 60, 150, 200, Rgb(20, 30, 90)));
-    XPanel* piece = keep(Plain(legend, 20, 20, 30, 30, Rgb(200, 0, 0)));
-    XPanel* other = keep(Plain(form, 60, 340, 120, 60, Rgb(0, 120, 0)));
-    XPanel* bevelled = keep(Plain(form, 400, 340, 120, 60, Rgb(90, 60, 0)));
+        cells.push_back(Keep(Plain(board, 10 + 44 * (i % 3), 10 + 44 * (i / 3), 40, 40, Rgb(40 + 50 * i, 90, 120))));
+    XPanel* legend = Keep(Plain(form, 400, 60, 150, 200, Rgb(20, 30, 90)));
+    XPanel* piece = Keep(Plain(legend, 20, 20, 30, 30, Rgb(200, 0, 0)));
+    XPanel* other = Keep(Plain(form, 60, 340, 120, 60, Rgb(0, 120, 0)));
+    XPanel* bevelled = Keep(Plain(form, 400, 340, 120, 60, Rgb(90, 60, 0)));
     bevelled->SetBevelOuter(2);
     bevelled->Update();
     board->Update();
@@ -143,6 +169,14 @@ TEST_F(CompositionTest, ComposesOnlyWhereChildrenChangedUpTheChain)
              return std::vector<host::Rect>{Place(bevelled)};
          },
          false},
+        {"a cell grows over most of the board",
+         [&] {
+             cells[3]->SetWidth(240);
+             cells[3]->SetHeight(170);
+             cells[3]->Update();
+             return std::vector<host::Rect>{Place(board)};
+         },
+         true},
         {"the board scrolls",
          [&] {
              XControl::SetScrollPosition(board, 0, 12);
@@ -181,9 +215,120 @@ TEST_F(CompositionTest, ComposesOnlyWhereChildrenChangedUpTheChain)
         pictures.TakeBackBufferDamage(drawn);
         ASSERT_TRUE(device->Flip());
     }
-    while (!made.empty())
-        made.pop_back();
-    Frame();
+    DeleteMade();
+}
+
+// A board's composition compares each child's look with the one at its
+// own index while the children come as before, and falls back on the plain
+// comparison of all looks when they do not: both find the same damage, in
+// the same order, and the same whole or limited answer.
+TEST_F(CompositionTest, ComparingInPlaceFindsWhatThePlainComparisonFinds)
+{
+    XForm* form = StartForm();
+    // Composed only here: a change that repaints the owner paints nothing.
+    struct QuietBox : XScrollBox {
+        using XScrollBox::XScrollBox;
+        void Paint() override {}
+    };
+    XScrollBox* board = Keep(new QuietBox(form, 6, 40, 60, 300, 200, false));
+    board->SetVisible(true);
+    // Five by four cells of 70: the last column and row lie partly outside
+    // the board, one cell wholly outside.
+    std::vector<XPanel*> cells;
+    for (int i = 0; i < 20; ++i)
+        cells.push_back(Keep(Plain(board, 70 * (i % 5) - 20, 70 * (i / 5) - 10, 60, 60, Rgb(10 * i, 90, 120))));
+    XPanel* far = Keep(Plain(board, 500, 40, 60, 60, Rgb(0, 0, 90)));
+    XPanel* piece = Keep(Plain(cells[6], 10, 10, 20, 20, Rgb(200, 0, 0)));
+    cells[6]->Update();
+    board->Update();
+    Composition& record = board->Composer();
+    record.Begin(board, {});
+    record.End(board);
+
+    XPanel* added = nullptr;
+    enum Finds { nothing, some, whole };
+    struct Row {
+        const char* what;
+        std::function<void()> change;
+        Finds finds; // by the plain comparison
+    };
+    const Row rows[] = {
+        {"nothing changes", [] {}, nothing},
+        {"a cell's pixels change", [&] { cells[7]->GetCanvas()->Fill(Rgb(250, 0, 0)); }, some},
+        {"a cell partly outside changes", [&] { cells[4]->GetCanvas()->Fill(Rgb(0, 250, 0)); }, some},
+        {"a cell wholly outside changes", [&] { far->GetCanvas()->Fill(Rgb(0, 250, 0)); }, nothing},
+        {"a cell moves", [&] { cells[8]->SetLeft(cells[8]->GetLeft() + 5); }, some},
+        {"a cell moves in from outside", [&] { far->SetLeft(150); }, some},
+        {"a cell and one after it change",
+         [&] {
+             cells[1]->GetCanvas()->Fill(Rgb(9, 9, 9));
+             cells[12]->GetCanvas()->Fill(Rgb(9, 9, 9));
+         },
+         some},
+        {"a cell is hidden", [&] { cells[2]->SetVisible(false); }, some},
+        {"a cell changes while one is shown again",
+         [&] {
+             cells[2]->SetVisible(true);
+             cells[11]->GetCanvas()->Fill(Rgb(1, 2, 3));
+         },
+         some},
+        {"a cell is added", [&] { added = Keep(Plain(board, 15, 150, 30, 30, Rgb(5, 5, 5))); }, some},
+        {"a cell before the bars is hidden", [&] { added->SetVisible(false); }, some},
+        {"a cell is added before the others", [&] { Keep(Plain(board, 15, 15, 30, 30, Rgb(5, 5, 5)))->SetZOrder(1); },
+         some},
+        {"a cell comes over another", [&] { cells[3]->SetZOrder(100000); }, whole},
+        {"the cell on top of all is hidden", [&] { cells[3]->SetVisible(false); }, some},
+        {"a cell is hidden while one comes on top of all",
+         [&] {
+             cells[5]->SetVisible(false);
+             Keep(Plain(board, 100, 100, 30, 30, Rgb(6, 6, 6)))->SetZOrder(100001);
+         },
+         some},
+        {"a cell composes only its piece",
+         [&] {
+             piece->GetCanvas()->Fill(Rgb(0, 0, 250));
+             Composition& inner = cells[6]->Composer();
+             inner.Begin(cells[6], {});
+             cells[6]->GetCanvas()->Fill(Rgb(70, 70, 70));
+             inner.End(cells[6]);
+         },
+         some},
+        {"a cell's canvas is made anew", [&] { cells[9]->CreateSurface(50, 60, true); }, some},
+        {"a cell's canvas is made anew at its size and version",
+         [&] {
+             XCanvas* canvas = cells[10]->GetCanvas();
+             const std::uint64_t version = canvas->GetVersion();
+             cells[10]->CreateSurface(60, 60, true);
+             while (canvas->GetVersion() < version)
+                 canvas->Fill(Rgb(3, 3, 3));
+             EXPECT_EQ(canvas->GetVersion(), version);
+         },
+         some},
+        {"a cell partly outside grows outwards", [&] { cells[14]->CreateSurface(90, 60, true); }, some},
+        {"the cells scroll", [&] { XControl::SetScrollPosition(board, 0, 12); }, whole},
+    };
+    std::vector<host::Rect> plain;
+    for (const Row& row : rows) {
+        row.change();
+        const bool limited = record.Begin(board, {}) || record.Damage().empty();
+        const bool plain_limited = record.FindDamagePlainly(board, plain);
+        const std::vector<host::Rect> found = record.Damage();
+        record.End(board);
+        EXPECT_EQ(row.finds, !plain_limited ? whole : plain.empty() ? nothing : some) << row.what;
+        if (!plain_limited) {
+            ASSERT_EQ(found.size(), 1u) << row.what;
+            EXPECT_EQ(found[0].w, board->GetCanvas()->GetWidth()) << row.what << ": not composed whole";
+            continue;
+        }
+        EXPECT_TRUE(limited) << row.what;
+        ASSERT_EQ(found.size(), plain.size()) << row.what;
+        for (std::size_t i = 0; i < plain.size(); ++i) {
+            EXPECT_TRUE(found[i].x == plain[i].x && found[i].y == plain[i].y && found[i].w == plain[i].w &&
+                        found[i].h == plain[i].h)
+                << row.what << ": rectangle " << i;
+        }
+    }
+    DeleteMade();
 }
 
 } // namespace
