@@ -5,7 +5,6 @@
 #include <SDL.h>
 
 #include <algorithm>
-#include <climits>
 #include <cstring>
 
 namespace host {
@@ -371,66 +370,37 @@ const Surface::KeyedRuns* Surface::RunsFor(std::uint32_t raw_key) const
 
 void MergeOverlapping(std::vector<Rect>& rects)
 {
-    if (rects.size() < 2)
-        return;
-    // The rectangles as edges; one without area meets nothing and stays as
-    // it came. from is the index of the rectangle a box still is, or -1
-    // once it took in another.
-    struct Box {
-        int left, top, right, bottom;
-        std::ptrdiff_t from;
-    };
-    thread_local std::vector<Box> boxes;
-    boxes.clear();
-    for (std::size_t k = 0; k < rects.size(); ++k) {
-        const Rect& r = rects[k];
-        const auto from = static_cast<std::ptrdiff_t>(k);
-        if (r.w > 0 && r.h > 0)
-            boxes.push_back(Box{r.x, r.y, r.x + r.w, r.y + r.h, from});
-        else
-            boxes.push_back(Box{INT_MAX, INT_MAX, INT_MIN, INT_MIN, from});
-    }
-    auto meet = [](const Box& a, const Box& b) {
-        return a.left < b.right && b.left < a.right && a.top < b.bottom && b.top < a.bottom;
-    };
-    auto take = [](Box& into, const Box& b) {
-        into = Box{std::min(into.left, b.left), std::min(into.top, b.top), std::max(into.right, b.right),
-                   std::max(into.bottom, b.bottom), -1};
-    };
     // Merges the pairs in the order a scan from the front that starts over
     // after each merge finds them: the lowest first index, then the lowest
-    // second. The boxes before i meet none after them, so after a merge
+    // second. The rectangles before i meet none after them, so after a merge
     // into i only i can meet one of them, and the first it meets is next.
+    auto meet = [](const Rect& a, const Rect& b) { return Intersect(a, b).w != 0; };
+    auto around = [](const Rect& a, const Rect& b) {
+        const int left = std::min(a.x, b.x), top = std::min(a.y, b.y);
+        return Rect{left, top, std::max(a.x + a.w, b.x + b.w) - left, std::max(a.y + a.h, b.y + b.h) - top};
+    };
     std::size_t i = 0;
-    while (i < boxes.size()) {
+    while (i < rects.size()) {
         std::size_t j = i + 1;
-        while (j < boxes.size() && !meet(boxes[i], boxes[j]))
+        while (j < rects.size() && !meet(rects[i], rects[j]))
             ++j;
-        if (j == boxes.size()) {
+        if (j == rects.size()) {
             ++i;
             continue;
         }
-        take(boxes[i], boxes[j]);
-        boxes.erase(boxes.begin() + static_cast<std::ptrdiff_t>(j));
+        rects[i] = around(rects[i], rects[j]);
+        rects.erase(rects.begin() + static_cast<std::ptrdiff_t>(j));
         for (std::size_t k = 0; k < i;) {
-            if (!meet(boxes[k], boxes[i])) {
+            if (!meet(rects[k], rects[i])) {
                 ++k;
                 continue;
             }
-            take(boxes[k], boxes[i]);
-            boxes.erase(boxes.begin() + static_cast<std::ptrdiff_t>(i));
+            rects[k] = around(rects[k], rects[i]);
+            rects.erase(rects.begin() + static_cast<std::ptrdiff_t>(i));
             i = k;
             k = 0;
         }
     }
-    // A box's rectangle lies at or after its own place: those before are
-    // written already.
-    for (std::size_t k = 0; k < boxes.size(); ++k) {
-        const Box& box = boxes[k];
-        rects[k] = box.from >= 0 ? rects[static_cast<std::size_t>(box.from)]
-                                 : Rect{box.left, box.top, box.right - box.left, box.bottom - box.top};
-    }
-    rects.resize(boxes.size());
 }
 
 template <class Write>

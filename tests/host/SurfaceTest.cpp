@@ -316,7 +316,7 @@ TEST(Surface, MergeOverlappingGivesWhatMergingFromTheFrontAgainGives)
     // below meet nothing and stay.
     for (int field : {8, 24, 64, 200}) {
         for (int round = 0; round < 3000; ++round) {
-            std::vector<host::Rect> rects(std::uniform_int_distribution<int>(0, 24)(random));
+            std::vector<host::Rect> rects(std::uniform_int_distribution<int>(0, 40)(random));
             for (host::Rect& r : rects) {
                 r.x = std::uniform_int_distribution<int>(-4, field)(random);
                 r.y = std::uniform_int_distribution<int>(-4, field)(random);
