@@ -370,20 +370,35 @@ const Surface::KeyedRuns* Surface::RunsFor(std::uint32_t raw_key) const
 
 void MergeOverlapping(std::vector<Rect>& rects)
 {
-    for (bool merged = true; merged;) {
-        merged = false;
-        for (std::size_t i = 0; i < rects.size() && !merged; ++i) {
-            for (std::size_t j = i + 1; j < rects.size(); ++j) {
-                const Rect& a = rects[i];
-                const Rect& b = rects[j];
-                if (Intersect(a, b).w == 0)
-                    continue;
-                const int left = std::min(a.x, b.x), top = std::min(a.y, b.y);
-                rects[i] = Rect{left, top, std::max(a.x + a.w, b.x + b.w) - left, std::max(a.y + a.h, b.y + b.h) - top};
-                rects.erase(rects.begin() + static_cast<std::ptrdiff_t>(j));
-                merged = true;
-                break;
+    // Merges the pairs in the order a scan from the front that starts over
+    // after each merge finds them: the lowest first index, then the lowest
+    // second. The rectangles before i meet none after them, so after a merge
+    // into i only i can meet one of them, and the first it meets is next.
+    auto meet = [](const Rect& a, const Rect& b) { return Intersect(a, b).w != 0; };
+    auto around = [](const Rect& a, const Rect& b) {
+        const int left = std::min(a.x, b.x), top = std::min(a.y, b.y);
+        return Rect{left, top, std::max(a.x + a.w, b.x + b.w) - left, std::max(a.y + a.h, b.y + b.h) - top};
+    };
+    std::size_t i = 0;
+    while (i < rects.size()) {
+        std::size_t j = i + 1;
+        while (j < rects.size() && !meet(rects[i], rects[j]))
+            ++j;
+        if (j == rects.size()) {
+            ++i;
+            continue;
+        }
+        rects[i] = around(rects[i], rects[j]);
+        rects.erase(rects.begin() + static_cast<std::ptrdiff_t>(j));
+        for (std::size_t k = 0; k < i;) {
+            if (!meet(rects[k], rects[i])) {
+                ++k;
+                continue;
             }
+            rects[k] = around(rects[k], rects[i]);
+            rects.erase(rects.begin() + static_cast<std::ptrdiff_t>(i));
+            i = k;
+            k = 0;
         }
     }
 }

@@ -67,6 +67,7 @@ bool Composition::CollectLooks(XWinControl* owner, const std::vector<Part>& part
     const XCanvas* canvas = owner->GetCanvas();
     const int width = canvas->GetWidth();
     const int height = canvas->GetHeight();
+    const host::Rect whole{0, 0, width, height};
     const XControlNode* node = XControl::ChildrenNode(owner);
     found.reserve(parts.size() + (node != nullptr ? static_cast<std::size_t>(node->ChildCount()) : 0));
     // While the canvases come as they came last time, each look is
@@ -93,29 +94,39 @@ bool Composition::CollectLooks(XWinControl* owner, const std::vector<Part>& part
     if (node != nullptr) {
         node->ReadChildControls([&](XControl* child) {
             XCanvas* picture = child->GetCanvas();
-            if (!child->IsVisible() || picture == nullptr || !picture->IsDirty())
+            if (picture == nullptr || !picture->IsDirty() || !child->IsVisible())
                 return;
             const int x = child->GetLeft() - child->GetScrollOffsetX();
             const int y = child->GetTop() - child->GetScrollOffsetY();
-            // The same canvas drawn from the same place on an owner of the
-            // same size shows within the same place: only its version is new.
-            if (in_order && before != last && before->control == child && before->slot == 0 && before->origin_x == x &&
-                before->origin_y == y && before->picture == picture->GetPictureId() &&
-                before->width == picture->GetWidth() && before->height == picture->GetHeight()) {
-                Look& look = found.emplace_back(*before);
-                if (look.place.w > 0)
-                    look.version = picture->GetVersion();
-                if (look.version != before->version)
-                    AddChange(look, *before, this->damage);
-                ++before;
-                return;
+            if (in_order && before != last && before->control == child && before->slot == 0) {
+                const std::int32_t id = picture->GetPictureId();
+                const int w = picture->GetWidth();
+                const int h = picture->GetHeight();
+                // The same canvas drawn from the same place on an owner of
+                // the same size shows within the same place: only its
+                // version is new.
+                if (before->origin_x == x && before->origin_y == y && before->picture == id && before->width == w &&
+                    before->height == h) {
+                    Look& look = found.emplace_back(*before);
+                    if (look.place.w > 0)
+                        look.version = picture->GetVersion();
+                    if (look.version != before->version)
+                        AddChange(look, *before, this->damage);
+                    ++before;
+                    return;
+                }
+                // Outside the owner both times, it changed nothing there.
+                if (before->place.w == 0 && !Overlap(host::Rect{x, y, w, h}, whole)) {
+                    found.push_back(Look{child, 0, id, 0, x, y, w, h, {}});
+                    ++before;
+                    return;
+                }
             }
             add(LookOf(child, 0, picture, x, y, width, height));
         });
     }
     if (!compare)
         return false;
-    const host::Rect whole{0, 0, width, height};
     if (!in_order || before != last) {
         // The looks matched one by one from the front so far, and those
         // that match from the back, need no search.

@@ -3,6 +3,8 @@
 #include <gtest/gtest.h>
 
 #include <functional>
+#include <random>
+#include <vector>
 
 namespace {
 
@@ -283,6 +285,56 @@ TEST(Surface, KeyedCopiesOfACopyFollowHowTheCopyWasMade)
         for (int y = 0; y < 16; ++y)
             for (int x = 0; x < 32; ++x)
                 ASSERT_EQ(At(*target, x, y), At(*expected, x, y)) << c.name << " at " << x << ", " << y;
+    }
+}
+
+// Merges by scanning from the front and starting over after each merge.
+void MergeByRestarting(std::vector<host::Rect>& rects)
+{
+    for (bool merged = true; merged;) {
+        merged = false;
+        for (std::size_t i = 0; i < rects.size() && !merged; ++i) {
+            for (std::size_t j = i + 1; j < rects.size(); ++j) {
+                const host::Rect a = rects[i], b = rects[j];
+                if (host::Intersect(a, b).w == 0)
+                    continue;
+                const int left = std::min(a.x, b.x), top = std::min(a.y, b.y);
+                rects[i] =
+                    host::Rect{left, top, std::max(a.x + a.w, b.x + b.w) - left, std::max(a.y + a.h, b.y + b.h) - top};
+                rects.erase(rects.begin() + static_cast<std::ptrdiff_t>(j));
+                merged = true;
+                break;
+            }
+        }
+    }
+}
+
+TEST(Surface, MergeOverlappingGivesWhatMergingFromTheFrontAgainGives)
+{
+    std::mt19937 random(7);
+    // Small fields make many overlaps and chains of merges; sizes of 0 and
+    // below meet nothing and stay.
+    for (int field : {8, 24, 64, 200}) {
+        for (int round = 0; round < 3000; ++round) {
+            std::vector<host::Rect> rects(std::uniform_int_distribution<int>(0, 40)(random));
+            for (host::Rect& r : rects) {
+                r.x = std::uniform_int_distribution<int>(-4, field)(random);
+                r.y = std::uniform_int_distribution<int>(-4, field)(random);
+                r.w = std::uniform_int_distribution<int>(-1, field / 3 + 1)(random);
+                r.h = std::uniform_int_distribution<int>(-1, field / 3 + 1)(random);
+            }
+            std::vector<host::Rect> expected = rects;
+            MergeByRestarting(expected);
+            std::vector<host::Rect> merged = rects;
+            host::MergeOverlapping(merged);
+            ASSERT_EQ(merged.size(), expected.size()) << "field " << field << " round " << round;
+            for (std::size_t i = 0; i < merged.size(); ++i) {
+                const host::Rect& a = merged[i];
+                const host::Rect& b = expected[i];
+                ASSERT_TRUE(a.x == b.x && a.y == b.y && a.w == b.w && a.h == b.h)
+                    << "field " << field << " round " << round << " at " << i;
+            }
+        }
     }
 }
 

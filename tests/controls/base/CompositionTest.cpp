@@ -259,6 +259,9 @@ TEST_F(CompositionTest, ComparingInPlaceFindsWhatThePlainComparisonFinds)
         {"a cell wholly outside changes", [&] { far->GetCanvas()->Fill(Rgb(0, 250, 0)); }, nothing},
         {"a cell moves", [&] { cells[8]->SetLeft(cells[8]->GetLeft() + 5); }, some},
         {"a cell moves in from outside", [&] { far->SetLeft(150); }, some},
+        {"a cell moves out", [&] { far->SetLeft(500); }, some},
+        {"a cell wholly outside moves", [&] { far->SetLeft(520); }, nothing},
+        {"a cell wholly outside moves in", [&] { far->SetLeft(150); }, some},
         {"a cell and one after it change",
          [&] {
              cells[1]->GetCanvas()->Fill(Rgb(9, 9, 9));
