@@ -69,18 +69,21 @@ bool XControlNode::Reposition(XControlNode* child)
         return false;
     const int z = child->control->GetZOrder();
     const auto from = this->children.begin() + index;
-    // The entries between the old place and the new one shift by one.
-    const auto to = std::upper_bound(this->children.begin(), this->children.end(), z,
-                                     [](int key, const Child& entry) { return key < entry.z_order; });
-    auto moved = from;
+    // The entries between the old place and the new one shift by one. The
+    // new place lies on the side of the old one the z-order moved to.
+    const auto later = [](int key, const Child& entry) { return key < entry.z_order; };
+    const auto to = z >= from->z_order ? std::upper_bound(from + 1, this->children.end(), z, later)
+                                       : std::upper_bound(this->children.begin(), from, z, later);
+    // The entries are plain values: shifting them is a block move.
+    Child entry = *from;
+    entry.z_order = z;
     if (to > from) {
-        std::rotate(from, from + 1, to);
-        moved = to - 1;
+        std::move(from + 1, to, from);
+        *(to - 1) = entry;
     } else {
-        std::rotate(to, from, from + 1);
-        moved = to;
+        std::move_backward(to, from, from + 1);
+        *to = entry;
     }
-    moved->z_order = z;
     child->entry_z_order = z;
     return true;
 }
