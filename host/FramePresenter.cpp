@@ -61,33 +61,79 @@ QM_WIDE inline __m256i Differences(const std::uint32_t* now, const std::uint32_t
                             _mm256_loadu_si256(reinterpret_cast<const __m256i*>(was)));
 }
 
+// The differing bits of a whole tile's row, as one vector.
+QM_WIDE inline __m256i RowDifferences(const std::uint32_t* now, const std::uint32_t* was)
+{
+    const __m256i a = _mm256_or_si256(Differences(now, was), Differences(now + 8, was + 8));
+    const __m256i b = _mm256_or_si256(Differences(now + 16, was + 16), Differences(now + 24, was + 24));
+    return _mm256_or_si256(a, b);
+}
+
 // A whole tile's row as four vectors, with no call per row.
-QM_WIDE bool TileDiffersWide(const std::uint32_t* now, int now_pitch, const std::uint32_t* was, int was_pitch, int n,
-                             int rows)
+QM_WIDE inline bool TileDiffersWide(const std::uint32_t* now, int now_pitch, const std::uint32_t* was, int was_pitch,
+                                    int n, int rows)
 {
     if (n != kTileColumns)
         return TileDiffersPlain(now, now_pitch, was, was_pitch, n, rows);
-    for (int y = 0; y < rows; ++y, now += now_pitch, was += was_pitch) {
-        const __m256i a = _mm256_or_si256(Differences(now, was), Differences(now + 8, was + 8));
-        const __m256i b = _mm256_or_si256(Differences(now + 16, was + 16), Differences(now + 24, was + 24));
-        const __m256i d = _mm256_or_si256(a, b);
+    // Two rows a turn: one test and one branch for both.
+    int y = 0;
+    for (; y + 2 <= rows; y += 2, now += 2 * now_pitch, was += 2 * was_pitch) {
+        const __m256i d = _mm256_or_si256(RowDifferences(now, was), RowDifferences(now + now_pitch, was + was_pitch));
         if (_mm256_testz_si256(d, d) == 0)
             return true;
+    }
+    if (y < rows) {
+        const __m256i d = RowDifferences(now, was);
+        return _mm256_testz_si256(d, d) == 0;
     }
     return false;
 }
 #endif
 
-using TileDiffers = bool (*)(const std::uint32_t*, int, const std::uint32_t*, int, int, int);
+// Marks in changed the tiles of a band, from first to last, that are
+// looked at and differ; now and was point at the band's first row, which
+// is width pixels wide. Whether any differs. Inlined into each caller, so
+// that the wide compare is inlined in turn.
+template <bool (*TileDiffers)(const std::uint32_t*, int, const std::uint32_t*, int, int, int)>
+inline __attribute__((always_inline)) bool BandDiffers(const std::uint32_t* now, int now_pitch,
+                                                       const std::uint32_t* was, int was_pitch, int width, int rows,
+                                                       const char* looked_at, char* changed, int first, int last)
+{
+    bool any = false;
+    for (int t = first; t <= last; ++t) {
+        const int x = t * kTileColumns;
+        if (looked_at[t] &&
+            TileDiffers(now + x, now_pitch, was + x, was_pitch, std::min(kTileColumns, width - x), rows))
+            changed[t] = any = true;
+    }
+    return any;
+}
 
-TileDiffers ChosenCompare(FramePresenter::Compare compare)
+using BandCompare = bool (*)(const std::uint32_t*, int, const std::uint32_t*, int, int, int, const char*, char*, int,
+                             int);
+
+bool BandDiffersPlain(const std::uint32_t* now, int now_pitch, const std::uint32_t* was, int was_pitch, int width,
+                      int rows, const char* looked_at, char* changed, int first, int last)
+{
+    return BandDiffers<TileDiffersPlain>(now, now_pitch, was, was_pitch, width, rows, looked_at, changed, first, last);
+}
+
+#ifdef QM_WIDE_ROWS
+QM_WIDE bool BandDiffersWide(const std::uint32_t* now, int now_pitch, const std::uint32_t* was, int was_pitch,
+                             int width, int rows, const char* looked_at, char* changed, int first, int last)
+{
+    return BandDiffers<TileDiffersWide>(now, now_pitch, was, was_pitch, width, rows, looked_at, changed, first, last);
+}
+#endif
+
+BandCompare ChosenCompare(FramePresenter::Compare compare)
 {
 #ifdef QM_WIDE_ROWS
     if (compare == FramePresenter::Compare::Fastest && HasWideRows())
-        return TileDiffersWide;
+        return BandDiffersWide;
 #endif
     (void)compare;
-    return TileDiffersPlain;
+    return BandDiffersPlain;
 }
 
 } // namespace
@@ -152,7 +198,7 @@ bool AsksForWholePicture(const void* sdl_event, WindowHandle window)
 std::vector<Rect> FramePresenter::ChangedRects(const Surface& frame, const std::vector<Rect>& within,
                                                Compare compare) const
 {
-    const TileDiffers differs = ChosenCompare(compare);
+    const BandCompare differs = ChosenCompare(compare);
     std::vector<Rect> rects;
     if (frame.Width() != this->width || frame.Height() != this->height)
         return rects;
@@ -186,15 +232,9 @@ std::vector<Rect> FramePresenter::ChangedRects(const Surface& frame, const std::
             first_tile = std::min(first_tile, first);
             last_tile = std::max(last_tile, last);
         }
-        bool any = false;
-        const std::uint32_t* now = frame.Row(top);
-        const std::uint32_t* was = static_cast<const Surface&>(*this->shown).Row(top);
-        for (int t = first_tile; t <= last_tile; ++t) {
-            const int x = t * kTileColumns;
-            if (looked_at[t] && differs(now + x, frame.Pitch(), was + x, this->shown->Pitch(),
-                                        std::min(kTileColumns, this->width - x), rows))
-                changed[t] = any = 1;
-        }
+        const bool any =
+            differs(frame.Row(top), frame.Pitch(), static_cast<const Surface&>(*this->shown).Row(top),
+                    this->shown->Pitch(), this->width, rows, looked_at.data(), changed.data(), first_tile, last_tile);
         std::vector<Rect> band;
         for (int t = 0; any && t < tiles;) {
             if (!changed[t]) {

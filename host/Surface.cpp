@@ -21,9 +21,11 @@ constexpr std::uint32_t kColourBits = 0xFFFFFFu;
 constexpr long kSmallPicture = 128 * 128;
 
 // The pixel loops for every processor.
-void FillRowPlain(std::uint32_t* to, int n, std::uint32_t raw)
+// Rows of n pixels, the pitch in 32-bit words.
+void FillRowsPlain(std::uint32_t* to, int pitch, int n, int rows, std::uint32_t raw)
 {
-    std::fill_n(to, n, raw);
+    for (int j = 0; j < rows; ++j, to += pitch)
+        std::fill_n(to, n, raw);
 }
 
 // Every pixel is stored, the key colour's as the old one, so the loop
@@ -42,15 +44,18 @@ void ColourRowPlain(std::uint32_t* __restrict to, const std::uint32_t* __restric
         to[i] = from[i] & kColourBits;
 }
 
-void CopyRowPlain(std::uint32_t* to, const std::uint32_t* from, int n)
+// Rows of n pixels, pitches in 32-bit words; with Twice into two places.
+template <bool Twice>
+void CopyRowsPlain(std::uint32_t* to, int to_pitch, std::uint32_t* also, int also_pitch, const std::uint32_t* from,
+                   int from_pitch, int n, int rows)
 {
-    std::memcpy(to, from, static_cast<std::size_t>(n) * 4);
-}
-
-void CopyRowTwicePlain(std::uint32_t* to, std::uint32_t* also, const std::uint32_t* from, int n)
-{
-    CopyRowPlain(to, from, n);
-    CopyRowPlain(also, from, n);
+    for (int j = 0; j < rows; ++j, to += to_pitch, from += from_pitch) {
+        std::memcpy(to, from, static_cast<std::size_t>(n) * 4);
+        if constexpr (Twice) {
+            std::memcpy(also, from, static_cast<std::size_t>(n) * 4);
+            also += also_pitch;
+        }
+    }
 }
 
 #ifdef QM_WIDE_ROWS
@@ -68,23 +73,29 @@ QM_WIDE inline void Store(std::uint32_t* p, __m256i v)
     _mm256_storeu_si256(reinterpret_cast<__m256i*>(p), v);
 }
 
-QM_WIDE void FillRowWide(std::uint32_t* to, int n, std::uint32_t raw)
+QM_WIDE void FillRowsWide(std::uint32_t* to, int pitch, int n, int rows, std::uint32_t raw)
 {
     if (n < 8) {
-        FillRowPlain(to, n, raw);
+        FillRowsPlain(to, pitch, n, rows, raw);
         return;
     }
     const __m256i v = _mm256_set1_epi32(static_cast<int>(raw));
-    int i = 0;
-    for (; i + 32 <= n; i += 32) {
-        Store(to + i, v);
-        Store(to + i + 8, v);
-        Store(to + i + 16, v);
-        Store(to + i + 24, v);
+    for (int j = 0; j < rows; ++j, to += pitch) {
+        int i = 0;
+        for (; i + 64 <= n; i += 64) {
+            Store(to + i, v);
+            Store(to + i + 8, v);
+            Store(to + i + 16, v);
+            Store(to + i + 24, v);
+            Store(to + i + 32, v);
+            Store(to + i + 40, v);
+            Store(to + i + 48, v);
+            Store(to + i + 56, v);
+        }
+        for (; i + 8 <= n; i += 8)
+            Store(to + i, v);
+        Store(to + n - 8, v);
     }
-    for (; i + 8 <= n; i += 8)
-        Store(to + i, v);
-    Store(to + n - 8, v);
 }
 
 // Into one row or, with Twice, into two at once; inlined into the loops
@@ -102,6 +113,30 @@ QM_WIDE inline __attribute__((always_inline)) void CopyRowInline(std::uint32_t* 
         return;
     }
     int i = 0;
+    // Eight vectors a turn for long rows: fewer loop steps a pixel.
+    for (; i + 64 <= n; i += 64) {
+        const __m256i a = Load(from + i), b = Load(from + i + 8), c = Load(from + i + 16), d = Load(from + i + 24);
+        const __m256i e = Load(from + i + 32), f = Load(from + i + 40), g = Load(from + i + 48),
+                      k = Load(from + i + 56);
+        Store(to + i, a);
+        Store(to + i + 8, b);
+        Store(to + i + 16, c);
+        Store(to + i + 24, d);
+        Store(to + i + 32, e);
+        Store(to + i + 40, f);
+        Store(to + i + 48, g);
+        Store(to + i + 56, k);
+        if constexpr (Twice) {
+            Store(also + i, a);
+            Store(also + i + 8, b);
+            Store(also + i + 16, c);
+            Store(also + i + 24, d);
+            Store(also + i + 32, e);
+            Store(also + i + 40, f);
+            Store(also + i + 48, g);
+            Store(also + i + 56, k);
+        }
+    }
     for (; i + 32 <= n; i += 32) {
         const __m256i a = Load(from + i), b = Load(from + i + 8), c = Load(from + i + 16), d = Load(from + i + 24);
         Store(to + i, a);
@@ -127,14 +162,16 @@ QM_WIDE inline __attribute__((always_inline)) void CopyRowInline(std::uint32_t* 
         Store(also + n - 8, a);
 }
 
-QM_WIDE void CopyRowWide(std::uint32_t* to, const std::uint32_t* from, int n)
+// All the rows in one call.
+template <bool Twice>
+QM_WIDE void CopyRowsWide(std::uint32_t* to, int to_pitch, std::uint32_t* also, int also_pitch,
+                          const std::uint32_t* from, int from_pitch, int n, int rows)
 {
-    CopyRowInline<false>(to, nullptr, from, n);
-}
-
-QM_WIDE void CopyRowTwiceWide(std::uint32_t* to, std::uint32_t* also, const std::uint32_t* from, int n)
-{
-    CopyRowInline<true>(to, also, from, n);
+    for (int j = 0; j < rows; ++j, to += to_pitch, from += from_pitch) {
+        CopyRowInline<Twice>(to, also, from, n);
+        if constexpr (Twice)
+            also += also_pitch;
+    }
 }
 
 QM_WIDE void ColourRowWide(std::uint32_t* to, const std::uint32_t* from, int n)
@@ -263,11 +300,11 @@ QM_WIDE void CopyRunRowsWide(std::uint32_t* to, int to_pitch, const std::uint32_
 #endif
 
 struct RowLoops {
-    void (*fill)(std::uint32_t*, int, std::uint32_t);
+    void (*fill)(std::uint32_t*, int, int, int, std::uint32_t);
     void (*keyed)(std::uint32_t*, const std::uint32_t*, int, std::uint32_t);
     void (*colour)(std::uint32_t*, const std::uint32_t*, int);
-    void (*copy)(std::uint32_t*, const std::uint32_t*, int);
-    void (*copy_twice)(std::uint32_t*, std::uint32_t*, const std::uint32_t*, int);
+    void (*copy)(std::uint32_t*, int, std::uint32_t*, int, const std::uint32_t*, int, int, int);
+    void (*copy_twice)(std::uint32_t*, int, std::uint32_t*, int, const std::uint32_t*, int, int, int);
     void (*runs)(std::uint32_t*, int, const std::uint32_t*, int, const int*, const Run*, int, int, int);
     void (*runs_of)(const std::uint32_t*, int, int, std::uint32_t, std::vector<Run>&, bool&);
 };
@@ -277,11 +314,11 @@ const RowLoops& Loops()
     static const RowLoops loops = [] {
 #ifdef QM_WIDE_ROWS
         if (HasWideRows())
-            return RowLoops{FillRowWide,      KeyedRowWide,    ColourRowWide, CopyRowWide,
-                            CopyRowTwiceWide, CopyRunRowsWide, RunsOfRowWide};
+            return RowLoops{FillRowsWide,       KeyedRowWide,    ColourRowWide, CopyRowsWide<false>,
+                            CopyRowsWide<true>, CopyRunRowsWide, RunsOfRowWide};
 #endif
-        return RowLoops{FillRowPlain,      KeyedRowPlain,    ColourRowPlain, CopyRowPlain,
-                        CopyRowTwicePlain, CopyRunRowsPlain, RunsOfRowPlain};
+        return RowLoops{FillRowsPlain,       KeyedRowPlain,    ColourRowPlain, CopyRowsPlain<false>,
+                        CopyRowsPlain<true>, CopyRunRowsPlain, RunsOfRowPlain};
     }();
     return loops;
 }
@@ -304,10 +341,7 @@ bool HasWideRows()
 void CopyPixelsTwice(std::uint32_t* to, int to_pitch, std::uint32_t* also, int also_pitch, const std::uint32_t* from,
                      int from_pitch, int w, int h)
 {
-    const auto copy = Loops().copy_twice;
-    for (int y = 0; y < h; ++y)
-        copy(to + static_cast<std::ptrdiff_t>(y) * to_pitch, also + static_cast<std::ptrdiff_t>(y) * also_pitch,
-             from + static_cast<std::ptrdiff_t>(y) * from_pitch, w);
+    Loops().copy_twice(to, to_pitch, also, also_pitch, from, from_pitch, w, h);
 }
 
 struct Surface::KeyedRuns {
@@ -480,10 +514,8 @@ void Surface::FillInside(std::uint32_t raw, const Rect& area)
         this->filled_raw = raw;
     }
     const auto fill = Loops().fill;
-    EachWritable(area, [this, raw, fill](const Rect& part) {
-        for (int j = part.y; j < part.y + part.h; ++j)
-            fill(RowAt(j) + part.x, part.w, raw);
-    });
+    EachWritable(
+        area, [this, raw, fill](const Rect& part) { fill(RowAt(part.y) + part.x, this->pitch, part.w, part.h, raw); });
 }
 
 void Surface::Fill(Color color)
@@ -534,8 +566,8 @@ bool Surface::Blit(const Surface& source, int sx, int sy, int w, int h, int dx, 
     if (key == nullptr) {
         EachWritable(Rect{dx, dy, w, h}, [&](const Rect& part) {
             const int from_x = sx + part.x - dx, from_y = sy + part.y - dy;
-            for (int j = 0; j < part.h; ++j)
-                loops.copy(RowAt(part.y + j) + part.x, source.RowAt(from_y + j) + from_x, part.w);
+            loops.copy(RowAt(part.y) + part.x, this->pitch, nullptr, 0, source.RowAt(from_y) + from_x, source.pitch,
+                       part.w, part.h);
         });
         if (takes_runs)
             TakeRuns(source, key);

@@ -2,6 +2,8 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <cstdint>
 #include <functional>
 #include <random>
 #include <vector>
@@ -104,6 +106,67 @@ TEST(Surface, KeyedBlitsAndFillsOfEveryShortWidthTouchOnlyTheirPixels)
                 ASSERT_EQ(At(*target, x, 1), inside ? 0xFF0000u : 0x0000FFu)
                     << "width " << w << " at " << dx << ", x " << x;
             }
+        }
+    }
+}
+
+// Plain copies and fills of every width across the row loops' steps (8, 32
+// and 64 pixels), at offsets, over several rows and within a limit, and the
+// copy into two places: each pixel comes from its source pixel, bits above
+// the colour too, and nothing outside is touched.
+TEST(Surface, CopiesAndFillsOfEveryWidthLandPixelForPixel)
+{
+    const int kWide = 150, kRows = 5;
+    auto source = host::Surface::Create(kWide, kRows);
+    ASSERT_TRUE(source);
+    auto raw = [](int x, int y) { return static_cast<std::uint32_t>(x * 2654435761u + y * 40503u) | 0x01000000u; };
+    for (int y = 0; y < kRows; ++y)
+        for (int x = 0; x < kWide; ++x)
+            source->Row(y)[x] = raw(x, y);
+    const std::uint32_t kOld = 0x00654321u;
+    const std::vector<host::Rect> limits[] = {{}, {{5, 1, 60, 3}, {100, 0, 7, 9}}};
+    for (int w : {1, 7, 8, 9, 31, 32, 33, 63, 64, 65, 95, 96, 127, 128, 129, 140}) {
+        for (int sx : {0, 3}) {
+            for (int dx : {0, 5}) {
+                for (const auto& limit : limits) {
+                    const int h = kRows - 1, sy = 1, dy = 2;
+                    auto target = host::Surface::Create(kWide + 8, kRows + 3);
+                    ASSERT_TRUE(target);
+                    for (int y = 0; y < target->Height(); ++y)
+                        std::fill_n(target->Row(y), target->Width(), kOld);
+                    target->LimitWrites(limit);
+                    // Fills and copies of a width take the same row steps.
+                    const bool fill = sx == 3;
+                    if (fill)
+                        ASSERT_TRUE(target->FillRect(0x563412, dx, dy, w, h)) << w;
+                    else
+                        ASSERT_TRUE(target->Blit(*source, sx, sy, w, h, dx, dy)) << w;
+                    for (int y = 0; y < target->Height(); ++y) {
+                        for (int x = 0; x < target->Width(); ++x) {
+                            bool allowed = limit.empty();
+                            for (const host::Rect& r : limit)
+                                allowed = allowed || (x >= r.x && x < r.x + r.w && y >= r.y && y < r.y + r.h);
+                            const bool inside = allowed && x >= dx && x < dx + w && y >= dy && y < dy + h;
+                            const std::uint32_t expected = !inside ? kOld
+                                                           : fill  ? 0x123456u
+                                                                   : raw(x - dx + sx, y - dy + sy);
+                            ASSERT_EQ(target->Row(y)[x], expected)
+                                << (fill ? "fill" : "copy") << " width " << w << " to " << dx << ", limited "
+                                << !limit.empty() << ", at " << x << "," << y;
+                        }
+                    }
+                }
+            }
+        }
+        std::vector<std::uint32_t> to(static_cast<std::size_t>(kWide + 2) * kRows, kOld);
+        std::vector<std::uint32_t> also(static_cast<std::size_t>(kWide + 4) * kRows, kOld);
+        host::CopyPixelsTwice(to.data() + 1, kWide + 2, also.data() + 2, kWide + 4, source->Row(0), source->Pitch(), w,
+                              kRows);
+        for (int y = 0; y < kRows; ++y) {
+            for (int x = 0; x < kWide + 2; ++x)
+                ASSERT_EQ(to[y * (kWide + 2) + x], x >= 1 && x <= w ? raw(x - 1, y) : kOld) << w << " " << x;
+            for (int x = 0; x < kWide + 4; ++x)
+                ASSERT_EQ(also[y * (kWide + 4) + x], x >= 2 && x < 2 + w ? raw(x - 2, y) : kOld) << w << " " << x;
         }
     }
 }
