@@ -587,7 +587,7 @@ void RuleBoard::StoneFireStep(int32_t cell)
     if (!s.ready)
         return;
     const RuleCell* below = PeekAt(s.x, s.y + 1);
-    if (below != nullptr && below->kind == Fire && s.kind == Stone && s.ready) {
+    if (below != nullptr && below->kind == Fire && s.kind == Stone) {
         Sound("Stone\\track.ogg");
         StartVanish(cell, kCollapseFrames, "Collapse\\" + std::to_string(s.param));
     }

@@ -408,7 +408,6 @@ void MergeOverlapping(std::vector<Rect>& rects)
     // after each merge finds them: the lowest first index, then the lowest
     // second. The rectangles before i meet none after them, so after a merge
     // into i only i can meet one of them, and the first it meets is next.
-    auto meet = [](const Rect& a, const Rect& b) { return Intersect(a, b).w != 0; };
     auto around = [](const Rect& a, const Rect& b) {
         const int left = std::min(a.x, b.x), top = std::min(a.y, b.y);
         return Rect{left, top, std::max(a.x + a.w, b.x + b.w) - left, std::max(a.y + a.h, b.y + b.h) - top};
@@ -416,7 +415,7 @@ void MergeOverlapping(std::vector<Rect>& rects)
     std::size_t i = 0;
     while (i < rects.size()) {
         std::size_t j = i + 1;
-        while (j < rects.size() && !meet(rects[i], rects[j]))
+        while (j < rects.size() && !Overlap(rects[i], rects[j]))
             ++j;
         if (j == rects.size()) {
             ++i;
@@ -425,7 +424,7 @@ void MergeOverlapping(std::vector<Rect>& rects)
         rects[i] = around(rects[i], rects[j]);
         rects.erase(rects.begin() + static_cast<std::ptrdiff_t>(j));
         for (std::size_t k = 0; k < i;) {
-            if (!meet(rects[k], rects[i])) {
+            if (!Overlap(rects[k], rects[i])) {
                 ++k;
                 continue;
             }

@@ -40,6 +40,13 @@ inline Rect Intersect(const Rect& a, const Rect& b)
         return Rect{left, top, 0, 0};
     return Rect{left, top, right - left, bottom - top};
 }
+// Whether two rectangles share any pixel (Intersect's w is not 0), without
+// making their intersection.
+inline bool Overlap(const Rect& a, const Rect& b)
+{
+    return a.w > 0 && a.h > 0 && b.w > 0 && b.h > 0 && a.x < b.x + b.w && b.x < a.x + a.w && a.y < b.y + b.h &&
+           b.y < a.y + a.h;
+}
 // Replaces rectangles that overlap by the box around them, until none do.
 void MergeOverlapping(std::vector<Rect>& rects);
 

@@ -30,7 +30,7 @@ inline Composition::Look Composition::LookOf(const XControl* control, int slot, 
     // where its empty place lies matters to no comparison.
     const host::Rect drawn{x, y, look.width, look.height};
     const host::Rect whole{0, 0, width, height};
-    if (!Overlap(drawn, whole))
+    if (!host::Overlap(drawn, whole))
         return look;
     const bool within = x >= 0 && y >= 0 && x + drawn.w <= width && y + drawn.h <= height;
     look.place = within ? drawn : host::Intersect(drawn, whole);
@@ -116,7 +116,7 @@ bool Composition::CollectLooks(XWinControl* owner, const std::vector<Part>& part
                     return;
                 }
                 // Outside the owner both times, it changed nothing there.
-                if (before->place.w == 0 && !Overlap(host::Rect{x, y, w, h}, whole)) {
+                if (before->place.w == 0 && !host::Overlap(host::Rect{x, y, w, h}, whole)) {
                     found.push_back(Look{child, 0, id, 0, x, y, w, h, {}});
                     ++before;
                     return;
@@ -252,7 +252,7 @@ bool Composition::SettleDamage(const host::Rect& whole, std::vector<host::Rect>&
 }
 
 bool Composition::FindDamage(const std::vector<Look>& now, const host::Rect& whole, std::vector<host::Rect>& found,
-                             std::size_t front, std::size_t back, bool* spread) const
+                             std::size_t front, std::size_t back, bool* wide) const
 {
     const std::size_t count = now.size();
     const std::size_t count_before = this->looks.size();
@@ -299,7 +299,7 @@ bool Composition::FindDamage(const std::vector<Look>& now, const host::Rect& who
         if (!kept[j])
             AddArea(found, this->looks[j].place);
     const bool small = SettleDamage(whole, found);
-    if (spread != nullptr)
-        *spread = !small;
+    if (wide != nullptr)
+        *wide = !small;
     return small;
 }

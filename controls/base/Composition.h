@@ -49,14 +49,6 @@ public:
     const std::vector<host::Rect>& Damage() const { return this->damage; }
     bool FindDamagePlainly(XWinControl* owner, std::vector<host::Rect>& found) const;
 
-    // Whether two rectangles share any pixel (host::Intersect's width is
-    // not 0), without making their intersection.
-    static bool Overlap(const host::Rect& a, const host::Rect& b)
-    {
-        return a.w > 0 && a.h > 0 && b.w > 0 && b.h > 0 && a.x < b.x + b.w && b.x < a.x + a.w && a.y < b.y + b.h &&
-               b.y < a.y + a.h;
-    }
-
 private:
     // A canvas as the composition drew it: a child (slot 0) or a part of
     // the owner (slot 1 + its index), drawn from origin at its size, seen
@@ -96,10 +88,10 @@ private:
     // and the last back looks are known to match the looks before at the
     // same places from either end. False when the whole owner is to be
     // composed.
-    // *spread is set when the answer is false only because the damage
-    // covers much of the owner.
+    // *wide is set when the answer is false only because the damage covers
+    // much of the owner.
     bool FindDamage(const std::vector<Look>& now, const host::Rect& whole, std::vector<host::Rect>& damage,
-                    std::size_t front, std::size_t back, bool* spread = nullptr) const;
+                    std::size_t front, std::size_t back, bool* wide = nullptr) const;
     // Adds where a canvas drawn both times changed between them.
     static void AddChange(const Look& look, const Look& before, std::vector<host::Rect>& found);
     // Merges the damage; false when it covers much of the owner at once.

@@ -2,7 +2,6 @@
 // the children's canvases into their owner's.
 #include "controls/base/XControl.h"
 
-#include "controls/base/Composition.h"
 #include "controls/base/XControlNode.h"
 #include "platform/XCanvas.h"
 #include "platform/XPicture.h"
@@ -264,8 +263,7 @@ void XControl::DrawChildren(XControl* container)
     const host::Rect whole{0, 0, container->canvas != nullptr ? container->canvas->GetWidth() : 0,
                            container->canvas != nullptr ? container->canvas->GetHeight() : 0};
     auto reaches = [limit](const host::Rect& place) {
-        return std::any_of(limit->begin(), limit->end(),
-                           [&](const host::Rect& r) { return Composition::Overlap(r, place); });
+        return std::any_of(limit->begin(), limit->end(), [&](const host::Rect& r) { return host::Overlap(r, place); });
     };
     const XControlNode* node = ChildrenNode(container);
     if (node == nullptr)
@@ -280,7 +278,7 @@ void XControl::DrawChildren(XControl* container)
         const int y = child->top - child->scroll_offset_y;
         // A child wholly outside the container, or the limit, writes nothing.
         const host::Rect place{x, y, child->canvas->GetWidth(), child->canvas->GetHeight()};
-        if (!Composition::Overlap(place, whole) || (limit != nullptr && !reaches(place)))
+        if (!host::Overlap(place, whole) || (limit != nullptr && !reaches(place)))
             return;
         container->DrawClipped(child->canvas, x, y);
     });
