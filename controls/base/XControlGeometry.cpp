@@ -59,6 +59,9 @@ void XControl::SetPositionField(int v, bool is_left)
 void XControl::ApplyClampedPosition(int v, bool is_left)
 {
     this->SetPositionField(v, is_left);
+    // The owner composes its children: it shows the move once it repaints.
+    if (this->owner != nullptr)
+        this->owner->Invalidate(true);
     if (this->update_positions == 0)
         return;
     UpdateAbsPosition(this);

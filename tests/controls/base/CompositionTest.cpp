@@ -14,6 +14,8 @@
 #include <algorithm>
 #include <functional>
 #include <memory>
+#include <random>
+#include <string>
 #include <vector>
 
 namespace formtest {
@@ -330,6 +332,88 @@ TEST_F(CompositionTest, ComparingInPlaceFindsWhatThePlainComparisonFinds)
                         found[i].h == plain[i].h)
                 << row.what << ": rectangle " << i;
         }
+    }
+    DeleteMade();
+}
+
+// Random moves, clamped moves, hides, shows, resizes and re-orders of
+// panels on a form, some nested, bevelled or sticking out of their owner:
+// after each frame the back buffer equals a full repaint.
+TEST_F(CompositionTest, RandomChangesPaintAsAFullRepaint)
+{
+    XForm* form = StartForm();
+    Frame(2);
+    for (const unsigned seed : {1u, 2u, 3u, 4u, 5u, 6u}) {
+        std::mt19937 random(seed);
+        auto pick = [&random](int low, int high) { return low + static_cast<int>(random() % (high - low + 1)); };
+        std::vector<std::unique_ptr<XPanel>> panels;
+        auto add = [&](XControl* owner, int w, int h) {
+            const int ow = owner->GetWidth();
+            const int oh = owner->GetHeight();
+            XPanel* panel = Plain(owner, pick(-w / 2, ow - w / 2), pick(-h / 2, oh - h / 2), w, h,
+                                 Rgb(pick(0, 255), pick(0, 255), pick(0, 255)));
+            if (pick(0, 2) == 0) {
+                panel->SetBevelOuter(pick(1, 2));
+                panel->SetBevelWidth(pick(1, 3));
+                panel->Update();
+            }
+            if (pick(0, 1) == 0) {
+                XConstraints bounds;
+                bounds.SetMinLeft(pick(0, ow / 3));
+                bounds.SetMaxLeft(pick(ow / 3, ow));
+                bounds.SetMinTop(pick(0, oh / 3));
+                bounds.SetMaxTop(pick(oh / 3, oh));
+                panel->SetConstraints(bounds);
+            }
+            panels.emplace_back(panel);
+            return panel;
+        };
+        for (int i = 0; i < 4; ++i) {
+            XPanel* holder = add(form, pick(120, 300), pick(100, 240));
+            for (int j = pick(1, 4); j > 0; --j)
+                add(holder, pick(20, 90), pick(20, 90));
+        }
+        form->Update();
+        XControl::MarkAllForRepaint();
+        Frame();
+        for (int step = 0; step < 150; ++step) {
+            std::string done;
+            for (int change = pick(1, 3); change > 0; --change) {
+                const int index = pick(0, static_cast<int>(panels.size()) - 1);
+                XPanel* panel = panels[static_cast<std::size_t>(index)].get();
+                const XControl* owner = panel->GetOwner();
+                const XConstraints bounds = panel->GetConstraints();
+                const int kind = pick(0, 6);
+                done += " " + std::to_string(kind) + "@" + std::to_string(index);
+                switch (kind) {
+                case 0: panel->SetLeft(pick(-60, owner->GetWidth())); break;
+                case 1: panel->SetTop(pick(-60, owner->GetHeight())); break;
+                case 2:
+                    // Past a bound, when it has one; else past the owner.
+                    if (bounds.GetMaxLeft() != -1)
+                        panel->SetLeft(pick(0, 1) == 0 ? bounds.GetMinLeft() - pick(1, 40)
+                                                       : bounds.GetMaxLeft() + pick(1, 40));
+                    else
+                        panel->SetTop(bounds.GetMaxTop() != -1 ? bounds.GetMaxTop() + pick(1, 40) : -pick(1, 40));
+                    break;
+                case 3: panel->SetVisible(!panel->IsVisible()); break;
+                case 4: panel->SetWidth(pick(4, 160)); break;
+                case 5: panel->SetHeight(pick(4, 160)); break;
+                default: panel->SetZOrder(pick(1, 30)); break;
+                }
+            }
+            Frame();
+            const std::vector<std::uint32_t> composed = BackBufferPixels();
+            XControl::MarkAllForRepaint();
+            Frame();
+            const std::vector<std::uint32_t> full = BackBufferPixels();
+            const auto at = std::mismatch(composed.begin(), composed.end(), full.begin(), full.end());
+            ASSERT_TRUE(at.first == composed.end()) << "seed " << seed << ", step " << step << " (" << done
+                                                    << "): differs at pixel " << (at.first - composed.begin());
+        }
+        while (!panels.empty())
+            panels.pop_back();
+        Frame();
     }
     DeleteMade();
 }
