@@ -128,9 +128,10 @@ void XControl::ResizeStep(int v, bool is_width, bool unclamped)
     if (this->CreateSurface(this->width, this->height, false)) {
         // The new surface is painted before its owner composes it.
         this->Invalidate(true);
+        // No source rectangle is set: the store takes one relative to the
+        // canvas's place, and a canvas drawn from left of and above its
+        // owner's origin would then be drawn from outside itself.
         ClipToParent(this->owner, this);
-        if (this->canvas != nullptr)
-            this->canvas->SetSourceRect(0, 0, this->width, this->height);
         if (unclamped) {
             if (CountsForContent(this->owner, this))
                 this->UpdateContentSize(this->owner);

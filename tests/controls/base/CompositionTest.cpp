@@ -343,7 +343,7 @@ TEST_F(CompositionTest, RandomChangesPaintAsAFullRepaint)
 {
     XForm* form = StartForm();
     Frame(2);
-    for (const unsigned seed : {1u, 2u, 3u, 4u, 5u, 6u}) {
+    for (unsigned seed = 1; seed <= 8; ++seed) {
         std::mt19937 random(seed);
         auto pick = [&random](int low, int high) { return low + static_cast<int>(random() % (high - low + 1)); };
         std::vector<std::unique_ptr<XPanel>> panels;
@@ -351,7 +351,7 @@ TEST_F(CompositionTest, RandomChangesPaintAsAFullRepaint)
             const int ow = owner->GetWidth();
             const int oh = owner->GetHeight();
             XPanel* panel = Plain(owner, pick(-w / 2, ow - w / 2), pick(-h / 2, oh - h / 2), w, h,
-                                 Rgb(pick(0, 255), pick(0, 255), pick(0, 255)));
+                                  Rgb(pick(0, 255), pick(0, 255), pick(0, 255)));
             if (pick(0, 2) == 0) {
                 panel->SetBevelOuter(pick(1, 2));
                 panel->SetBevelWidth(pick(1, 3));
@@ -415,6 +415,27 @@ TEST_F(CompositionTest, RandomChangesPaintAsAFullRepaint)
             panels.pop_back();
         Frame();
     }
+    DeleteMade();
+}
+
+// A bevelled panel reaching past the screen's left and top edges keeps
+// its picture when it is resized and painted again.
+TEST_F(CompositionTest, APanelPastTheScreensCornerKeepsItsPictureWhenResized)
+{
+    XForm* form = StartForm();
+    XPanel* panel = Keep(Plain(form, -40, -30, 150, 120, Rgb(0, 200, 0)));
+    panel->SetBevelOuter(1);
+    panel->SetBevelWidth(2);
+    panel->Update();
+    form->Update();
+    Frame(2);
+    ASSERT_LT(panel->GetAbsLeft(), 0);
+    ASSERT_LT(panel->GetAbsTop(), 0);
+    panel->SetWidth(170);
+    Frame();
+    XControl::MarkAllForRepaint();
+    Frame();
+    EXPECT_EQ(Pixel(60, 60), Rgb(0, 200, 0));
     DeleteMade();
 }
 
