@@ -35,6 +35,9 @@ void XControl::SetScrollPosition(XControl* container, int x, int y)
         NoteHitChange(child);
         ClipToParent(child->owner, child);
     }
+    // The children moved within the container: it composes them again.
+    if (container != nullptr)
+        container->Invalidate(true);
 }
 
 int XControl::GetAncestorScrollX(const XControl* control)

@@ -336,8 +336,8 @@ TEST_F(CompositionTest, ComparingInPlaceFindsWhatThePlainComparisonFinds)
     DeleteMade();
 }
 
-// Random moves, clamped moves, hides, shows, resizes and re-orders of
-// panels on a form, some nested, bevelled or sticking out of their owner:
+// Random moves, clamped moves, hides, shows, resizes, re-orders and ends
+// of panels on a form, some nested, bevelled or sticking out of their owner:
 // after each frame the back buffer equals a full repaint.
 TEST_F(CompositionTest, RandomChangesPaintAsAFullRepaint)
 {
@@ -383,7 +383,7 @@ TEST_F(CompositionTest, RandomChangesPaintAsAFullRepaint)
                 XPanel* panel = panels[static_cast<std::size_t>(index)].get();
                 const XControl* owner = panel->GetOwner();
                 const XConstraints bounds = panel->GetConstraints();
-                const int kind = pick(0, 6);
+                const int kind = pick(0, 7);
                 done += " " + std::to_string(kind) + "@" + std::to_string(index);
                 switch (kind) {
                 case 0: panel->SetLeft(pick(-60, owner->GetWidth())); break;
@@ -399,7 +399,12 @@ TEST_F(CompositionTest, RandomChangesPaintAsAFullRepaint)
                 case 3: panel->SetVisible(!panel->IsVisible()); break;
                 case 4: panel->SetWidth(pick(4, 160)); break;
                 case 5: panel->SetHeight(pick(4, 160)); break;
-                default: panel->SetZOrder(pick(1, 30)); break;
+                case 6: panel->SetZOrder(pick(1, 30)); break;
+                default:
+                    // A panel without children goes.
+                    if (XControl::Children(panel).empty() && panels.size() > 2)
+                        panels.erase(panels.begin() + index);
+                    break;
                 }
             }
             Frame();
