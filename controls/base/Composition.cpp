@@ -38,110 +38,79 @@ inline Composition::Look Composition::LookOf(const XControl* control, int slot, 
     return look;
 }
 
-bool Composition::ReadBackground(XWinControl* owner, bool settled, const Background& kept, int (&values)[16])
+void Composition::ReadBackground(XWinControl* owner, bool settled, Background& read)
 {
     const XCanvas* canvas = owner->GetCanvas();
-    const int now[16] = {owner->StateColour(),         canvas->GetWidth(),
-                         canvas->GetHeight(),          owner->IsTransparent() ? 1 : 0,
-                         owner->GetTransparentColor(), owner->GetBevelInner(),
-                         owner->GetBevelOuter(),       owner->GetBevelWidth(),
-                         owner->GetBorderWidth(),      owner->GetOuterUpColor(),
-                         owner->GetOuterDownColor(),   owner->GetInnerUpColor(),
-                         owner->GetInnerDownColor(),   owner->GetFrameGapLeft(),
-                         owner->GetFrameGapRight(),    owner->IsBackgroundSettled() && settled ? 1 : 0};
-    static_assert(kSettled == 15);
-    std::copy(std::begin(now), std::end(now), values);
-    if (!std::equal(std::begin(now), std::end(now), kept.values))
-        return false;
     for (int i = 0; i < 9; ++i)
-        if (owner->TextureName(i) != kept.textures[i])
-            return false;
-    return true;
+        read.textures[i] = owner->TextureName(i);
+    read.colour = owner->StateColour();
+    read.width = canvas->GetWidth();
+    read.height = canvas->GetHeight();
+    read.transparent = owner->IsTransparent();
+    read.transparent_colour = owner->GetTransparentColor();
+    read.bevel_inner = owner->GetBevelInner();
+    read.bevel_outer = owner->GetBevelOuter();
+    read.bevel_width = owner->GetBevelWidth();
+    read.border_width = owner->GetBorderWidth();
+    read.outer_up_colour = owner->GetOuterUpColor();
+    read.outer_down_colour = owner->GetOuterDownColor();
+    read.inner_up_colour = owner->GetInnerUpColor();
+    read.inner_down_colour = owner->GetInnerDownColor();
+    read.frame_gap_left = owner->GetFrameGapLeft();
+    read.frame_gap_right = owner->GetFrameGapRight();
+    read.settled = owner->IsBackgroundSettled() && settled;
 }
 
-bool Composition::CollectLooks(XWinControl* owner, const std::vector<Part>& parts, bool compare)
+void Composition::CollectLooks(XWinControl* owner, const std::vector<Part>& parts)
 {
     std::vector<Look>& found = this->pending;
     found.clear();
-    this->spread = false;
     const XCanvas* canvas = owner->GetCanvas();
     const int width = canvas->GetWidth();
     const int height = canvas->GetHeight();
-    const host::Rect whole{0, 0, width, height};
     const XControlNode* node = XControl::ChildrenNode(owner);
     found.reserve(parts.size() + (node != nullptr ? static_cast<std::size_t>(node->ChildCount()) : 0));
-    // While the canvases come as they came last time, each look is
-    // compared with the one at its own index before, as FindDamage would.
-    bool in_order = compare;
-    const Look* before = this->looks.data();
-    const Look* const last = before + this->looks.size();
-    auto add = [&](const Look& look) {
-        found.push_back(look);
-        if (!in_order)
-            return;
-        if (before == last || before->control != look.control || before->slot != look.slot) {
-            in_order = false;
-            return;
-        }
-        AddChange(look, *before, this->damage);
-        ++before;
-    };
     // As the owner draws them: the parts, then the children DrawChildren draws.
     for (std::size_t i = 0; i < parts.size(); ++i) {
         if (parts[i].canvas != nullptr)
-            add(LookOf(owner, static_cast<int>(i) + 1, parts[i].canvas, parts[i].x, parts[i].y, width, height));
+            found.push_back(
+                LookOf(owner, static_cast<int>(i) + 1, parts[i].canvas, parts[i].x, parts[i].y, width, height));
     }
-    if (node != nullptr) {
-        node->ReadChildControls([&](XControl* child) {
-            XCanvas* picture = child->GetCanvas();
-            if (picture == nullptr || !picture->IsDirty() || !child->IsVisible())
-                return;
-            const int x = child->GetLeft() - child->GetScrollOffsetX();
-            const int y = child->GetTop() - child->GetScrollOffsetY();
-            if (in_order && before != last && before->control == child && before->slot == 0) {
-                const std::int32_t id = picture->GetPictureId();
-                const int w = picture->GetWidth();
-                const int h = picture->GetHeight();
-                // The same canvas drawn from the same place on an owner of
-                // the same size shows within the same place: only its
-                // version is new.
-                if (before->origin_x == x && before->origin_y == y && before->picture == id && before->width == w &&
-                    before->height == h) {
-                    Look& look = found.emplace_back(*before);
-                    if (look.place.w > 0)
-                        look.version = picture->GetVersion();
-                    if (look.version != before->version)
-                        AddChange(look, *before, this->damage);
-                    ++before;
-                    return;
-                }
-                // Outside the owner both times, it changed nothing there.
-                if (before->place.w == 0 && !host::Overlap(host::Rect{x, y, w, h}, whole)) {
-                    found.push_back(Look{child, 0, id, 0, x, y, w, h, {}});
-                    ++before;
-                    return;
-                }
-            }
-            add(LookOf(child, 0, picture, x, y, width, height));
-        });
+    if (node == nullptr)
+        return;
+    node->ReadChildControls([&](XControl* child) {
+        XCanvas* picture = child->GetCanvas();
+        if (picture == nullptr || !picture->IsDirty() || !child->IsVisible())
+            return;
+        found.push_back(LookOf(child, 0, picture, child->GetLeft() - child->GetScrollOffsetX(),
+                               child->GetTop() - child->GetScrollOffsetY(), width, height));
+    });
+}
+
+bool Composition::CompareLooks(const host::Rect& whole)
+{
+    const std::vector<Look>& found = this->pending;
+    auto same_canvas = [](const Look& a, const Look& b) { return a.control == b.control && a.slot == b.slot; };
+    // While the canvases come as they came last time, each look is
+    // compared with the one at its own index before.
+    std::size_t front = 0;
+    while (front < found.size() && front < this->looks.size() && same_canvas(found[front], this->looks[front])) {
+        AddChange(found[front], this->looks[front], this->damage);
+        ++front;
     }
-    if (!compare)
-        return false;
-    if (!in_order || before != last) {
-        // The looks matched one by one from the front so far, and those
-        // that match from the back, need no search.
-        const std::size_t front = static_cast<std::size_t>(before - this->looks.data());
-        std::size_t back = 0;
-        while (front + back < found.size() && front + back < this->looks.size() &&
-               found[found.size() - 1 - back].control == last[-1 - static_cast<std::ptrdiff_t>(back)].control &&
-               found[found.size() - 1 - back].slot == last[-1 - static_cast<std::ptrdiff_t>(back)].slot)
-            ++back;
-        this->damage.clear();
-        return FindDamage(found, whole, this->damage, front, back, &this->spread);
+    if (front == found.size() && front == this->looks.size()) {
+        const bool small = SettleDamage(whole, this->damage);
+        this->spread = !small;
+        return small;
     }
-    const bool small = SettleDamage(whole, this->damage);
-    this->spread = !small;
-    return small;
+    // The looks matched one by one from the front so far, and those that
+    // match from the back, need no search.
+    std::size_t back = 0;
+    while (front + back < found.size() && front + back < this->looks.size() &&
+           same_canvas(found[found.size() - 1 - back], this->looks[this->looks.size() - 1 - back]))
+        ++back;
+    this->damage.clear();
+    return FindDamage(found, whole, this->damage, front, back, &this->spread);
 }
 
 bool Composition::Begin(XWinControl* owner, const std::vector<Part>& parts, bool settled)
@@ -155,19 +124,18 @@ bool Composition::Begin(XWinControl* owner, const std::vector<Part>& parts, bool
         return true;
     }
     this->from_version = canvas->GetVersion();
-    int values[16];
-    this->background_changed = !ReadBackground(owner, settled, this->background, values);
-    if (this->background_changed) {
-        for (int i = 0; i < 9; ++i)
-            this->pending_background.textures[i] = owner->TextureName(i);
-        std::copy(std::begin(values), std::end(values), this->pending_background.values);
-    }
-    const bool changed_otherwise = this->whole_next || this->round != whole_round || values[kSettled] == 0 ||
-                                   this->background_changed || this->from_version != this->to_version ||
+    ReadBackground(owner, settled, this->pending_background);
+    this->background_changed = !(this->pending_background == this->background);
+    const bool changed_otherwise = this->whole_next || this->round != whole_round ||
+                                   !this->pending_background.settled || this->background_changed ||
+                                   this->from_version != this->to_version ||
                                    owner->GetEventHandler(ev_paint) != nullptr;
+    CollectLooks(owner, parts);
+    this->spread = false;
     // Compared only when nothing else has the whole composed: then the
     // owner's size is the one the looks before were taken on.
-    const bool composes_whole = !CollectLooks(owner, parts, !changed_otherwise);
+    const bool composes_whole =
+        changed_otherwise || !CompareLooks(host::Rect{0, 0, canvas->GetWidth(), canvas->GetHeight()});
     this->whole_next = false;
     this->round = whole_round;
     if (composes_whole) {

@@ -66,24 +66,41 @@ private:
     };
     // Looks compare as bytes: equal bytes, the same canvas drawn unchanged.
     static_assert(std::has_unique_object_representations_v<Look>);
-    // What the owner's own background and frame are painted from: the
-    // texture names, and the rest as numbers.
+    // What the owner's own background and frame are painted from.
     struct Background {
         std::string textures[9];
-        int values[16] = {};
+        int colour = 0;
+        int width = 0;
+        int height = 0;
+        bool transparent = false;
+        int transparent_colour = 0;
+        int bevel_inner = 0;
+        int bevel_outer = 0;
+        int bevel_width = 0;
+        int border_width = 0;
+        int outer_up_colour = 0;
+        int outer_down_colour = 0;
+        int inner_up_colour = 0;
+        int inner_down_colour = 0;
+        int frame_gap_left = 0;
+        int frame_gap_right = 0;
+        // The owner's background is kept as it was painted, and so is the
+        // caller's.
+        bool settled = false;
+        bool operator==(const Background& other) const = default;
     };
-    // The number that is 1 when the background is settled, else 0.
-    static constexpr int kSettled = 15;
 
     // The look of a canvas drawn at x, y on an owner of that size.
     static Look LookOf(const XControl* control, int slot, const XCanvas* picture, int x, int y, int width, int height);
-    // Fills the background's numbers from the owner; true when they and
-    // the texture names equal the kept ones.
-    static bool ReadBackground(XWinControl* owner, bool settled, const Background& kept, int (&values)[16]);
-    // Collects the looks of the canvases the owner draws into pending;
-    // when compare is set, also finds the damage as FindDamage does and
-    // gives its answer (else false).
-    bool CollectLooks(XWinControl* owner, const std::vector<Part>& parts, bool compare);
+    // Reads the owner's background into read.
+    static void ReadBackground(XWinControl* owner, bool settled, Background& read);
+    // Collects the looks of the canvases the owner draws into pending, in
+    // the order it draws them.
+    void CollectLooks(XWinControl* owner, const std::vector<Part>& parts);
+    // Finds the damage between the looks before and pending, first look by
+    // look while they come as before. False when the whole owner is to be
+    // composed.
+    bool CompareLooks(const host::Rect& whole);
     // Matches every look with the one of its canvas before; the first front
     // and the last back looks are known to match the looks before at the
     // same places from either end. False when the whole owner is to be
@@ -100,7 +117,7 @@ private:
     std::vector<Look> looks; // as last composed
     Background background;   // as last composed
     std::vector<Look> pending;
-    Background pending_background; // when it differs from background
+    Background pending_background; // as read for this composition
     bool background_changed = false;
     std::vector<host::Rect> damage; // of the last composition
     std::uint64_t from_version = 0;
