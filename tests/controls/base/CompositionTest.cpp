@@ -336,9 +336,9 @@ TEST_F(CompositionTest, ComparingInPlaceFindsWhatThePlainComparisonFinds)
     DeleteMade();
 }
 
-// Random moves, clamped moves, hides, shows, resizes, re-orders and ends
-// of panels on a form, some nested, bevelled or sticking out of their owner:
-// after each frame the back buffer equals a full repaint.
+// Random moves, clamped moves, hides, shows, resizes, re-orders, scrolls
+// and ends of panels on a form, some nested, bevelled or sticking out of
+// their owner: after each frame the back buffer equals a full repaint.
 TEST_F(CompositionTest, RandomChangesPaintAsAFullRepaint)
 {
     XForm* form = StartForm();
@@ -401,8 +401,11 @@ TEST_F(CompositionTest, RandomChangesPaintAsAFullRepaint)
                 case 5: panel->SetHeight(pick(4, 160)); break;
                 case 6: panel->SetZOrder(pick(1, 30)); break;
                 default:
-                    // A panel without children goes.
-                    if (XControl::Children(panel).empty() && panels.size() > 2)
+                    // A panel without children goes; one with children
+                    // scrolls them.
+                    if (!XControl::Children(panel).empty())
+                        XControl::SetScrollPosition(panel, step % 23, step % 17);
+                    else if (panels.size() > 2)
                         panels.erase(panels.begin() + index);
                     break;
                 }
