@@ -68,9 +68,9 @@ private:
     static_assert(std::has_unique_object_representations_v<Look>);
     // What the owner's own background and frame are painted from.
     struct Background {
-        std::string textures[9];
-        int colour = 0;
-        int width = 0;
+        std::string textures[9]; // the texture names
+        int colour = 0;          // as its state shows
+        int width = 0;           // of its canvas
         int height = 0;
         bool transparent = false;
         int transparent_colour = 0;
