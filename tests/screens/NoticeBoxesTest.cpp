@@ -230,7 +230,9 @@ TEST(NoticeBoxes, EveryTextShowsWholeInsideItsBoxAtBothSizes)
 // by 600.
 TEST(NoticeBoxPictures, EveryBox)
 {
+    // Afresh: a text changed in the sources leaves no picture behind.
     std::string dir = BinaryDir() + "/snapshots/boxes";
+    std::filesystem::remove_all(dir);
     std::filesystem::create_directories(dir);
     std::vector<BoxText> texts = AllBoxTexts();
     ShowEach(TreeAt("notice_pictures", "800 X 600"), texts, dir);
