@@ -66,7 +66,9 @@ std::vector<BoxText> AllBoxTexts()
             found.push_back({text, question, where});
     };
     const std::regex notice("PostNotice\\(\\s*([^,]*),");
-    const std::regex built("new ConfirmationDialog\\([^,]*,\\s*\"([^\"]*)\"");
+    // A box's text given to its constructor or SetText, as a literal or as
+    // a constant of the file.
+    const std::regex boxed("(?:SetText\\(|new ConfirmationDialog\\([^,]*,)\\s*(\"([^\"]*)\"|[A-Za-z_]\\w*)");
     const std::regex asked("\"([A-Z][^\"]*\\?)\"");
     for (const char* folder : {"platform", "controls", "game", "screens", "app"}) {
         for (const auto& entry : std::filesystem::recursive_directory_iterator(SourceDir() + "/" + folder)) {
@@ -81,8 +83,18 @@ std::vector<BoxText> AllBoxTexts()
                 for (const std::string& text : Expand(argument))
                     add(text, false, where);
             }
-            for (auto at = std::sregex_iterator(code.begin(), code.end(), built); at != std::sregex_iterator(); ++at)
-                add((*at)[1].str(), (*at)[1].str().back() == '?', where);
+            if (code.find("controls/ConfirmationDialog.h") != std::string::npos) {
+                for (auto at = std::sregex_iterator(code.begin(), code.end(), boxed); at != std::sregex_iterator();
+                     ++at) {
+                    std::string text = (*at)[2].str();
+                    std::smatch constant;
+                    if ((*at)[1].str().front() != '"' &&
+                        std::regex_search(code, constant, std::regex("\\b" + (*at)[1].str() + "\\s*=\\s*\"([^\"]*)\"")))
+                        text = constant[1].str();
+                    if (!text.empty())
+                        add(text, text.back() == '?', where);
+                }
+            }
             for (auto at = std::sregex_iterator(code.begin(), code.end(), asked); at != std::sregex_iterator(); ++at)
                 add((*at)[1].str(), true, where);
         }
@@ -202,7 +214,7 @@ TEST(NoticeBoxes, TheSourcesShowTheKnownTexts)
                            [&](const BoxText& t) { return t.text == text && t.question == question; });
     };
     for (const char* notice : {"OPTIONS FILE CANNOT BE READ", "SCORES FILE CANNOT BE READ", "CANNOT SHOW MAIN",
-                               "CANNOT SHOW CONTROLLER SETUP", "PAUSE"})
+                               "CANNOT SHOW CONTROLLER SETUP", "PAUSE", "ACCESS DENIED!"})
         EXPECT_TRUE(has(notice, false)) << notice;
     for (const char* question : {"Retry level?", "Load other level?", "Return to main menu?"})
         EXPECT_TRUE(has(question, true)) << question;
