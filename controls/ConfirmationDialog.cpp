@@ -12,6 +12,8 @@
 #include "platform/XEnvironment.h"
 #include "platform/XFont.h"
 
+#include <algorithm>
+
 namespace {
 constexpr int form_height = 175;
 constexpr int button_width = 185;
@@ -19,6 +21,8 @@ constexpr int button_height = 53;
 constexpr int button_top = 75;
 constexpr int button_offset = 106;
 constexpr int z_above_form = 100;
+constexpr int text_top = 5;
+constexpr int text_margin = 30;
 } // namespace
 
 ConfirmationDialog::ConfirmationDialog(XControl* x_parent, const std::string& x_text, int x_kind)
@@ -51,15 +55,14 @@ ConfirmationDialog::ConfirmationDialog(XControl* x_parent, const std::string& x_
     if (!client)
         client = this->form;
 
-    this->label = new XLabel(client, z_order + z_above_form, 15, 15, 0, 0, true);
-    this->form->AddControl(this->label);
-    if (XFont* font = this->label->GetFont())
-        SetBigFont(font, "\\all_colors2.bmp");
+    for (XLabel** line : {&this->label, &this->second_label}) {
+        *line = new XLabel(client, z_order + z_above_form, 15, 15, 0, 0, true);
+        this->form->AddControl(*line);
+        if (XFont* font = (*line)->GetFont())
+            SetBigFont(font, "\\all_colors2.bmp");
+        (*line)->SetEnabled(false);
+    }
     FitFont(x_text);
-    this->label->SetCaption(x_text);
-    this->label->SetTop(5);
-    this->label->SetEnabled(false);
-    this->label->Update();
     CentreLabel();
 
     if (x_kind == kind_question) {
@@ -105,29 +108,80 @@ ConfirmationDialog::~ConfirmationDialog()
     }
 }
 
+namespace {
+
+// The label's caption in the machine face of one size; its drawn width.
+int SetLine(XLabel* x_label, int x_size, const std::string& x_text)
+{
+    XFont* font = x_label->GetFont();
+    if (font != nullptr) {
+        font->SetFontName(ResolvedResource("$CurrentDir\\$Fonts", "\\machine_" + std::to_string(x_size) + ".eng"));
+        font->SetSize(x_size);
+    }
+    x_label->MarkChanged(false);
+    x_label->SyncFonts();
+    x_label->SetCaption(x_text);
+    x_label->Update();
+    return x_label->GetWidth();
+}
+
+// The space that splits the text into the two most even lines; npos
+// without a space.
+std::size_t EvenBreak(const std::string& x_text)
+{
+    std::size_t best = std::string::npos;
+    for (std::size_t at = x_text.find(' '); at != std::string::npos; at = x_text.find(' ', at + 1)) {
+        auto longer = [&](std::size_t a) { return std::max(a, x_text.size() - a - 1); };
+        if (best == std::string::npos || longer(at) < longer(best))
+            best = at;
+    }
+    return best;
+}
+
+} // namespace
+
 void ConfirmationDialog::FitFont(const std::string& x_text)
 {
-    XFont* font = this->label != nullptr ? this->label->GetFont() : nullptr;
-    if (font == nullptr || this->form == nullptr)
+    if (this->label == nullptr || this->second_label == nullptr || this->form == nullptr)
         return;
-    // The biggest of the big fonts that leaves a margin on both sides.
-    constexpr int text_margin = 30;
-    for (int size : {58, 48, 40, 32}) {
-        font->SetFontName(ResolvedResource("$CurrentDir\\$Fonts", "\\machine_" + std::to_string(size) + ".eng"));
-        font->SetSize(size);
-        this->label->MarkChanged(false);
-        this->label->SyncFonts();
-        this->label->SetCaption(x_text);
-        this->label->Update();
-        if (this->label->GetWidth() + 2 * text_margin <= this->form->GetWidth())
+    // The biggest of the machine faces that leaves a margin on both sides,
+    // on one line; else the biggest whose two lines fit above the buttons.
+    const int room = this->form->GetWidth() - 2 * text_margin;
+    constexpr int sizes[] = {58, 48, 40, 32, 24, 20};
+    bool one_line = false;
+    for (int size : sizes) {
+        if (SetLine(this->label, size, x_text) <= room) {
+            one_line = true;
+            break;
+        }
+    }
+    this->label->SetTop(text_top);
+    this->second_label->SetVisible(!one_line);
+    if (one_line) {
+        SetLine(this->second_label, sizes[0], "");
+        return;
+    }
+    std::size_t at = EvenBreak(x_text);
+    std::string first = at == std::string::npos ? x_text : x_text.substr(0, at);
+    std::string second = at == std::string::npos ? std::string() : x_text.substr(at + 1);
+    for (int size : sizes) {
+        int widest = std::max(SetLine(this->label, size, first), SetLine(this->second_label, size, second));
+        if (widest <= room && 2 * this->label->GetHeight() <= button_top - text_top)
             break;
     }
+    int height = this->label->GetHeight();
+    this->label->SetTop(std::max(0, (button_top - 2 * height) / 2));
+    this->second_label->SetTop(this->label->GetTop() + height);
 }
 
 void ConfirmationDialog::CentreLabel()
 {
-    if (this->label && this->form)
-        this->label->SetLeft((this->form->GetWidth() - this->label->GetWidth()) / 2);
+    if (this->form == nullptr)
+        return;
+    for (XLabel* line : {this->label, this->second_label}) {
+        if (line != nullptr)
+            line->SetLeft((this->form->GetWidth() - line->GetWidth()) / 2);
+    }
 }
 
 void ConfirmationDialog::Show()
@@ -149,12 +203,8 @@ void ConfirmationDialog::Hide()
 void ConfirmationDialog::SetText(const std::string& x_text)
 {
     this->text = x_text;
-    if (this->label) {
-        this->label->MarkChanged(false);
-        FitFont(x_text);
-        this->label->Update();
-        CentreLabel();
-    }
+    FitFont(x_text);
+    CentreLabel();
     this->result = Unanswered();
 }
 

@@ -47,6 +47,8 @@ public:
     XGraphButton* GetYesButton() const { return this->yes_button; }
     XGraphButton* GetNoButton() const { return this->no_button; }
     XLabel* GetLabel() const { return this->label; }
+    // The text's second line, shown only when one line does not fit.
+    XLabel* GetSecondLabel() const { return this->second_label; }
 
     static void OnYesOk(void* x_context);
     static void OnNo(void* x_context);
@@ -55,7 +57,8 @@ public:
 private:
     XGraphButton* MakeButton(XControl* x_client, int x_z_order, int x_left, const std::string& x_folder,
                              void (*x_handler)(void*));
-    // Sets the label's font to the biggest size at which the text fits.
+    // Shows the text whole: on one line in the biggest face that fits, else
+    // split in two at a space.
     void FitFont(const std::string& x_text);
     void CentreLabel();
     int Unanswered() const { return this->kind == kind_question ? result_question_open : result_notice_open; }
@@ -65,6 +68,7 @@ private:
     int result = result_question_open;
     int kind = kind_question;
     XLabel* label = nullptr;            // owned by the form
+    XLabel* second_label = nullptr;     // owned by the form
     XGraphButton* yes_button = nullptr; // owned by the form; Ok in a notice
     XGraphButton* no_button = nullptr;  // owned by the form
     bool shown = false;

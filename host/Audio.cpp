@@ -5,6 +5,9 @@
 
 #include <SDL.h>
 #include <SDL_mixer.h>
+#ifdef QM_HAVE_ALSA
+#include <alsa/asoundlib.h>
+#endif
 #include <vorbis/vorbisfile.h>
 
 #include <algorithm>
@@ -315,8 +318,26 @@ MixerAudio::~MixerAudio()
         this->CloseDevice();
 }
 
+namespace {
+
+#ifdef QM_HAVE_ALSA
+void QuietAlsa(const char*, int, const char*, int, const char*, ...) {}
+#endif
+
+// ALSA prints its own lines for every card it cannot find while SDL
+// probes it; whether there is sound is told once, by the caller.
+void SilenceAlsa()
+{
+#ifdef QM_HAVE_ALSA
+    snd_lib_error_set_handler(&QuietAlsa);
+#endif
+}
+
+} // namespace
+
 bool MixerAudio::OpenDevice()
 {
+    SilenceAlsa();
     if (SDL_InitSubSystem(SDL_INIT_AUDIO) != 0)
         return false;
     Mix_Init(MIX_INIT_OGG);

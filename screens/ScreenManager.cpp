@@ -69,6 +69,14 @@ const ScreenKind kScreens[] = {
 
 } // namespace
 
+std::vector<std::string> ScreenManager::Keys()
+{
+    std::vector<std::string> keys;
+    for (const ScreenKind& kind : kScreens)
+        keys.push_back(kind.key);
+    return keys;
+}
+
 std::string GetStartScreenName()
 {
     return start_screen_name;
@@ -136,13 +144,6 @@ void ScreenManager::ShowNotice()
         this->notice_box = new ConfirmationDialog(XEnvironment::GetDesktop(), text, ConfirmationDialog::kind_notice);
         if (XForm* box_form = this->notice_box->GetForm()) {
             box_form->SetEventHandler(ev_change, new EventHandler(&ScreenManager::OnNoticeChange, nullptr), nullptr);
-        }
-        // The box's text is a sentence, not a word: the smaller face.
-        if (XLabel* label = this->notice_box->GetLabel()) {
-            if (XFont* font = label->GetFont()) {
-                font->SetFontName(ResolvedResource("$CurrentDir\\$Fonts", "\\machine_24.eng"));
-                font->SetSize(24);
-            }
         }
     }
     this->notice_box->SetText(text);

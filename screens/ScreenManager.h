@@ -10,6 +10,7 @@
 #include "core/XObject.h"
 
 #include <string>
+#include <vector>
 
 class XControl;
 class XForm;
@@ -38,6 +39,8 @@ public:
     static XObject* CreateScreen(std::string key, XControl* x_parent);
     static void DestroyAll();
     // The key of the screen built last ("" before the first).
+    // Every key a screen is built for.
+    static std::vector<std::string> Keys();
     static std::string GetCurrentKey() { return manager != nullptr ? manager->current_key : std::string(); }
     // True once the main menu could not be built: the run then ends as a
     // failed start.

@@ -4,7 +4,7 @@ set -euo pipefail
 packages=(
   build-essential cmake ninja-build pkg-config git
   clang libclang-rt-dev
-  libsdl2-dev libsdl2-image-dev libsdl2-mixer-dev libx11-dev
+  libsdl2-dev libsdl2-image-dev libsdl2-mixer-dev libx11-dev libasound2-dev
   libxml2-dev libxslt1-dev libjpeg-dev libpng-dev zlib1g-dev
   libfreetype-dev fonts-dejavu-core libvorbis-dev libogg-dev
   libgtest-dev libgmock-dev googletest libbenchmark-dev

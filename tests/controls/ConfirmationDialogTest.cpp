@@ -73,6 +73,35 @@ TEST_F(ConfirmationDialogTest, LayoutOfBothKinds)
     ScreenSnapshot("confirmation_question");
 }
 
+// A text too wide for one line even in the smallest face goes on two,
+// both inside the box above the buttons; a short one after it is one line
+// again.
+TEST_F(ConfirmationDialogTest, TooLongForOneLineTakesTwo)
+{
+    Seen seen;
+    auto notice = Make(ConfirmationDialog::kind_notice, seen);
+    const std::string text = "THE LEVEL FILE COULD NOT BE WRITTEN TO THE DISK";
+    notice->SetText(text);
+    XLabel* first = notice->GetLabel();
+    XLabel* second = notice->GetSecondLabel();
+    ASSERT_NE(second, nullptr);
+    EXPECT_TRUE(second->IsVisible());
+    EXPECT_EQ(first->GetCaption() + " " + second->GetCaption(), text);
+    for (XLabel* line : {first, second}) {
+        EXPECT_GE(line->GetLeft(), 30) << line->GetCaption();
+        EXPECT_LE(line->GetLeft() + line->GetWidth(), 450 - 30) << line->GetCaption();
+    }
+    EXPECT_GE(first->GetTop(), 0);
+    EXPECT_LE(second->GetTop(), first->GetTop() + first->GetHeight());
+    EXPECT_LE(second->GetTop() + second->GetHeight(), notice->GetYesButton()->GetTop());
+    notice->Show();
+    Frame(2);
+    ScreenSnapshot("confirmation_two_lines");
+    notice->SetText("PAUSE");
+    EXPECT_FALSE(second->IsVisible());
+    EXPECT_EQ(first->GetCaption(), "PAUSE");
+}
+
 // Yes answers 0 and stays shown; the screen then hides it with the
 // visibility events off, which keeps the answer and tells nobody.
 TEST_F(ConfirmationDialogTest, YesThenTheScreenHidesQuietly)

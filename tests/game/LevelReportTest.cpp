@@ -273,42 +273,43 @@ TEST(LevelReport, RepeatsAndNearCopiesAcrossTheSet)
     }
 }
 
-TEST(LevelReport, TimeFollowsTheDifficultyAndTightensByGroup)
+TEST(LevelReport, TimeFollowsTheDifficultyAndGivesEachMoveTimeToThink)
 {
     struct Case {
         int32_t time;
-        int32_t live;
+        int32_t moves;
         int32_t dead;
         int32_t aimless;
         int32_t number;
         const char* problem;
     };
-    // A 10 s replay of 5 moves: 30 s and a group's allowance a move, times
-    // (1 + dead share - half the aimless wins), within 15% or 5 s; a minute
-    // more where more than 80% of the states are dead.
+    // A 10 s replay: 30 s and a group's allowance a move, times (1 + dead
+    // share - half the aimless wins), within 15% or 5 s; from level 11 a
+    // move gets at least 8 s, and the Time leaves at least that a move
+    // after the replay. Dead states add no time of their own.
     const Case cases[] = {
-        {48, 10, 0, 0, 15, ""}, // 10 + 20 + 5 x 3.6
-        {41, 10, 0, 0, 15, ""},
-        {40, 10, 0, 0, 15, "Time 40 s is short of its budget of 48 s"},
-        {56, 10, 0, 0, 15, "Time 56 s is beyond its budget of 48 s"},
-        {57, 10, 5, 0, 15, ""}, // half the states dead: 30 + 18 x 1.5
-        {48, 10, 5, 0, 15, "Time 48 s is short of its budget of 57 s"},
-        {39, 10, 0, 100, 15, ""}, // the aimless player always wins: 30 + 18 x 0.5
-        {62, 10, 8, 0, 15, ""},   // 80% dead: 30 + 18 x 1.8
-        {124, 10, 9, 0, 15, ""},  // 90% dead: a minute more, 90 + 18 x 1.9
-        {64, 10, 9, 0, 15, "Time 64 s is short of its budget of 124 s"},
-        {50, 10, 0, 0, 5, ""},  // 30 + 5 x 4 in the first group
-        {42, 10, 0, 0, 45, ""}, // 30 + 5 x 2.4 in the last
-        {50, 10, 0, 0, 45, "Time 50 s is beyond its budget of 42 s"},
+        {50, 5, 0, 0, 5, ""}, // 10 + 20 + 5 x 4 in the first group
+        {60, 5, 5, 0, 5, ""}, // half the states dead: 30 + 20 x 1.5
+        {50, 5, 5, 0, 5, "Time 50 s is short of its budget of 60 s"},
+        {40, 5, 0, 100, 5, ""}, // the aimless player always wins: 30 + 20 x 0.5
+        {70, 5, 0, 0, 15, ""},  // 30 + 5 x 8: more than 5 x 3.6
+        {60, 5, 0, 0, 15, ""},
+        {59, 5, 0, 0, 15, "Time 59 s is short of its budget of 70 s"},
+        {81, 5, 0, 0, 15, "Time 81 s is beyond its budget of 70 s"},
+        {70, 5, 9, 0, 45, ""}, // 90% dead: 5 x 2.4 x 1.9 is still less than 5 x 8
+        {124, 5, 9, 0, 45, "Time 124 s is beyond its budget of 70 s"},
+        {170, 20, 0, 0, 45, ""}, // 30 + 20 x 8, and at least 10 + 20 x 8
+        {165, 20, 0, 0, 45, "Time 165 s is short of its budget of 190 s (170-218)"},
+        {43, 5, 0, 0, 10, ""}, // the first group's last level: 30 + 5 x 4 within 15%
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(std::to_string(c.time) + " s at level " + std::to_string(c.number));
         LevelReport report;
         report.time = c.time;
         report.replay_frames = 500;
-        report.moves = 5;
+        report.moves = c.moves;
         report.measured = true;
-        report.live_states = c.live;
+        report.live_states = 10;
         report.dead_states = c.dead;
         report.aimless_percent = c.aimless;
         CheckTime(report, c.number);

@@ -8,6 +8,7 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <chrono>
 #include <cstdint>
 #include <cstdlib>
@@ -78,6 +79,20 @@ TEST(HostAudio, WithoutADeviceEverythingIsSilentAndSucceeds)
         setenv("SDL_AUDIODRIVER", saved.c_str(), 1);
     else
         unsetenv("SDL_AUDIODRIVER");
+}
+
+// With SDL's own choice of driver, a machine without a sound card gets
+// no lines of the sound libraries' own on stderr.
+TEST(HostAudio, SystemDriverChoiceWritesNoLibraryLines)
+{
+    const char* old = std::getenv("SDL_AUDIODRIVER");
+    std::string saved = old ? old : "";
+    unsetenv("SDL_AUDIODRIVER");
+    std::string err = qmtest::StderrOf([] { host::MixerAudio audio; });
+    EXPECT_EQ(err.find("ALSA lib"), std::string::npos) << err;
+    EXPECT_LE(std::count(err.begin(), err.end(), '\n'), 1) << err;
+    if (old)
+        setenv("SDL_AUDIODRIVER", saved.c_str(), 1);
 }
 
 TEST(HostAudio, MixerPlaysEffectsOnVoicesThatAreReleased)

@@ -9,6 +9,7 @@
 #include "controls/XImage.h"
 #include "controls/XLabel.h"
 #include "controls/XPanel.h"
+#include "host/PictureFile.h"
 #include "host/UrlOpener.h"
 #include "platform/AnimationLibrary.h"
 #include "platform/XCanvas.h"
@@ -17,6 +18,7 @@
 
 #include <gtest/gtest.h>
 
+#include <filesystem>
 #include <map>
 
 using namespace qmtest;
@@ -66,7 +68,88 @@ struct PageSeen {
     bool up_panel_shown = true;
 };
 
+// Where the bottom bar lies over a page at rest, in page coordinates.
+struct BarOverPage {
+    int left = 0, top = 0, right = 0, bottom = 0;
+};
+
+// Each help page at 800 by 600 once its panels are in place: the bar's
+// rectangle over the page; with a folder, a snapshot of each.
+std::vector<BarOverPage> WalkPages(const std::string& tree, const std::string& shots = "")
+{
+    std::vector<BarOverPage> bars;
+    Steps steps;
+    std::string script;
+    const char* keys[] = {"HELP", "HELP2", "HELP3", "HELP4", "HELP5"};
+    for (int page = 1; page <= 5; ++page) {
+        int frame = 5 + (page - 1) * 80;
+        steps[frame] = [key = keys[page - 1]] { ScreenManager::SwitchTo(key); };
+        steps[frame + 70] = [&bars, page] {
+            XImage* image = ImageShowing("\\help_" + std::to_string(page) + ".bmp");
+            XPanel* bar = Named<XPanel>("DownPanel");
+            if (image == nullptr || bar == nullptr)
+                return;
+            int left = image->GetAbsLeft(), top = image->GetAbsTop();
+            bars.push_back({bar->GetAbsLeft() - left, bar->GetAbsTop() - top,
+                            bar->GetAbsLeft() + bar->GetWidth() - left, bar->GetAbsTop() + bar->GetHeight() - top});
+        };
+        if (!shots.empty())
+            script += std::to_string(frame + 72) + " shot " + shots + "/help_page_" + std::to_string(page) + ".png\n";
+    }
+    if (!shots.empty())
+        script = "2 move 795 595\n" + script;
+    HookedRun run(5 + 5 * 80, script, Script(steps));
+    EXPECT_EQ(RunInTree(tree, run), 0);
+    return bars;
+}
+
 } // namespace
+
+// No page of the built tree draws its words where the bottom bar covers
+// it at 800 by 600: under the bar, inside the page's frame, the page is
+// only its dark ground.
+TEST(HelpPages, NoPageDrawsTextUnderTheBottomBar)
+{
+    std::string tree = CopyTree("help_bar");
+    std::vector<BarOverPage> bars = WalkPages(tree);
+    ASSERT_EQ(bars.size(), 5u);
+    for (int page = 1; page <= 5; ++page) {
+        SCOPED_TRACE("page " + std::to_string(page));
+        host::PixelImage picture;
+        ASSERT_TRUE(
+            host::ReadPictureFile(host::BackslashPath(tree + "/Help/help_" + std::to_string(page) + ".bmp"), picture));
+        const BarOverPage& bar = bars[page - 1];
+        EXPECT_LT(bar.top, picture.height) << "the bar covers nothing of the page";
+        // The frame and its rounded corners are gold; what lies inside is
+        // dark, the words light.
+        constexpr int frame = 20;
+        int text = 0, first_row = -1;
+        for (int y = std::max(bar.top, 0); y < std::min(bar.bottom, picture.height - frame); ++y) {
+            for (int x = std::max(bar.left, frame); x < std::min(bar.right, picture.width - frame); ++x) {
+                std::uint32_t p = picture.At(x, y);
+                int brightest = std::max({int(p >> 16 & 0xFF), int(p >> 8 & 0xFF), int(p & 0xFF)});
+                if (brightest >= 150) {
+                    ++text;
+                    if (first_row < 0)
+                        first_row = y;
+                }
+            }
+        }
+        EXPECT_EQ(text, 0) << "text pixels under the bar from page row " << first_row << " (the bar from " << bar.top
+                           << ")";
+    }
+}
+
+// Pictures for a person to judge: the five pages as the screen shows them
+// at 800 by 600.
+TEST(HelpPagePictures, AsTheScreenShowsThem)
+{
+    std::string dir = qmtest::BinaryDir() + "/snapshots/help";
+    std::filesystem::create_directories(dir);
+    WalkPages(CopyTree("help_pictures"), dir);
+    for (int page = 1; page <= 5; ++page)
+        EXPECT_TRUE(std::filesystem::exists(dir + "/help_page_" + std::to_string(page) + ".png")) << page;
+}
 
 TEST(HelpPages, NextWalksTheFivePagesCentredOnTheScreenAndLeadsBackToTheMainMenu)
 {

@@ -626,8 +626,10 @@ double TimeBudget(const LevelReport& report, int32_t number)
     double replay = static_cast<double>(report.replay_frames) * RuleBoard::kFrameMs / 1000.0;
     double dead = report.live_states > 0 ? static_cast<double>(report.dead_states) / report.live_states : 0.0;
     double difficulty = 1.0 + dead - report.aimless_percent / 200.0;
-    double hard = dead * 100.0 > kHardDeadPercent ? kHardThinkSeconds : 0.0;
-    return replay + kThinkBase + hard + kThinkTenthsPerMove[GroupOf(number)] / 10.0 * report.moves * difficulty;
+    double per_move = kThinkTenthsPerMove[GroupOf(number)] / 10.0 * difficulty;
+    if (number >= kPlanningFrom)
+        per_move = std::max(per_move, static_cast<double>(kPlanningSecondsPerMove));
+    return replay + kThinkBase + per_move * report.moves;
 }
 
 void CheckTime(LevelReport& report, int32_t number)
@@ -636,12 +638,17 @@ void CheckTime(LevelReport& report, int32_t number)
         return;
     double budget = TimeBudget(report, number);
     double slack = std::max(static_cast<double>(kTimeSlackSeconds), budget * kTimeSlackPercent / 100.0);
-    if (std::abs(report.time - budget) <= slack)
+    double least = budget - slack;
+    if (number >= kPlanningFrom) {
+        double replay = static_cast<double>(report.replay_frames) * RuleBoard::kFrameMs / 1000.0;
+        least = std::max(least, replay + static_cast<double>(kPlanningSecondsPerMove) * report.moves);
+    }
+    if (report.time >= least && report.time <= budget + slack)
         return;
     report.problems.push_back("Time " + std::to_string(report.time) + " s is " +
                               (report.time < budget ? "short of" : "beyond") + " its budget of " +
                               std::to_string(static_cast<int32_t>(std::lround(budget))) + " s (" +
-                              std::to_string(static_cast<int32_t>(std::ceil(budget - slack))) + "-" +
+                              std::to_string(static_cast<int32_t>(std::ceil(least))) + "-" +
                               std::to_string(static_cast<int32_t>(std::floor(budget + slack))) + ")");
 }
 

@@ -149,17 +149,16 @@ void CompareLevels(const std::vector<LevelData>& levels, std::vector<LevelReport
 // kThinkBase seconds plus, for every move, the group's kThinkTenthsPerMove
 // tenths of a second times (1 + the dead-state share - half the aimless
 // player's win rate). Dead ends ask for thought before a move; a level
-// that plays itself asks for none, and a level where more than
-// kHardDeadPercent of the states are dead gets kHardThinkSeconds more to
-// think before the first move. Groups are ten levels each, from level
+// that plays itself asks for none. From kPlanningFrom on a move gets at
+// least kPlanningSecondsPerMove, and the Time never leaves less than that
+// a move once the replay is played. Groups are ten levels each, from level
 // 1; the allowance a move tightens from group to group. Only a measured
 // level (the whole graph searched) is checked. Adds a problem when broken.
 constexpr int32_t kGroupSize = 10;
 constexpr int32_t kGroups = 5;
 constexpr int32_t kThinkBase = 20;
 constexpr int32_t kThinkTenthsPerMove[kGroups] = {40, 36, 32, 28, 24};
-constexpr int32_t kHardDeadPercent = 80;
-constexpr int32_t kHardThinkSeconds = 60;
+constexpr int32_t kPlanningSecondsPerMove = 8;
 constexpr int32_t kTimeSlackPercent = 15;
 constexpr int32_t kTimeSlackSeconds = 5;
 // The budget in seconds, before rounding.

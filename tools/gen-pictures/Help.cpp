@@ -143,27 +143,29 @@ PixelImage PiecesPage()
     w.Paragraph(70, 120, 660, "Each colour delivered to its collector earns 250 points.", 16);
     for (int x : {285, 365, 445})
         Slot(page, x, 165);
-    w.Heading(70, 235, "Spheres");
-    w.Paragraph(200, 262, 540,
+    w.Heading(70, 228, "Spheres");
+    w.Paragraph(200, 254, 540,
                 "Two spheres of one colour that touch at rest vanish, 100 points a pair. "
                 "Pairing them is the only way to clear them.",
                 16);
-    Piece(page, 70, 255, [](PixelImage& c) { DrawSphere(c, 1); });
-    Piece(page, 111, 255, [](PixelImage& c) { DrawSphere(c, 1); });
-    w.Heading(70, 318, "Stones and blocks");
-    w.Paragraph(200, 345, 540,
+    Piece(page, 70, 247, [](PixelImage& c) { DrawSphere(c, 1); });
+    Piece(page, 111, 247, [](PixelImage& c) { DrawSphere(c, 1); });
+    w.Heading(70, 304, "Stones and blocks");
+    w.Paragraph(200, 330, 540,
                 "A stone or a fire resting on a piece rolls off when the square beside it and the one "
                 "below that are empty, and to the left when it can go either way. Blocks never move.",
                 16);
-    Piece(page, 70, 340, [](PixelImage& c) { DrawStone(c, 1); });
-    Piece(page, 111, 340, [](PixelImage& c) { DrawBlock(c, 1); });
+    Piece(page, 70, 325, [](PixelImage& c) { DrawStone(c, 1); });
+    Piece(page, 111, 325, [](PixelImage& c) { DrawBlock(c, 1); });
+    // The bottom bar covers the page from row 511: the words beside the
+    // samples end above it.
     Slot(page, 275, 425);
     Slot(page, 500, 425);
-    w.Paragraph(90, 412, 170, "A stone that rests on fire burns away; the fire stays.", 16);
-    w.Paragraph(570, 412, 190,
+    w.Paragraph(90, 400, 170, "A stone that rests on fire burns away; the fire stays.", 15);
+    w.Paragraph(570, 400, 210,
                 "A piece moved into a bubble pushes it one square on. Pushed into fire, bubble and "
-                "fire go out, and the pusher stays where it is.",
-                16);
+                "fire go out, and the pusher stays put.",
+                15);
     return page;
 }
 
@@ -172,28 +174,32 @@ PixelImage Teleports()
     PixelImage page = Page();
     Writer w(page);
     w.Title("TELEPORTS", 3);
-    w.Paragraph(70, 100, 660,
-                "A teleport comes in two parts of one colour: a source and a destination. A piece "
-                "resting on the source is carried to the free square above the destination, "
-                "even when that lies high above. Blocks are never carried.");
+    int y = w.Paragraph(70, 94, 660,
+                        "A teleport comes in two parts of one colour: a source and a destination. A piece "
+                        "resting on the source is carried to the free square above the destination, "
+                        "even when that lies high above; a bubble floating over the source rides it too. "
+                        "While the square above the destination is taken, nothing is carried. Blocks are "
+                        "never carried.",
+                        16);
     for (int p = 1; p <= 3; ++p) {
-        int y = 190 + (p - 1) * 70;
-        Piece(page, 200, y, [p](PixelImage& c) { DrawTeleport(c, true, p); });
-        Field arrow = Polygon({{270, double(y + 22)},
-                               {470, double(y + 22)},
-                               {470, double(y + 14)},
-                               {490, double(y + 28)},
-                               {470, double(y + 42)},
-                               {470, double(y + 34)},
-                               {270, double(y + 34)}});
+        int row = y + 6 + (p - 1) * 58;
+        Piece(page, 200, row, [p](PixelImage& c) { DrawTeleport(c, true, p); });
+        Field arrow = Polygon({{270, double(row + 22)},
+                               {470, double(row + 22)},
+                               {470, double(row + 14)},
+                               {490, double(row + 28)},
+                               {470, double(row + 42)},
+                               {470, double(row + 34)},
+                               {270, double(row + 34)}});
         FillShape(page, arrow, Scale(kTealLight, 0.8), Keying::Keyed);
-        Piece(page, 510, y, [p](PixelImage& c) { DrawTeleport(c, false, p); });
+        Piece(page, 510, row, [p](PixelImage& c) { DrawTeleport(c, false, p); });
     }
-    w.Heading(70, 410, "Collectors");
-    w.Paragraph(70, 440, 660,
+    w.Heading(70, y + 182, "Collectors");
+    w.Paragraph(70, y + 210, 660,
                 "A collector takes only diamonds of its own colour, from the square above it; a "
-                "delivered diamond stays there. Collectors and teleports fall like other pieces, "
-                "so they rest on blocks or on the floor.");
+                "delivered diamond stays there. Collectors and teleports fall like other pieces: "
+                "they may stand on a sphere, a diamond or a fire, and drop when it goes.",
+                16);
     return page;
 }
 
