@@ -83,6 +83,23 @@ grep -qF "form file $T/Forms/form_MainForm.xml asks for 25165824 pixels of contr
   "$WORK/err" || fail "budget: the form is not named: $(cat "$WORK/err")"
 grep -q "notice CANNOT SHOW MAIN" "$WORK/trace.txt" || fail "budget: the player was not told"
 
+# A picture name without a leading separator names a file below the tree,
+# never one beside it in a sibling whose name starts with the tree's.
+T="$WORK/t"
+rm -rf "$T" "$WORK/t2" "$WORK/t_evil.bmp"
+copy_tree "$T"
+mkdir "$WORK/t2" "$T/2"
+for f in "$WORK/t2/secret.bmp" "$WORK/t_evil.bmp" "$T/2/secret.bmp" "$T/_evil.bmp"; do echo "no picture" >"$f"; done
+sed -i '0,/Texture="\\Textures\\panel.bmp"/s//Texture="2\\secret.bmp"/' "$T/Forms/form_MainForm.xml"
+sed -i '0,/Texture="\\Textures\\panel.bmp"/s//Texture="_evil.bmp"/' "$T/Forms/form_MainForm.xml"
+grep -qF 'Texture="_evil.bmp"' "$T/Forms/form_MainForm.xml" || fail "sibling: the setup failed"
+run --root "$T" --frames 60 --trace "$WORK/trace.txt"
+[ "$STATUS" -eq 0 ] || fail "sibling: exit status $STATUS: $(cat "$WORK/err")"
+! grep -qF -e "$WORK/t2" -e "$WORK/t_evil" "$WORK/err" || fail "sibling: a file beside the tree was read: $(cat "$WORK/err")"
+for f in "$T/2/secret.bmp" "$T/_evil.bmp"; do
+  grep -qF "the picture $f does not read as a picture" "$WORK/err" || fail "sibling: $f was not the file tried: $(cat "$WORK/err")"
+done
+
 # A link inside the tree is still followed: the file it leads to is saved.
 T="$WORK/inside"
 copy_tree "$T"
