@@ -100,6 +100,30 @@ for f in "$T/2/secret.bmp" "$T/_evil.bmp"; do
   grep -qF "the picture $f does not read as a picture" "$WORK/err" || fail "sibling: $f was not the file tried: $(cat "$WORK/err")"
 done
 
+# Damaged options and scores behind folder links out of the tree stay as
+# they are: nothing is moved aside there, and the player is told.
+T="$WORK/t"
+rm -rf "$T" "$WORK/outside" && mkdir -p "$WORK/outside"
+copy_tree "$T"
+for d in Options HighScore; do mv "$T/$d" "$WORK/outside/$d" && ln -s "$WORK/outside/$d" "$T/$d"; done
+echo "<Root><Database" >"$WORK/outside/Options/options.xml"
+echo "<Root><Database" >"$WORK/outside/HighScore/high_score.xml"
+before="$(outside_sum)"
+run --root "$T" --frames 300 --input "$WORK/save.txt" --trace "$WORK/trace.txt"
+[ "$STATUS" -eq 0 ] || fail "damaged behind links: exit status $STATUS: $(cat "$WORK/err")"
+[ "$(outside_sum)" = "$before" ] || fail "damaged behind links: a file outside the tree changed"
+[ -z "$(ls "$WORK/outside/Options" "$WORK/outside/HighScore" | grep -v '\.xml$\|:$\|^$')" ] ||
+  fail "damaged behind links: something was made outside the tree: $(ls "$WORK/outside/Options" "$WORK/outside/HighScore")"
+for d in Options HighScore; do
+  grep -qF "the folder $T/$d leads out of the data tree through a link (to $WORK/outside/$d); the damaged file there is left as it is" \
+    "$WORK/err" || fail "damaged behind links: $d is not named: $(cat "$WORK/err")"
+done
+grep -q "notice OPTIONS FILE DAMAGED" "$WORK/trace.txt" || fail "damaged behind links: the player was not told"
+for told in "options file $T/Options/options.xml does not read; it is left as it is and the defaults are used" \
+  "high-score file $T/HighScore/high_score.xml does not read; it is left as it is and the table starts empty"; do
+  grep -qF "$told" "$WORK/err" || fail "damaged behind links: not told \"$told\": $(cat "$WORK/err")"
+done
+
 # A link inside the tree is still followed: the file it leads to is saved.
 T="$WORK/inside"
 copy_tree "$T"
