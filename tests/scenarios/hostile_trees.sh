@@ -83,6 +83,48 @@ grep -qF "form file $T/Forms/form_MainForm.xml asks for 25165824 pixels of contr
   "$WORK/err" || fail "budget: the form is not named: $(cat "$WORK/err")"
 grep -q "notice CANNOT SHOW MAIN" "$WORK/trace.txt" || fail "budget: the player was not told"
 
+# Controls that take more than their own width and height: children
+# aligned to the whole of a large panel, and labels as wide as their
+# captions. The first is refused whole, the second is cut where its
+# canvases pass the budget; neither takes more than a few screens.
+cat >"$WORK/taking.py" <<'PY'
+import sys
+kind = sys.argv[2]
+fields = ["Align", "Caption", "FontName", "Height", "Left", "Name", "Owner", "Top", "Type", "Visible", "Width", "ZOrder"]
+def record(**a):
+    return "<Record " + " ".join(f'{k}="{v}"' for k, v in a.items()) + " />\n"
+if kind == "aligned":
+    rows = record(Height=2048, Left=0, Name="Big", Owner="XDesktop", Top=0, Type="xct_panel", Visible="true", Width=2048, ZOrder=1)
+    rows += "".join(record(Align="xaClient", Height=1, Left=0, Name=f"C{i}", Owner="Big", Top=0, Type="xct_panel",
+                           Visible="true", Width=1, ZOrder=i + 2) for i in range(40))
+else:
+    rows = "".join(record(Caption="W" * 200, FontName="\\Fonts\\machine_48.eng", Height=1, Left=0, Name=f"L{i}",
+                          Owner="XDesktop", Top=0, Type="xct_label", Visible="true", Width=1, ZOrder=i + 1) for i in range(500))
+open(sys.argv[1], "w").write('<?xml version="1.0" ?><Root>\n<Database Name="MainForm">\n<Table Name="A_Controls" ID="1">\n'
+    '<Structure Name="A_ControlsStructure">\n' + "".join(f'<Field Name="{n}" Type="xdtString"/>\n' for n in fields) +
+    '</Structure>\n' + rows + '</Table>\n</Database>\n</Root>')
+PY
+cat >"$WORK/peak.py" <<'PY'
+import resource, subprocess, sys
+with open(sys.argv[1], "w") as err:
+    status = subprocess.run(sys.argv[3:], stdout=subprocess.DEVNULL, stderr=err).returncode
+print(status, resource.getrusage(resource.RUSAGE_CHILDREN).ru_maxrss // 1024, file=open(sys.argv[2], "w"))
+PY
+# kind | exit status | what stderr says
+for row in "aligned|1|form file $WORK/taking/Forms/form_MainForm.xml asks for 171966464 pixels of control canvases, more than a form may take \(12582912\); it is not loaded" \
+  "captioned|0|form file $WORK/taking/Forms/form_MainForm.xml: L[0-9]+ takes its controls past 12582912 pixels of canvases; the rest are left out"; do
+  IFS='|' read -r kind want_status want <<<"$row"
+  T="$WORK/taking"
+  rm -rf "$T" && copy_tree "$T"
+  python3 "$WORK/taking.py" "$T/Forms/form_MainForm.xml" "$kind"
+  timeout -k 10 "$RUN_LIMIT" python3 "$WORK/peak.py" "$WORK/err" "$WORK/peak" "$RUN" --root "$T" --frames 60 \
+    --trace "$WORK/trace.txt"
+  read -r status megabytes <"$WORK/peak"
+  [ "$status" -eq "$want_status" ] || fail "$kind: exit status $status: $(cat "$WORK/err")"
+  grep -qE "$want" "$WORK/err" || fail "$kind: the form is not named: $(cat "$WORK/err")"
+  [ "$megabytes" -lt 512 ] || fail "$kind: the game took $megabytes MB"
+done
+
 # A picture name without a leading separator names a file below the tree,
 # never one beside it in a sibling whose name starts with the tree's.
 T="$WORK/t"
