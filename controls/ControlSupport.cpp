@@ -34,9 +34,7 @@ std::string TreePath(const std::string& x_base, const std::string& x_relative)
 {
     if (ClimbsOut(x_relative))
         return std::string();
-    if (!x_relative.empty() && x_relative[0] != '\\' && x_relative[0] != '/')
-        return x_base + "\\" + x_relative;
-    return x_base + x_relative;
+    return BelowFolder(x_base, x_relative);
 }
 
 std::string TreeFile(const std::string& x_base, const std::string& x_name)

@@ -21,9 +21,12 @@
 #include "core/XXMLDatabase.h"
 #include "core/XXMLTable.h"
 #include "host/Paths.h"
+#include "platform/PictureStore.h"
+#include "platform/XGraphicDevice.h"
 
 #include <algorithm>
 #include <iostream>
+#include <unordered_map>
 
 namespace {
 
@@ -59,7 +62,35 @@ int64_t CanvasPixels(int width, int height)
     return std::min(int64_t{std::max(width, 0)} * std::max(height, 0), side * side);
 }
 
+struct Extent {
+    int width = 0;
+    int height = 0;
+};
+
+// The size a control takes once aligned in an owner of the given size: the
+// kinds that fill a side take the owner's width or height, whatever the
+// control's own.
+Extent Aligned(const std::string& x_align, Extent x_own, Extent x_owner)
+{
+    if (x_align == "xaTop" || x_align == "xaBottom" || x_align == "xaClient")
+        x_own.width = x_owner.width;
+    if (x_align == "xaLeft" || x_align == "xaRight" || x_align == "xaClient")
+        x_own.height = x_owner.height;
+    return x_own;
+}
+
 } // namespace
+
+int64_t FormLoader::MadePixels()
+{
+    const PictureStore* store = XGraphicDevice::PicturesOfKind(XGraphicDevice::GetConfiguredKind());
+    int64_t pixels = 0;
+    if (store != nullptr)
+        for (const auto& [id, picture] : store->Pictures())
+            if (picture.path.empty() && !picture.back_buffer)
+                pixels += int64_t{picture.width} * picture.height;
+    return pixels;
+}
 
 std::vector<std::string>& FormLoader::FailedForms()
 {
@@ -125,6 +156,7 @@ bool FormLoader::Run(const std::string& x_name)
         this->End();
         return false;
     }
+    this->made_at_start = MadePixels();
     int table_id = 0;
     std::vector<const XXMLTable*> read;
     for (XDataTable* table = this->database.NextTable(true); table != nullptr;
@@ -157,28 +189,49 @@ bool FormLoader::Run(const std::string& x_name)
 
 int64_t FormLoader::AskedPixels()
 {
-    auto extent = [](XDataRecord* record, const char* name) {
-        return std::clamp(StrToInt(Text(record, name)), 0, kGeometryLimit);
+    // As ReadFields takes them: a control larger than a canvas may be is
+    // cut to the largest canvas.
+    const int side = XControl::max_canvas_side;
+    auto extent = [side](int width, int height) {
+        Extent e{std::clamp(width, 0, kGeometryLimit), std::clamp(height, 0, kGeometryLimit)};
+        if (int64_t{e.width} * e.height > int64_t{side} * side)
+            e = {std::min(e.width, side), std::min(e.height, side)};
+        return e;
     };
+    // An owner not among the records (the desktop, or one the loader does
+    // not find) is taken as large as the desktop.
+    const Extent desktop = extent(this->parent->GetWidth(), this->parent->GetHeight());
+    std::unordered_map<std::string, Extent> sizes;
     int64_t asked = 0;
     for (XDataTable* table = this->database.NextTable(true); table != nullptr;
          table = this->database.NextTable(false)) {
         XDataSet* records = table->GetDataSet();
         const int32_t count = records != nullptr ? records->GetCount() : 0;
-        for (int32_t i = 0; i < count; ++i)
-            if (XDataRecord* record = records->GetRecordAt(i); record != nullptr && Text(record, "Type") != "xct_form")
-                asked += CanvasPixels(extent(record, "Width"), extent(record, "Height"));
+        for (int32_t i = 0; i < count; ++i) {
+            XDataRecord* record = records->GetRecordAt(i);
+            if (record == nullptr || Text(record, "Type") == "xct_form")
+                continue;
+            const auto owner = sizes.find(Text(record, "Owner"));
+            const Extent size = Aligned(Text(record, "Align"),
+                                        extent(StrToInt(Text(record, "Width")), StrToInt(Text(record, "Height"))),
+                                        owner != sizes.end() ? owner->second : desktop);
+            sizes[Text(record, "Name")] = size;
+            asked += CanvasPixels(size.width, size.height);
+        }
     }
     return asked;
 }
 
-bool FormLoader::FitsBudget(const Record& x_fields, const std::string& x_name)
+bool FormLoader::FitsBudget(const Record& x_fields, const XControl* x_parent, const std::string& x_name)
 {
-    const int64_t pixels = CanvasPixels(x_fields.width, x_fields.height);
-    if (this->pixels_taken + pixels <= max_form_pixels) {
+    const Extent owner = x_parent != nullptr ? Extent{x_parent->GetWidth(), x_parent->GetHeight()} : Extent{};
+    const Extent size = Aligned(x_fields.align, {x_fields.width, x_fields.height}, owner);
+    const int64_t pixels = CanvasPixels(size.width, size.height);
+    if (!this->over_budget && this->pixels_taken + pixels <= max_form_pixels) {
         this->pixels_taken += pixels;
         return true;
     }
+    this->over_budget = true;
     if (!this->said_over_budget) {
         this->said_over_budget = true;
         std::cerr << "quellmark: form file " << host::NativePath(this->path) << ": " << x_name
@@ -186,6 +239,17 @@ bool FormLoader::FitsBudget(const Record& x_fields, const std::string& x_name)
                   << " pixels of canvases; it and the rest are left out\n";
     }
     return false;
+}
+
+void FormLoader::CountMade(const std::string& x_name)
+{
+    const int64_t made = MadePixels() - this->made_at_start;
+    if (made <= max_form_pixels || this->over_budget)
+        return;
+    this->over_budget = true;
+    this->said_over_budget = true;
+    std::cerr << "quellmark: form file " << host::NativePath(this->path) << ": " << x_name
+              << " takes its controls past " << max_form_pixels << " pixels of canvases; the rest are left out\n";
 }
 
 // The tables are taken by ID 1, 2, 3 ... up to the first number missing;
@@ -229,7 +293,7 @@ void FormLoader::LoadRecord(XDataRecord* x_record, int x_table_id)
     if (control_parent != nullptr)
         PresetAlign(fields, control_parent);
     this->AdaptToMaximize(fields);
-    if (!form_record && !this->FitsBudget(fields, Text(x_record, "Name"))) {
+    if (!form_record && !this->FitsBudget(fields, control_parent, Text(x_record, "Name"))) {
         this->left_out.insert(Text(x_record, "Name"));
         return;
     }
@@ -260,6 +324,7 @@ void FormLoader::LoadRecord(XDataRecord* x_record, int x_table_id)
     if (frame != nullptr)
         frame->Paint();
     this->Finish(control, fields);
+    this->CountMade(Text(x_record, "Name"));
 }
 
 // False for a record beyond the caps, or owned by one left out.

@@ -40,6 +40,9 @@ public:
     // forms take under two; a form that asks for more is a broken or
     // hostile file, refused with a line rather than a run that swaps.
     static constexpr int64_t max_form_pixels = int64_t{16} * 1024 * 768;
+    // The pixels of the pictures the program has made, not loaded from a
+    // file: what the canvases of every control take now.
+    static int64_t MadePixels();
 
 private:
     // The loader's own fields of one record.
@@ -67,12 +70,18 @@ private:
     // One stderr line for each table that the walk by ID left out.
     void SayTablesLeftOut(const std::vector<const XXMLTable*>& x_read) const;
     bool Admit(XDataRecord* x_record, const Record& x_fields, const XControl* x_parent);
-    // The pixels the controls of the tables walked by ID ask for, each at
-    // most what one control's canvas may hold.
+    // The pixels the controls of the tables walked by ID ask for once
+    // aligned in their owners, each at most what one control's canvas may
+    // hold.
     int64_t AskedPixels();
     // False, with one line, for a control that would take the form past
-    // max_form_pixels once aligned; else counts it.
-    bool FitsBudget(const Record& x_fields, const std::string& x_name);
+    // max_form_pixels once aligned in its parent, or when the controls
+    // made so far took it past; else counts it.
+    bool FitsBudget(const Record& x_fields, const XControl* x_parent, const std::string& x_name);
+    // After a control is made: when the canvases made since the load began
+    // (captions drawn as wide as their text among them) passed the budget,
+    // one line, and the rest are left out.
+    void CountMade(const std::string& x_name);
 
     XControl* parent; // not owned
     int z_order_argument;
@@ -89,6 +98,8 @@ private:
     std::vector<XControl*> containers; // not owned; in load order
     int controls_made = 0;
     int64_t pixels_taken = 0;
+    int64_t made_at_start = 0;
+    bool over_budget = false;
     bool said_over_budget = false;
     std::unordered_set<std::string> left_out;     // names of the records left out
     std::unordered_set<std::string> items_tables; // named by a record's Items

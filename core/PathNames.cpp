@@ -58,3 +58,10 @@ bool ClimbsOut(const std::string& path)
     }
     return false;
 }
+
+std::string BelowFolder(const std::string& folder, const std::string& name)
+{
+    if (name.empty() || IsSeparator(name[0]))
+        return folder + name;
+    return folder + "\\" + name;
+}

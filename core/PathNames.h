@@ -18,3 +18,9 @@ std::string MakeRelativePath(std::string base, std::string path);
 // True when a "\"- or "/"-separated segment of the path is "..": a path
 // from a data file that would climb out of the data tree.
 bool ClimbsOut(const std::string& path);
+
+// The name below the folder: a "\" goes between them unless the name
+// begins with a separator, so "2\x.bmp" below "\t" is "\t\2\x.bmp",
+// never the sibling "\t2\x.bmp". Whether the name climbs out is the
+// caller's to check.
+std::string BelowFolder(const std::string& folder, const std::string& name);

@@ -173,6 +173,13 @@ bool NamesInsideTree(const std::string& native_path, const std::string& root)
     return IsUnder(std::filesystem::path(absolute).lexically_normal().string(), root);
 }
 
+// The last segment of a native path: the name within its folder.
+std::string NameInFolder(const std::string& native_path)
+{
+    const size_t slash = native_path.rfind('/');
+    return slash == std::string::npos ? native_path : native_path.substr(slash + 1);
+}
+
 // Opens the folder a save writes into. A file named inside the data tree
 // is written only into a folder that lies inside it: the folder is
 // resolved, and opened from the root one segment at a time without
@@ -345,7 +352,7 @@ bool WriteFileReplacing(const std::string& system_path, const std::string& bytes
         }
         return false;
     }
-    const std::string name = target.substr(target.rfind('/') == std::string::npos ? 0 : target.rfind('/') + 1);
+    const std::string name = NameInFolder(target);
     // Renaming would replace a file that its owner made read-only.
     struct stat st {};
     bool exists = ::fstatat(folder.Get(), name.c_str(), &st, AT_SYMLINK_NOFOLLOW) == 0 && !S_ISLNK(st.st_mode);
@@ -385,17 +392,29 @@ std::string LastRefusal()
 
 std::string KeepAside(const std::string& system_path)
 {
-    std::string native = NativePath(system_path);
+    last_refusal.clear();
+    const std::string native = NativePath(system_path);
+    // The same folder check as a save: nothing is moved outside the tree.
+    std::string why;
+    FileDescriptor folder(OpenSaveFolder(native, &why));
+    if (folder.Get() < 0) {
+        if (!why.empty()) {
+            TellOnce(native, why + "; the damaged file there is left as it is");
+            last_refusal = why;
+        }
+        return {};
+    }
+    const std::string name = NameInFolder(native);
     for (int n = 1; n < 100; ++n) {
-        std::string aside = native + ".damaged" + (n == 1 ? std::string() : "-" + std::to_string(n));
+        std::string suffix = ".damaged" + (n == 1 ? std::string() : "-" + std::to_string(n));
         // A link never replaces an older copy kept aside.
-        if (::link(native.c_str(), aside.c_str()) != 0) {
+        if (::linkat(folder.Get(), name.c_str(), folder.Get(), (name + suffix).c_str(), 0) != 0) {
             if (errno == EEXIST)
                 continue;
             return {};
         }
-        ::unlink(native.c_str());
-        return BackslashPath(aside);
+        ::unlinkat(folder.Get(), name.c_str(), 0);
+        return BackslashPath(native + suffix);
     }
     return {};
 }

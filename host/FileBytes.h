@@ -69,12 +69,14 @@ bool CanReadFile(const std::string& system_path);
 // refused, with one line naming it.
 enum class Links { InsideTree, Never };
 bool WriteFileReplacing(const std::string& system_path, const std::string& bytes, Links links = Links::InsideTree);
-// Why the last WriteFileReplacing refused to write, for the player's
+// Why the last WriteFileReplacing (or KeepAside) refused, for the player's
 // notice; empty when it wrote or failed for no reason of its own.
 std::string LastRefusal();
 
 // Moves the file aside to the first free name of "<path>.damaged",
 // "<path>.damaged-2", ...; the name used, or empty when nothing was moved.
+// The folder is checked as a save checks it: one that leads out of the
+// tree through a link is refused with one line, and LastRefusal tells why.
 std::string KeepAside(const std::string& system_path);
 
 } // namespace host

@@ -1,6 +1,7 @@
 #include "platform/XFont.h"
 
 #include "core/NumberText.h"
+#include "core/PathNames.h"
 #include "core/XPathResolver.h"
 
 #include <algorithm>
@@ -31,7 +32,7 @@ void XFont::SetTexture(std::string path)
     const std::string current = XPathResolver().ResolvePath("$CurrentDir");
     const bool complete = path.find(':') != std::string::npos || (!path.empty() && path[0] == '/') ||
                           (!current.empty() && path.compare(0, current.size() + 1, current + "\\") == 0);
-    this->texture = complete ? std::move(path) : current + path;
+    this->texture = complete ? std::move(path) : BelowFolder(current, path);
     this->changed = 1;
 }
 

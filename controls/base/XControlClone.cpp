@@ -4,6 +4,7 @@
 
 #include "controls/base/PropertyText.h"
 #include "controls/base/XProperty.h"
+#include "core/PathNames.h"
 #include "core/XPathResolver.h"
 #include "platform/UpwardCalls.h"
 
@@ -57,7 +58,7 @@ void XControl::CopyProperties(XControl* source, XControl* target, bool cloning, 
         if (cloning && prop_name == "Owner" && owner_arg != nullptr)
             property->SetValue(owner_arg->GetName());
         if (property->IsFile() && !property->GetValue().empty())
-            property->SetValue(base + property->GetValue());
+            property->SetValue(BelowFolder(base, property->GetValue()));
         property->SetOwner(target);
         if (apply)
             target->ExchangeProperty(property);

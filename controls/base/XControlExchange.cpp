@@ -80,8 +80,8 @@ const BoolRow bool_rows[] = {
 };
 
 // File names: written relative to the current folder; applied as the
-// current folder followed by the relative text. A value that climbs out of
-// the data tree is refused (false): nothing is applied.
+// relative text below the current folder. A value that climbs out of the
+// data tree is refused (false): nothing is applied.
 bool ExchangeFile(XProperty* property, const std::string& base, const std::string& current,
                   const std::function<void(std::string)>& apply)
 {
@@ -98,7 +98,7 @@ bool ExchangeFile(XProperty* property, const std::string& base, const std::strin
     std::string relative = MakeRelativePath(base, value);
     if (ClimbsOut(relative))
         return false;
-    apply(base + relative);
+    apply(BelowFolder(base, relative));
     property->SetValue(relative);
     return true;
 }

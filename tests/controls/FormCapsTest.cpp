@@ -1,6 +1,7 @@
-// Hostile form files: far too many controls, or controls nested far too
-// deep, are cut at the loader's caps with a word naming the file; a
-// control owned by one left out is left out as well.
+// Hostile form files: far too many controls, controls nested far too
+// deep, or controls whose canvases take far too much, are cut at the
+// loader's caps with a word naming the file; a control owned by one left
+// out is left out as well.
 #include "ControlsHarness.h"
 
 #include <filesystem>
@@ -87,5 +88,106 @@ TEST_F(FormCapsTest, ControlsBeyondTheCapsAreLeftOutAndTheFileNamed)
         // The next case starts on an empty desktop.
         for (auto it = found.rbegin(); it != found.rend(); ++it)
             delete *it;
+    }
+}
+
+namespace {
+
+// A form of one table: each record gives its attributes (Type, Name,
+// Owner, geometry, and Align or Caption and FontName where it has them).
+std::string RecordsForm(const std::vector<std::string>& x_records)
+{
+    std::ostringstream out;
+    out << R"(<?xml version="1.0" ?><Root>
+<Database Name="CapsForm">
+<Table Name="A_Controls" ID="1">
+<Structure Name="A_ControlsStructure">
+)";
+    for (const char* name :
+         {"Align", "Caption", "FontName", "Height", "Left", "Name", "Owner", "Top", "Type", "Width", "ZOrder"})
+        out << "<Field Name=\"" << name << "\" Type=\"xdtString\"/>\n";
+    out << "</Structure>\n";
+    for (const std::string& record : x_records)
+        out << "<Record " << record << " />\n";
+    out << "</Table>\n</Database>\n</Root>\n";
+    return out.str();
+}
+
+} // namespace
+
+// What a control takes once aligned and once its caption is drawn counts
+// against the form's budget, not only its own width and height.
+TEST_F(FormCapsTest, AlignedAndCaptionedControlsCountWhatTheyTake)
+{
+    auto panel = [](const std::string& x_name, const std::string& x_owner, const std::string& x_rest) {
+        return "Type=\"xct_panel\" Name=\"" + x_name + "\" Owner=\"" + x_owner + "\" Left=\"0\" Top=\"0\" " + x_rest;
+    };
+    const std::string big = panel("Big", "XDesktop", R"(Width="2048" Height="2048" ZOrder="1")");
+    auto children = [&](int x_count) {
+        std::vector<std::string> records;
+        for (int i = 0; i < x_count; ++i)
+            records.push_back(
+                panel("C" + std::to_string(i), "Big",
+                      "Align=\"xaClient\" Width=\"1\" Height=\"1\" ZOrder=\"" + std::to_string(i + 2) + "\""));
+        return records;
+    };
+    std::vector<std::string> aligned = children(40);
+    aligned.insert(aligned.begin(), big);
+    std::vector<std::string> captioned;
+    const std::string caption(200, 'W');
+    for (int i = 0; i < 500; ++i)
+        captioned.push_back("Type=\"xct_label\" Name=\"L" + std::to_string(i) + "\" Owner=\"XDesktop\" Caption=\"" +
+                            caption + "\" FontName=\"\\Fonts\\machine_48.eng\" Left=\"0\" Top=\"0\" Width=\"1\" " +
+                            "Height=\"1\" ZOrder=\"" + std::to_string(i + 1) + "\"");
+    struct Case {
+        const char* name;
+        std::vector<std::string> first; // a form loaded before, left standing
+        std::vector<std::string> records;
+        const char* said; // what stderr holds after the form's name
+    };
+    const Case cases[] = {
+        {"children aligned to the whole of a large panel",
+         {},
+         aligned,
+         " asks for 171966464 pixels of control canvases, more than a form may take (12582912); it is not loaded"},
+        // The owner stands on the desktop already: only the loader knows
+        // its size, and refuses before the child is made.
+        {"children aligned to a large panel of another form",
+         {big},
+         children(10),
+         ": C3 would take its controls past 12582912 pixels of canvases; it and the rest are left out"},
+        {"labels as wide as their captions",
+         {},
+         captioned,
+         ": L14 takes its controls past 12582912 pixels of canvases; the rest are left out"},
+    };
+    const std::string path = CurrentDirPath() + "\\Forms\\form_CapsForm.xml";
+    std::filesystem::create_directories(std::filesystem::path(host::NativePath(path)).parent_path());
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        if (!c.first.empty()) {
+            std::ofstream(host::NativePath(path)) << RecordsForm(c.first);
+            ASSERT_TRUE(XControl::LoadFormFile("CapsForm", Desktop(), 1, false));
+        }
+        std::ofstream(host::NativePath(path)) << RecordsForm(c.records);
+        const int64_t before = FormLoader::MadePixels();
+        qmtest::StderrCapture captured;
+        XControl::LoadFormFile("CapsForm", Desktop(), 1, false);
+        std::string said = captured.Take();
+        const int64_t taken = FormLoader::MadePixels() - before;
+        EXPECT_EQ(said, "quellmark: form file " + host::NativePath(path) + c.said + "\n");
+        // The budget counts each control's canvas; a panel keeps a copy of
+        // its painted background beside it, and the control that passes
+        // the budget stands.
+        const int64_t canvas = int64_t{XControl::max_canvas_side} * XControl::max_canvas_side;
+        EXPECT_LT(taken, 2 * FormLoader::max_form_pixels + canvas) << taken;
+        // The next case starts on an empty desktop: the newest first.
+        std::vector<std::string> loaded = c.first;
+        loaded.insert(loaded.end(), c.records.begin(), c.records.end());
+        for (auto it = loaded.rbegin(); it != loaded.rend(); ++it) {
+            const size_t at = it->find("Name=\"") + 6;
+            XControl::FindObject(Desktop(), it->substr(at, it->find('"', at) - at));
+            delete XControl::GetFound();
+        }
     }
 }

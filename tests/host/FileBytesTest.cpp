@@ -126,6 +126,7 @@ TEST(FileBytes, ASaveFollowsALinkOnlyInsideTheDataTree)
 // A save into the tree never leaves it through a folder link on its way,
 // whatever the segment; a folder link that stays inside is followed, and
 // a file named outside the tree (a tool's output) is written as named.
+// A damaged file is kept aside under the same rule.
 TEST(FileBytes, ASaveIntoTheTreeNeverLeavesItThroughAFolderLink)
 {
     std::string dir = qmtest::MakeScratchDir("save-through-folder-link");
@@ -171,6 +172,22 @@ TEST(FileBytes, ASaveIntoTheTreeNeverLeavesItThroughAFolderLink)
                 << c.name << ": " << said;
             EXPECT_NE(host::LastRefusal().find(c.refused), std::string::npos) << c.name;
         }
+        Write(c.path, "damaged");
+        testing::internal::CaptureStderr();
+        std::string aside = host::KeepAside(host::BackslashPath(c.path));
+        said = testing::internal::GetCapturedStderr();
+        EXPECT_EQ(aside.empty(), !c.refused.empty()) << c.name;
+        EXPECT_EQ(fs::exists(c.path), !c.refused.empty()) << c.name << ": the damaged file was moved";
+        EXPECT_EQ(fs::exists(c.path + ".damaged"), c.refused.empty()) << c.name;
+        if (!c.refused.empty()) {
+            EXPECT_EQ(qmtest::ReadWholeFile(c.path), "damaged") << c.name;
+            EXPECT_NE(said.find("the folder " + c.refused + " leads out of the data tree through a link"),
+                      std::string::npos)
+                << c.name << ": " << said;
+            EXPECT_NE(said.find("; the damaged file there is left as it is"), std::string::npos) << c.name;
+        }
+        fs::remove(c.path);
+        fs::remove(c.path + ".damaged");
     }
     for (const auto& entry : fs::recursive_directory_iterator(dir + "/outside"))
         EXPECT_EQ(entry.path().filename().string() == "tool.xml" || entry.is_directory(), true) << entry.path();

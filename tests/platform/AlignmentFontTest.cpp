@@ -88,6 +88,8 @@ TEST_F(FontWithTree, SettersMarkChangedAndTexturesBecomeAbsolute)
     const std::string resolved = host::CurrentDirectory() + "\\Fill\\black.bmp";
     font.SetTexture(resolved);
     EXPECT_EQ(font.GetTexture(), resolved) << "a resolved path is complete";
+    font.SetTexture("2\\tex.bmp");
+    EXPECT_EQ(font.GetTexture(), host::CurrentDirectory() + "\\2\\tex.bmp") << "below the folder, not beside it";
 
     XFont copy;
     copy.SetTransparentColor(0x123);

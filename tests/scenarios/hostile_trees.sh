@@ -83,6 +83,89 @@ grep -qF "form file $T/Forms/form_MainForm.xml asks for 25165824 pixels of contr
   "$WORK/err" || fail "budget: the form is not named: $(cat "$WORK/err")"
 grep -q "notice CANNOT SHOW MAIN" "$WORK/trace.txt" || fail "budget: the player was not told"
 
+# Controls that take more than their own width and height: children
+# aligned to the whole of a large panel, and labels as wide as their
+# captions. The first is refused whole, the second is cut where its
+# canvases pass the budget; neither takes more than a few screens.
+cat >"$WORK/taking.py" <<'PY'
+import sys
+kind = sys.argv[2]
+fields = ["Align", "Caption", "FontName", "Height", "Left", "Name", "Owner", "Top", "Type", "Visible", "Width", "ZOrder"]
+def record(**a):
+    return "<Record " + " ".join(f'{k}="{v}"' for k, v in a.items()) + " />\n"
+if kind == "aligned":
+    rows = record(Height=2048, Left=0, Name="Big", Owner="XDesktop", Top=0, Type="xct_panel", Visible="true", Width=2048, ZOrder=1)
+    rows += "".join(record(Align="xaClient", Height=1, Left=0, Name=f"C{i}", Owner="Big", Top=0, Type="xct_panel",
+                           Visible="true", Width=1, ZOrder=i + 2) for i in range(40))
+else:
+    rows = "".join(record(Caption="W" * 200, FontName="\\Fonts\\machine_48.eng", Height=1, Left=0, Name=f"L{i}",
+                          Owner="XDesktop", Top=0, Type="xct_label", Visible="true", Width=1, ZOrder=i + 1) for i in range(500))
+open(sys.argv[1], "w").write('<?xml version="1.0" ?><Root>\n<Database Name="MainForm">\n<Table Name="A_Controls" ID="1">\n'
+    '<Structure Name="A_ControlsStructure">\n' + "".join(f'<Field Name="{n}" Type="xdtString"/>\n' for n in fields) +
+    '</Structure>\n' + rows + '</Table>\n</Database>\n</Root>')
+PY
+cat >"$WORK/peak.py" <<'PY'
+import resource, subprocess, sys
+with open(sys.argv[1], "w") as err:
+    status = subprocess.run(sys.argv[3:], stdout=subprocess.DEVNULL, stderr=err).returncode
+print(status, resource.getrusage(resource.RUSAGE_CHILDREN).ru_maxrss // 1024, file=open(sys.argv[2], "w"))
+PY
+# kind | exit status | what stderr says
+for row in "aligned|1|form file $WORK/taking/Forms/form_MainForm.xml asks for 171966464 pixels of control canvases, more than a form may take \(12582912\); it is not loaded" \
+  "captioned|0|form file $WORK/taking/Forms/form_MainForm.xml: L[0-9]+ takes its controls past 12582912 pixels of canvases; the rest are left out"; do
+  IFS='|' read -r kind want_status want <<<"$row"
+  T="$WORK/taking"
+  rm -rf "$T" && copy_tree "$T"
+  python3 "$WORK/taking.py" "$T/Forms/form_MainForm.xml" "$kind"
+  timeout -k 10 "$RUN_LIMIT" python3 "$WORK/peak.py" "$WORK/err" "$WORK/peak" "$RUN" --root "$T" --frames 60 \
+    --trace "$WORK/trace.txt"
+  read -r status megabytes <"$WORK/peak"
+  [ "$status" -eq "$want_status" ] || fail "$kind: exit status $status: $(cat "$WORK/err")"
+  grep -qE "$want" "$WORK/err" || fail "$kind: the form is not named: $(cat "$WORK/err")"
+  [ "$megabytes" -lt 512 ] || fail "$kind: the game took $megabytes MB"
+done
+
+# A picture name without a leading separator names a file below the tree,
+# never one beside it in a sibling whose name starts with the tree's.
+T="$WORK/t"
+rm -rf "$T" "$WORK/t2" "$WORK/t_evil.bmp"
+copy_tree "$T"
+mkdir "$WORK/t2" "$T/2"
+for f in "$WORK/t2/secret.bmp" "$WORK/t_evil.bmp" "$T/2/secret.bmp" "$T/_evil.bmp"; do echo "no picture" >"$f"; done
+sed -i '0,/Texture="\\Textures\\panel.bmp"/s//Texture="2\\secret.bmp"/' "$T/Forms/form_MainForm.xml"
+sed -i '0,/Texture="\\Textures\\panel.bmp"/s//Texture="_evil.bmp"/' "$T/Forms/form_MainForm.xml"
+grep -qF 'Texture="_evil.bmp"' "$T/Forms/form_MainForm.xml" || fail "sibling: the setup failed"
+run --root "$T" --frames 60 --trace "$WORK/trace.txt"
+[ "$STATUS" -eq 0 ] || fail "sibling: exit status $STATUS: $(cat "$WORK/err")"
+! grep -qF -e "$WORK/t2" -e "$WORK/t_evil" "$WORK/err" || fail "sibling: a file beside the tree was read: $(cat "$WORK/err")"
+for f in "$T/2/secret.bmp" "$T/_evil.bmp"; do
+  grep -qF "the picture $f does not read as a picture" "$WORK/err" || fail "sibling: $f was not the file tried: $(cat "$WORK/err")"
+done
+
+# Damaged options and scores behind folder links out of the tree stay as
+# they are: nothing is moved aside there, and the player is told.
+T="$WORK/t"
+rm -rf "$T" "$WORK/outside" && mkdir -p "$WORK/outside"
+copy_tree "$T"
+for d in Options HighScore; do mv "$T/$d" "$WORK/outside/$d" && ln -s "$WORK/outside/$d" "$T/$d"; done
+echo "<Root><Database" >"$WORK/outside/Options/options.xml"
+echo "<Root><Database" >"$WORK/outside/HighScore/high_score.xml"
+before="$(outside_sum)"
+run --root "$T" --frames 300 --input "$WORK/save.txt" --trace "$WORK/trace.txt"
+[ "$STATUS" -eq 0 ] || fail "damaged behind links: exit status $STATUS: $(cat "$WORK/err")"
+[ "$(outside_sum)" = "$before" ] || fail "damaged behind links: a file outside the tree changed"
+[ -z "$(ls "$WORK/outside/Options" "$WORK/outside/HighScore" | grep -v '\.xml$\|:$\|^$')" ] ||
+  fail "damaged behind links: something was made outside the tree: $(ls "$WORK/outside/Options" "$WORK/outside/HighScore")"
+for d in Options HighScore; do
+  grep -qF "the folder $T/$d leads out of the data tree through a link (to $WORK/outside/$d); the damaged file there is left as it is" \
+    "$WORK/err" || fail "damaged behind links: $d is not named: $(cat "$WORK/err")"
+done
+grep -q "notice OPTIONS FILE DAMAGED" "$WORK/trace.txt" || fail "damaged behind links: the player was not told"
+for told in "options file $T/Options/options.xml does not read; it is left as it is and the defaults are used" \
+  "high-score file $T/HighScore/high_score.xml does not read; it is left as it is and the table starts empty"; do
+  grep -qF "$told" "$WORK/err" || fail "damaged behind links: not told \"$told\": $(cat "$WORK/err")"
+done
+
 # A link inside the tree is still followed: the file it leads to is saved.
 T="$WORK/inside"
 copy_tree "$T"
