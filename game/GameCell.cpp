@@ -426,19 +426,24 @@ void GameCell::PlaceAt(int x_left, int x_top, int x_z_order, bool sliding)
     const bool moved = GetLeft() != x_left || GetTop() != x_top;
     const bool settle = !sliding && this->layout_stale;
     this->layout_stale = sliding && (this->layout_stale || moved);
-    // A move of one coordinate updates the layout; when both change, or
-    // when a settling cell moves not at all, the second one does it alone.
+    MoveTo(x_left, x_top, sliding ? Layout::kKeep : settle ? Layout::kRenew : Layout::kFollow);
+    if (GetZOrder() != x_z_order)
+        SetZOrder(x_z_order);
+}
+
+void GameCell::MoveTo(int x_left, int x_top, Layout layout)
+{
+    // Only the coordinates that differ are set, and only the last of them
+    // updates the layout.
     const bool left_moves = GetLeft() != x_left;
-    const bool top_moves = settle || GetTop() != x_top;
-    SetUpdatePositions(!sliding && !top_moves);
+    const bool top_moves = GetTop() != x_top || layout == Layout::kRenew;
+    SetUpdatePositions(layout != Layout::kKeep && !top_moves);
     if (left_moves)
         SetLeft(x_left);
-    SetUpdatePositions(!sliding);
+    SetUpdatePositions(layout != Layout::kKeep);
     if (top_moves)
         SetTop(x_top);
     SetUpdatePositions(true);
-    if (GetZOrder() != x_z_order)
-        SetZOrder(x_z_order);
 }
 
 void GameCell::SetLeft(int x_left)
@@ -510,15 +515,16 @@ void GameCell::SlideOn(const Placement& read)
     const int covered = this->placed->frames_left - read.frames_left;
     this->placing = true;
     this->layout_stale = true;
-    SetUpdatePositions(false);
+    int x_left = GetLeft();
+    int x_top = GetTop();
     switch (read.fixed.direction) {
-    case DirLeft: XGraphButton::SetLeft(GetLeft() - covered); break;
-    case DirRight: XGraphButton::SetLeft(GetLeft() + covered); break;
-    case DirUp: XGraphButton::SetTop(GetTop() - covered); break;
-    case DirDown: XGraphButton::SetTop(GetTop() + covered); break;
+    case DirLeft: x_left -= covered; break;
+    case DirRight: x_left += covered; break;
+    case DirUp: x_top -= covered; break;
+    case DirDown: x_top += covered; break;
     default: break;
     }
-    SetUpdatePositions(true);
+    MoveTo(x_left, x_top, Layout::kKeep);
     this->placed->frames_left = read.frames_left;
     this->placed->fixed.left = GetLeft();
     this->placed->fixed.top = GetTop();

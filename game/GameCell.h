@@ -127,6 +127,11 @@ private:
     void ShowPicture(int32_t kind, int32_t param);
     void ShowAnimation(const std::string& x_name, int32_t kind);
     void PlaceAt(int x_left, int x_top, int x_z_order, bool sliding);
+    // What a move does to the layout (the absolute positions the pointer
+    // is tested against): kept as it was (the surface alone moves), made
+    // to follow the move, or renewed even when the cell does not move.
+    enum class Layout { kKeep, kFollow, kRenew };
+    void MoveTo(int x_left, int x_top, Layout layout);
     void NoteDisturbed();
     void ButtonPoint(int kind, int& x, int& y) const;
 
