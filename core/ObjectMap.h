@@ -84,9 +84,6 @@ public:
     ObjectMap& operator=(const ObjectMap&) = delete;
     ~ObjectMap() { Clear(); }
 
-    // Part of the class's published interface; nothing calls it.
-    bool Owns() const { return this->owns != 0; }
-
     // True exactly when the map took the object (see the header comment).
     bool Add(const K& key, T* object) noexcept
     {

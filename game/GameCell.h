@@ -58,8 +58,6 @@ public:
     int32_t GetKind() const;
     int32_t GetParam() const;
     void SetState(MoveState x_state);
-    // Part of the class's published interface; nothing calls it.
-    MoveState GetState() const;
     bool IsReady() const;
     bool IsMovable() const;
     int32_t GetFramesLeft() const;
@@ -67,11 +65,7 @@ public:
     // rules' grid: cells never share a square).
     void SetGridXY(uint32_t x, uint32_t y);
     CellPosition GetGridPosition() const;
-    // Part of the class's published interface; nothing calls it.
-    void SetGridPosition(const CellPosition& position);
     // frames_left - step, truncated, never below 0.
-    // Part of the class's published interface; nothing calls it.
-    void DecreaseFramesLeft(double step);
 
     // The one-square move of the rules (gravity, roll-off, keys, drags);
     // true when it started. CanMove only asks.

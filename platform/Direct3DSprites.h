@@ -126,8 +126,6 @@ class XDirect3DVertexQuad {
 public:
     void Create(int32_t x, int32_t y, int32_t width, int32_t height, int32_t depth, bool textured);
     void Move(int32_t x, int32_t y, int32_t width, int32_t height, int32_t depth);
-    // Part of the class's published interface; nothing calls it.
-    bool IsTextured() const { return this->textured; }
     int32_t Left() const { return this->left; }
     int32_t Top() const { return this->top; }
     int32_t Right() const { return this->right; }
