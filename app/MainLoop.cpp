@@ -175,12 +175,8 @@ bool RunFrame(FrameHooks* hooks, int& exit_code)
     // and Upward().PaintChanged (app/QuellmarkCalls.cpp).
     if (App().environment != nullptr) {
         XEnvironment::ProcessInput();
-        if (App().environment != nullptr) {
-            App().environment->Render(false);
-        }
-        if (App().environment != nullptr) {
-            App().environment->Present();
-        }
+        App().environment->Render(false);
+        App().environment->Present();
     }
     if (hooks != nullptr) {
         hooks->FramePresented(frame_number);

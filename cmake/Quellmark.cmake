@@ -1,6 +1,7 @@
 # Helpers shared by every CMakeLists of the project.
 
-set(QM_WARNINGS -Wall -Wextra -Wshadow -Wno-unused-parameter)
+# Shadowed names and an else that could belong to either if fail the build.
+set(QM_WARNINGS -Wall -Wextra -Wshadow -Wno-unused-parameter -Werror=shadow -Werror=dangling-else)
 set(QM_TREE_DIR "${CMAKE_BINARY_DIR}/tree")
 
 # The sanitizers' checks stay whole at -O1, which takes away most of the

@@ -46,7 +46,6 @@ public:
     }
     bool IsChanged() override { return this->changed; }
     bool IsCreated() override { return this->created; }
-    // Part of the class's published interface; nothing calls it.
     void SetCreated(bool x_created) override { this->created = x_created; }
     void SetColor(XControl::Colour x_color) override
     {
@@ -82,10 +81,6 @@ public:
     bool ExchangeProperty(XProperty* x_property) override;
 
     void SetCaption(const std::string& x_text);
-    // Part of the class's published interface; nothing calls the next three.
-    std::string GetCaptionText() { return XControl::GetCaption(); }
-    int GetCaptionPosition() const { return this->caption_position; }
-    bool GetCaptionCenter() const { return this->caption_center; }
 
 private:
     void DrawCaption();

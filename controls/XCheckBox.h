@@ -38,30 +38,13 @@ public:
     {
         SetName(controls::CheckPictures::check_selected, x_path);
     }
-    // Part of the class's published interface; nothing calls it.
-    void SetCheckPushedPicture(const std::string& x_path) { SetName(controls::CheckPictures::check_pushed, x_path); }
     void SetUnCheckPicture(const std::string& x_path) { SetName(controls::CheckPictures::uncheck, x_path); }
     void SetUnCheckSelectedPicture(const std::string& x_path)
     {
         SetName(controls::CheckPictures::uncheck_selected, x_path);
     }
-    // Part of the class's published interface; nothing calls it.
-    void SetUnCheckPushedPicture(const std::string& x_path)
-    {
-        SetName(controls::CheckPictures::uncheck_pushed, x_path);
-    }
     std::string GetCheckPicture() const { return this->pictures.Name(controls::CheckPictures::check); }
-    // Part of the class's published interface; nothing calls the next two.
-    std::string GetCheckSelectedPicture() const { return this->pictures.Name(controls::CheckPictures::check_selected); }
-    std::string GetCheckPushedPicture() const { return this->pictures.Name(controls::CheckPictures::check_pushed); }
     std::string GetUnCheckPicture() const { return this->pictures.Name(controls::CheckPictures::uncheck); }
-    // Part of the class's published interface; nothing calls it.
-    std::string GetUnCheckSelectedPicture() const
-    {
-        return this->pictures.Name(controls::CheckPictures::uncheck_selected);
-    }
-    // Part of the class's published interface; nothing calls it.
-    std::string GetUnCheckPushedPicture() const { return this->pictures.Name(controls::CheckPictures::uncheck_pushed); }
 
 private:
     // Any of the six names: stored when it differs, then the current

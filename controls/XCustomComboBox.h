@@ -34,8 +34,6 @@ public:
     XEdit* GetEdit() const { return this->edit; }
     XCustomListBox* GetListBox() const { return this->list_box; }
     XGraphButton* GetButton() const { return this->button; }
-    // Part of the class's published interface; nothing calls it.
-    int GetDropDown() const { return this->drop_down; }
     // Null without a list box.
     XListItem* AddItem(int x_key, std::string x_caption);
 

@@ -329,20 +329,20 @@ void XCustomEdit::PaintText()
     ScrollToCaret(view);
     // A piece at x_x along the text, cut to the part inside the field.
     auto draw = [&](XCanvas* x_piece, int x_x) {
-        int left = x_x - this->scroll_x;
+        int shown_left = x_x - this->scroll_x;
         int from = 0;
         int w = x_piece->GetWidth();
-        if (left < 0) {
-            from = -left;
-            w += left;
-            left = 0;
+        if (shown_left < 0) {
+            from = -shown_left;
+            w += shown_left;
+            shown_left = 0;
         }
-        w = std::min(w, view - left);
+        w = std::min(w, view - shown_left);
         int h = piece_height(x_piece->GetHeight());
-        x_piece->SetLeft(m + left);
+        x_piece->SetLeft(m + shown_left);
         x_piece->SetTop(m);
         if (w > 0 && h > 0)
-            target->DrawRect(x_piece, m + left, m, from, 0, from + w, h);
+            target->DrawRect(x_piece, m + shown_left, m, from, 0, from + w, h);
     };
     if (this->selected_text.empty()) {
         if (this->text_caption && this->text_caption->GetCanvas())
@@ -363,11 +363,12 @@ void XCustomEdit::PaintText()
     if (this->caret_canvas) {
         XCanvas* caret = this->caret_canvas.get();
         caret->SetTop(m);
-        int left = caret->GetLeft() - this->scroll_x;
-        int w = std::min(caret->GetWidth(), view - left);
+        int caret_left = caret->GetLeft() - this->scroll_x;
+        int w = std::min(caret->GetWidth(), view - caret_left);
         int h = piece_height(caret->GetHeight());
-        if (IsEnabled() && caret->IsVisible() && XControl::GetKeyboardControl() == this && left >= 0 && w > 0 && h > 0)
-            target->DrawRect(caret, left + m, m, 0, 0, w, h);
+        if (IsEnabled() && caret->IsVisible() && XControl::GetKeyboardControl() == this && caret_left >= 0 && w > 0 &&
+            h > 0)
+            target->DrawRect(caret, caret_left + m, m, 0, 0, w, h);
     }
 }
 

@@ -55,10 +55,8 @@ public:
     // text (green by default); both repaint.
     void SetCaretColor(Colour x_color);
     void SetSelectionColor(Colour x_color);
-    // Part of the class's published interface; nothing calls the next three.
+    // The headless runner reads it (its caret trace).
     Colour GetCaretColor() const { return this->caret_colour; }
-    Colour GetSelectionColor() const { return this->selection_colour; }
-    std::uint32_t GetMaxLength() const { return this->max_length; }
     std::uint32_t GetCaretIndex() const { return this->caret_index; }
     // Pixel width of the text before the caret.
     int CalculatePosition();
@@ -77,9 +75,6 @@ public:
     void PasteFromClipboard();
 
     std::string GetSelectedText() const { return this->selected_text; }
-    // Part of the class's published interface; nothing calls the next two.
-    std::string GetTextBeforeSelection() const { return this->text_before_selection; }
-    std::string GetTextAfterSelection() const { return this->text_after_selection; }
     bool IsCaretVisible() const;
     static bool IsPrintable(const std::string& x_text);
 

@@ -34,8 +34,6 @@ public:
     void RemoveItem(int x_key) override;
 
     void RenderItems();
-    // Part of the class's published interface; nothing calls it.
-    void SetScrollIntoView(bool x_on) { this->scroll_into_view = x_on; }
     // The item this box last brought into view; only compared, never read.
     const XListItem* GetLastScrolledItem() const { return this->last_scrolled_item; }
 

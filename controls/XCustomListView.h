@@ -41,13 +41,9 @@ public:
     void SetAutoSize(bool x_on);
     bool GetAutoSize() const { return this->auto_size; }
     void SetCustomListViewStyle(int x_style);
-    // Part of the class's published interface; nothing calls it.
-    int GetCustomListViewStyle() const { return this->custom_list_view_style; }
     void SetIsCanListItemsPushed(bool x_on) { this->is_can_list_items_pushed = x_on; }
     bool IsCanListItemsPushed() const { return this->is_can_list_items_pushed; }
     void SetListItemsTransparent(bool x_on);
-    // Part of the class's published interface; nothing calls it.
-    bool IsListView() const { return this->is_list_view; }
     int GetLastDirection() const { return this->last_direction; }
     void UpdateContentSize();
     // Shared with the menu base: auto size, surface, background, colour key

@@ -38,8 +38,6 @@ public:
 
     void EnableUpdate() { this->update_enabled = 1; }
     void DisableUpdate() { this->update_enabled = 0; }
-    // Part of the class's published interface; nothing calls it.
-    bool IsUpdateEnabled() const { return this->update_enabled != 0; }
     bool RepaintIfEnabled();
     // The frame's paint pass: the marked controls, then the desktop's
     // composition when any was painted or (force) the whole picture is due.

@@ -90,8 +90,6 @@ public:
     void SetTag(void* x_tag) { this->tag = x_tag; }
     void* GetTag() const { return this->tag; }
     int GetFormStyle() const { return this->form_style; }
-    // Part of the class's published interface; nothing calls it.
-    int GetFormState() const { return this->form_state; }
 
     void ShowActiveTitleBar();
     void ShowInactiveTitleBar();

@@ -42,8 +42,6 @@ public:
     // Stored only: takes effect at the next repaint.
     void SetCaptionAlign(int x_align) { this->caption_align = x_align; }
     int GetCaptionAlign() const { return this->caption_align; }
-    // Part of the class's published interface; nothing calls it.
-    int GetPictureAlign() const { return this->picture_align; }
 
     // Drops the cached composed state images (derived classes call it
     // after changing what the image depends on).

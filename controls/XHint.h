@@ -27,9 +27,6 @@ public:
     // The rest timer (1000 ms) belongs to x_owner (the hint itself).
     void SetTimerOwner(XObject* x_owner) { this->timer_owner = x_owner; }
     void SetTimerId(int x_id) { this->timer_id = x_id; }
-    // Part of the class's published interface; nothing calls the next two.
-    int GetTimerId() const { return this->timer_id; }
-    int GetDisplayTimerId() const { return this->display_timer_id; }
     // A non-empty text becomes " text " and resizes the hint; it does not
     // show it. The empty text hides it.
     void SetCaption(std::string x_text);

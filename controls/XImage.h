@@ -29,8 +29,6 @@ public:
     void SetPicture(std::string x_file);
     std::string GetPicture() const { return this->picture_name; }
     void SetImageAlign(int x_align);
-    // Part of the class's published interface; nothing calls it.
-    int GetImageAlign() const { return this->image_align; }
     void SetAutoSize(bool x_on);
     bool GetAutoSize() const { return this->auto_size; }
 

@@ -28,8 +28,6 @@ public:
     void SetCaption(std::string x_text);
     std::string GetCaption();
     void SetLabelStyle(int x_style);
-    // Part of the class's published interface; nothing calls it.
-    int GetLabelStyle() const { return this->label_style; }
     bool IsDropDownRunning() const;
     void SetAutoSize(bool x_on);
     bool GetAutoSize() const { return this->auto_size; }

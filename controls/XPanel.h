@@ -47,8 +47,6 @@ public:
 
     // The next Paint renders the background again; the caller paints.
     void DropPaintCache();
-    // Part of the class's published interface; nothing calls it.
-    bool HasPaintCache() const { return this->paint_cache != nullptr; }
 
 private:
     void PaintCachedBackground();

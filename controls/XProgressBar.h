@@ -49,8 +49,6 @@ public:
     // A value outside [Min, Max] is ignored.
     void SetProgress(std::uint32_t x_value);
     void SetBarColor(Colour x_color);
-    // Part of the class's published interface; nothing calls it.
-    Colour GetBarColor() const { return this->bar_color; }
     void SetBarType(int x_type);
     void SetBarOrientation(int x_orientation);
     void SetShowIndicator(bool x_show);

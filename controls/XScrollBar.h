@@ -70,11 +70,6 @@ public:
     int GetPosition() const { return this->position; }
     void SetSmallChange(int x_step);
     int GetSmallChange() const { return this->small_change; }
-    // Part of the class's published interface; nothing calls the next four.
-    void SetLargeChange(int x_value) { this->large_change = x_value; }
-    int GetLargeChange() const { return this->large_change; }
-    void SetPageSize(int x_value) { this->page_size = x_value; }
-    int GetPageSize() const { return this->page_size; }
     // One step; fire no event. False when there is no thumb.
     bool StepBack();
     bool StepForward();
@@ -96,25 +91,6 @@ public:
 
     void SetPictureName(int x_which, std::string x_path);
     std::string GetPictureName(int x_which) const { return this->picture_names[x_which]; }
-    // Part of the class's published interface; nothing calls the next eighteen.
-    void SetHMinActive(std::string x) { SetPictureName(pn_HMinActive, std::move(x)); }
-    void SetHMinUnactive(std::string x) { SetPictureName(pn_HMinUnactive, std::move(x)); }
-    void SetHMinPush(std::string x) { SetPictureName(pn_HMinPush, std::move(x)); }
-    void SetHMaxActive(std::string x) { SetPictureName(pn_HMaxActive, std::move(x)); }
-    void SetHMaxUnactive(std::string x) { SetPictureName(pn_HMaxUnactive, std::move(x)); }
-    void SetHMaxPush(std::string x) { SetPictureName(pn_HMaxPush, std::move(x)); }
-    void SetVMinActive(std::string x) { SetPictureName(pn_VMinActive, std::move(x)); }
-    void SetVMinUnactive(std::string x) { SetPictureName(pn_VMinUnactive, std::move(x)); }
-    void SetVMinPush(std::string x) { SetPictureName(pn_VMinPush, std::move(x)); }
-    void SetVMaxActive(std::string x) { SetPictureName(pn_VMaxActive, std::move(x)); }
-    void SetVMaxUnactive(std::string x) { SetPictureName(pn_VMaxUnactive, std::move(x)); }
-    void SetVMaxPush(std::string x) { SetPictureName(pn_VMaxPush, std::move(x)); }
-    void SetHTrackActive(std::string x) { SetPictureName(pn_HTrackActive, std::move(x)); }
-    void SetHTrackUnactive(std::string x) { SetPictureName(pn_HTrackUnactive, std::move(x)); }
-    void SetHTrackPush(std::string x) { SetPictureName(pn_HTrackPush, std::move(x)); }
-    void SetVTrackActive(std::string x) { SetPictureName(pn_VTrackActive, std::move(x)); }
-    void SetVTrackUnactive(std::string x) { SetPictureName(pn_VTrackUnactive, std::move(x)); }
-    void SetVTrackPush(std::string x) { SetPictureName(pn_VTrackPush, std::move(x)); }
     static const char* PictureNameText(int x_which);
 
     void SetColor(Colour x_color) override;

@@ -26,9 +26,6 @@ public:
     XImage* GetCorner() const { return this->corner; }
     void SetVertScrollStep(int x_step);
     void SetHorzScrollStep(int x_step);
-    // Part of the class's published interface; nothing calls the next two.
-    int GetVertScrollStep() const { return this->vert_scroll_step; }
-    int GetHorzScrollStep() const { return this->horz_scroll_step; }
 
     void LayoutScrollBars() override;
     // The Paint slot: background, bevels, children, owner.

@@ -54,11 +54,7 @@ public:
     XTabPage* GetShownPage() const { return this->active_page; }
     XListItem* GetActiveTab() { return ActiveTab(); }
     int GetPageCount() const { return this->page_count; }
-    // Part of the class's published interface; nothing calls it.
-    int GetTabHeight() const { return this->tab_height; }
     // While set, AddItem makes tabs without pages.
-    // Part of the class's published interface; nothing calls it.
-    void SetNoPages(bool x_on) { this->no_pages = x_on; }
 
 private:
     XListItem* ActiveTab();

@@ -20,9 +20,6 @@ public:
     virtual void Hide();
     // The panel's top frame line stays open from x_left to x_right.
     void SetFrameGap(int x_left, int x_right);
-    // Part of the class's published interface; nothing calls the next two.
-    int GetGapLeft() const { return this->gap_left; }
-    int GetGapRight() const { return this->gap_right; }
     XPanel* GetPanel() const { return this->panel.get(); }
 
 private:

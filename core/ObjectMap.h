@@ -84,9 +84,6 @@ public:
     ObjectMap& operator=(const ObjectMap&) = delete;
     ~ObjectMap() { Clear(); }
 
-    // Part of the class's published interface; nothing calls it.
-    bool Owns() const { return this->owns != 0; }
-
     // True exactly when the map took the object (see the header comment).
     bool Add(const K& key, T* object) noexcept
     {
@@ -104,26 +101,6 @@ public:
     bool AddLast(const K& key, T* object) noexcept { return PlaceLast(key, object); }
     // The same, taking the key over.
     bool AddLast(K&& key, T* object) noexcept { return PlaceLast(std::move(key), object); }
-
-    // Gives an empty map the keys of the other, each with the object that
-    // the function makes of the other's object (in key order), at once
-    // instead of key by key. On an exception from the function the map
-    // stays empty, the objects made so far deleted when it owns them.
-    template <typename Make>
-    void CopyKeys(const ObjectMap& other, Make make)
-    {
-        this->entries = other.entries;
-        auto it = this->entries.begin();
-        try {
-            for (; it != this->entries.end(); ++it)
-                it->second = Entry{make(it->second.object), 1};
-        } catch (...) {
-            for (; it != this->entries.end(); ++it)
-                it->second.object = nullptr;
-            Clear();
-            throw;
-        }
-    }
 
     bool Contains(const K& key) const { return this->entries.find(key) != this->entries.end(); }
 

@@ -15,8 +15,6 @@ public:
     void Free();
 
     uint8_t* GetData() { return this->data.get(); }
-    // Part of the class's published interface; nothing calls it.
-    uint32_t GetCapacity() const { return this->capacity; }
 
 private:
     std::unique_ptr<uint8_t[]> data;

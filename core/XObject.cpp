@@ -132,5 +132,3 @@ int32_t XObject::GetInstanceCount()
 {
     return instance_count;
 }
-
-void DumpObjectPool(const std::string&) {}

@@ -49,11 +49,6 @@ public:
     // Live XObjects of every class.
     static int32_t GetInstanceCount();
 
-protected:
-    // Part of the class's published interface; nothing calls the next two.
-    bool IsDeferred() const { return this->deferred != 0; }
-    void SetTypeInfo(const XTypeInfo& info) { this->type_info = info; }
-
 private:
     void CountAndCreateDevice();
 
@@ -61,7 +56,3 @@ private:
     uint8_t deferred = 0; // argument of the last MarkChanged
     XTypeInfo type_info;
 };
-
-// Part of the object framework's published interface; does nothing and
-// nothing calls it.
-void DumpObjectPool(const std::string& path);

@@ -67,7 +67,7 @@ bool XOptions::Open(std::string path, bool keep_damaged)
     // Rows the store could not read would be lost by the next save.
     this->partly_read = this->database->GetXMLDatabase()->IsPartlyRead();
     this->blocked = this->partly_read;
-    bool damaged = this->database->GetXMLDatabase()->IsDamaged();
+    bool found_damaged = this->database->GetXMLDatabase()->IsDamaged();
     if (opened) {
         this->table = this->database->GetTable(kTableName);
         if (this->table == nullptr) {
@@ -81,14 +81,14 @@ bool XOptions::Open(std::string path, bool keep_damaged)
                                   xml->GetStructure().Peek(kValueField) != nullptr))
             return true;
         this->table = nullptr;
-        damaged = true;
+        found_damaged = true;
     }
     // A file that cannot be read is left as it is, and no save replaces it.
     if (this->database->GetXMLDatabase()->IsUnreadable()) {
         this->unreadable = true;
         this->blocked = true;
     }
-    if (damaged) {
+    if (found_damaged) {
         this->damaged = true;
         if (keep_damaged)
             this->damaged_copy = host::KeepAside(path);

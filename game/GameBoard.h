@@ -171,8 +171,6 @@ int32_t GetLevelTime();
 void SetLevelGravitation(int32_t code);
 void SetLevelCheckSum(int32_t value);
 void SetLevelName(const std::string& name);
-// Part of the published interface of the level state; nothing calls it.
-int32_t GetSelectKey();
 void SetSelectHeld(bool held);
 // The play screen the Pause key pauses, with the call that pauses it;
 // the screen sets both when it is built and clears them (null) when it

@@ -105,12 +105,6 @@ int32_t GameCell::GetParam() const
     return rule != nullptr ? rule->param : 0;
 }
 
-MoveState GameCell::GetState() const
-{
-    const RuleCell* rule = Rule();
-    return rule != nullptr ? rule->state : MoveState::Idle;
-}
-
 bool GameCell::IsReady() const
 {
     const RuleCell* rule = Rule();
@@ -172,24 +166,6 @@ CellPosition GameCell::GetGridPosition() const
     if (rule == nullptr)
         return CellPosition();
     return CellPosition(static_cast<uint32_t>(rule->x), static_cast<uint32_t>(rule->y));
-}
-
-void GameCell::SetGridPosition(const CellPosition& position)
-{
-    SetGridXY(position.GetX(), position.GetY());
-}
-
-void GameCell::DecreaseFramesLeft(double step)
-{
-    if (Rule() == nullptr)
-        return;
-    int32_t& frames = this->board->GetRules().Cell(this->index).frames_left;
-    if (frames <= 0) {
-        frames = 0;
-        return;
-    }
-    double remaining = static_cast<double>(frames) - step;
-    frames = remaining > 0 ? static_cast<int32_t>(remaining) : 0;
 }
 
 bool GameCell::MoveStep(int32_t direction)
@@ -426,19 +402,24 @@ void GameCell::PlaceAt(int x_left, int x_top, int x_z_order, bool sliding)
     const bool moved = GetLeft() != x_left || GetTop() != x_top;
     const bool settle = !sliding && this->layout_stale;
     this->layout_stale = sliding && (this->layout_stale || moved);
-    // A move of one coordinate updates the layout; when both change, or
-    // when a settling cell moves not at all, the second one does it alone.
+    MoveTo(x_left, x_top, sliding ? Layout::kKeep : settle ? Layout::kRenew : Layout::kFollow);
+    if (GetZOrder() != x_z_order)
+        SetZOrder(x_z_order);
+}
+
+void GameCell::MoveTo(int x_left, int x_top, Layout layout)
+{
+    // Only the coordinates that differ are set, and only the last of them
+    // updates the layout.
     const bool left_moves = GetLeft() != x_left;
-    const bool top_moves = settle || GetTop() != x_top;
-    SetUpdatePositions(!sliding && !top_moves);
+    const bool top_moves = GetTop() != x_top || layout == Layout::kRenew;
+    SetUpdatePositions(layout != Layout::kKeep && !top_moves);
     if (left_moves)
         SetLeft(x_left);
-    SetUpdatePositions(!sliding);
+    SetUpdatePositions(layout != Layout::kKeep);
     if (top_moves)
         SetTop(x_top);
     SetUpdatePositions(true);
-    if (GetZOrder() != x_z_order)
-        SetZOrder(x_z_order);
 }
 
 void GameCell::SetLeft(int x_left)
@@ -510,15 +491,16 @@ void GameCell::SlideOn(const Placement& read)
     const int covered = this->placed->frames_left - read.frames_left;
     this->placing = true;
     this->layout_stale = true;
-    SetUpdatePositions(false);
+    int x_left = GetLeft();
+    int x_top = GetTop();
     switch (read.fixed.direction) {
-    case DirLeft: XGraphButton::SetLeft(GetLeft() - covered); break;
-    case DirRight: XGraphButton::SetLeft(GetLeft() + covered); break;
-    case DirUp: XGraphButton::SetTop(GetTop() - covered); break;
-    case DirDown: XGraphButton::SetTop(GetTop() + covered); break;
+    case DirLeft: x_left -= covered; break;
+    case DirRight: x_left += covered; break;
+    case DirUp: x_top -= covered; break;
+    case DirDown: x_top += covered; break;
     default: break;
     }
-    SetUpdatePositions(true);
+    MoveTo(x_left, x_top, Layout::kKeep);
     this->placed->frames_left = read.frames_left;
     this->placed->fixed.left = GetLeft();
     this->placed->fixed.top = GetTop();

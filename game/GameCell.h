@@ -58,8 +58,6 @@ public:
     int32_t GetKind() const;
     int32_t GetParam() const;
     void SetState(MoveState x_state);
-    // Part of the class's published interface; nothing calls it.
-    MoveState GetState() const;
     bool IsReady() const;
     bool IsMovable() const;
     int32_t GetFramesLeft() const;
@@ -67,11 +65,7 @@ public:
     // rules' grid: cells never share a square).
     void SetGridXY(uint32_t x, uint32_t y);
     CellPosition GetGridPosition() const;
-    // Part of the class's published interface; nothing calls it.
-    void SetGridPosition(const CellPosition& position);
     // frames_left - step, truncated, never below 0.
-    // Part of the class's published interface; nothing calls it.
-    void DecreaseFramesLeft(double step);
 
     // The one-square move of the rules (gravity, roll-off, keys, drags);
     // true when it started. CanMove only asks.
@@ -127,6 +121,11 @@ private:
     void ShowPicture(int32_t kind, int32_t param);
     void ShowAnimation(const std::string& x_name, int32_t kind);
     void PlaceAt(int x_left, int x_top, int x_z_order, bool sliding);
+    // What a move does to the layout (the absolute positions the pointer
+    // is tested against): kept as it was (the surface alone moves), made
+    // to follow the move, or renewed even when the cell does not move.
+    enum class Layout { kKeep, kFollow, kRenew };
+    void MoveTo(int x_left, int x_top, Layout layout);
     void NoteDisturbed();
     void ButtonPoint(int kind, int& x, int& y) const;
 

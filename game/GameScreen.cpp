@@ -320,7 +320,6 @@ void GameScreen::LoadLevel()
             XSoundRegistry::Play(XSoundRegistry::kEffect, sounds + sound, 0, false, false);
         }
     }
-    XDirectInputKeyboard::ClearKeys();
     SetSelectHeld(false);
     StopSecondTick();
     if (this->time_label != nullptr) {
@@ -344,9 +343,9 @@ void GameScreen::LoadLevel()
     SetCurrentBoard(nullptr);
     SetBoardMode(kBoardModePlay);
 
-    XTimerManager::KillAll();
-    this->loading_timer_id = -1;
+    // Also kills every timer and clears the keys.
     XControl::ResetForScreenChange();
+    this->loading_timer_id = -1;
     SetLevelName(LevelFileBaseName(TheLevel().current_level));
     SetRoundRunning(false);
     if (this->board != nullptr) {

@@ -74,9 +74,6 @@ public:
     ConfirmationDialog* GetPauseBox() const { return this->pause_box; }
     XCountdown* GetCountdown() const { return this->countdown; }
     XLabel* GetTimeLabel() const { return this->time_label; }
-    // Part of the class's published interface; nothing calls the next two.
-    XLabel* GetScoreLabel() const { return this->score_label; }
-    XLabel* GetTriesLabel() const { return this->tries_label; }
     XLabel* GetLevelLabel() const { return this->level_label; }
     XLabel* GetLoadingLabel() const { return this->loading_label; }
     XLabel* GetEndLabel() const { return this->end_label; }

@@ -81,10 +81,10 @@ const RuleCell* RuleBoard::CellAt(int32_t x, int32_t y) const
     return index < 0 ? nullptr : &Cell(index);
 }
 
-const RuleCell* RuleBoard::PeekAt(int32_t x, int32_t y)
+const RuleCell* RuleBoard::ReadCountedAt(int32_t x, int32_t y)
 {
     int32_t index = CellIndexAt(x, y);
-    return index < 0 ? nullptr : &Peek(index);
+    return index < 0 ? nullptr : &ReadCounted(index);
 }
 
 RuleBoard::KindEntries* RuleBoard::MapOf(KindMap map)
@@ -155,7 +155,7 @@ void RuleBoard::FillDiamondIndicator()
     Touch();
     for (int32_t x = 0; x < this->size_x; ++x)
         for (int32_t y = 0; y < this->size_y; ++y) {
-            const RuleCell* cell = PeekAt(x, y);
+            const RuleCell* cell = ReadCountedAt(x, y);
             if (cell != nullptr && cell->kind == Diamond)
                 this->delivered.emplace(cell->param, false);
         }
@@ -281,19 +281,19 @@ void RuleBoard::GravitySweep(int32_t sweep_width, int32_t sweep_height)
 
 bool RuleBoard::GravityStep(int32_t cell)
 {
-    if (cell < 0 || !Peek(cell).falls)
+    if (cell < 0 || !ReadCounted(cell).falls)
         return false;
-    if (Peek(cell).frames_left == 0)
+    if (ReadCounted(cell).frames_left == 0)
         SetMoveState(cell, MoveState::Falling);
     // MoveStep refuses a cell that is not ready at once.
-    if (!Peek(cell).ready)
+    if (!ReadCounted(cell).ready)
         return false;
     return MoveStep(cell, DirDown);
 }
 
 bool RuleBoard::MoveStep(int32_t cell, int32_t direction)
 {
-    const RuleCell& s = Peek(cell);
+    const RuleCell& s = ReadCounted(cell);
     // A cell that is not ready neither puts out, pushes nor moves.
     if (!s.ready)
         return false;
@@ -302,9 +302,9 @@ bool RuleBoard::MoveStep(int32_t cell, int32_t direction)
     int32_t neighbour = CellIndexAt(nx, ny);
     if (s.kind == Bubble && s.ready) {
         // Only a resting fire is put out; one still sliding blocks the bubble.
-        if (neighbour >= 0 && Peek(neighbour).kind == Fire && Peek(neighbour).ready)
+        if (neighbour >= 0 && ReadCounted(neighbour).kind == Fire && ReadCounted(neighbour).ready)
             PutOutFire(cell, neighbour);
-    } else if (s.ready && s.kind != Fly && neighbour >= 0 && Peek(neighbour).kind == Bubble) {
+    } else if (s.ready && s.kind != Fly && neighbour >= 0 && ReadCounted(neighbour).kind == Bubble) {
         // A pushed bubble moves first; a bubble never pushes a bubble.
         SetMoveState(cell, MoveState::Moved);
         SetMoveState(neighbour, MoveState::Moved);
@@ -324,12 +324,12 @@ bool RuleBoard::MoveStep(int32_t cell, int32_t direction)
 
 bool RuleBoard::CanMove(int32_t cell, int32_t direction)
 {
-    const RuleCell& s = Peek(cell);
+    const RuleCell& s = ReadCounted(cell);
     int32_t tx = s.x, ty = s.y;
     if (direction >= DirLeft && direction <= DirDown)
         StepInDirection(direction, tx, ty);
-    const RuleCell* target = PeekAt(tx, ty);
-    const RuleCell* own = PeekAt(s.x, s.y);
+    const RuleCell* target = ReadCountedAt(tx, ty);
+    const RuleCell* own = ReadCountedAt(s.x, s.y);
     bool refused = target == nullptr || (!target->enterable && target->entering_direction != direction) ||
                    own == nullptr || !own->movable || !own->ready ||
                    // A cell whose timer drives a teleport stays on its square.
@@ -401,7 +401,7 @@ void RuleBoard::FinishMove(int32_t cell)
 
 void RuleBoard::OnTimer(int32_t cell)
 {
-    if (Peek(cell).marked)
+    if (ReadCounted(cell).marked)
         AnimationTick(cell);
     else
         SlideTick(cell);
@@ -514,7 +514,7 @@ void RuleBoard::CompleteTeleport(int32_t source)
 void RuleBoard::StartSphereCollapse()
 {
     EachOf(this->sphere_map, [this](int32_t sphere) {
-        if (!Peek(sphere).marked || !Peek(sphere).ready)
+        if (!ReadCounted(sphere).marked || !ReadCounted(sphere).ready)
             return;
         RuleCell& c = Cell(sphere);
         c.frames_left = kCollapseFrames;
@@ -526,7 +526,7 @@ void RuleBoard::StartSphereCollapse()
 
 void RuleBoard::PlayDiamondComplete(int32_t diamond, int32_t colour)
 {
-    if (Peek(diamond).animation.empty())
+    if (ReadCounted(diamond).animation.empty())
         Animate(diamond, "Complete\\" + std::to_string(colour));
 }
 
@@ -536,7 +536,7 @@ void RuleBoard::SphereMatchPass()
     bool any = false;
     // A sphere that is not ready matches nothing (MatchNeighbours refuses it).
     EachOf(this->sphere_map,
-           [this, &any](int32_t sphere) { any = (Peek(sphere).ready && MatchNeighbours(sphere)) || any; });
+           [this, &any](int32_t sphere) { any = (ReadCounted(sphere).ready && MatchNeighbours(sphere)) || any; });
     if (any)
         StartSphereCollapse();
 }
@@ -545,7 +545,7 @@ void RuleBoard::RemoveCollapsedSpheres()
 {
     for (size_t i = 0; i < this->sphere_map.size();) {
         const int32_t sphere = this->sphere_map[i].second;
-        if (Peek(sphere).collapsed) {
+        if (ReadCounted(sphere).collapsed) {
             SetKind(sphere, Fly);
             this->sphere_map.erase(this->sphere_map.begin() + static_cast<std::ptrdiff_t>(i));
         } else {
@@ -556,7 +556,7 @@ void RuleBoard::RemoveCollapsedSpheres()
 
 bool RuleBoard::MatchNeighbours(int32_t sphere)
 {
-    const RuleCell& s = Peek(sphere);
+    const RuleCell& s = ReadCounted(sphere);
     if (!s.ready)
         return false;
     int32_t x = s.x, y = s.y;
@@ -582,19 +582,19 @@ void RuleBoard::StoneFirePass()
 
 void RuleBoard::StoneFireStep(int32_t cell)
 {
-    const RuleCell& s = Peek(cell);
+    const RuleCell& s = ReadCounted(cell);
     // A piece that is not ready neither burns nor rolls (MoveStep refuses it).
     if (!s.ready)
         return;
-    const RuleCell* below = PeekAt(s.x, s.y + 1);
+    const RuleCell* below = ReadCountedAt(s.x, s.y + 1);
     if (below != nullptr && below->kind == Fire && s.kind == Stone) {
         Sound("Stone\\track.ogg");
         StartVanish(cell, kCollapseFrames, "Collapse\\" + std::to_string(s.param));
     }
-    const RuleCell* below_left = PeekAt(s.x - 1, s.y + 1);
+    const RuleCell* below_left = ReadCountedAt(s.x - 1, s.y + 1);
     if (below_left != nullptr && below_left->kind == Fly)
         MoveStep(cell, DirLeft);
-    const RuleCell* below_right = PeekAt(s.x + 1, s.y + 1);
+    const RuleCell* below_right = ReadCountedAt(s.x + 1, s.y + 1);
     if (below_right != nullptr && below_right->kind == Fly)
         MoveStep(cell, DirRight);
 }
@@ -606,16 +606,16 @@ void RuleBoard::TeleportPass()
 
 void RuleBoard::TryTeleport(int32_t source)
 {
-    const RuleCell& source_cell = Peek(source);
+    const RuleCell& source_cell = ReadCounted(source);
     const int32_t destination = source_cell.linked_destination;
     if (source_cell.kind != TeleportSource || destination < 0)
         return;
-    const RuleCell& d = Peek(destination);
-    const RuleCell* above_destination = PeekAt(d.x, d.y - 1);
+    const RuleCell& d = ReadCounted(destination);
+    const RuleCell* above_destination = ReadCountedAt(d.x, d.y - 1);
     int32_t above = CellIndexAt(source_cell.x, source_cell.y - 1);
     if (above_destination == nullptr || !above_destination->enterable || above < 0)
         return;
-    const RuleCell& a = Peek(above);
+    const RuleCell& a = ReadCounted(above);
     if (a.kind == Fly || a.kind == Block || !a.ready)
         return;
     Cell(source).frames_left = kTeleportFrames;
@@ -634,7 +634,7 @@ void RuleBoard::CollectorPass()
 
 bool RuleBoard::CollectorStep(int32_t collector)
 {
-    const RuleCell& c = Peek(collector);
+    const RuleCell& c = ReadCounted(collector);
     if (!c.ready)
         return false;
     return TakeDiamond(collector, CellIndexAt(c.x, c.y - 1));
@@ -644,8 +644,8 @@ bool RuleBoard::TakeDiamond(int32_t collector, int32_t diamond)
 {
     if (collector < 0 || diamond < 0 || collector == diamond)
         return false;
-    const RuleCell& d = Peek(diamond);
-    if (!d.ready || d.kind != Diamond || d.param != Peek(collector).param)
+    const RuleCell& d = ReadCounted(diamond);
+    if (!d.ready || d.kind != Diamond || d.param != ReadCounted(collector).param)
         return false;
     // A diamond taken before is frozen already.
     if (d.movable)
@@ -669,7 +669,7 @@ bool RuleBoard::PlayerMove(int32_t x, int32_t y, int32_t direction)
     int32_t index = CellIndexAt(x, y);
     if (index < 0 || direction < DirLeft || direction > DirDown)
         return false;
-    const RuleCell& cell = Peek(index);
+    const RuleCell& cell = ReadCounted(index);
     if (!IsPlayerMovable(cell.kind) || !cell.ready || !cell.movable)
         return false;
     SetMoveState(index, MoveState::Moved);

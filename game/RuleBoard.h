@@ -156,8 +156,8 @@ public:
         // Most pairs do not match: that test stays inline.
         if (a < 0 || b < 0 || a == b)
             return false;
-        const RuleCell& second = Peek(b);
-        if (!second.ready || second.kind != Sphere || second.param != Peek(a).param)
+        const RuleCell& second = ReadCounted(b);
+        if (!second.ready || second.kind != Sphere || second.param != ReadCounted(a).param)
             return false;
         return ScoreSpherePair(a, b);
     }
@@ -253,12 +253,12 @@ private:
         }
     }
     // A cell the step reads: counted as a change like Cell, but not listed.
-    const RuleCell& Peek(int32_t index)
+    const RuleCell& ReadCounted(int32_t index)
     {
         Touch();
         return this->cells[static_cast<size_t>(index)];
     }
-    const RuleCell* PeekAt(int32_t x, int32_t y);
+    const RuleCell* ReadCountedAt(int32_t x, int32_t y);
     // Sets the move state only, which lists no cell.
     void SetMoveState(int32_t index, MoveState state)
     {

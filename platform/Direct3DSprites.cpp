@@ -204,19 +204,23 @@ std::vector<XDirect3DSpriteLayer*>& Layers()
     return layers;
 }
 
-void Sort()
+int32_t DepthOf(const XDirect3DSpriteLayer* layer)
 {
-    std::stable_sort(
-        Layers().begin(), Layers().end(),
-        [](const XDirect3DSpriteLayer* a, const XDirect3DSpriteLayer* b) { return a->Depth() < b->Depth(); });
+    return layer->Depth();
+}
+
+bool Shallower(const XDirect3DSpriteLayer* a, const XDirect3DSpriteLayer* b)
+{
+    return a->Depth() < b->Depth();
 }
 
 } // namespace
 
 XDirect3DSpriteLayer::XDirect3DSpriteLayer()
 {
-    Layers().push_back(this);
-    Sort();
+    auto& layers = Layers();
+    layers.push_back(this);
+    MoveToDepthPlace(layers, layers.size() - 1, DepthOf);
 }
 
 XDirect3DSpriteLayer::~XDirect3DSpriteLayer()
@@ -231,8 +235,13 @@ void XDirect3DSpriteLayer::Placed(const PictureRecord& record)
         this->quad.Lend(this->quad.GetName(), record.surface);
     this->quad.Vertices().Move(record.left, record.top, record.width, record.height, record.depth);
     if (this->depth != record.depth) {
+        // The list is in depth order: look for the layer among those of its
+        // old depth.
+        auto& layers = Layers();
+        const auto [first, last] = std::equal_range(layers.begin(), layers.end(), this, Shallower);
+        const auto at = std::find(first, last, this);
         this->depth = record.depth;
-        Sort();
+        MoveToDepthPlace(layers, static_cast<std::size_t>(at - layers.begin()), DepthOf);
     }
 }
 

@@ -10,6 +10,8 @@
 #include "host/Texture.h"
 #include "platform/PictureStore.h"
 
+#include <algorithm>
+#include <cstddef>
 #include <cstdint>
 #include <map>
 #include <memory>
@@ -124,8 +126,6 @@ class XDirect3DVertexQuad {
 public:
     void Create(int32_t x, int32_t y, int32_t width, int32_t height, int32_t depth, bool textured);
     void Move(int32_t x, int32_t y, int32_t width, int32_t height, int32_t depth);
-    // Part of the class's published interface; nothing calls it.
-    bool IsTextured() const { return this->textured; }
     int32_t Left() const { return this->left; }
     int32_t Top() const { return this->top; }
     int32_t Right() const { return this->right; }
@@ -175,6 +175,25 @@ private:
 
 // A picture of kind 3 beside its fields in the picture store: the quad,
 // kept in one process-wide list ordered by depth.
+// Moves list[from], whose depth changed, to where std::stable_sort by depth
+// would put it; the other items must be in that order already. Among equal
+// depths it keeps its place before or after each of them.
+template <typename T, typename DepthOf>
+void MoveToDepthPlace(std::vector<T>& list, std::size_t from, DepthOf depth_of)
+{
+    const auto at = list.begin() + static_cast<std::ptrdiff_t>(from);
+    const auto depth = depth_of(*at);
+    const auto before =
+        std::upper_bound(list.begin(), at, depth, [&](const auto& d, const T& item) { return d < depth_of(item); });
+    if (before != at) {
+        std::rotate(before, at, at + 1);
+        return;
+    }
+    const auto after =
+        std::lower_bound(at + 1, list.end(), depth, [&](const T& item, const auto& d) { return depth_of(item) < d; });
+    std::rotate(at, at + 1, after);
+}
+
 class XDirect3DSpriteLayer : public PictureAttachment {
 public:
     XDirect3DSpriteLayer();

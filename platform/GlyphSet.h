@@ -38,8 +38,6 @@ public:
     // The set of a font name, or null (for tests and the edit control).
     static GlyphSet* Find(const std::string& font_name);
     int32_t GetWidth(unsigned char c) const { return this->widths[c]; }
-    // Part of the class's published interface; nothing calls it.
-    int32_t GetDescent(unsigned char c) const { return this->descent[c]; }
     const XCanvas* GetStrip() const { return this->strip.get(); }
 
     // The strip's glyph index of a character: code - 32 for 32..126, else -1.

@@ -12,12 +12,8 @@ public:
     // Creates the device for the window; `acquire` also acquires it.
     virtual bool Init(host::WindowHandle window, bool acquire) = 0;
     virtual void SetAcquired(bool acquired) = 0;
-    // Part of the device interface each device answers; nothing calls it.
-    virtual bool IsAcquired() = 0;
     // A flag that Init clears and nothing reads.
     virtual void SetFlag(bool flag) = 0;
-    // Part of the device interface each device answers; nothing calls it.
-    virtual bool GetFlag() = 0;
     // No effect in any device; GetOption answers 0.
     virtual void SetOption(int32_t option) = 0;
     virtual int32_t GetOption() = 0;
@@ -30,14 +26,6 @@ public:
 class IInputDevice : public IDevice {
 public:
     virtual bool SetExclusive(bool exclusive) = 0;
-    // Part of the device interface each device answers; nothing calls it.
-    virtual bool IsExclusive() = 0;
     virtual bool SetForeground(bool foreground) = 0;
-    // Part of the device interface each device answers; nothing calls it.
-    virtual bool IsForeground() = 0;
     virtual bool SetBuffered(bool buffered) = 0;
-    // Part of the device interface each device answers; nothing calls the next three.
-    virtual bool IsBuffered() = 0;
-    virtual int32_t SetBufferSize(int32_t size) = 0;
-    virtual int32_t GetBufferSize() = 0;
 };

@@ -11,10 +11,6 @@
 
 class IKeyboardDevice : public IInputDevice {
 public:
-    // Part of the device interface each device answers; nothing calls the next two.
-    virtual bool SetWindowsKeyEnabled(bool enabled) = 0;
-    virtual bool IsWindowsKeyEnabled() = 0;
-
     struct CodeRow {
         uint16_t character;
         uint16_t key_code;

@@ -122,8 +122,6 @@ public:
 
     // For tests and the drawing layer: the device picture and its share.
     int32_t GetPictureId() const { return this->picture_id; }
-    // Part of the class's published interface; nothing calls it.
-    std::string GetSourcePath() const { return this->source_path; }
     static int32_t GetSharedUseCount(const std::string& path);
     static int32_t GetInstanceCount();
 

@@ -43,8 +43,6 @@ public:
     void UpdateFont(XFont* x_font);
     XFont* GetFont() const { return this->font; }
     void SetStyle(int32_t x_style);
-    // Part of the class's published interface; nothing calls it.
-    int32_t GetStyle() const { return this->style; }
     // Stored when 0 or more; the canvas moves at the next plain rebuild.
     void SetLeft(int32_t x_left);
     int32_t GetHeight() const { return this->height; }

@@ -68,8 +68,6 @@ public:
 
     static PictureStore& Pictures();
     const Direct3DSettings* GetSettings() const { return this->settings.get(); }
-    // Part of the class's published interface; nothing calls it.
-    const Direct3DRenderStates& GetRenderStates() const { return this->states; }
 
 protected:
     host::Renderer::Preference RendererPreference() const override;

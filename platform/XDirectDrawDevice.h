@@ -37,8 +37,6 @@ public:
     // be tried. Tries before the display is opened (see TryAccelerated).
     static long CheckHardwareAcceleration(std::string* message);
     // Screen pixel-format code: 5 (32-bit RGB) once a mode is set, else -1.
-    // Part of the class's published interface; nothing calls it.
-    int32_t GetPixelFormatCode() const { return this->pixel_format; }
 
 private:
     int32_t pixel_format = -1;

@@ -74,17 +74,9 @@ void XDirectInputKeyboard::SetAcquired(bool acquired)
     State().acquired = acquired;
 }
 
-bool XDirectInputKeyboard::IsAcquired()
-{
-    return State().acquired;
-}
 void XDirectInputKeyboard::SetFlag(bool flag)
 {
     State().flag = flag;
-}
-bool XDirectInputKeyboard::GetFlag()
-{
-    return State().flag;
 }
 
 bool XDirectInputKeyboard::Release()
@@ -104,41 +96,13 @@ bool XDirectInputKeyboard::SetExclusive(bool v)
 {
     return State().exclusive = v;
 }
-bool XDirectInputKeyboard::IsExclusive()
-{
-    return State().exclusive;
-}
 bool XDirectInputKeyboard::SetForeground(bool v)
 {
     return State().foreground = v;
 }
-bool XDirectInputKeyboard::IsForeground()
-{
-    return State().foreground;
-}
 bool XDirectInputKeyboard::SetBuffered(bool v)
 {
     return State().buffered = v;
-}
-bool XDirectInputKeyboard::IsBuffered()
-{
-    return State().buffered;
-}
-int32_t XDirectInputKeyboard::SetBufferSize(int32_t v)
-{
-    return State().buffer_size = v;
-}
-int32_t XDirectInputKeyboard::GetBufferSize()
-{
-    return State().buffer_size;
-}
-bool XDirectInputKeyboard::SetWindowsKeyEnabled(bool v)
-{
-    return State().windows_key = v;
-}
-bool XDirectInputKeyboard::IsWindowsKeyEnabled()
-{
-    return State().windows_key;
 }
 
 long XDirectInputKeyboard::Poll()

@@ -21,24 +21,15 @@ public:
     // False unless this is the only keyboard object.
     bool Init(host::WindowHandle window, bool acquire) override;
     void SetAcquired(bool acquired) override;
-    bool IsAcquired() override;
     void SetFlag(bool flag) override;
-    bool GetFlag() override;
     void SetOption(int32_t) override {}
     int32_t GetOption() override { return 0; }
     // False while another keyboard object exists.
     bool Release() override;
 
     bool SetExclusive(bool exclusive) override;
-    bool IsExclusive() override;
     bool SetForeground(bool foreground) override;
-    bool IsForeground() override;
     bool SetBuffered(bool buffered) override;
-    bool IsBuffered() override;
-    int32_t SetBufferSize(int32_t size) override;
-    int32_t GetBufferSize() override;
-    bool SetWindowsKeyEnabled(bool enabled) override;
-    bool IsWindowsKeyEnabled() override;
 
     // Reads the keys: 0 on success (also without a device), negative when
     // the keys could not be read; the table then keeps its values.

@@ -69,17 +69,9 @@ void XDirectInputMouse::SetAcquired(bool acquired)
 {
     State().acquired = acquired;
 }
-bool XDirectInputMouse::IsAcquired()
-{
-    return State().acquired;
-}
 void XDirectInputMouse::SetFlag(bool flag)
 {
     State().flag = flag;
-}
-bool XDirectInputMouse::GetFlag()
-{
-    return State().flag;
 }
 
 bool XDirectInputMouse::Release()
@@ -97,33 +89,13 @@ bool XDirectInputMouse::SetExclusive(bool v)
 {
     return State().exclusive = v;
 }
-bool XDirectInputMouse::IsExclusive()
-{
-    return State().exclusive;
-}
 bool XDirectInputMouse::SetForeground(bool v)
 {
     return State().foreground = v;
 }
-bool XDirectInputMouse::IsForeground()
-{
-    return State().foreground;
-}
 bool XDirectInputMouse::SetBuffered(bool v)
 {
     return State().buffered = v;
-}
-bool XDirectInputMouse::IsBuffered()
-{
-    return State().buffered;
-}
-int32_t XDirectInputMouse::SetBufferSize(int32_t v)
-{
-    return State().buffer_size = v;
-}
-int32_t XDirectInputMouse::GetBufferSize()
-{
-    return State().buffer_size;
 }
 
 int32_t XDirectInputMouse::GetDeltaX()

@@ -18,22 +18,15 @@ public:
 
     bool Init(host::WindowHandle window, bool acquire) override;
     void SetAcquired(bool acquired) override;
-    bool IsAcquired() override;
     void SetFlag(bool flag) override;
-    bool GetFlag() override;
     void SetOption(int32_t) override {}
     int32_t GetOption() override { return 0; }
     // Also clears the motion and the buttons; false while another mouse exists.
     bool Release() override;
 
     bool SetExclusive(bool exclusive) override;
-    bool IsExclusive() override;
     bool SetForeground(bool foreground) override;
-    bool IsForeground() override;
     bool SetBuffered(bool buffered) override;
-    bool IsBuffered() override;
-    int32_t SetBufferSize(int32_t size) override;
-    int32_t GetBufferSize() override;
 
     int32_t GetDeltaX() override;
     int32_t GetDeltaY() override;

@@ -40,9 +40,6 @@ public:
     // resource manager prepares that painting, draws and presents.
     virtual bool Render(bool force);
     virtual bool Present();
-    // Part of the class's published interface; nothing calls the next two.
-    virtual std::string GetInfo() { return ""; }
-    virtual void SetInfo(std::string) {}
     virtual bool UpdateScreenRect();
 
     static XDesktop* GetDesktop() { return desktop; }

@@ -28,9 +28,6 @@ public:
 
     bool IsOpen() const { return this->open; }
     int32_t GetVolume() const { return this->volume; }
-    // Part of the class's published interface; nothing calls the next two.
-    const std::string& GetFileName() const { return this->file_name; }
-    host::AudioChannel GetChannel() const { return this->channel; }
     static int32_t GetInstanceCount();
 
 private:

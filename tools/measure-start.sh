@@ -47,13 +47,16 @@ cleanup() {
 }
 trap cleanup EXIT
 
-# A server of its own; prints its DISPLAY.
+# A server of its own: new_display NAME VARIABLE sets VARIABLE to its
+# DISPLAY. Not to be run inside $(...): the server's id must reach servers.
 new_display() {
+  local before="${DISPLAY-}"
   mkdir -p "$work/$1"
   start_display "$work/$1" >&2 || exit 1
   servers+=("${display_pids[@]}")
   display_pids=()
-  echo "$DISPLAY"
+  printf -v "$2" "%s" "$DISPLAY"
+  export DISPLAY="$before"
 }
 
 # Where the pixels start in the server's pictures (after xwd's header and
@@ -130,8 +133,8 @@ game_rows="$(((768 - 600) / 2 + 122)) 24"
 
 one_round() {
   local game_display peer_display="" kind
-  game_display="$(new_display game-$1)"
-  [ -n "$peer" ] && peer_display="$(new_display peer-$1)"
+  new_display "game-$1" game_display
+  [ -n "$peer" ] && new_display "peer-$1" peer_display
   rm -rf "$work/tree" && cp -r "$build/tree" "$work/tree"
   rm -rf "$work/tree/Cache" && mkdir "$work/tree/Cache"
   rm -rf "$work/home" && mkdir "$work/home"

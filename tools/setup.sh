@@ -1,5 +1,8 @@
 #!/usr/bin/env bash
 # Installs what Quellmark needs to build, test and run (Debian/Ubuntu).
+# Not installed: valgrind, which only the instruction counts of the
+# benchmarks need (bench_falls --instructions, tests/bench/
+# store_instructions.sh): apt-get install valgrind.
 set -euo pipefail
 packages=(
   build-essential cmake ninja-build pkg-config git
@@ -7,9 +10,9 @@ packages=(
   libsdl2-dev libsdl2-image-dev libsdl2-mixer-dev libx11-dev libasound2-dev
   libxml2-dev libxslt1-dev libjpeg-dev libpng-dev zlib1g-dev
   libfreetype-dev fonts-dejavu-core libvorbis-dev libogg-dev
-  libgtest-dev libgmock-dev googletest libbenchmark-dev
+  libgtest-dev googletest libbenchmark-dev
   nlohmann-json3-dev
-  xvfb xauth xdotool x11-apps x11-utils openbox python3 imagemagick gdb
+  xvfb xdotool x11-apps x11-utils openbox procps python3 imagemagick gdb
 )
 missing=()
 for p in "${packages[@]}"; do

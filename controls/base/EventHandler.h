@@ -24,9 +24,6 @@ public:
     ~EventHandler() override;
 
     XObject* GetRecord() const { return this->record; }
-    // Part of the class's published interface; nothing calls the next two.
-    Function GetFunction() const { return this->function; }
-    void* GetContext() const { return this->context; }
     bool IsDataOnly() const { return this->data_only != 0; }
     bool Repeats() const { return this->repeat != 0; }
 

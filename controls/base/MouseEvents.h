@@ -28,10 +28,6 @@ public:
         : XMouseEvent(x_control, x_x, x_y), dx(x_dx), dy(x_dy)
     {}
 
-    // Part of the class's published interface; nothing calls the next two.
-    int GetDX() const { return this->dx; }
-    int GetDY() const { return this->dy; }
-
 private:
     int dx;
     int dy;

@@ -337,12 +337,7 @@ public:
     int GetFrameGapLeft() const { return this->frame_gap_left; }
     virtual void SetFrameGapRight(int value) { this->frame_gap_right = value; }
     int GetFrameGapRight() const { return this->frame_gap_right; }
-    // Part of the class's published interface; nothing calls the next two.
-    void SetFrameTop(int value) { this->frame_top = value; }
-    int GetFrameTop() const { return this->frame_top; }
     XTrackingHandle* GetTrackingHandle() const { return this->tracking_handle; }
-    // Part of the class's published interface; nothing calls it.
-    XKeyListenerHandle* GetKeyListenerHandle() const { return this->key_listener_handle; }
     void SetCaption(std::string x_text) { this->caption = std::move(x_text); }
     std::string GetCaption() const { return this->caption; }
     void SetHint(std::string x_text) { this->hint = std::move(x_text); }
@@ -357,8 +352,6 @@ public:
     void SetOwnerName(std::string x_text) { this->owner_name = std::move(x_text); }
     std::string GetOwnerName() const { return this->owner_name; }
     bool IsKeyListener() const { return this->key_listener != 0; }
-    // Part of the class's published interface; nothing calls it.
-    void SetKeyListener(bool value) { this->key_listener = value ? 1 : 0; }
     int GetAlign() const { return this->align; }
     bool GetAnchorLeft() const { return this->anchor_left != 0; }
     bool GetAnchorTop() const { return this->anchor_top != 0; }
@@ -367,8 +360,6 @@ public:
     int GetTabOrder() const { return this->tab_order; }
     void SetTabOrder(int value) { this->tab_order = value; }
     bool IsTabStop() const { return this->tab_stop != 0; }
-    // Part of the class's published interface; nothing calls it.
-    int GetTreeDepth() const { return this->tree_depth; }
     XControlNode* GetTreeNode() const { return this->tree_node; }
     bool IsDirty() const { return this->dirty != 0; }
     std::string GetTextureUpLeft() const { return this->border_textures[0]; }
@@ -392,12 +383,8 @@ public:
     // canvas, nor lays the shared picture over it.
     bool IsBackgroundSettled() const;
     void SetScreenLayer(bool value) { this->screen_layer = value ? 1 : 0; }
-    // Part of the class's published interface; nothing calls it.
-    bool IsScreenLayer() const { return this->screen_layer != 0; }
     void SetUseSharedPicture(bool value) { this->use_shared_picture = value ? 1 : 0; }
     bool GetUseSharedPicture() const { return this->use_shared_picture != 0; }
-    // Part of the class's published interface; nothing calls it.
-    void SetOwnsCanvas(bool value) { this->owns_canvas = value ? 1 : 0; }
 
     // Properties. Walks keep their own position; NextProperty keeps one
     // position per control for callers that step through the list.
@@ -478,8 +465,6 @@ public:
     static void DispatchDrag(int dx, int dy);
     static XControl* GetResizedControl() { return resized_control; }
     static int GetWidthDelta() { return width_delta; }
-    // Part of the class's published interface; nothing calls it.
-    static int GetHeightDelta() { return height_delta; }
 
     // Painting. During rendering marking only clears the own mark;
     // otherwise every ancestor is marked and the own mark becomes the flag.
@@ -487,8 +472,6 @@ public:
     static void SetPaintPass(bool value) { paint_pass = value; }
     static bool IsPaintPass() { return paint_pass; }
     static void SetRendering(bool value) { rendering = value; }
-    // Part of the class's published interface; nothing calls it.
-    static bool IsRendering() { return rendering; }
     // Builds the surface; skipped (true) before construction ends unless
     // forced. A size no canvas can hold is refused (false).
     bool CreateSurface(int w, int h, bool force);
@@ -541,20 +524,14 @@ public:
         ForgetHitMemo();
     }
     static XControl* GetHitAreaControl() { return router.hit_area_control; }
-    // Part of the class's published interface; nothing calls it.
-    static void SetSearchFromRoot(bool value) { router.search_from_root = value; }
     static void SetHitTestPending(bool value) { router.hit_test_pending = value; }
     static bool IsHitTestPending() { return router.hit_test_pending; }
     static void SetScreenChanged(bool value) { router.screen_changed = value; }
-    // Part of the class's published interface; nothing calls it.
-    static bool IsScreenChanged() { return router.screen_changed; }
     void SetTabStop(bool value);
     static void FindFirstTabStop();
     static void FindNextTabStop(int t);
     static void FindLastTabOrder();
     static XControl* GetTabCandidate() { return router.tab_candidate; }
-    // Part of the class's published interface; nothing calls it.
-    static int GetLastTabOrder() { return router.last_tab_order; }
     static void SelectKeyboardControl(XControl* control);
     // As SelectKeyboardControl, then the control that stops taking the
     // keys gets its exit: one caret and selection at a time.
@@ -611,11 +588,7 @@ public:
     int GetScrollX() const { return this->scroll_x; }
     int GetScrollY() const { return this->scroll_y; }
     void SetScrollWithParent(bool value) { this->scroll_with_parent = value ? 1 : 0; }
-    // Part of the class's published interface; nothing calls it.
-    bool GetScrollWithParent() const { return this->scroll_with_parent != 0; }
     void SetOwnContentSize(bool value) { this->own_content_size = value ? 1 : 0; }
-    // Part of the class's published interface; nothing calls it.
-    bool HasOwnContentSize() const { return this->own_content_size != 0; }
     static int GetAncestorScrollX(const XControl* control);
     static int GetAncestorScrollY(const XControl* control);
     void SetContentSize(int w, int h);
@@ -637,15 +610,8 @@ public:
     void SetClipWidth(int value);
     void SetClipHeight(int value);
     void SetClipIsWhole(bool value);
-    // Part of the class's published interface; nothing calls the next two.
-    int GetClipLeft() const { return this->clip_left; }
-    int GetClipTop() const { return this->clip_top; }
     int GetClipWidth() const { return this->clip_width; }
-    // Part of the class's published interface; nothing calls it.
-    int GetClipHeight() const { return this->clip_height; }
     bool IsClipWhole() const { return this->whole_clip != 0; }
-    // Part of the class's published interface; nothing calls it.
-    bool IsClipShown() const { return this->clip_shown != 0; }
 
     // Input router.
     static void RouteInput(int x, int y);

@@ -19,8 +19,6 @@ public:
     // again under its current z-order; nothing when either has no node.
     void Relink(XControl* control, XControl* owner);
     // The control's node when it is reachable from the root, else null.
-    // Part of the class's published interface; nothing calls it.
-    XControlNode* FindNode(const XControl* control) const;
 
 private:
     XControlNode* root = nullptr; // freed with the root control

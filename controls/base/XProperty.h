@@ -19,8 +19,6 @@ public:
     void SetOwner(XControl* control) { this->owner = control; }
     XControl* GetOwner() const { return this->owner; }
     void SetDataType(std::string type) { this->data_type = std::move(type); }
-    // Part of the class's published interface; nothing calls it.
-    std::string GetDataType() const { return this->data_type; }
     std::string GetName() const { return this->name; }
     void SetValue(std::string text) { this->value = std::move(text); }
     std::string GetValue() const { return this->value; }

@@ -47,11 +47,6 @@ public:
     virtual int GetBevelWidth() { return this->bevel_width; }
     virtual void SetBorderWidth(int pixels) { this->border_width = pixels; }
     virtual int GetBorderWidth() { return this->border_width; }
-    // Part of the class's published interface; nothing calls the next four.
-    virtual void Reserved1() {}
-    virtual void ReservedHook(int, int, int, int) {}
-    virtual void Reserved2() {}
-    virtual void Reserved3() {}
 
     // One-shot request consumed by the next PaintBevels.
     void SetBevelRepaint(bool value) { this->bevel_repaint = value ? 1 : 0; }

@@ -8,11 +8,12 @@
 // levels) are written by mklevel into copies of that tree, and each copy is
 // played once before it is measured, so both meet a warm query cache.
 //
-//   bench_falls [--runner PATH --tree DIR] [--instructions] [benchmark flags]
+//   bench_falls [--runner PATH --tree DIR] [--device 1|2|3] [--instructions]
+//               [benchmark flags]
 //
 // --runner and --tree measure another build's runner on its tree (for a
-// before and after). --instructions runs each level once under callgrind
-// instead and prints the instructions of both runs and their ratio.
+// before and after); --device plays both levels with that device kind. --instructions runs each level once under
+// callgrind instead and prints the instructions of both runs and their ratio.
 #include "support/ScratchFolder.h"
 
 #include <benchmark/benchmark.h>
@@ -38,6 +39,7 @@ namespace fs = std::filesystem;
 
 std::string runner = QM_BENCH_RUNNER;
 std::string tree_dir = ".";
+std::string device; // the runner's own kind when empty
 constexpr int kFrames = 1500;
 
 struct Level {
@@ -76,7 +78,13 @@ double RunSeconds(const std::vector<std::string>& args)
 
 std::vector<std::string> RunArgs(const Level& level)
 {
-    return {runner, "--root", level.tree, "--frames", std::to_string(kFrames), "--input", level.input};
+    std::vector<std::string> args = {runner,    "--root",   level.tree, "--frames", std::to_string(kFrames),
+                                     "--input", level.input};
+    if (!device.empty()) {
+        args.push_back("--device");
+        args.push_back(device);
+    }
+    return args;
 }
 
 // The level written into a copy of the tree, the input that starts it, and
@@ -196,6 +204,8 @@ int main(int argc, char** argv)
             runner = argv[++i];
         else if (arg == "--tree" && i + 1 < argc)
             tree_dir = argv[++i];
+        else if (arg == "--device" && i + 1 < argc)
+            device = argv[++i];
         else if (arg == "--instructions")
             instructions = true;
         else

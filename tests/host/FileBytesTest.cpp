@@ -163,8 +163,9 @@ TEST(FileBytes, ASaveIntoTheTreeNeverLeavesItThroughAFolderLink)
         bool saved = host::WriteFileReplacing(host::BackslashPath(c.path), "new");
         std::string said = testing::internal::GetCapturedStderr();
         EXPECT_EQ(saved, !c.written.empty()) << c.name;
-        if (!c.written.empty())
+        if (!c.written.empty()) {
             EXPECT_EQ(qmtest::ReadWholeFile(c.written), "new") << c.name;
+        }
         EXPECT_EQ(said.empty(), c.refused.empty()) << c.name << ": " << said;
         if (!c.refused.empty()) {
             EXPECT_NE(said.find("the folder " + c.refused + " leads out of the data tree through a link"),

@@ -15,9 +15,12 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <filesystem>
 #include <fstream>
 #include <memory>
+#include <random>
+#include <vector>
 
 namespace {
 
@@ -424,5 +427,33 @@ TEST_F(Device, APictureLoadedAgainAfterItsDeletionIsNotReadAgainUnlessDrawnInto)
         }
         EXPECT_EQ(store.KeptFiles(), 0u);
         store.Clear();
+    }
+}
+
+// Kind 3's layer list: one layer moved to its place gives the order a
+// stable sort of the whole list gives, on lists with many equal depths.
+TEST(SpriteLayerOrder, OneMovedLayerLandsWhereAStableSortPutsIt)
+{
+    struct Item {
+        int depth;
+        int id;
+        bool operator==(const Item&) const = default;
+    };
+    auto depth_of = [](const Item& item) { return item.depth; };
+    auto by_depth = [](const Item& a, const Item& b) { return a.depth < b.depth; };
+    std::mt19937 random(7);
+    for (int round = 0; round < 2000; ++round) {
+        const int size = 1 + static_cast<int>(random() % 12);
+        const int depths = 1 + static_cast<int>(random() % 5);
+        std::vector<Item> list;
+        for (int i = 0; i < size; ++i)
+            list.push_back({static_cast<int>(random() % depths), i});
+        std::stable_sort(list.begin(), list.end(), by_depth);
+        const auto from = static_cast<std::size_t>(random() % list.size());
+        list[from].depth = static_cast<int>(random() % (depths + 2)) - 1;
+        std::vector<Item> sorted = list;
+        std::stable_sort(sorted.begin(), sorted.end(), by_depth);
+        MoveToDepthPlace(list, from, depth_of);
+        ASSERT_TRUE(list == sorted) << "round " << round << ", item " << from;
     }
 }

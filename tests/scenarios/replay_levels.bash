@@ -5,6 +5,10 @@
 # square where the piece is drawn, or by the arrows and Select), and the
 # level must end with "LevelComplete" in the audio log, every frame equal
 # to a full repaint (every tenth under the sanitizers).
+# What each replay did up to the frame of its win (every line of its audio
+# log: frame, sound or volume, channel, file) must equal its rows in
+# tests/replays/record.txt; QM_REPLAY_RECORD=FILE writes the rows to FILE
+# instead (tools/replay-record.sh writes the record anew).
 source "$(dirname "$0")/runner.bash"
 MODE="${1:?mouse or keys}"
 FIRST="${2:?first level}"
@@ -12,6 +16,7 @@ LAST="${3:?last level}"
 MKLEVEL="${QM_BINARY_DIR}/tools/mklevel/mklevel"
 REPLAY="${QM_BINARY_DIR}/tools/replay/qmreplay"
 SOURCES="${QM_SOURCE_DIR}/data/Levels/src"
+RECORD="${QM_SOURCE_DIR}/tests/replays/record.txt"
 
 copy_tree "$WORK/base"
 failed=()
@@ -31,7 +36,26 @@ for ((n = FIRST; n <= LAST; n++)); do
     failed+=("$n")
     cp "$dir/end.png" "$WORK/not_completed_${MODE}_$n.png" && keep "$WORK/not_completed_${MODE}_$n.png"
   fi
+  # The rows end with the frame of the win: what follows (the time left
+  # counted into the score) depends on the level's time.
+  awk -v mode="$MODE" -v level="$n" '
+    win != "" && $1 + 0 > win { exit }
+    { sub(/.*\\tree\\/, "", $4); print mode, level, $0 }
+    win == "" && /LevelComplete.track.ogg$/ { win = $1 + 0 }' "$dir/audio.txt" >>"$WORK/rows.txt"
   rm -rf "$dir/tree"
 done
 ((${#failed[@]} == 0)) || fail "not completed by $MODE: ${failed[*]}"
+touch "$WORK/rows.txt"
+if [ -n "${QM_REPLAY_RECORD:-}" ]; then
+  cp "$WORK/rows.txt" "$QM_REPLAY_RECORD"
+  echo "rows written to $QM_REPLAY_RECORD"
+  exit 0
+fi
+# The record's rows of the levels played (they stop at the first missing
+# level, as the loop does).
+awk -v mode="$MODE" -v first="$FIRST" -v last="$n" '$1 == mode && $2 >= first && $2 < last' "$RECORD" >"$WORK/recorded.txt"
+if ! diff "$WORK/recorded.txt" "$WORK/rows.txt" >"$WORK/rows.diff"; then
+  fail "the replays by $MODE did other than tests/replays/record.txt holds (< recorded, > now; a meant change: bash tools/replay-record.sh):
+$(head -40 "$WORK/rows.diff")"
+fi
 echo "ok"
