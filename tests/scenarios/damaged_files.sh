@@ -88,6 +88,14 @@ if [ "$(id -u)" -ne 0 ] || command -v setpriv >/dev/null; then
   chmod 755 "$T/Options"
   row="the options could not be saved to $T/Options/options.xml: no file can be made in the folder $T/Options (Permission denied)"
   grep -qF "$row" "$WORK/err" || fail "read-only folder: want \"$row\": $(cat "$WORK/err")"
+  # A level file the player may not read is told so, not as missing.
+  chmod 000 "$T/Levels/level_1.xml"
+  printf '60 move 400 130\n62 press left\n64 release left\n' >"$WORK/player/newgame.txt"
+  as_player timeout -k 10 "$RUN_LIMIT" "$RUN" --root "$T" --frames 200 --input "$WORK/player/newgame.txt" \
+    >"$WORK/out" 2>"$WORK/err"
+  chmod 644 "$T/Levels/level_1.xml"
+  grep -qF "level_1 cannot be played: $T/Levels/level_1.xml: the level file cannot be read" "$WORK/err" ||
+    fail "unreadable level: $(cat "$WORK/err")"
 else
   echo "unreadable files: no setpriv to run as a player; not checked"
 fi
