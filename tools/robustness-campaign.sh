@@ -3,8 +3,9 @@
 # tree: prints one line per case and the totals.
 #   tools/robustness-campaign.sh BUILD_DIR [damage|random|kills|trees|display|memory|hostile|links|numbers|cache|forms|fonts|unreadable|folders|sheets|stopped-wm|answers|pictures|siblings|damaged-links|budgets|no-options|all] [SCALE]
 # SCALE multiplies the random frames and the kills (default 1).
-# Each part ends with one line "PART: N ... : figures"; `grep -E '^[a-z -]+: [0-9]+ '`
-# on two runs' outputs gives the lines to compare.
+# Each part ends with lines "PART: figures", which
+#   grep -E '^(damage|random|kills|trees|display|memory|hostile|links|numbers|cache|forms|fonts|unreadable|folders|sheets|stopped wm|answers|pictures|siblings|damaged-links|budgets|no-options): '
+# picks from two runs' outputs to compare.
 set -uo pipefail
 build="$(cd "${1:?build folder}" && pwd)"
 part="${2:-all}"
