@@ -71,7 +71,8 @@ enum class Links { InsideTree, Never };
 bool WriteFileReplacing(const std::string& system_path, const std::string& bytes, Links links = Links::InsideTree);
 // Why the last WriteFileReplacing did not write, for the player's notice:
 // its own refusal, or the system's reason for the call that failed ("the
-// folder /x: No space left on device"); empty when it wrote.
+// file could not be written whole (No space left on device)"); empty when
+// it wrote.
 std::string LastRefusal();
 
 // Removes a file the program can make again (a cache file), also one it
