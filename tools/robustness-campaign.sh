@@ -421,6 +421,7 @@ run_cache() {
   local cases=0 crashes=0 stalled=0 told=0 rebuilt=0 silent=0
   local entry=Cache/form_MainForm_get_table_datasets.tmp
   for what in "font cache: a field gone" "font cache: cut in half" "font cache: not XML" "font cache: a folder" \
+              "font cache: unreadable" "font cache: read-only and cut" \
               "structures sheet broken" "entry: cut short" "entry: output changed" "entry: output line gone" \
               "entry: empty" "entry: a folder" "entry: unreadable"; do
     local t="$WORK/cc"
@@ -431,6 +432,8 @@ run_cache() {
       "font cache: cut in half") head -c $(($(stat -c %s Cache/font_cache.xml) / 2)) Cache/font_cache.xml >x && mv x Cache/font_cache.xml ;;
       "font cache: not XML") echo "not a cache" >Cache/font_cache.xml ;;
       "font cache: a folder") rm Cache/font_cache.xml && mkdir Cache/font_cache.xml ;;
+      "font cache: unreadable") chmod 000 Cache/font_cache.xml ;;
+      "font cache: read-only and cut") head -c 300 Cache/font_cache.xml >x && mv x Cache/font_cache.xml && chmod 444 Cache/font_cache.xml ;;
       "structures sheet broken") head -c 300 XXMLDatabase/Default/get_table_structures.xsl >x && mv x XXMLDatabase/Default/get_table_structures.xsl ;;
       "entry: cut short") head -c -10 "$entry" >x && mv x "$entry" ;;
       "entry: output changed") sed -i '$ s/;/|/' "$entry" ;;
