@@ -31,6 +31,8 @@
 #include "platform/XTimerManager.h"
 #include "screens/ScreenManager.h"
 
+#include <utility>
+
 namespace {
 
 bool first_start = true;
@@ -65,6 +67,20 @@ std::string LastErrorText()
     for (char& c : text) {
         if (c == '\n' || c == '\r') {
             c = ' ';
+        }
+    }
+    // The environment's checks, in the player's words.
+    static const std::pair<const char*, const char*> kWords[] = {
+        {"GetGraphicDevice()->Init(GetHWND(),true)==false !!!", "the graphic device could not be started"},
+        {"XEnvironment::Win32Form::Init(...)==false !!!", "the main window could not be made"},
+        {"XEnvironment::GetHWND()==NULL !!!", "the main window could not be made"},
+        {"XEnvironment::desktop==NULL !!!", "the desktop could not be made"},
+        {"IKeyboardDevice::InitCodeMap() not initialized. !!!", "the key map could not be filled"},
+        {"hr==E_FAIL !!!", "the display mode could not be set"},
+    };
+    for (const auto& [raised, words] : kWords) {
+        if (text.find(raised) != std::string::npos) {
+            return words;
         }
     }
     return text;

@@ -116,9 +116,13 @@ bool XXSLQuery::Run(const std::string& sheet_text, std::string& output)
     if (!this->session.Ran())
         return false;
     // Written whole or not at all, so a torn entry is never served. One
-    // that cannot be written only costs the next open a transformation.
-    if (!key.empty())
-        host::WriteFileReplacing(cache_path, Entry(key, output), host::Links::Never);
+    // that cannot be written only costs the next open a transformation;
+    // the cache leaves the last free space to the player's saves.
+    if (!key.empty()) {
+        const std::string entry = Entry(key, output);
+        if (host::HasRoomToSpare(cache_path, entry.size()))
+            host::WriteFileReplacing(cache_path, entry, host::Links::Never);
+    }
     return true;
 }
 

@@ -9,12 +9,29 @@
 #include "core/XDatabase.h"
 #include "core/XPathResolver.h"
 #include "core/XXMLDatabase.h"
+#include "host/FileBytes.h"
 #include "host/Paths.h"
 
 #include <algorithm>
 #include <cctype>
 
 namespace {
+
+// Why a level file that did not open is not there to read: missing, a
+// link to nothing, a loop of links, a folder, or one this process may not
+// read (also for its folder).
+std::string WhyNotOpened(const std::string& file_path)
+{
+    const host::ReadProblem problem = host::ProblemOf(file_path);
+    if (problem == host::ReadProblem::Missing && host::IsSymbolicLink(file_path))
+        return "the level file is a symbolic link to nothing";
+    if (problem == host::ReadProblem::Missing &&
+        host::IsSymbolicLink(host::BackslashPath(host::FolderOf(host::NativePath(file_path)))))
+        return "the level folder is a symbolic link to nothing";
+    if (problem == host::ReadProblem::None)
+        return "the level file could not be opened";
+    return "the level file " + host::ProblemWords(problem, host::kDataFileLimit);
+}
 
 constexpr const char* kGravitationWords[] = {"gb_left", "gb_right", "gb_up", "gb_down", "gb_stop"};
 constexpr int32_t kTypeInteger = 5;
@@ -197,7 +214,7 @@ LevelOpenResult LevelReader::Open(const std::string& file_path)
             return Fail(LevelOpenResult::Damaged, "the level file does not read as a level file");
         if (store->IsPartlyRead())
             return Fail(LevelOpenResult::Damaged, "the level file could not be read whole");
-        return Fail(LevelOpenResult::Missing, "the level file is missing");
+        return Fail(LevelOpenResult::Missing, WhyNotOpened(file_path));
     }
     if (this->database->GetXMLDatabase()->IsPartlyRead())
         return Fail(LevelOpenResult::Damaged, "the level file could not be read whole");

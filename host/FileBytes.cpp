@@ -6,12 +6,14 @@
 #include <fcntl.h>
 #include <signal.h>
 #include <sys/stat.h>
+#include <sys/statvfs.h>
 #include <unistd.h>
 
 #include <cerrno>
 #include <cstdio>
 #include <climits>
 #include <cstdlib>
+#include <cstring>
 #include <filesystem>
 #include <set>
 #include <memory>
@@ -134,6 +136,13 @@ bool IsLink(const std::string& native_path)
 
 std::string last_refusal;
 
+// What failed, with the system's words for the call that just failed:
+// "no file can be made in the folder /x (Read-only file system)".
+std::string SystemReason(const std::string& what)
+{
+    return what + " (" + std::strerror(errno) + ")";
+}
+
 // The data tree's root (the current folder) with its links resolved.
 std::string TreeRoot()
 {
@@ -213,6 +222,7 @@ int OpenSaveFolder(const std::string& target, std::string* why)
         const int failure = errno;
         ::close(fd);
         fd = next;
+        errno = failure;
         if (fd < 0 && (failure == ELOOP || failure == ENOTDIR))
             *why = "the folder " + folder + " became a link during the save";
     }
@@ -349,6 +359,8 @@ bool WriteFileReplacing(const std::string& system_path, const std::string& bytes
         if (!why.empty()) {
             TellOnce(FolderOf(target), why + "; nothing is saved there");
             last_refusal = why;
+        } else {
+            last_refusal = SystemReason("the folder " + FolderOf(target) + " cannot be opened");
         }
         return false;
     }
@@ -356,8 +368,14 @@ bool WriteFileReplacing(const std::string& system_path, const std::string& bytes
     // Renaming would replace a file that its owner made read-only.
     struct stat st {};
     bool exists = ::fstatat(folder.Get(), name.c_str(), &st, AT_SYMLINK_NOFOLLOW) == 0 && !S_ISLNK(st.st_mode);
-    if (exists && (!S_ISREG(st.st_mode) || ::faccessat(folder.Get(), name.c_str(), W_OK, 0) != 0))
+    if (exists && !S_ISREG(st.st_mode)) {
+        last_refusal = "it is not a regular file";
         return false;
+    }
+    if (exists && ::faccessat(folder.Get(), name.c_str(), W_OK, 0) != 0) {
+        last_refusal = SystemReason("the file may not be written");
+        return false;
+    }
     RemoveStrayTemporaries(folder.Get(), name);
 
     static unsigned counter = 0;
@@ -366,17 +384,26 @@ bool WriteFileReplacing(const std::string& system_path, const std::string& bytes
     for (int attempt = 0; attempt < 100 && fd < 0; ++attempt) {
         temporary = name + ".new-" + std::to_string(::getpid()) + "-" + std::to_string(++counter);
         fd = ::openat(folder.Get(), temporary.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC | O_NOFOLLOW, 0666);
-        if (fd < 0 && errno != EEXIST)
+        if (fd < 0 && errno != EEXIST) {
+            last_refusal = SystemReason("no file can be made in the folder " + FolderOf(target));
             return false;
+        }
     }
     if (fd < 0)
         return false;
     FileDescriptor file(fd);
     bool written = WriteAll(file.Get(), bytes) && ::fsync(file.Get()) == 0;
+    if (!written)
+        last_refusal = SystemReason("the file could not be written whole");
     if (written && exists)
         ::fchmod(file.Get(), st.st_mode & 07777);
-    written = file.Close() && written;
+    if (!file.Close() && written) {
+        written = false;
+        last_refusal = SystemReason("the file could not be written whole");
+    }
     if (!written || ::renameat(folder.Get(), temporary.c_str(), folder.Get(), name.c_str()) != 0) {
+        if (written)
+            last_refusal = SystemReason("the new file could not take the old one's place");
         ::unlinkat(folder.Get(), temporary.c_str(), 0);
         return false;
     }
@@ -388,6 +415,35 @@ bool WriteFileReplacing(const std::string& system_path, const std::string& bytes
 std::string LastRefusal()
 {
     return last_refusal;
+}
+
+bool RemoveDisposableFile(const std::string& system_path)
+{
+    const std::string native = NativePath(system_path);
+    if (native.empty() || native.back() == '/')
+        return false;
+    std::string why;
+    FileDescriptor folder(OpenSaveFolder(native, &why));
+    if (folder.Get() < 0) {
+        if (!why.empty())
+            TellOnce(FolderOf(native), why + "; nothing is saved there");
+        return false;
+    }
+    const std::string name = native.substr(native.rfind('/') == std::string::npos ? 0 : native.rfind('/') + 1);
+    struct stat st {};
+    if (::fstatat(folder.Get(), name.c_str(), &st, AT_SYMLINK_NOFOLLOW) != 0)
+        return errno == ENOENT;
+    if (!S_ISREG(st.st_mode) && !S_ISLNK(st.st_mode))
+        return false;
+    return ::unlinkat(folder.Get(), name.c_str(), 0) == 0;
+}
+
+bool HasRoomToSpare(const std::string& system_path, uint64_t bytes)
+{
+    struct statvfs fs {};
+    if (::statvfs(FolderOf(NativePath(system_path)).c_str(), &fs) != 0)
+        return true;
+    return static_cast<uint64_t>(fs.f_bavail) * fs.f_frsize >= bytes + kSpareForSaves;
 }
 
 std::string KeepAside(const std::string& system_path)

@@ -69,9 +69,22 @@ bool CanReadFile(const std::string& system_path);
 // refused, with one line naming it.
 enum class Links { InsideTree, Never };
 bool WriteFileReplacing(const std::string& system_path, const std::string& bytes, Links links = Links::InsideTree);
-// Why the last WriteFileReplacing (or KeepAside) refused, for the player's
-// notice; empty when it wrote or failed for no reason of its own.
+// Why the last WriteFileReplacing (or KeepAside) did not write, for the
+// player's notice: its own refusal, or the system's reason for the call that
+// failed ("the file could not be written whole (No space left on device)");
+// empty when it wrote.
 std::string LastRefusal();
+
+// Removes a file the program can make again (a cache file), also one it
+// may not read or write, in a folder a save may write to. True when the
+// file is gone; false for a folder or other non-file in its place.
+bool RemoveDisposableFile(const std::string& system_path);
+
+// The space a cache leaves free on a file system, for the player's saves.
+constexpr uint64_t kSpareForSaves = 8u << 20;
+// True when the bytes can be written into the file's folder and still leave
+// kSpareForSaves free (also when the free space cannot be asked).
+bool HasRoomToSpare(const std::string& system_path, uint64_t bytes);
 
 // Moves the file aside to the first free name of "<path>.damaged",
 // "<path>.damaged-2", ...; the name used, or empty when nothing was moved.

@@ -48,12 +48,20 @@ bool Direct3DSettings::Load(const std::string& path)
     this->depth_buffer_format = number("Video\\DepthBuffer\\Format");
     this->depth_buffer_count = number("Video\\DepthBuffer\\Count");
     this->hardware_vertex_processing = number("Video\\Hardware\\TNL");
-    // 1 accelerated, 2 software: no other device can be made.
+    // 1 accelerated, 2 software: no other device can be made. "2x" or
+    // "1e9" is no number, whatever its first digits.
+    const std::string device_text = options.Get("Video\\RenderDevice");
+    const size_t digits = device_text.find_first_not_of(" \t+-");
+    const bool number_text =
+        digits == std::string::npos ||
+        (digits < device_text.size() && device_text.find_first_not_of("0123456789", digits) == std::string::npos);
+    if (!number_text)
+        this->render_device = 0;
     if (this->render_device != 1 && this->render_device != 2) {
         std::fprintf(stderr,
-                     "quellmark: the settings file of device 3, %s, names the render device \"%s\"; only 1 "
+                     "quellmark: the settings file of device 3, %s, names the render device \"%s\"%s; only 1 "
                      "(accelerated) and 2 (software) can be made\n",
-                     host::NativePath(file).c_str(), options.Get("Video\\RenderDevice").c_str());
+                     host::NativePath(file).c_str(), device_text.c_str(), number_text ? "" : ", which is not a number");
         return false;
     }
     return true;

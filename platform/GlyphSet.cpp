@@ -27,6 +27,8 @@ std::map<std::string, std::unique_ptr<GlyphSet>> glyph_sets;
 COLORREF glyph_key_color = 0xFFFFFF;
 
 constexpr int32_t kFieldInteger = 5;
+// More than a cache file of every font takes.
+constexpr uint64_t kCacheBytes = 64u << 10;
 
 std::string CachePath()
 {
@@ -207,7 +209,7 @@ void GlyphSet::MeasureGlyphWidths()
     // that cannot read them), measures nothing worth keeping.
     // A table that held these very widths (an inkless glyph) stays as it is.
     const bool same = std::equal(stored + 32, stored + 127, cached + 32);
-    if (inked && this->strip->CanReadPixels() && !same)
+    if (inked && this->strip->CanReadPixels() && !same && host::ProblemOf(cache_path) != host::ReadProblem::NotAFile)
         WriteCache(cache_path, file_opened, stored);
 }
 
@@ -225,8 +227,16 @@ bool GlyphSet::ReadCache(const std::string& cache_path, bool* file_opened, int32
         *file_opened = false;
         return false;
     };
-    if (!database.Open(cache_path))
-        return host::FileExists(cache_path) ? discard("does not read") : false;
+    if (!database.Open(cache_path)) {
+        const host::ReadProblem problem = host::ProblemOf(cache_path);
+        if (problem == host::ReadProblem::Missing)
+            return false;
+        // Nothing is made in the place of a folder or another non-file,
+        // which the store names.
+        if (problem == host::ReadProblem::NotAFile)
+            return false;
+        return discard(problem == host::ReadProblem::None ? "does not read" : host::ProblemWords(problem, 0));
+    }
     if (database.GetXMLDatabase()->IsPartlyRead())
         return discard("does not read whole");
     *file_opened = true;
@@ -275,6 +285,10 @@ void GlyphSet::WriteCache(const std::string& cache_path, bool file_opened, const
         if (!database.Open(cache_path))
             return;
     } else {
+        // A file that does not read, also one this program may not read or
+        // write, is its own to replace.
+        if (!host::RemoveDisposableFile(cache_path))
+            return;
         database.Create("FontWidthCache", cache_path);
         LogPath(cache_path);
     }
@@ -320,6 +334,9 @@ void GlyphSet::WriteCache(const std::string& cache_path, bool file_opened, const
             write(records);
         database.AddTable(&table);
     }
+    // The cache yields the last free space to the player's saves.
+    if (!host::HasRoomToSpare(cache_path, kCacheBytes))
+        return;
     database.Update();
     database.SaveDocument();
 }

@@ -13,8 +13,8 @@
 namespace {
 
 // Rows of the defaults file that the options lack, appended in the
-// defaults' order.
-void CompleteFromDefaults(XOptions& options, const std::string& defaults_path)
+// defaults' order; the number of rows the defaults file held.
+size_t CompleteFromDefaults(XOptions& options, const std::string& defaults_path)
 {
     XOptions defaults;
     defaults.Open(defaults_path, false);
@@ -32,6 +32,27 @@ void CompleteFromDefaults(XOptions& options, const std::string& defaults_path)
     for (const auto& [name, value] : rows)
         if (!name.empty() && present.insert(name).second)
             options.Set(name, value, true);
+    return rows.size();
+}
+
+bool HasRows(XOptions& options)
+{
+    options.First();
+    return !options.Eof();
+}
+
+std::string WhyNoRows(const std::string& path)
+{
+    return host::NativePath(path) + " " + host::ProblemWords(host::ProblemOf(path), 0);
+}
+
+// What the game starts with when no options file gives it anything: the
+// shipped window, not a full screen on a bare desktop.
+void SetStartValues(XOptions& options)
+{
+    options.Set("Main\\Options\\Display\\Resolution", "800 X 600", true);
+    options.Set("Main\\Options\\Display\\Screen", "false", true);
+    options.Set("Main\\Options\\Game\\Background", "DEFAULT", true);
 }
 
 } // namespace
@@ -62,6 +83,28 @@ bool OptionsStore::Load(std::string x_path)
     OptionsStore::path = x_path;
     ++OptionsStore::revision;
     bool opened = OptionsStore::options->Open(x_path);
+    const bool read_some = HasRows(*OptionsStore::options);
+    const std::string defaults_path = DefaultsPath();
+    const bool read_none = CompleteFromDefaults(*OptionsStore::options, defaults_path) == 0 && !read_some;
+    // Told once a run: a failed save reads the file again.
+    static std::set<std::string> told_none;
+    if (read_none) {
+        SetStartValues(*OptionsStore::options);
+        // Files that are there and read as files but give no row have a
+        // broken style sheet to blame, which is named where it is read.
+        const std::string& copy = OptionsStore::options->GetDamagedCopy();
+        const bool not_there = (!copy.empty() || host::ProblemOf(x_path) != host::ReadProblem::None) &&
+                               host::ProblemOf(defaults_path) != host::ReadProblem::None;
+        if (not_there && (!copy.empty() || told_none.insert(x_path).second))
+            PostNotice("NO OPTIONS CAN BE READ",
+                       "no options can be read: the options file " +
+                           (copy.empty() ? WhyNoRows(x_path)
+                                         : host::NativePath(x_path) + " does not read (it is kept as " +
+                                               host::NativePath(copy) + ")") +
+                           " and the default options " + WhyNoRows(defaults_path) +
+                           "; the game starts in a window of 800 x 600 on the shipped background");
+        return opened;
+    }
     if (OptionsStore::options->IsDamagedFileKept()) {
         // Each copy kept aside is told once; a file that could not be moved
         // is told once a run.
@@ -76,12 +119,10 @@ bool OptionsStore::Load(std::string x_path)
                                                          host::NativePath(copy) + " and the defaults are used");
         }
     }
-    // Told once a run: a failed save reads the file again.
     static std::set<std::string> told_unreadable;
     if (OptionsStore::options->IsUnreadable() && told_unreadable.insert(x_path).second)
         PostNotice("OPTIONS FILE CANNOT BE READ", "the options file " + host::NativePath(x_path) +
                                                       " cannot be read; it is left as it is and the defaults are used");
-    CompleteFromDefaults(*OptionsStore::options, DefaultsPath());
     return opened;
 }
 

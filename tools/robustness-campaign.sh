@@ -1,8 +1,11 @@
 #!/usr/bin/env bash
 # Damaged files, random input and kills during saves, on copies of a built
 # tree: prints one line per case and the totals.
-#   tools/robustness-campaign.sh BUILD_DIR [damage|random|kills|trees|display|memory|hostile|links|numbers|cache|forms|fonts|unreadable|folders|sheets|stopped-wm|all] [SCALE]
+#   tools/robustness-campaign.sh BUILD_DIR [damage|random|kills|trees|display|memory|hostile|links|numbers|cache|forms|fonts|unreadable|folders|sheets|stopped-wm|answers|pictures|siblings|damaged-links|budgets|no-options|all] [SCALE]
 # SCALE multiplies the random frames and the kills (default 1).
+# Each part ends with lines "PART: figures", which
+#   grep -E '^(damage|random|kills|trees|display|memory|hostile|links|numbers|cache|forms|fonts|unreadable|folders|sheets|stopped wm|answers|pictures|siblings|damaged-links|budgets|no-options): '
+# picks from two runs' outputs to compare.
 set -uo pipefail
 build="$(cd "${1:?build folder}" && pwd)"
 part="${2:-all}"
@@ -418,6 +421,7 @@ run_cache() {
   local cases=0 crashes=0 stalled=0 told=0 rebuilt=0 silent=0
   local entry=Cache/form_MainForm_get_table_datasets.tmp
   for what in "font cache: a field gone" "font cache: cut in half" "font cache: not XML" "font cache: a folder" \
+              "font cache: unreadable" "font cache: read-only and cut" \
               "structures sheet broken" "entry: cut short" "entry: output changed" "entry: output line gone" \
               "entry: empty" "entry: a folder" "entry: unreadable"; do
     local t="$WORK/cc"
@@ -428,6 +432,8 @@ run_cache() {
       "font cache: cut in half") head -c $(($(stat -c %s Cache/font_cache.xml) / 2)) Cache/font_cache.xml >x && mv x Cache/font_cache.xml ;;
       "font cache: not XML") echo "not a cache" >Cache/font_cache.xml ;;
       "font cache: a folder") rm Cache/font_cache.xml && mkdir Cache/font_cache.xml ;;
+      "font cache: unreadable") chmod 000 Cache/font_cache.xml ;;
+      "font cache: read-only and cut") head -c 300 Cache/font_cache.xml >x && mv x Cache/font_cache.xml && chmod 444 Cache/font_cache.xml ;;
       "structures sheet broken") head -c 300 XXMLDatabase/Default/get_table_structures.xsl >x && mv x XXMLDatabase/Default/get_table_structures.xsl ;;
       "entry: cut short") head -c -10 "$entry" >x && mv x "$entry" ;;
       "entry: output changed") sed -i '$ s/;/|/' "$entry" ;;
@@ -698,6 +704,260 @@ run_stopped_wm() {
   echo "stopped wm: $cases starts with openbox held: $menus of 3 reached the menu, $said said why, $shown of 3 shown once it went on; SIGTERM: $ended ended with 143 within 10 s, $hung hung"
 }
 
+# ---- Answers in one frame, high-bit pictures, names that leave the tree
+# ---- without "..", damaged files behind folder links, form budgets past
+# ---- alignment and captions, no options to read.
+
+# A case's outcome from the runner's status and stderr: ran, status N,
+# STALLED, CRASH N, SANITIZER.
+outcome_of() {
+  local status="$1" err="$2"
+  if grep -q "AddressSanitizer\|runtime error\|LeakSanitizer" "$err"; then echo "SANITIZER"
+  elif [ "$status" -eq 124 ] || [ "$status" -eq 137 ]; then echo "STALLED"
+  elif [ "$status" -ge 128 ]; then echo "CRASH $status"
+  elif grep -q "stopped by an error" "$err"; then echo "STOPPED BY AN ERROR: $(grep -m1 "stopped by an error" "$err")"
+  elif [ "$status" -ne 0 ]; then echo "status $status"
+  else echo "ran"
+  fi
+}
+
+# NEW GAME, then a button of the game screen and the answer to its
+# question, the answer's move and press in one frame, or its press and
+# release in one frame; Pause is its key, OK its answer.
+run_answers() {
+  local cases=0 crashes=0 stalled=0 ran=0 other=0
+  for answer in "retry" "other level" "main menu" "pause"; do
+    for timing in "move and press" "press and release"; do
+      local t="$WORK/an"
+      fresh_tree "$t"
+      {
+        printf '10 move 400 133\n11 press left\n13 release left\n'
+        case "$answer" in
+          retry) printf '200 move 148 553\n201 press left\n203 release left\n' ;;
+          "other level") printf '200 move 400 553\n201 press left\n203 release left\n' ;;
+          "main menu") printf '200 move 648 553\n201 press left\n203 release left\n' ;;
+          pause) printf '200 keydown 197\n202 keyup 197\n' ;;
+        esac
+        local x=293
+        [ "$answer" = pause ] && x=400
+        case "$timing" in
+          "move and press") printf '240 move %d 352\n240 press left\n242 release left\n' "$x" ;;
+          "press and release") printf '238 move %d 352\n240 press left\n240 release left\n' "$x" ;;
+        esac
+      } >"$WORK/answer.txt"
+      timeout -k 5 120 "$RUN" --root "$t" --frames 400 --input "$WORK/answer.txt" --trace "$WORK/an.trace" \
+        >/dev/null 2>"$WORK/an.err"
+      local status=$? result; result="$(outcome_of "$status" "$WORK/an.err")"
+      cases=$((cases + 1))
+      case "$result" in
+        ran) ran=$((ran + 1)) ;;
+        STALLED) stalled=$((stalled + 1)) ;;
+        CRASH*|SANITIZER|STOPPED*) crashes=$((crashes + 1)) ;;
+        *) other=$((other + 1)) ;;
+      esac
+      echo "answers $answer, $timing in one frame: $result; screens: $(grep -o ' screen .*$' "$WORK/an.trace" | sed 's/ screen //' | tr '\n' ',' | tail -c 80)"
+    done
+  done
+  echo "answers: $cases answers in one frame: $ran ran, $crashes crashes or errors, $stalled stalled, $other other"
+}
+
+# Keyed pictures saved with bits above the colour (16-bit 5-6-5 and 5-5-5,
+# 32-bit with a full top byte): the game must start, draw them and end.
+run_pictures() {
+  local cases=0 crashes=0 stalled=0 ran=0
+  cat >"$WORK/recode.py" <<'PY'
+import struct, sys
+src, dst, kind = sys.argv[1], sys.argv[2], sys.argv[3]
+b = open(src, "rb").read()
+off, w, h, bpp = struct.unpack_from("<I", b, 10)[0], struct.unpack_from("<i", b, 18)[0], struct.unpack_from("<i", b, 22)[0], struct.unpack_from("<H", b, 28)[0]
+stride = (w * bpp // 8 + 3) & ~3
+rows = []
+for y in range(abs(h)):
+    row = b[off + y * stride: off + y * stride + w * bpp // 8]
+    rows.append([tuple(row[x * 3: x * 3 + 3]) for x in range(w)])  # b, g, r
+out = bytearray()
+if kind in ("565", "555"):
+    ostride = (w * 2 + 3) & ~3
+    for row in rows:
+        line = bytearray()
+        for bb, g, r in row:
+            v = ((r >> 3) << 11 | (g >> 2) << 5 | bb >> 3) if kind == "565" else (0x8000 | (r >> 3) << 10 | (g >> 3) << 5 | bb >> 3)
+            line += struct.pack("<H", v)
+        out += line + b"\0" * (ostride - len(line))
+    masks = struct.pack("<III", 0xF800, 0x07E0, 0x001F) if kind == "565" else b""
+    bits, comp = 16, (3 if kind == "565" else 0)
+else:
+    for row in rows:
+        for bb, g, r in row:
+            out += bytes((bb, g, r, 0xFF))
+    masks, bits, comp = b"", 32, 0
+header = struct.pack("<IiiHHIIiiII", 40, w, h, 1, bits, comp, len(out), 2835, 2835, 0, 0) + masks
+start = 14 + len(header)
+open(dst, "wb").write(b"BM" + struct.pack("<IHHI", start + len(out), 0, 0, start) + header + bytes(out))
+PY
+  local bar=XForm/Default/XTitleBar
+  for what in "5-6-5 close button" "5-5-5 close button, top bit set" "32-bit close button, top byte full" \
+              "5-6-5 title bar, every picture" "5-6-5 panel texture"; do
+    local t="$WORK/pi"
+    fresh_tree "$t"
+    local files=()
+    case "$what" in
+      *"close button"*) files=("$bar/XCloseButton_unactive.bmp") ;;
+      *"title bar"*) files=("$t/$bar"/*.bmp); files=("${files[@]#$t/}") ;;
+      *"panel texture"*) files=(Textures/panel.bmp) ;;
+    esac
+    local kind=565
+    case "$what" in 5-5-5*) kind=555 ;; 32-bit*) kind=32 ;; esac
+    for f in "${files[@]}"; do python3 "$WORK/recode.py" "$t/$f" "$t/$f.new" "$kind" && mv "$t/$f.new" "$t/$f"; done
+    timeout -k 5 60 "$RUN" --root "$t" --frames 300 --input "$WORK/newgame.txt" --trace "$WORK/pi.trace" \
+      >/dev/null 2>"$WORK/pi.err"
+    local status=$? result; result="$(outcome_of "$status" "$WORK/pi.err")"
+    cases=$((cases + 1))
+    case "$result" in
+      ran) ran=$((ran + 1)) ;;
+      STALLED) stalled=$((stalled + 1)) ;;
+      *) crashes=$((crashes + 1)) ;;
+    esac
+    echo "pictures $what: $result, last frame $(tail -n 1 "$WORK/pi.trace" 2>/dev/null | cut -d' ' -f1): $(head -n 1 "$WORK/pi.err")"
+  done
+  echo "pictures: $cases high-bit pictures: $ran ran, $stalled stalled, $crashes crashes or failures"
+}
+
+# Texture names without a leading separator: in a tree at .../t, "2\\x"
+# must not name .../t2/x nor "_x" .../t_x. The places outside are FIFOs,
+# which a read names at once.
+run_siblings() {
+  local cases=0 out=0 kept=0 crashes=0
+  for name in '2\\secret.bmp' '_evil.bmp' '2\\..\\t2\\secret.bmp' '\\Textures\\panel.bmp'; do
+    local t="$WORK/t"
+    fresh_tree "$t"
+    rm -rf "$WORK/t2" "$WORK/t_evil.bmp" && mkdir "$WORK/t2" && mkfifo "$WORK/t2/secret.bmp" "$WORK/t_evil.bmp"
+    sed -i "0,/Texture=\"[^\"]*\"/s//Texture=\"$name\"/" "$t/Forms/form_MainForm.xml"
+    timeout -k 5 60 "$RUN" --root "$t" --frames 100 >/dev/null 2>"$WORK/si.err"
+    local status=$? result; result="$(outcome_of "$status" "$WORK/si.err")"
+    cases=$((cases + 1))
+    case "$result" in CRASH*|SANITIZER|STALLED|STOPPED*) crashes=$((crashes + 1)) ;; esac
+    if grep -qF -e "$WORK/t2/" -e "$WORK/t_evil" "$WORK/si.err"; then
+      out=$((out + 1)); result="$result, READ OUTSIDE THE TREE: $(grep -m1 -F -e "$WORK/t2/" -e "$WORK/t_evil" "$WORK/si.err")"
+    else
+      kept=$((kept + 1)); result="$result, stayed in the tree: $(head -n 1 "$WORK/si.err")"
+    fi
+    echo "siblings Texture=\"$(printf '%s' "$name" | sed 's/\\\\/\\/g')\": $result"
+    rm -rf "$WORK/t2" "$WORK/t_evil.bmp"
+  done
+  echo "siblings: $cases texture names without a separator: $out read outside the tree, $kept stayed in it, $crashes crashes or stalls"
+}
+
+# Damaged options and scores in folders that are links out of the tree:
+# nothing outside is renamed or changed.
+run_damaged_links() {
+  local cases=0 renamed=0 changed=0 clean=0 crashes=0
+  for what in "Options out, options cut" "HighScore out, scores cut" "both out, both cut" "Options out, options empty"; do
+    local t="$WORK/dl" out="$WORK/outside"
+    fresh_tree "$t"
+    rm -rf "$out" && mkdir -p "$out"
+    [ -e "$t/HighScore/high_score.xml" ] || sed 's/Name="Options"/Name="HighScore"/' "$t/Options/defaults.xml" >"$t/HighScore/high_score.xml"
+    case "$what" in
+      "Options out"*) mv "$t/Options" "$out/Options" && ln -s "$out/Options" "$t/Options" ;;
+      "HighScore out"*) mv "$t/HighScore" "$out/HighScore" && ln -s "$out/HighScore" "$t/HighScore" ;;
+      "both out"*) mv "$t/Options" "$out/Options" && ln -s "$out/Options" "$t/Options"
+                   mv "$t/HighScore" "$out/HighScore" && ln -s "$out/HighScore" "$t/HighScore" ;;
+    esac
+    case "$what" in
+      *"options cut"|*"both cut") damage "$t/Options/options.xml" cut20 ;;
+      *"options empty") damage "$t/Options/options.xml" empty ;;
+    esac
+    case "$what" in *"scores cut"|*"both cut") damage "$t/HighScore/high_score.xml" cut20 ;; esac
+    local before; before="$(find "$out" -type f -exec md5sum {} + | sort)"
+    timeout -k 5 60 "$RUN" --root "$t" --frames 160 --input "$WORK/newgame.txt" >/dev/null 2>"$WORK/dl.err"
+    local status=$? result; result="$(outcome_of "$status" "$WORK/dl.err")"
+    cases=$((cases + 1))
+    case "$result" in CRASH*|SANITIZER|STALLED|STOPPED*) crashes=$((crashes + 1)) ;; esac
+    local after; after="$(find "$out" -type f -exec md5sum {} + | sort)"
+    if find "$out" -name '*.damaged*' | grep -q .; then renamed=$((renamed + 1)); result="$result, RENAMED OUTSIDE THE TREE: $(cd "$out" && find . -name '*.damaged*' | tr '\n' ' ')"
+    elif [ "$before" != "$after" ]; then changed=$((changed + 1)); result="$result, CHANGED OUTSIDE THE TREE"
+    else clean=$((clean + 1)); result="$result, nothing outside touched"
+    fi
+    echo "damaged-links $what: $result: $(head -n 1 "$WORK/dl.err")"
+  done
+  echo "damaged-links: $cases damaged files behind folder links: $renamed renamed outside the tree, $changed changed outside, $clean left outside untouched, $crashes crashes"
+}
+
+# Forms whose records are small but whose controls grow: children aligned
+# to a large owner, labels whose captions are wide.
+run_budgets() {
+  local cases=0 named=0 crashes=0 big=0
+  python3 - "$WORK" <<'PY'
+import sys
+d = sys.argv[1]
+def form(path, tables):
+    text = '<?xml version="1.0" ?><Root>\n<Database Name="MainForm">\n'
+    for i, (name, fields, rows) in enumerate(tables):
+        text += f'<Table Name="{name}" ID="{i + 1}">\n<Structure Name="{name}Structure">\n'
+        text += "".join(f'<Field Name="{f}" Type="{t}"/>\n' for f, t in fields) + '</Structure>\n'
+        text += "".join("<Record " + " ".join(f'{k}="{v}"' for k, v in row.items()) + " />\n" for row in rows)
+        text += '</Table>\n'
+    open(path, "w").write(text + '</Database>\n</Root>')
+panel_fields = [("Align", "xdtEnum"), ("Height", "xdtInteger"), ("Left", "xdtInteger"), ("Name", "xdtString"),
+                ("Owner", "xdtString"), ("Top", "xdtInteger"), ("Type", "xdtEnum"), ("Visible", "xdtBoolean"),
+                ("Width", "xdtInteger"), ("ZOrder", "xdtInteger")]
+big = {"Align": "xaNone", "Height": 2048, "Left": 0, "Name": "Big", "Owner": "XDesktop", "Top": 0, "Type": "xct_panel",
+       "Visible": "true", "Width": 2048, "ZOrder": 1}
+kids = [{"Align": "xaClient", "Height": 1, "Left": 0, "Name": f"C{i}", "Owner": "Big", "Top": 0, "Type": "xct_panel",
+         "Visible": "true", "Width": 1, "ZOrder": i + 2} for i in range(40)]
+form(f"{d}/aligned.xml", [("A_Panels", panel_fields, [big] + kids)])
+label_fields = [("Caption", "xdtString"), ("FontName", "xdtString"), ("FontSize", "xdtInteger"),
+                ("FontTexture", "xdtString"), ("Height", "xdtInteger"), ("Left", "xdtInteger"), ("Name", "xdtString"),
+                ("Owner", "xdtString"), ("Top", "xdtInteger"), ("Transparent", "xdtBoolean"), ("Type", "xdtEnum"),
+                ("Visible", "xdtBoolean"), ("Width", "xdtInteger"), ("ZOrder", "xdtInteger")]
+labels = [{"Caption": "W" * 200, "FontName": "\\Fonts\\machine_48.eng", "FontSize": 48, "FontTexture": "\\Fill\\golden.bmp",
+           "Height": 1, "Left": 0, "Name": f"L{i}", "Owner": "XDesktop", "Top": 0, "Transparent": "true",
+           "Type": "xct_label", "Visible": "true", "Width": 1, "ZOrder": i + 1} for i in range(500)]
+form(f"{d}/captioned.xml", [("C_Labels", label_fields, labels)])
+PY
+  for what in aligned captioned; do
+    local t="$WORK/bu"
+    fresh_tree "$t"
+    cp "$WORK/$what.xml" "$t/Forms/form_MainForm.xml"
+    /usr/bin/time -f "%M" -o "$WORK/rss" timeout -k 5 120 "$RUN" --root "$t" --frames 60 >/dev/null 2>"$WORK/bu.err"
+    local status=$? result rss
+    result="$(outcome_of "$status" "$WORK/bu.err")"
+    rss=$(tail -n 1 "$WORK/rss")
+    cases=$((cases + 1))
+    case "$result" in CRASH*|SANITIZER|STALLED|STOPPED*) crashes=$((crashes + 1)) ;; esac
+    grep -q "form_MainForm.xml.*more than a form may take" "$WORK/bu.err" && named=$((named + 1))
+    [ "${rss:-0}" -gt 1048576 ] 2>/dev/null && big=$((big + 1))
+    echo "budgets $what: $result, max RSS $rss kB: $(grep -v '^libpng' "$WORK/bu.err" | head -n 1)"
+  done
+  echo "budgets: $cases forms that grow past their records: $named refused naming the form, $big took more than 1 GB, $crashes crashes"
+}
+
+# No options to read: both files gone, the folder a file, the folder or
+# both files unreadable to the player. The game must say so.
+run_no_options() {
+  local cases=0 told=0 silent=0 crashes=0
+  for what in "both files gone" "the folder a file" "the folder unreadable" "both files unreadable"; do
+    local t="$WORK/no"
+    player_tree "$t"
+    case "$what" in
+      "both files gone") rm "$t/Options/options.xml" "$t/Options/defaults.xml" ;;
+      "the folder a file") rm -r "$t/Options" && echo x >"$t/Options" ;;
+      "the folder unreadable") chmod 000 "$t/Options" ;;
+      "both files unreadable") chmod 000 "$t/Options/options.xml" "$t/Options/defaults.xml" ;;
+    esac
+    cases=$((cases + 1))
+    bounded_run "$t" "$WORK/newgame.txt" 160
+    local result="$OUTCOME"
+    chmod -R u+rwX "$t" 2>/dev/null
+    case "$result" in CRASH*|SANITIZER|STALLED) crashes=$((crashes + 1)) ;; esac
+    if grep -q "options" "$WORK/c.err"; then told=$((told + 1)); result="$result, told: $(grep -m1 options "$WORK/c.err")"
+    else silent=$((silent + 1)); result="$result, WITHOUT A WORD ABOUT THE OPTIONS"
+    fi
+    echo "no-options $what: $result"
+  done
+  echo "no-options: $cases trees without options to read: $told told, $silent without a word, $crashes crashes"
+}
+
 case "$part" in
   damage) run_damage ;;
   random) run_random ;;
@@ -715,6 +975,13 @@ case "$part" in
   folders) run_folders ;;
   sheets) run_sheets ;;
   stopped-wm) run_stopped_wm ;;
+  answers) run_answers ;;
+  pictures) run_pictures ;;
+  siblings) run_siblings ;;
+  damaged-links) run_damaged_links ;;
+  budgets) run_budgets ;;
+  no-options) run_no_options ;;
   all) run_damage; run_random; run_kills; run_trees; run_display; run_memory; run_hostile; run_links; run_numbers
-       run_cache; run_forms; run_fonts; run_unreadable; run_folders; run_sheets; run_stopped_wm ;;
+       run_cache; run_forms; run_fonts; run_unreadable; run_folders; run_sheets; run_stopped_wm
+       run_answers; run_pictures; run_siblings; run_damaged_links; run_budgets; run_no_options ;;
 esac

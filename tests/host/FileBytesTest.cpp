@@ -7,11 +7,16 @@
 
 #include <gtest/gtest.h>
 
+#include <sched.h>
+#include <sys/mount.h>
+#include <sys/resource.h>
 #include <sys/stat.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
+#include <csignal>
 #include <filesystem>
+#include <functional>
 #include <fstream>
 
 namespace fs = std::filesystem;
@@ -311,4 +316,78 @@ TEST(FileBytes, DataFilesOverTheLimitAreRefusedWithAMessage)
         std::string said = captured.Take();
         EXPECT_EQ(said.find(".xml is larger than 4 MB") != std::string::npos, !c.loads) << c.name << ": " << said;
     }
+}
+
+namespace {
+
+// Runs the check in a child process (for limits and mounts of its own):
+// 0 when it held, 77 when the child could not set up what it needs.
+int InChild(const std::function<int()>& check)
+{
+    std::fflush(nullptr);
+    pid_t pid = ::fork();
+    if (pid == 0)
+        ::_exit(check());
+    int status = 0;
+    ::waitpid(pid, &status, 0);
+    return WIFEXITED(status) ? WEXITSTATUS(status) : 1;
+}
+
+// A small file system of the child's own at the folder, read-only or not.
+bool MountSmall(const std::string& folder, const char* options)
+{
+    return ::unshare(CLONE_NEWNS) == 0 && ::mount("none", "/", nullptr, MS_REC | MS_PRIVATE, nullptr) == 0 &&
+           ::mount("tmpfs", folder.c_str(), "tmpfs", 0, options) == 0;
+}
+
+} // namespace
+
+// A save the system refuses names the system's reason (a file too large
+// for the process, a full disk, a read-only file system), and a cache
+// leaves the last free space to the saves.
+TEST(FileBytes, ARefusedSaveNamesTheSystemsReasonAndTheCacheYieldsTheLastSpace)
+{
+    const std::string dir = qmtest::MakeScratchDir("save-reasons");
+    const std::string file = dir + "/options.xml";
+    const std::string bytes(200000, 'x');
+    auto refused_for = [&](const char* reason) {
+        return !host::WriteFileReplacing(host::BackslashPath(file), bytes) &&
+               host::LastRefusal().find(reason) != std::string::npos && !fs::exists(file);
+    };
+    EXPECT_EQ(InChild([&] {
+                  std::signal(SIGXFSZ, SIG_IGN);
+                  struct rlimit limit {};
+                  ::getrlimit(RLIMIT_FSIZE, &limit);
+                  limit.rlim_cur = 100;
+                  ::setrlimit(RLIMIT_FSIZE, &limit);
+                  return refused_for("could not be written whole (File too large)") ? 0 : 1;
+              }),
+              0)
+        << "file size limit";
+    const int full = InChild([&] {
+        if (!MountSmall(dir, "size=64k"))
+            return 77;
+        return refused_for("(No space left on device)") ? 0 : 1;
+    });
+    const int read_only = InChild([&] {
+        if (!MountSmall(dir, "size=64k") ||
+            ::mount("tmpfs", dir.c_str(), nullptr, MS_REMOUNT | MS_RDONLY, nullptr) != 0)
+            return 77;
+        return refused_for("(Read-only file system)") ? 0 : 1;
+    });
+    // 4 MB free is room for a save, not for the cache.
+    const int yields = InChild([&] {
+        if (!MountSmall(dir, "size=4m"))
+            return 77;
+        return !host::HasRoomToSpare(host::BackslashPath(file), 1000) &&
+                       host::WriteFileReplacing(host::BackslashPath(file), bytes)
+                   ? 0
+                   : 1;
+    });
+    if (full == 77 || read_only == 77 || yields == 77)
+        GTEST_SKIP() << "no file system of its own can be mounted here";
+    EXPECT_EQ(full, 0) << "full disk";
+    EXPECT_EQ(read_only, 0) << "read-only file system";
+    EXPECT_EQ(yields, 0) << "nearly full disk";
+    EXPECT_TRUE(host::HasRoomToSpare(host::BackslashPath(file), 1000)) << "the scratch folder's disk";
 }

@@ -432,8 +432,14 @@ TEST(Xslt, SheetsReadNothingOutsideTheirTreeAndNameThemselvesWhenTheyFail)
     };
     host::XmlDocument input;
     ASSERT_TRUE(input.LoadMemory("<Root/>"));
+    // The tree is a folder beside the outside one, whatever folder the
+    // suite runs from.
+    const std::string tree = qmtest::MakeScratchDir("xslt-tree");
+    const std::string previous = host::CurrentDirectory();
+    ASSERT_TRUE(host::SetCurrentDirectory(host::BackslashPath(tree)));
     for (const Case& c : cases) {
-        std::string dir = qmtest::MakeScratchDir("xslt-safe");
+        std::string dir = tree + "/" + c.name;
+        std::filesystem::create_directory(dir);
         std::ofstream(dir + "/inside.xml") << "<s>INSIDE</s>";
         std::string path = dir + "/" + c.name + ".xsl";
         std::ofstream(path) << c.text;
@@ -450,6 +456,7 @@ TEST(Xslt, SheetsReadNothingOutsideTheirTreeAndNameThemselvesWhenTheyFail)
             EXPECT_EQ(said.find(path) != std::string::npos, fails) << c.name << ": " << said;
         }
     }
+    host::SetCurrentDirectory(previous);
 }
 
 } // namespace

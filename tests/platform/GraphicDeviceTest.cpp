@@ -195,9 +195,9 @@ TEST_F(Device, KindThreeNeedsItsSettingsFile)
         options.Set("Video\\Hardware\\TNL", "64", false);
         ASSERT_TRUE(options.Save());
     }
-    // A render device other than 1 or 2 (a missing key reads as 0) is
-    // refused at once, naming the file.
-    for (const char* value : {"", "0", "3", "-1", "bogus"}) {
+    // A render device other than 1 or 2 (a missing key reads as 0), or text
+    // that only begins with a number, is refused at once, naming the file.
+    for (const char* value : {"", "0", "3", "-1", "bogus", "2x", "1e9", "1.5"}) {
         if (*value != '\0') {
             XOptions options;
             options.Open(host::BackslashPath(TreeRoot()) + "\\Options\\config3d.xml");

@@ -14,6 +14,7 @@
 
 #include <filesystem>
 #include <fstream>
+#include <functional>
 #include <vector>
 
 namespace fs = std::filesystem;
@@ -137,6 +138,48 @@ TEST_F(InTree, KeysMissingFromTheFileTakeTheShippedDefaults)
         EXPECT_EQ(OptionsStore::GetOption("Main\\Options\\Display\\Resolution"), "800 X 600") << path;
         EXPECT_FALSE(HasNotice()) << path;
     }
+}
+
+// With neither the options nor the defaults there to read, the player is
+// told, and the game starts in its window on the shipped background.
+TEST_F(InTree, WithoutAnyOptionsFileTheGameStartsInAWindowAndSaysSo)
+{
+    // Each case in a tree of its own: the player is told once a run per file.
+    std::string options;
+    struct Case {
+        const char* name;
+        std::function<void()> make;
+    };
+    const Case cases[] = {
+        {"both files gone", [&] { fs::remove(options + "/options.xml"), fs::remove(options + "/defaults.xml"); }},
+        {"the folder a file", [&] { fs::remove_all(options), std::ofstream(options) << "x"; }},
+    };
+    for (const Case& c : cases) {
+        const std::string tree = qmtest::CopyTree("no-options");
+        ASSERT_TRUE(host::SetCurrentDirectory(host::BackslashPath(tree)));
+        ReleasePathInfos();
+        ASSERT_TRUE(LoadPathInfos("environment.xml"));
+        options = tree + "/Options";
+        c.make();
+        ClearNotices();
+        OptionsStore holder;
+        qmtest::StderrCapture captured;
+        ASSERT_TRUE(OptionsStore::Load(host::BackslashPath(options + "/options.xml"))) << c.name;
+        const std::string said = captured.Take();
+        EXPECT_NE(said.find("no options can be read: the options file " + options +
+                            "/options.xml is missing and the "
+                            "default options " +
+                            options + "/defaults.xml is missing"),
+                  std::string::npos)
+            << c.name << ": " << said;
+        EXPECT_EQ(TakeNotice(), "NO OPTIONS CAN BE READ") << c.name;
+        EXPECT_EQ(OptionsStore::GetOption("Main\\Options\\Display\\Screen"), "false") << c.name;
+        EXPECT_EQ(OptionsStore::GetOption("Main\\Options\\Display\\Resolution"), "800 X 600") << c.name;
+        EXPECT_EQ(OptionsStore::GetOption("Main\\Options\\Game\\Background"), "DEFAULT") << c.name;
+    }
+    host::SetCurrentDirectory(this->tree);
+    ReleasePathInfos();
+    ASSERT_TRUE(LoadPathInfos("environment.xml"));
 }
 
 // The shipped defaults are only read: damaged, they stay as they are and

@@ -63,6 +63,39 @@ if [ "$(id -u)" -ne 0 ] || command -v setpriv >/dev/null; then
   cmp -s "$WORK/options_before" "$T/Options/options.xml" || fail "unreadable: the options file was replaced"
   cmp -s "$WORK/scores_before" "$T/HighScore/high_score.xml" || fail "unreadable: the high-score file was replaced"
   [ -z "$(ls "$T/Options" "$T/HighScore" | grep damaged)" ] || fail "unreadable: a file was kept aside"
+
+  # An options folder the player may not read: told, and the game starts
+  # in its window; a font cache the player may not read is made again
+  # once; a save into a read-only folder names the system's reason.
+  chmod 000 "$T/Options"
+  [ -s "$T/Cache/font_cache.xml" ] || fail "unreadable: the first run made no font cache"
+  chmod 000 "$T/Cache/font_cache.xml"
+  as_player timeout -k 10 "$RUN_LIMIT" "$RUN" --root "$T" --frames 60 --trace "$WORK/player/trace.txt" \
+    >"$WORK/out" 2>"$WORK/err"
+  STATUS=$?
+  chmod 755 "$T/Options"
+  [ "$STATUS" -eq 0 ] || fail "unreadable folder: exit status $STATUS: $(cat "$WORK/err")"
+  row="no options can be read: the options file $T/Options/options.xml cannot be read and the default options $T/Options/defaults.xml cannot be read; the game starts in a window"
+  grep -qF "$row" "$WORK/err" || fail "unreadable folder: want \"$row\": $(cat "$WORK/err")"
+  grep -q "notice NO OPTIONS CAN BE READ" "$WORK/player/trace.txt" || fail "unreadable folder: not told on the screen"
+  [ -r "$T/Cache/font_cache.xml" ] && [ -s "$T/Cache/font_cache.xml" ] ||
+    fail "unreadable font cache: it was not made again: $(ls -l "$T/Cache")"
+  as_player timeout -k 10 "$RUN_LIMIT" "$RUN" --root "$T" --frames 60 >"$WORK/out" 2>"$WORK/err"
+  ! grep -q "font width cache" "$WORK/err" || fail "unreadable font cache: told again: $(cat "$WORK/err")"
+  chmod 555 "$T/Options"
+  as_player timeout -k 10 "$RUN_LIMIT" "$RUN" --root "$T" --frames 360 --input "$WORK/save.txt" \
+    >"$WORK/out" 2>"$WORK/err"
+  chmod 755 "$T/Options"
+  row="the options could not be saved to $T/Options/options.xml: no file can be made in the folder $T/Options (Permission denied)"
+  grep -qF "$row" "$WORK/err" || fail "read-only folder: want \"$row\": $(cat "$WORK/err")"
+  # A level file the player may not read is told so, not as missing.
+  chmod 000 "$T/Levels/level_1.xml"
+  printf '60 move 400 130\n62 press left\n64 release left\n' >"$WORK/player/newgame.txt"
+  as_player timeout -k 10 "$RUN_LIMIT" "$RUN" --root "$T" --frames 200 --input "$WORK/player/newgame.txt" \
+    >"$WORK/out" 2>"$WORK/err"
+  chmod 644 "$T/Levels/level_1.xml"
+  grep -qF "level_1 cannot be played: $T/Levels/level_1.xml: the level file cannot be read" "$WORK/err" ||
+    fail "unreadable level: $(cat "$WORK/err")"
 else
   echo "unreadable files: no setpriv to run as a player; not checked"
 fi
@@ -82,7 +115,7 @@ done
 
 # name | what is damaged (run in the tree) | runner arguments | the one line
 cut() { head -c "$1" "$2" >"$2.cut" && mv "$2.cut" "$2"; }
-render_device() { sed -i 's/RenderDevice" Value="1"/RenderDevice" Value="7"/' Options/config3d.xml; }
+render_device() { sed -i "s/RenderDevice\" Value=\"1\"/RenderDevice\" Value=\"${1:-7}\"/" Options/config3d.xml; }
 cheat_scores() {
   printf '%s\n' '<?xml version="1.0" ?><Root>' '<Database Name="HighScore">' '<Table Name="Options" ID="0">' \
     '<Structure Name="OptionsStructure">' '<Field Name="Name" Type="xdtString"/>' '<Field Name="Value" Type="xdtString"/>' \
@@ -115,6 +148,9 @@ rows=(
   "picture|cut 100 Textures/panel.bmp|--frames 60|the picture $T/Textures/panel.bmp does not read as a picture; it is left out"
   "style sheet|cut 200 XXMLDatabase/Default/get_table_datasets.xsl|--frames 60|the style sheet $T/XXMLDatabase/Default/get_table_datasets.xsl does not load"
   "render device|render_device|--device 3 --frames 5|the settings file of device 3, $T/Options/config3d.xml, names the render device \"7\""
+  "render device 2x|render_device 2x|--device 3 --frames 5|names the render device \"2x\", which is not a number"
+  "render device 1e9|render_device 1e9|--device 3 --frames 5|names the render device \"1e9\", which is not a number"
+  "config3d.xml gone|rm Options/config3d.xml|--device 3 --frames 5|quellmark: the display could not be set up: the graphic device could not be started"
   "score beyond 32 bits|cheat_scores|--frames 60|$T/HighScore/high_score.xml: the score \"-2147483649\" of \"Cheat\" is beyond the range of a score; -2147483648 is used"
   "environment.xml|rm environment.xml|--frames 5|environment.xml is missing in $T"
 )

@@ -1,5 +1,6 @@
 # Damaged level and form files are told for what they are. A level_1
-# that is missing is told as missing; one that is there but cut short or
+# that is missing is told as missing, and a loop of links, a link to
+# nothing or a folder in its place as what it is; one that is cut short or
 # with a header the reader refuses is told as damaged, naming the cause,
 # and the buttons stay usable. A form read in part (a broken table style
 # sheet) or a missing main menu form gives the notice and the game ends
@@ -16,6 +17,10 @@ while IFS='|' read -r name how says; do
   level="$t/Levels/level_1.xml"
   case "$how" in
     remove) rm "$level" ;;
+    loop) rm "$level" && ln -s level_1.xml "$level" ;;
+    dangling) rm "$level" && ln -s gone.xml "$level" ;;
+    folder) rm "$level" && mkdir "$level" ;;
+    folder_link) mv "$t/Levels" "$t/Levels_moved" && ln -s "$WORK/nowhere" "$t/Levels" ;;
     cut) head -c 300 "$level" >"$WORK/cut" && mv "$WORK/cut" "$level" ;;
     empty) : >"$level" ;;
     sed:*) sed -i "${how#sed:}" "$level" ;;
@@ -25,12 +30,16 @@ while IFS='|' read -r name how says; do
   [ "$STATUS" -eq 0 ] || fail "$name: exit status $STATUS: $(cat "$WORK/err")"
   grep -q "^[0-9]* screen NEW GAME$" "$WORK/trace.txt" || fail "$name: NEW GAME was not opened"
   grep -q "level_1 cannot be played: .*$says" "$WORK/err" || fail "$name: want \"$says\": $(cat "$WORK/err")"
-  if [ "$how" != remove ]; then
+  if [ "$how" != remove ] && [ "$how" != folder_link ]; then
     grep -q "cannot be played: .*the level file is missing" "$WORK/err" && fail "$name: a file that is there told as missing: $(cat "$WORK/err")"
   fi
   keep "$WORK/level_$name.png"
 done <<'CASES'
 missing|remove|the level file is missing
+loop|loop|the level file is a loop of symbolic links
+dangling|dangling|the level file is a symbolic link to nothing
+folder|folder|the level file is not a regular file
+folder_link|folder_link|the level folder is a symbolic link to nothing
 cut|cut|does not read as a level file
 empty|empty|does not read as a level file
 time_0|sed:s/Time="[0-9]*"/Time="0"/|field Time "0" is outside 1..99999

@@ -30,6 +30,9 @@ cases=(
   "form of huge panels|python3 $WORK/panels.py Forms/form_MainForm.xml 1|newgame|form file $T/Forms/form_MainForm.xml: P0 is 8192 x 8192, larger than a control may be (2048 x 2048); 2048 x 2048 is used"
   "options folder link out|cp -r Options $WORK/outside/Options; rm -r Options; ln -s $WORK/outside/Options Options|save|the folder $T/Options leads out of the data tree through a link (to $WORK/outside/Options); nothing is saved there"
   "cache folder link out|mkdir $WORK/outside/Cache; rm -r Cache; ln -s $WORK/outside/Cache Cache|newgame|the folder $T/Cache leads out of the data tree through a link (to $WORK/outside/Cache); nothing is saved there"
+  "no options|rm Options/options.xml Options/defaults.xml|newgame|no options can be read: the options file $T/Options/options.xml is missing and the default options $T/Options/defaults.xml is missing; the game starts in a window of 800 x 600"
+  "options folder a file|rm -r Options; echo x >Options|newgame|no options can be read: the options file $T/Options/options.xml is missing and the default options $T/Options/defaults.xml is missing"
+  "font cache folder|mkdir Cache/font_cache.xml|newgame|$T/Cache/font_cache.xml is not a regular file; it is not read"
   "list of its own table|sed -i 's/Items=\"MainFormItems\"/Items=\"D_Lists\"/' Forms/form_MainForm.xml|newgame|form file $T/Forms/form_MainForm.xml: MenuList names its own table D_Lists as its Items table"
 )
 cat >"$WORK/panels.py" <<'PY'
@@ -66,6 +69,9 @@ for row in "${cases[@]}"; do
       [ -z "$(ls "$WORK/outside/Options" | grep -v '^options.xml$\|^defaults.xml$\|^config3d.xml$')" ] ||
         fail "$name: something was made outside the tree: $(ls "$WORK/outside/Options")"
       grep -q "notice OPTIONS NOT SAVED" "$WORK/trace.txt" || fail "$name: the player was not told" ;;
+    "no options"|"options folder a file")
+      grep -q "notice NO OPTIONS CAN BE READ" "$WORK/trace.txt" || fail "$name: the player was not told"
+      [ "$(outside_sum)" = "$before" ] || fail "$name: the file outside the tree changed" ;;
     "cache folder link out")
       [ -z "$(ls -A "$WORK/outside/Cache")" ] || fail "$name: the cache was written outside: $(ls "$WORK/outside/Cache")" ;;
     *) [ "$(outside_sum)" = "$before" ] || fail "$name: the file outside the tree changed: $(cat "$mine")" ;;
@@ -165,6 +171,33 @@ for told in "options file $T/Options/options.xml does not read; it is left as it
   "high-score file $T/HighScore/high_score.xml does not read; it is left as it is and the table starts empty"; do
   grep -qF "$told" "$WORK/err" || fail "damaged behind links: not told \"$told\": $(cat "$WORK/err")"
 done
+
+# On a nearly full disk the cache yields the last space to the player's
+# saves: nothing is cached, and the options are saved. The disk is a small
+# file system of the test's own, where one can be mounted.
+if unshare -m true 2>/dev/null; then
+  T="$WORK/full"
+  mkdir "$T"
+  unshare -m bash -c '
+    T="$1"; RUN="$2"; TREE="$3"; WORK="$4"
+    size=$(( $(du -sk "$TREE" | cut -f1) + 3072 ))
+    mount -t tmpfs -o "size=${size}k" tmpfs "$T" || exit 3
+    cp -r "$TREE/." "$T/" && rm -rf "$T/Cache"/*
+    timeout 120 "$RUN" --root "$T" --frames 300 --input "$WORK/save.txt" >"$WORK/out" 2>"$WORK/err" || exit 4
+    grep -q "Name=\"Main\\\\Options\\\\Audio\\\\Music\" Value=\"false\"" "$T/Options/options.xml" || exit 5
+    [ -z "$(ls -A "$T/Cache")" ] || { ls "$T/Cache" >"$WORK/cached"; exit 6; }
+  ' - "$T" "$RUN" "$TREE" "$WORK"
+  case $? in
+    0) ;;
+    3) echo "nearly full disk: no file system can be mounted here; not checked" ;;
+    4) fail "nearly full disk: the run failed: $(cat "$WORK/err")" ;;
+    5) fail "nearly full disk: the options were not saved: $(cat "$WORK/err")" ;;
+    6) fail "nearly full disk: the cache took space: $(cat "$WORK/cached")" ;;
+    *) fail "nearly full disk: the check failed" ;;
+  esac
+else
+  echo "nearly full disk: no mount namespace here; not checked"
+fi
 
 # A link inside the tree is still followed: the file it leads to is saved.
 T="$WORK/inside"

@@ -59,8 +59,10 @@ while read -r tag wm how; do
   [ "$status" -ne 0 ] && [ "$status" -lt 128 ] || fail "$tag: exit status $status"
   [ "$(wc -l <"$dir/err")" -eq 1 ] || fail "$tag: stderr: $(cat "$dir/err")"
   want='^quellmark: the connection to the X display ":[0-9]*" was lost$'
+  # Whichever request meets the closed window first names the error:
+  # BadWindow, BadDrawable, ...
   [ "$how" != windowclose ] ||
-    want='^quellmark: the X display ":[0-9]*" refused a request of the game (BadWindow (invalid Window parameter)); the game ends$'
+    want='^quellmark: the X display ":[0-9]*" refused a request of the game (.*); the game ends$'
   grep -q "$want" "$dir/err" || fail "$tag: stderr: $(cat "$dir/err")"
   [ "$(written "$dir/tree")" = "$before" ] || fail "$tag: the saved files changed"
   ! find "$dir/tree" -name '*.new-*' | grep -q . || fail "$tag: a temporary was left"

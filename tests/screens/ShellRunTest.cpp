@@ -106,7 +106,9 @@ TEST(ShellRun, WithoutADesktopStartUpFailsAndSaysWhy)
     int code = run.Run();
     host::SetCurrentDirectory(before);
     EXPECT_EQ(code, 1);
-    EXPECT_NE(GetStartFailure().find("desktop==NULL"), std::string::npos) << GetStartFailure();
+    EXPECT_NE(GetStartFailure().find("the display could not be set up: the desktop could not be made"),
+              std::string::npos)
+        << GetStartFailure();
     EXPECT_EQ(XEnvironment::GetDesktop(), nullptr);
     InstallQuellmark();
 }
