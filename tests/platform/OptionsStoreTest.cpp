@@ -155,11 +155,11 @@ TEST_F(InTree, WithoutAnyOptionsFileTheGameStartsInAWindowAndSaysSo)
         {"the folder a file", [&] { fs::remove_all(options), std::ofstream(options) << "x"; }},
     };
     for (const Case& c : cases) {
-        const std::string tree = qmtest::CopyTree("no-options");
-        ASSERT_TRUE(host::SetCurrentDirectory(host::BackslashPath(tree)));
+        const std::string own = qmtest::CopyTree("no-options");
+        ASSERT_TRUE(host::SetCurrentDirectory(host::BackslashPath(own)));
         ReleasePathInfos();
         ASSERT_TRUE(LoadPathInfos("environment.xml"));
-        options = tree + "/Options";
+        options = own + "/Options";
         c.make();
         ClearNotices();
         OptionsStore holder;
@@ -177,7 +177,7 @@ TEST_F(InTree, WithoutAnyOptionsFileTheGameStartsInAWindowAndSaysSo)
         EXPECT_EQ(OptionsStore::GetOption("Main\\Options\\Display\\Resolution"), "800 X 600") << c.name;
         EXPECT_EQ(OptionsStore::GetOption("Main\\Options\\Game\\Background"), "DEFAULT") << c.name;
     }
-    host::SetCurrentDirectory(this->tree);
+    host::SetCurrentDirectory(tree);
     ReleasePathInfos();
     ASSERT_TRUE(LoadPathInfos("environment.xml"));
 }
