@@ -61,7 +61,6 @@ public:
     // per frame after every handler, timer callback and the board's step
     // have returned: the board it replaces is on no stack then.
     static void PerformPendingLoad();
-    bool IsLoadPending() const { return this->load_pending; }
     // After a time-out or a completed level: empties the indicator first.
     void RestartLevel();
     void UpdateLevelLabel();
