@@ -394,8 +394,13 @@ void GameBoard::NoteCellDisturbed(int32_t index)
 
 void GameBoard::GameStep()
 {
-    if (XControl::IsHitTestPending())
+    if (XControl::IsHitTestPending()) {
         XControl::RouteInput(XControl::GetCursorX(), XControl::GetCursorY());
+        // An answer routed here may have ended the round (Retry, a screen
+        // change): the board plays no step after it.
+        if (!IsRoundRunning())
+            return;
+    }
     StartRuleTimer();
     this->rules.GameStep(TheLevel().board_size_x, TheLevel().board_size_y);
     SyncCells();

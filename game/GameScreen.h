@@ -57,6 +57,10 @@ public:
 
     // Tears the previous level down and starts reading current_level.
     void LoadLevel();
+    // Carries out the level load an answer asked for, if any. Called once
+    // per frame after every handler, timer callback and the board's step
+    // have returned: the board it replaces is on no stack then.
+    static void PerformPendingLoad();
     // After a time-out or a completed level: empties the indicator first.
     void RestartLevel();
     void UpdateLevelLabel();
@@ -130,6 +134,8 @@ private:
     // The referee's state: set when a level ends, the hold of the end
     // message, the score the label shows.
     bool level_finished = false;
+    // Retry was answered; the load waits for the frame's end.
+    bool load_pending = false;
     int32_t end_hold = 0;
     int32_t last_score_shown = -1;
 };

@@ -474,6 +474,11 @@ Acceleration Renderer::TryAccelerated()
     const int limit = TrialMilliseconds();
     timespec start{};
     clock_gettime(CLOCK_MONOTONIC, &start);
+    auto spent_ms = [&start] {
+        timespec now{};
+        clock_gettime(CLOCK_MONOTONIC, &now);
+        return (now.tv_sec - start.tv_sec) * 1000LL + (now.tv_nsec - start.tv_nsec) / 1000000;
+    };
     char verdict = 0;
     bool answered = false;
     bool timed_out = false;
@@ -481,9 +486,7 @@ Acceleration Renderer::TryAccelerated()
     // The wait takes a stop itself, and ends the child.
     std::optional<StopAtOnce> kept_stop(std::in_place, false);
     while (StopSignal() == 0) {
-        timespec now{};
-        clock_gettime(CLOCK_MONOTONIC, &now);
-        const long long spent = (now.tv_sec - start.tv_sec) * 1000LL + (now.tv_nsec - start.tv_nsec) / 1000000;
+        const long long spent = spent_ms();
         const int ready = spent < limit ? poll(&end, 1, static_cast<int>(limit - spent)) : 0;
         if (ready == 0)
             timed_out = true;
@@ -503,6 +506,10 @@ Acceleration Renderer::TryAccelerated()
         return Acceleration::NotChecked;
     }
     kept_stop.reset();
+    // Without an answer the child may have waited on a display that does
+    // not answer.
+    if (!answered)
+        Window::DisplayWaitedFor(spent_ms());
     Window::DisplayProblem();
     close(release[1]);
     if (!answered)

@@ -9,11 +9,30 @@ namespace {
 volatile std::sig_atomic_t caught = 0;
 volatile std::sig_atomic_t at_once = 0;
 
+// A stop the program has not ended on by then (a frame that runs away, a
+// wait on a display server that stopped) ends it anyway. Saves are whole
+// or not made, so nothing is left half written.
+void StopNotTaken(int)
+{
+    static_assert(kStopLimitSeconds == 5, "the line names the limit");
+    static const char line[] = "quellmark: the stop signal was not taken within 5 s; ending now\n";
+    [[maybe_unused]] const ssize_t written = write(STDERR_FILENO, line, sizeof line - 1);
+    _exit(128 + caught);
+}
+
 void Catch(int signal)
 {
+    const bool first = caught == 0;
     caught = signal;
     if (at_once != 0)
         _exit(128 + signal);
+    if (first) {
+        struct sigaction late {};
+        late.sa_handler = StopNotTaken;
+        sigemptyset(&late.sa_mask);
+        sigaction(SIGALRM, &late, nullptr);
+        alarm(kStopLimitSeconds);
+    }
 }
 
 } // namespace

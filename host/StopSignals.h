@@ -5,10 +5,14 @@
 // with EINTR when one arrives. While a StopAtOnce stands (start-up, whose
 // calls into the display libraries may wait on the X server or the window
 // manager through every signal), one ends the process at once with
-// 128 + the signal.
+// 128 + the signal. A stop that has not ended the process within
+// kStopLimitSeconds ends it then, with one line on stderr and the same
+// status.
 #pragma once
 
 namespace host {
+
+inline constexpr unsigned kStopLimitSeconds = 5;
 
 void CatchStopSignals();
 

@@ -80,6 +80,8 @@ bool AskedForDriver(const char* driver)
 
 // Opening the display waits on its server through every signal.
 constexpr unsigned kDisplayAnswerSeconds = 20;
+// Already spent waiting on the display before it is opened.
+long long display_waited_ms = 0;
 
 void DisplayDidNotAnswer(int)
 {
@@ -95,7 +97,9 @@ bool InitVideoWithin()
     bound.sa_handler = DisplayDidNotAnswer;
     sigemptyset(&bound.sa_mask);
     sigaction(SIGALRM, &bound, &before);
-    const unsigned pending = alarm(kDisplayAnswerSeconds);
+    const long long left_ms = kDisplayAnswerSeconds * 1000LL - display_waited_ms;
+    display_waited_ms = 0;
+    const unsigned pending = alarm(left_ms > 1000 ? static_cast<unsigned>((left_ms + 999) / 1000) : 1);
     const bool started = SDL_InitSubSystem(SDL_INIT_VIDEO) == 0;
     alarm(0);
     sigaction(SIGALRM, &before, nullptr);
@@ -139,6 +143,11 @@ std::string StartVideo()
 }
 
 } // namespace
+
+void Window::DisplayWaitedFor(long long ms)
+{
+    display_waited_ms = ms;
+}
 
 const std::string& Window::DisplayProblem()
 {

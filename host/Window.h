@@ -114,6 +114,10 @@ public:
     // unseen drivers (dummy, offscreen) count only when SDL_VIDEODRIVER
     // asks for them.
     static const std::string& DisplayProblem();
+    // The renderer's try waited on the display for `ms` without an answer:
+    // the display's first answer is awaited the rest of its 20 s, not 20 s
+    // more.
+    static void DisplayWaitedFor(long long ms);
     // Every display with its modes; empty without a display.
     static std::vector<DisplayModes> ListDisplays();
 

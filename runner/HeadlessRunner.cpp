@@ -14,6 +14,7 @@
 #include "host/Mouse.h"
 #include "host/PointerButtons.h"
 #include "host/PictureFile.h"
+#include "host/StopSignals.h"
 #include "host/UrlOpener.h"
 #include "host/Window.h"
 #include "platform/AnimationLibrary.h"
@@ -120,6 +121,9 @@ bool HeadlessRunner::Prepare(std::string& error)
     }
     std::unique_ptr<host::AudioOutput> audio;
     if (this->options.window) {
+        // Opening the sound device may wait on a sound server: a stop ends
+        // it at once, as it ends the program's start-up.
+        host::StopAtOnce at_once(true);
         audio = std::make_unique<host::MixerAudio>();
     } else {
         audio = std::make_unique<host::RecordingAudio>();

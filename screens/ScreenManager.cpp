@@ -127,6 +127,8 @@ void ScreenManager::PerformPendingSwitch()
         std::string key = std::move(live->pending_key);
         live->pending_key.clear();
         live->RunSwitch(key);
+    } else {
+        GameScreen::PerformPendingLoad();
     }
     live->ShowNotice();
 }

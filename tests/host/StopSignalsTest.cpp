@@ -1,0 +1,123 @@
+// A stop signal that the program does not act on (a frame that runs
+// away, a wait that retries through every signal) ends it within the
+// limit anyway, with the stop status and one line; one it acts on ends
+// it as it does, with no line.
+#include "host/StopSignals.h"
+
+#include <gtest/gtest.h>
+
+#include <cerrno>
+#include <chrono>
+#include <csignal>
+#include <string>
+#include <sys/wait.h>
+#include <thread>
+#include <unistd.h>
+
+namespace {
+
+enum class Child { RunsAway, WaitsThroughSignals, TakesTheStop };
+
+void ChildBody(Child kind, int ready_fd)
+{
+    host::CatchStopSignals();
+    [[maybe_unused]] ssize_t n = write(ready_fd, "r", 1);
+    switch (kind) {
+    case Child::RunsAway: {
+        volatile int done = 0;
+        while (done == 0) {
+        }
+        _exit(3);
+    }
+    case Child::WaitsThroughSignals: {
+        // As a wait on a server that does not answer: EINTR only retries.
+        int never[2];
+        if (pipe(never) != 0)
+            _exit(2);
+        char byte = 0;
+        while (read(never[0], &byte, 1) < 0 && errno == EINTR) {
+        }
+        _exit(3);
+    }
+    case Child::TakesTheStop:
+        while (host::StopSignal() == 0)
+            usleep(1000);
+        _exit(128 + host::StopSignal());
+    }
+}
+
+struct Ended {
+    bool ended = false;
+    int status = -1;
+    std::string said;
+};
+
+// Starts the child, sends the signal once it is ready and waits at most
+// the limit and a margin.
+Ended StopChild(Child kind, int signal)
+{
+    int ready[2];
+    int err[2];
+    EXPECT_EQ(pipe(ready), 0);
+    EXPECT_EQ(pipe(err), 0);
+    const pid_t child = fork();
+    if (child == 0) {
+        dup2(err[1], STDERR_FILENO);
+        close(err[0]);
+        close(ready[0]);
+        ChildBody(kind, ready[1]);
+        _exit(4);
+    }
+    close(ready[1]);
+    close(err[1]);
+    char byte = 0;
+    EXPECT_EQ(read(ready[0], &byte, 1), 1);
+    close(ready[0]);
+    kill(child, signal);
+    Ended result;
+    const auto give_up = std::chrono::steady_clock::now() + std::chrono::seconds(host::kStopLimitSeconds + 10);
+    int status = 0;
+    while (std::chrono::steady_clock::now() < give_up) {
+        if (waitpid(child, &status, WNOHANG) == child) {
+            result.ended = true;
+            break;
+        }
+        std::this_thread::sleep_for(std::chrono::milliseconds(20));
+    }
+    if (!result.ended) {
+        kill(child, SIGKILL);
+        waitpid(child, &status, 0);
+    } else if (WIFEXITED(status)) {
+        result.status = WEXITSTATUS(status);
+    }
+    char buffer[256];
+    for (ssize_t got; (got = read(err[0], buffer, sizeof buffer)) > 0;)
+        result.said.append(buffer, static_cast<size_t>(got));
+    close(err[0]);
+    return result;
+}
+
+} // namespace
+
+TEST(StopSignals, AStopNotActedOnEndsTheProcessWithinTheLimit)
+{
+    const std::string line = "quellmark: the stop signal was not taken within 5 s; ending now\n";
+    struct Case {
+        const char* name;
+        Child kind;
+        int signal;
+        const char* said;
+    };
+    const Case cases[] = {
+        {"a frame that runs away", Child::RunsAway, SIGTERM, line.c_str()},
+        {"a wait that retries through signals", Child::WaitsThroughSignals, SIGINT, line.c_str()},
+        {"a loop that takes the stop", Child::TakesTheStop, SIGTERM, ""},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        const Ended ended = StopChild(c.kind, c.signal);
+        ASSERT_TRUE(ended.ended) << "still running " << host::kStopLimitSeconds + 10 << " s after the signal";
+        EXPECT_EQ(ended.status, 128 + c.signal);
+        EXPECT_EQ(ended.said, c.said);
+    }
+}
