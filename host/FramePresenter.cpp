@@ -23,11 +23,6 @@ int Watch(void* data, SDL_Event* event)
     return 1;
 }
 
-SDL_Surface* Native(const Surface& surface)
-{
-    return surface.NativeHandle();
-}
-
 Rect Bounds(const std::vector<Rect>& rects)
 {
     int left = rects.front().x, top = rects.front().y;
@@ -126,13 +121,12 @@ QM_WIDE bool BandDiffersWide(const std::uint32_t* now, int now_pitch, const std:
 }
 #endif
 
-BandCompare ChosenCompare(FramePresenter::Compare compare)
+BandCompare ChosenCompare()
 {
 #ifdef QM_WIDE_ROWS
-    if (compare == FramePresenter::Compare::Fastest && HasWideRows())
+    if (WideRowsInUse())
         return BandDiffersWide;
 #endif
-    (void)compare;
     return BandDiffersPlain;
 }
 
@@ -195,10 +189,9 @@ bool AsksForWholePicture(const void* sdl_event, WindowHandle window)
     }
 }
 
-std::vector<Rect> FramePresenter::ChangedRects(const Surface& frame, const std::vector<Rect>& within,
-                                               Compare compare) const
+std::vector<Rect> FramePresenter::ChangedRects(const Surface& frame, const std::vector<Rect>& within) const
 {
-    const BandCompare differs = ChosenCompare(compare);
+    const BandCompare differs = ChosenCompare();
     std::vector<Rect> rects;
     if (frame.Width() != this->width || frame.Height() != this->height)
         return rects;
@@ -314,7 +307,7 @@ bool FramePresenter::ShowInWindow(const Surface& frame, const std::vector<Rect>&
         Keep(frame, rects, 0, rects.size());
     if (!this->refresh && rects.empty())
         return true;
-    SDL_Surface* source = Native(*this->shown);
+    SDL_Surface* source = this->shown->NativeForReading();
     if (target->w == this->width && target->h == this->height) {
         if (this->refresh) {
             if (SDL_BlitSurface(source, nullptr, target, nullptr) != 0 || SDL_UpdateWindowSurface(sdl_window) != 0)
@@ -336,9 +329,10 @@ bool FramePresenter::ShowInWindow(const Surface& frame, const std::vector<Rect>&
             if (same_format && r.x >= 0 && r.y >= 0 && r.w >= 1 && r.h >= 1 && r.x + r.w <= this->width &&
                 r.y + r.h <= this->height) {
                 const int pitch = target->pitch / 4;
-                CopyPixelsTwice(
-                    static_cast<std::uint32_t*>(target->pixels) + static_cast<std::ptrdiff_t>(r.y) * pitch + r.x, pitch,
-                    this->shown->Row(r.y) + r.x, this->shown->Pitch(), frame.Row(r.y) + r.x, frame.Pitch(), r.w, r.h);
+                CopyPixelsTwice(static_cast<std::uint32_t*>(target->pixels) + static_cast<std::ptrdiff_t>(r.y) * pitch +
+                                    r.x,
+                                pitch, this->shown->RowForWriting(r.y) + r.x, this->shown->Pitch(),
+                                frame.Row(r.y) + r.x, frame.Pitch(), r.w, r.h);
             } else {
                 Keep(frame, rects, i, i + 1);
                 if (SDL_BlitSurface(source, &from, target, &to) != 0) {
