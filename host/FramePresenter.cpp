@@ -1,7 +1,5 @@
 #include "host/FramePresenter.h"
 
-#include "host/PixelRows.h"
-
 #include <SDL.h>
 
 #include <algorithm>
@@ -37,8 +35,9 @@ Rect Bounds(const std::vector<Rect>& rects)
 }
 
 // Whether the rows of one tile (n pixels wide) differ between two frames;
-// now and was point at its top left pixel.
-bool TileDiffersPlain(const std::uint32_t* now, int now_pitch, const std::uint32_t* was, int was_pitch, int n, int rows)
+// now and was point at its top left pixel. (memcmp is as fast as 256-bit
+// loops here: bench_pixels.)
+bool TileDiffers(const std::uint32_t* now, int now_pitch, const std::uint32_t* was, int was_pitch, int n, int rows)
 {
     for (int y = 0; y < rows; ++y, now += now_pitch, was += was_pitch) {
         if (std::memcmp(now, was, static_cast<std::size_t>(n) * 4) != 0)
@@ -47,52 +46,11 @@ bool TileDiffersPlain(const std::uint32_t* now, int now_pitch, const std::uint32
     return false;
 }
 
-#ifdef QM_WIDE_ROWS
-static_assert(kTileColumns == 32, "a tile row is four vectors");
-
-QM_WIDE inline __m256i Differences(const std::uint32_t* now, const std::uint32_t* was)
-{
-    return _mm256_xor_si256(_mm256_loadu_si256(reinterpret_cast<const __m256i*>(now)),
-                            _mm256_loadu_si256(reinterpret_cast<const __m256i*>(was)));
-}
-
-// The differing bits of a whole tile's row, as one vector.
-QM_WIDE inline __m256i RowDifferences(const std::uint32_t* now, const std::uint32_t* was)
-{
-    const __m256i a = _mm256_or_si256(Differences(now, was), Differences(now + 8, was + 8));
-    const __m256i b = _mm256_or_si256(Differences(now + 16, was + 16), Differences(now + 24, was + 24));
-    return _mm256_or_si256(a, b);
-}
-
-// A whole tile's row as four vectors, with no call per row.
-QM_WIDE inline bool TileDiffersWide(const std::uint32_t* now, int now_pitch, const std::uint32_t* was, int was_pitch,
-                                    int n, int rows)
-{
-    if (n != kTileColumns)
-        return TileDiffersPlain(now, now_pitch, was, was_pitch, n, rows);
-    // Two rows a turn: one test and one branch for both.
-    int y = 0;
-    for (; y + 2 <= rows; y += 2, now += 2 * now_pitch, was += 2 * was_pitch) {
-        const __m256i d = _mm256_or_si256(RowDifferences(now, was), RowDifferences(now + now_pitch, was + was_pitch));
-        if (_mm256_testz_si256(d, d) == 0)
-            return true;
-    }
-    if (y < rows) {
-        const __m256i d = RowDifferences(now, was);
-        return _mm256_testz_si256(d, d) == 0;
-    }
-    return false;
-}
-#endif
-
 // Marks in changed the tiles of a band, from first to last, that are
 // looked at and differ; now and was point at the band's first row, which
-// is width pixels wide. Whether any differs. Inlined into each caller, so
-// that the wide compare is inlined in turn.
-template <bool (*TileDiffers)(const std::uint32_t*, int, const std::uint32_t*, int, int, int)>
-inline __attribute__((always_inline)) bool BandDiffers(const std::uint32_t* now, int now_pitch,
-                                                       const std::uint32_t* was, int was_pitch, int width, int rows,
-                                                       const char* looked_at, char* changed, int first, int last)
+// is width pixels wide. Whether any differs.
+bool BandDiffers(const std::uint32_t* now, int now_pitch, const std::uint32_t* was, int was_pitch, int width, int rows,
+                 const char* looked_at, char* changed, int first, int last)
 {
     bool any = false;
     for (int t = first; t <= last; ++t) {
@@ -102,32 +60,6 @@ inline __attribute__((always_inline)) bool BandDiffers(const std::uint32_t* now,
             changed[t] = any = true;
     }
     return any;
-}
-
-using BandCompare = bool (*)(const std::uint32_t*, int, const std::uint32_t*, int, int, int, const char*, char*, int,
-                             int);
-
-bool BandDiffersPlain(const std::uint32_t* now, int now_pitch, const std::uint32_t* was, int was_pitch, int width,
-                      int rows, const char* looked_at, char* changed, int first, int last)
-{
-    return BandDiffers<TileDiffersPlain>(now, now_pitch, was, was_pitch, width, rows, looked_at, changed, first, last);
-}
-
-#ifdef QM_WIDE_ROWS
-QM_WIDE bool BandDiffersWide(const std::uint32_t* now, int now_pitch, const std::uint32_t* was, int was_pitch,
-                             int width, int rows, const char* looked_at, char* changed, int first, int last)
-{
-    return BandDiffers<TileDiffersWide>(now, now_pitch, was, was_pitch, width, rows, looked_at, changed, first, last);
-}
-#endif
-
-BandCompare ChosenCompare()
-{
-#ifdef QM_WIDE_ROWS
-    if (WideRowsInUse())
-        return BandDiffersWide;
-#endif
-    return BandDiffersPlain;
 }
 
 } // namespace
@@ -191,7 +123,6 @@ bool AsksForWholePicture(const void* sdl_event, WindowHandle window)
 
 std::vector<Rect> FramePresenter::ChangedRects(const Surface& frame, const std::vector<Rect>& within) const
 {
-    const BandCompare differs = ChosenCompare();
     std::vector<Rect> rects;
     if (frame.Width() != this->width || frame.Height() != this->height)
         return rects;
@@ -225,9 +156,9 @@ std::vector<Rect> FramePresenter::ChangedRects(const Surface& frame, const std::
             first_tile = std::min(first_tile, first);
             last_tile = std::max(last_tile, last);
         }
-        const bool any =
-            differs(frame.Row(top), frame.Pitch(), static_cast<const Surface&>(*this->shown).Row(top),
-                    this->shown->Pitch(), this->width, rows, looked_at.data(), changed.data(), first_tile, last_tile);
+        const bool any = BandDiffers(frame.Row(top), frame.Pitch(), static_cast<const Surface&>(*this->shown).Row(top),
+                                     this->shown->Pitch(), this->width, rows, looked_at.data(), changed.data(),
+                                     first_tile, last_tile);
         std::vector<Rect> band;
         for (int t = 0; any && t < tiles;) {
             if (!changed[t]) {

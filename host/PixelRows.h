@@ -21,10 +21,6 @@ namespace host {
 enum class PixelLoops { Fastest, Plain };
 void UsePixelLoops(PixelLoops loops);
 
-// Whether the 256-bit loops run here: the processor has them and the plain
-// ones are not chosen.
-bool WideRowsInUse();
-
 // The fastest loops take the wide forms of the fill and of the search for
 // runs from rows of so many pixels on; below, the plain loops are faster
 // (bench_pixels measures both).

@@ -189,16 +189,18 @@ bool HasWideRows()
 
 bool plain_chosen = false;
 
+// Whether the 256-bit loops run here: the processor has them and the plain
+// ones are not chosen.
+bool WideRowsInUse()
+{
+    return !plain_chosen && HasWideRows();
+}
+
 } // namespace
 
 void UsePixelLoops(PixelLoops loops)
 {
     plain_chosen = loops == PixelLoops::Plain;
-}
-
-bool WideRowsInUse()
-{
-    return !plain_chosen && HasWideRows();
 }
 
 const RowLoops& PlainLoops()

@@ -1,14 +1,11 @@
 // The host's pixel loops by the clock: each loop the surfaces run (kept)
 // beside its plain twin and its wide form, on 40 rows of 8 to 400 pixels
-// (40 is a board cell), the row copy beside a bare memcpy, and the
-// presenter's compare of an unchanged frame with the fastest and with the
-// plain loops. The forms take turns within each iteration, so that they
-// meet the same machine; the table at the end gives each form's time as a
-// ratio of the plain loop's (memcpy's for the copy). The kept loops should
-// nowhere be slower than their plain twin.
-#include "host/FramePresenter.h"
+// (40 is a board cell), and the row copy beside a bare memcpy. The forms
+// take turns within each iteration, so that they meet the same machine;
+// the table at the end gives each form's time as a ratio of the plain
+// loop's (memcpy's for the copy). The kept loops should nowhere be slower
+// than their plain twin.
 #include "host/PixelRows.h"
-#include "host/Surface.h"
 
 #include <benchmark/benchmark.h>
 
@@ -146,35 +143,12 @@ void Copy(benchmark::State& state, int n)
     Measure(state, "copy", n, forms);
 }
 
-// An unchanged frame, compared within n by 40 pixels.
-void Compare(benchmark::State& state, int n)
-{
-    auto presenter = host::FramePresenter::Offscreen(kPitch, 768);
-    auto frame = host::Surface::Create(kPitch, 768);
-    if (!presenter || !frame || !presenter->Present(*frame, {host::Rect{0, 0, kPitch, 768}})) {
-        state.SkipWithError("no presenter");
-        return;
-    }
-    const std::vector<host::Rect> within{{0, 0, n, kRows}};
-    auto with = [&](host::PixelLoops loops) {
-        return [&, loops] {
-            host::UsePixelLoops(loops);
-            benchmark::DoNotOptimize(presenter->ChangedRects(*frame, within));
-        };
-    };
-    Forms forms;
-    forms.Add("plain", with(host::PixelLoops::Plain));
-    forms.Add("kept", with(host::PixelLoops::Fastest));
-    Measure(state, "compare", n, forms);
-    host::UsePixelLoops(host::PixelLoops::Fastest);
-}
-
 } // namespace
 
 int main(int argc, char** argv)
 {
     const std::pair<const char*, void (*)(benchmark::State&, int)> loops[] = {
-        {"fill", Fill}, {"keyed", Keyed}, {"runs_of", RunsOf}, {"copy", Copy}, {"compare", Compare}};
+        {"fill", Fill}, {"keyed", Keyed}, {"runs_of", RunsOf}, {"copy", Copy}};
     for (const auto& [name, loop] : loops)
         for (int n : kWidths)
             benchmark::RegisterBenchmark((std::string(name) + "/" + std::to_string(n)).c_str(), loop, n);

@@ -1,6 +1,5 @@
 #include "host/FramePresenter.h"
 #include "host/Window.h"
-#include "support/PixelLoops.h"
 
 #include <SDL.h>
 #include <gtest/gtest.h>
@@ -15,12 +14,9 @@ struct Change {
     std::uint32_t bits; // flipped in the raw pixel
 };
 
-class FramePresenterLoops : public qmtest::BothPixelLoops {};
-
-// The frame's changes are found the same with the processor's wide compare
-// as with the plain one: a change at either end of a tile, in the last
-// narrow tile or band, in bits above the colour, or outside what was drawn.
-TEST_P(FramePresenterLoops, ChangedRectsAreFoundInEveryTile)
+// The frame's changes are found at either end of a tile, in the last narrow
+// tile or band, in bits above the colour, and not outside what was drawn.
+TEST(FramePresenter, ChangedRectsAreFoundInEveryTile)
 {
     // Five whole tiles and one of 7 columns; three whole bands and one of 5 rows.
     const int width = 32 * 5 + 7, height = 16 * 3 + 5;
@@ -73,7 +69,7 @@ TEST_P(FramePresenterLoops, ChangedRectsAreFoundInEveryTile)
 // What the window shows is the frame, after a whole picture and after
 // rectangles of it (the frame last shown kept alike, so that a rectangle
 // that did not change is not sent again).
-TEST_P(FramePresenterLoops, TheWindowShowsTheFrameAfterEachPresent)
+TEST(FramePresenter, TheWindowShowsTheFrameAfterEachPresent)
 {
     const int width = 320, height = 240;
     ASSERT_TRUE(host::Window::Get().Open("test", 40, 30, width, height));
@@ -108,7 +104,5 @@ TEST_P(FramePresenterLoops, TheWindowShowsTheFrameAfterEachPresent)
         }
     }
 }
-
-QM_BOTH_PIXEL_LOOPS(FramePresenterLoops);
 
 } // namespace

@@ -1,5 +1,5 @@
 #include "host/Surface.h"
-#include "support/PixelLoops.h"
+#include "host/PixelRows.h"
 
 #include <gtest/gtest.h>
 
@@ -7,6 +7,7 @@
 #include <cstdint>
 #include <functional>
 #include <random>
+#include <string>
 #include <vector>
 
 namespace {
@@ -86,7 +87,11 @@ TEST(Surface, KeyedBlitLeavesTargetUnderKeyColour)
 }
 
 // The pixel tests run with the fastest loops and with the plain ones.
-class SurfaceLoops : public qmtest::BothPixelLoops {};
+class SurfaceLoops : public testing::TestWithParam<host::PixelLoops> {
+protected:
+    void SetUp() override { host::UsePixelLoops(GetParam()); }
+    void TearDown() override { host::UsePixelLoops(host::PixelLoops::Fastest); }
+};
 
 // Every width and offset the vector loops split into a body and a tail.
 TEST_P(SurfaceLoops, KeyedBlitsAndFillsOfEveryShortWidthTouchOnlyTheirPixels)
@@ -416,7 +421,12 @@ TEST_P(SurfaceLoops, KeyedCopiesOfPixelsWithBitsAboveTheColourLeaveOnlyTheColour
     }
 }
 
-QM_BOTH_PIXEL_LOOPS(SurfaceLoops);
+std::string LoopsName(const testing::TestParamInfo<host::PixelLoops>& loops)
+{
+    return loops.param == host::PixelLoops::Plain ? "Plain" : "Fastest";
+}
+INSTANTIATE_TEST_SUITE_P(Loops, SurfaceLoops, testing::Values(host::PixelLoops::Fastest, host::PixelLoops::Plain),
+                         LoopsName);
 
 // Merges by scanning from the front and starting over after each merge.
 void MergeByRestarting(std::vector<host::Rect>& rects)
