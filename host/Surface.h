@@ -133,8 +133,8 @@ private:
     std::uint32_t* RowAt(int y) const { return this->pixels + static_cast<std::size_t>(y) * this->pitch; }
     // Where a keyed copy from this surface draws: per row, the runs of
     // pixels not of the key's colour. Null until the same pixels are
-    // copied with the same key a second time, or when the runs are too
-    // many to be worth it.
+    // copied with the same key a second time, when the runs are too many
+    // to be worth it, or when a pixel has bits above the colour.
     struct KeyedRuns;
     const KeyedRuns* RunsFor(std::uint32_t raw_key) const;
     // After a copy of the whole source over the whole surface that left it
