@@ -1,7 +1,5 @@
 #include "host/FramePresenter.h"
 
-#include "host/PixelRows.h"
-
 #include <SDL.h>
 
 #include <algorithm>
@@ -23,11 +21,6 @@ int Watch(void* data, SDL_Event* event)
     return 1;
 }
 
-SDL_Surface* Native(const Surface& surface)
-{
-    return surface.NativeHandle();
-}
-
 Rect Bounds(const std::vector<Rect>& rects)
 {
     int left = rects.front().x, top = rects.front().y;
@@ -42,8 +35,9 @@ Rect Bounds(const std::vector<Rect>& rects)
 }
 
 // Whether the rows of one tile (n pixels wide) differ between two frames;
-// now and was point at its top left pixel.
-bool TileDiffersPlain(const std::uint32_t* now, int now_pitch, const std::uint32_t* was, int was_pitch, int n, int rows)
+// now and was point at its top left pixel. (memcmp is as fast as 256-bit
+// loops here: bench_pixels.)
+bool TileDiffers(const std::uint32_t* now, int now_pitch, const std::uint32_t* was, int was_pitch, int n, int rows)
 {
     for (int y = 0; y < rows; ++y, now += now_pitch, was += was_pitch) {
         if (std::memcmp(now, was, static_cast<std::size_t>(n) * 4) != 0)
@@ -52,52 +46,11 @@ bool TileDiffersPlain(const std::uint32_t* now, int now_pitch, const std::uint32
     return false;
 }
 
-#ifdef QM_WIDE_ROWS
-static_assert(kTileColumns == 32, "a tile row is four vectors");
-
-QM_WIDE inline __m256i Differences(const std::uint32_t* now, const std::uint32_t* was)
-{
-    return _mm256_xor_si256(_mm256_loadu_si256(reinterpret_cast<const __m256i*>(now)),
-                            _mm256_loadu_si256(reinterpret_cast<const __m256i*>(was)));
-}
-
-// The differing bits of a whole tile's row, as one vector.
-QM_WIDE inline __m256i RowDifferences(const std::uint32_t* now, const std::uint32_t* was)
-{
-    const __m256i a = _mm256_or_si256(Differences(now, was), Differences(now + 8, was + 8));
-    const __m256i b = _mm256_or_si256(Differences(now + 16, was + 16), Differences(now + 24, was + 24));
-    return _mm256_or_si256(a, b);
-}
-
-// A whole tile's row as four vectors, with no call per row.
-QM_WIDE inline bool TileDiffersWide(const std::uint32_t* now, int now_pitch, const std::uint32_t* was, int was_pitch,
-                                    int n, int rows)
-{
-    if (n != kTileColumns)
-        return TileDiffersPlain(now, now_pitch, was, was_pitch, n, rows);
-    // Two rows a turn: one test and one branch for both.
-    int y = 0;
-    for (; y + 2 <= rows; y += 2, now += 2 * now_pitch, was += 2 * was_pitch) {
-        const __m256i d = _mm256_or_si256(RowDifferences(now, was), RowDifferences(now + now_pitch, was + was_pitch));
-        if (_mm256_testz_si256(d, d) == 0)
-            return true;
-    }
-    if (y < rows) {
-        const __m256i d = RowDifferences(now, was);
-        return _mm256_testz_si256(d, d) == 0;
-    }
-    return false;
-}
-#endif
-
 // Marks in changed the tiles of a band, from first to last, that are
 // looked at and differ; now and was point at the band's first row, which
-// is width pixels wide. Whether any differs. Inlined into each caller, so
-// that the wide compare is inlined in turn.
-template <bool (*TileDiffers)(const std::uint32_t*, int, const std::uint32_t*, int, int, int)>
-inline __attribute__((always_inline)) bool BandDiffers(const std::uint32_t* now, int now_pitch,
-                                                       const std::uint32_t* was, int was_pitch, int width, int rows,
-                                                       const char* looked_at, char* changed, int first, int last)
+// is width pixels wide. Whether any differs.
+bool BandDiffers(const std::uint32_t* now, int now_pitch, const std::uint32_t* was, int was_pitch, int width, int rows,
+                 const char* looked_at, char* changed, int first, int last)
 {
     bool any = false;
     for (int t = first; t <= last; ++t) {
@@ -107,33 +60,6 @@ inline __attribute__((always_inline)) bool BandDiffers(const std::uint32_t* now,
             changed[t] = any = true;
     }
     return any;
-}
-
-using BandCompare = bool (*)(const std::uint32_t*, int, const std::uint32_t*, int, int, int, const char*, char*, int,
-                             int);
-
-bool BandDiffersPlain(const std::uint32_t* now, int now_pitch, const std::uint32_t* was, int was_pitch, int width,
-                      int rows, const char* looked_at, char* changed, int first, int last)
-{
-    return BandDiffers<TileDiffersPlain>(now, now_pitch, was, was_pitch, width, rows, looked_at, changed, first, last);
-}
-
-#ifdef QM_WIDE_ROWS
-QM_WIDE bool BandDiffersWide(const std::uint32_t* now, int now_pitch, const std::uint32_t* was, int was_pitch,
-                             int width, int rows, const char* looked_at, char* changed, int first, int last)
-{
-    return BandDiffers<TileDiffersWide>(now, now_pitch, was, was_pitch, width, rows, looked_at, changed, first, last);
-}
-#endif
-
-BandCompare ChosenCompare(FramePresenter::Compare compare)
-{
-#ifdef QM_WIDE_ROWS
-    if (compare == FramePresenter::Compare::Fastest && HasWideRows())
-        return BandDiffersWide;
-#endif
-    (void)compare;
-    return BandDiffersPlain;
 }
 
 } // namespace
@@ -195,10 +121,8 @@ bool AsksForWholePicture(const void* sdl_event, WindowHandle window)
     }
 }
 
-std::vector<Rect> FramePresenter::ChangedRects(const Surface& frame, const std::vector<Rect>& within,
-                                               Compare compare) const
+std::vector<Rect> FramePresenter::ChangedRects(const Surface& frame, const std::vector<Rect>& within) const
 {
-    const BandCompare differs = ChosenCompare(compare);
     std::vector<Rect> rects;
     if (frame.Width() != this->width || frame.Height() != this->height)
         return rects;
@@ -232,9 +156,9 @@ std::vector<Rect> FramePresenter::ChangedRects(const Surface& frame, const std::
             first_tile = std::min(first_tile, first);
             last_tile = std::max(last_tile, last);
         }
-        const bool any =
-            differs(frame.Row(top), frame.Pitch(), static_cast<const Surface&>(*this->shown).Row(top),
-                    this->shown->Pitch(), this->width, rows, looked_at.data(), changed.data(), first_tile, last_tile);
+        const bool any = BandDiffers(frame.Row(top), frame.Pitch(), static_cast<const Surface&>(*this->shown).Row(top),
+                                     this->shown->Pitch(), this->width, rows, looked_at.data(), changed.data(),
+                                     first_tile, last_tile);
         std::vector<Rect> band;
         for (int t = 0; any && t < tiles;) {
             if (!changed[t]) {
@@ -314,7 +238,7 @@ bool FramePresenter::ShowInWindow(const Surface& frame, const std::vector<Rect>&
         Keep(frame, rects, 0, rects.size());
     if (!this->refresh && rects.empty())
         return true;
-    SDL_Surface* source = Native(*this->shown);
+    SDL_Surface* source = this->shown->NativeForReading();
     if (target->w == this->width && target->h == this->height) {
         if (this->refresh) {
             if (SDL_BlitSurface(source, nullptr, target, nullptr) != 0 || SDL_UpdateWindowSurface(sdl_window) != 0)
@@ -336,9 +260,10 @@ bool FramePresenter::ShowInWindow(const Surface& frame, const std::vector<Rect>&
             if (same_format && r.x >= 0 && r.y >= 0 && r.w >= 1 && r.h >= 1 && r.x + r.w <= this->width &&
                 r.y + r.h <= this->height) {
                 const int pitch = target->pitch / 4;
-                CopyPixelsTwice(
-                    static_cast<std::uint32_t*>(target->pixels) + static_cast<std::ptrdiff_t>(r.y) * pitch + r.x, pitch,
-                    this->shown->Row(r.y) + r.x, this->shown->Pitch(), frame.Row(r.y) + r.x, frame.Pitch(), r.w, r.h);
+                CopyPixelsTwice(static_cast<std::uint32_t*>(target->pixels) + static_cast<std::ptrdiff_t>(r.y) * pitch +
+                                    r.x,
+                                pitch, this->shown->RowForWriting(r.y) + r.x, this->shown->Pitch(),
+                                frame.Row(r.y) + r.x, frame.Pitch(), r.w, r.h);
             } else {
                 Keep(frame, rects, i, i + 1);
                 if (SDL_BlitSurface(source, &from, target, &to) != 0) {

@@ -31,11 +31,8 @@ public:
     // The parts of the frame that differ from the frame last shown, looked
     // for only within the given rectangles, as few rectangles (bands of
     // rows, cut into runs of changed columns); empty when nothing differs
-    // or the frame has another size. Plain compares the frames without the
-    // processor's wide loops (the same answer, for tests).
-    enum class Compare { Fastest, Plain };
-    std::vector<Rect> ChangedRects(const Surface& frame, const std::vector<Rect>& within,
-                                   Compare compare = Compare::Fastest) const;
+    // or the frame has another size.
+    std::vector<Rect> ChangedRects(const Surface& frame, const std::vector<Rect>& within) const;
 
     // Shows those rectangles of the frame (each lying inside it). When the
     // window asks for a full picture (shown, exposed, resized, a new

@@ -1,7 +1,11 @@
 // The processor-specific forms of the host's pixel loops (host-internal):
-// 256-bit loops where the processor has AVX2, plain ones elsewhere, both
-// giving the same pixels.
+// 256-bit loops where the processor has AVX2 and they are faster, plain
+// ones elsewhere, both giving the same pixels. Row copies are memcpy in
+// both.
 #pragma once
+
+#include <cstdint>
+#include <vector>
 
 #if defined(__x86_64__) && (defined(__GNUC__) || defined(__clang__))
 #include <immintrin.h>
@@ -11,7 +15,48 @@
 
 namespace host {
 
-// Whether the 256-bit loops run here; decided once.
-bool HasWideRows();
+// Which loops the host's pixel work runs: the fastest this processor has,
+// or the plain ones of every processor (the tests run both). The choice
+// holds for the whole process until it is made again.
+enum class PixelLoops { Fastest, Plain };
+void UsePixelLoops(PixelLoops loops);
+
+// The fastest loops take the wide forms of the fill and of the search for
+// runs from rows of so many pixels on; below, the plain loops are faster
+// (bench_pixels measures both).
+constexpr int kWideFillFrom = 16;
+constexpr int kWideRunsFrom = 24;
+
+// Pixels [begin, end) of a row that a keyed copy draws.
+struct PixelRun {
+    int begin;
+    int end;
+};
+
+// One table of the loops; rows of n pixels, pitches in 32-bit words.
+struct RowLoops {
+    // rows rows of n pixels set to raw
+    void (*fill)(std::uint32_t* to, int pitch, int n, int rows, std::uint32_t raw);
+    // one row, the source's colour bits where they are not the key's
+    void (*keyed)(std::uint32_t* to, const std::uint32_t* from, int n, std::uint32_t raw_key);
+    void (*copy)(std::uint32_t* to, int to_pitch, std::uint32_t* also, int also_pitch, const std::uint32_t* from,
+                 int from_pitch, int n, int rows);
+    // into to and also at once
+    void (*copy_twice)(std::uint32_t* to, int to_pitch, std::uint32_t* also, int also_pitch, const std::uint32_t* from,
+                       int from_pitch, int n, int rows);
+    // the runs of each row within [from_x, from_x + n)
+    void (*runs)(std::uint32_t* to, int to_pitch, const std::uint32_t* from, int from_pitch, const int* row_start,
+                 const PixelRun* found, int rows, int from_x, int n);
+    // appends a row's runs from x on; clears bare at a pixel with bits above the colour
+    void (*runs_of)(const std::uint32_t* row, int x, int n, std::uint32_t raw_key, std::vector<PixelRun>& found,
+                    bool& bare);
+};
+
+// The table in use (as UsePixelLoops chose).
+const RowLoops& Loops();
+// For the benchmarks: the plain table, and the wide loops at every width
+// (null where the processor lacks them).
+const RowLoops& PlainLoops();
+const RowLoops* WideLoops();
 
 } // namespace host

@@ -78,7 +78,7 @@ bool Renderer::Make()
 {
     SDL_Renderer* made = nullptr;
     if (this->screen) {
-        made = SDL_CreateSoftwareRenderer(this->screen->NativeHandle());
+        made = SDL_CreateSoftwareRenderer(this->screen->NativeForWriting());
     } else {
         auto* w = static_cast<SDL_Window*>(this->window);
         if (this->preference != Preference::Software)
@@ -162,7 +162,8 @@ std::unique_ptr<Surface> Renderer::ReadFrame()
         h != this->height)
         return nullptr;
     auto frame = Surface::Create(this->width, this->height);
-    if (!frame || SDL_RenderReadPixels(r, nullptr, SDL_PIXELFORMAT_RGB888, frame->Row(0), frame->Pitch() * 4) != 0)
+    if (!frame ||
+        SDL_RenderReadPixels(r, nullptr, SDL_PIXELFORMAT_RGB888, frame->RowForWriting(0), frame->Pitch() * 4) != 0)
         return nullptr;
     return frame;
 }

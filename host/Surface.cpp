@@ -20,9 +20,12 @@ bool Inside(int x, int y, int w, int h, int width, int height)
 constexpr std::uint32_t kColourBits = 0xFFFFFFu;
 constexpr long kSmallPicture = 128 * 128;
 
-// The pixel loops for every processor.
+// The pixel loops for every processor. The fill and the keyed row are
+// compiled twice, plainly and for AVX2 below: there the compiler's vectors
+// beat hand-written ones (bench_pixels).
+
 // Rows of n pixels, the pitch in 32-bit words.
-void FillRowsPlain(std::uint32_t* to, int pitch, int n, int rows, std::uint32_t raw)
+inline __attribute__((always_inline)) void FillRows(std::uint32_t* to, int pitch, int n, int rows, std::uint32_t raw)
 {
     for (int j = 0; j < rows; ++j, to += pitch)
         std::fill_n(to, n, raw);
@@ -30,7 +33,8 @@ void FillRowsPlain(std::uint32_t* to, int pitch, int n, int rows, std::uint32_t 
 
 // Every pixel is stored, the key colour's as the old one, so the loop
 // vectorises.
-void KeyedRowPlain(std::uint32_t* __restrict to, const std::uint32_t* __restrict from, int n, std::uint32_t raw_key)
+inline __attribute__((always_inline)) void KeyedRow(std::uint32_t* __restrict to, const std::uint32_t* __restrict from,
+                                                    int n, std::uint32_t raw_key)
 {
     for (int i = 0; i < n; ++i) {
         const std::uint32_t p = from[i] & kColourBits;
@@ -38,16 +42,20 @@ void KeyedRowPlain(std::uint32_t* __restrict to, const std::uint32_t* __restrict
     }
 }
 
-void ColourRowPlain(std::uint32_t* __restrict to, const std::uint32_t* __restrict from, int n)
+void FillRowsPlain(std::uint32_t* to, int pitch, int n, int rows, std::uint32_t raw)
 {
-    for (int i = 0; i < n; ++i)
-        to[i] = from[i] & kColourBits;
+    FillRows(to, pitch, n, rows, raw);
+}
+
+void KeyedRowPlain(std::uint32_t* to, const std::uint32_t* from, int n, std::uint32_t raw_key)
+{
+    KeyedRow(to, from, n, raw_key);
 }
 
 // Rows of n pixels, pitches in 32-bit words; with Twice into two places.
 template <bool Twice>
-void CopyRowsPlain(std::uint32_t* to, int to_pitch, std::uint32_t* also, int also_pitch, const std::uint32_t* from,
-                   int from_pitch, int n, int rows)
+void CopyRows(std::uint32_t* to, int to_pitch, std::uint32_t* also, int also_pitch, const std::uint32_t* from,
+              int from_pitch, int n, int rows)
 {
     for (int j = 0; j < rows; ++j, to += to_pitch, from += from_pitch) {
         std::memcpy(to, from, static_cast<std::size_t>(n) * 4);
@@ -58,174 +66,16 @@ void CopyRowsPlain(std::uint32_t* to, int to_pitch, std::uint32_t* also, int als
     }
 }
 
-#ifdef QM_WIDE_ROWS
-// With 256-bit vectors, eight pixels at a time; a row of eight or more ends
-// with a vector overlapping the one before (each loop gives the same pixel
-// when it runs twice), so no pixel is left to a slow tail. The library's
-// copy would hand long rows to a string instruction, which costs as many
-// steps as bytes on a counting simulator.
-QM_WIDE inline __m256i Load(const std::uint32_t* p)
-{
-    return _mm256_loadu_si256(reinterpret_cast<const __m256i*>(p));
-}
-QM_WIDE inline void Store(std::uint32_t* p, __m256i v)
-{
-    _mm256_storeu_si256(reinterpret_cast<__m256i*>(p), v);
-}
-
-QM_WIDE void FillRowsWide(std::uint32_t* to, int pitch, int n, int rows, std::uint32_t raw)
-{
-    if (n < 8) {
-        FillRowsPlain(to, pitch, n, rows, raw);
-        return;
-    }
-    const __m256i v = _mm256_set1_epi32(static_cast<int>(raw));
-    for (int j = 0; j < rows; ++j, to += pitch) {
-        int i = 0;
-        for (; i + 64 <= n; i += 64) {
-            Store(to + i, v);
-            Store(to + i + 8, v);
-            Store(to + i + 16, v);
-            Store(to + i + 24, v);
-            Store(to + i + 32, v);
-            Store(to + i + 40, v);
-            Store(to + i + 48, v);
-            Store(to + i + 56, v);
-        }
-        for (; i + 8 <= n; i += 8)
-            Store(to + i, v);
-        Store(to + n - 8, v);
-    }
-}
-
-// Into one row or, with Twice, into two at once; inlined into the loops
-// over runs, where most runs are short.
-template <bool Twice>
-QM_WIDE inline __attribute__((always_inline)) void CopyRowInline(std::uint32_t* to, std::uint32_t* also,
-                                                                 const std::uint32_t* from, int n)
-{
-    if (n < 8) {
-        for (int i = 0; i < n; ++i) {
-            to[i] = from[i];
-            if constexpr (Twice)
-                also[i] = from[i];
-        }
-        return;
-    }
-    int i = 0;
-    // Eight vectors a turn for long rows: fewer loop steps a pixel.
-    for (; i + 64 <= n; i += 64) {
-        const __m256i a = Load(from + i), b = Load(from + i + 8), c = Load(from + i + 16), d = Load(from + i + 24);
-        const __m256i e = Load(from + i + 32), f = Load(from + i + 40), g = Load(from + i + 48),
-                      k = Load(from + i + 56);
-        Store(to + i, a);
-        Store(to + i + 8, b);
-        Store(to + i + 16, c);
-        Store(to + i + 24, d);
-        Store(to + i + 32, e);
-        Store(to + i + 40, f);
-        Store(to + i + 48, g);
-        Store(to + i + 56, k);
-        if constexpr (Twice) {
-            Store(also + i, a);
-            Store(also + i + 8, b);
-            Store(also + i + 16, c);
-            Store(also + i + 24, d);
-            Store(also + i + 32, e);
-            Store(also + i + 40, f);
-            Store(also + i + 48, g);
-            Store(also + i + 56, k);
-        }
-    }
-    for (; i + 32 <= n; i += 32) {
-        const __m256i a = Load(from + i), b = Load(from + i + 8), c = Load(from + i + 16), d = Load(from + i + 24);
-        Store(to + i, a);
-        Store(to + i + 8, b);
-        Store(to + i + 16, c);
-        Store(to + i + 24, d);
-        if constexpr (Twice) {
-            Store(also + i, a);
-            Store(also + i + 8, b);
-            Store(also + i + 16, c);
-            Store(also + i + 24, d);
-        }
-    }
-    for (; i + 8 <= n; i += 8) {
-        const __m256i a = Load(from + i);
-        Store(to + i, a);
-        if constexpr (Twice)
-            Store(also + i, a);
-    }
-    const __m256i a = Load(from + n - 8);
-    Store(to + n - 8, a);
-    if constexpr (Twice)
-        Store(also + n - 8, a);
-}
-
-// All the rows in one call.
-template <bool Twice>
-QM_WIDE void CopyRowsWide(std::uint32_t* to, int to_pitch, std::uint32_t* also, int also_pitch,
-                          const std::uint32_t* from, int from_pitch, int n, int rows)
-{
-    for (int j = 0; j < rows; ++j, to += to_pitch, from += from_pitch) {
-        CopyRowInline<Twice>(to, also, from, n);
-        if constexpr (Twice)
-            also += also_pitch;
-    }
-}
-
-QM_WIDE void ColourRowWide(std::uint32_t* to, const std::uint32_t* from, int n)
-{
-    if (n < 8) {
-        ColourRowPlain(to, from, n);
-        return;
-    }
-    const __m256i bits = _mm256_set1_epi32(static_cast<int>(kColourBits));
-    for (int i = 0; i + 8 <= n; i += 8)
-        Store(to + i, _mm256_and_si256(Load(from + i), bits));
-    Store(to + n - 8, _mm256_and_si256(Load(from + n - 8), bits));
-}
-
-QM_WIDE inline void KeyedEight(std::uint32_t* to, const std::uint32_t* from, __m256i bits, __m256i key)
-{
-    const __m256i p = _mm256_and_si256(Load(from), bits);
-    Store(to, _mm256_blendv_epi8(p, Load(to), _mm256_cmpeq_epi32(p, key)));
-}
-
-QM_WIDE void KeyedRowWide(std::uint32_t* to, const std::uint32_t* from, int n, std::uint32_t raw_key)
-{
-    if (n < 8) {
-        KeyedRowPlain(to, from, n, raw_key);
-        return;
-    }
-    const __m256i bits = _mm256_set1_epi32(static_cast<int>(kColourBits));
-    const __m256i key = _mm256_set1_epi32(static_cast<int>(raw_key));
-    int i = 0;
-    for (; i + 16 <= n; i += 16) {
-        KeyedEight(to + i, from + i, bits, key);
-        KeyedEight(to + i + 8, from + i + 8, bits, key);
-    }
-    for (; i + 8 <= n; i += 8)
-        KeyedEight(to + i, from + i, bits, key);
-    KeyedEight(to + n - 8, from + n - 8, bits, key);
-}
-#endif
-
-// Pixels [begin, end) of a row that a keyed copy draws.
-struct Run {
-    int begin;
-    int end;
-};
-
 // Rows of a keyed copy by their runs: of each source row (from, its pixel
 // 0) the runs that fall within [from_x, from_x + n), copied to the target
 // row at to (its pixel for from_x); row j's runs are found[row_start[j]] up
 // to found[row_start[j + 1]].
-void CopyRunRowsPlain(std::uint32_t* to, int to_pitch, const std::uint32_t* from, int from_pitch, const int* row_start,
-                      const Run* found, int rows, int from_x, int n)
+void CopyRunRows(std::uint32_t* to, int to_pitch, const std::uint32_t* from, int from_pitch, const int* row_start,
+                 const PixelRun* found, int rows, int from_x, int n)
 {
     for (int j = 0; j < rows; ++j, to += to_pitch, from += from_pitch) {
-        for (const Run* run = found + row_start[j]; run != found + row_start[j + 1] && run->begin < from_x + n; ++run) {
+        for (const PixelRun* run = found + row_start[j]; run != found + row_start[j + 1] && run->begin < from_x + n;
+             ++run) {
             const int begin = std::max(run->begin, from_x);
             const int end = std::min(run->end, from_x + n);
             if (begin < end)
@@ -236,23 +86,49 @@ void CopyRunRowsPlain(std::uint32_t* to, int to_pitch, const std::uint32_t* from
 
 // Appends the runs of a row's pixels not of the key's colour, from x on;
 // clears bare when one of them has bits above the colour.
-void RunsOfRowPlain(const std::uint32_t* row, int x, int n, std::uint32_t raw_key, std::vector<Run>& found, bool& bare)
+void RunsOfRowPlain(const std::uint32_t* row, int x, int n, std::uint32_t raw_key, std::vector<PixelRun>& found,
+                    bool& bare)
 {
     while (x < n) {
         while (x < n && (row[x] & kColourBits) == raw_key)
             ++x;
         const int begin = x;
-        while (x < n && (row[x] & kColourBits) != raw_key)
-            bare = bare && (row[x++] & ~kColourBits) == 0;
+        for (; x < n && (row[x] & kColourBits) != raw_key; ++x)
+            bare = bare && (row[x] & ~kColourBits) == 0;
         if (begin < x)
-            found.push_back(Run{begin, x});
+            found.push_back(PixelRun{begin, x});
     }
 }
 
 #ifdef QM_WIDE_ROWS
-// Eight pixels at a time while they are all of one side of the key; a run
-// that reaches the row's last pixels ends in the plain loop.
-QM_WIDE void RunsOfRowWide(const std::uint32_t* row, int x, int n, std::uint32_t raw_key, std::vector<Run>& found,
+QM_WIDE void FillRowsWide(std::uint32_t* to, int pitch, int n, int rows, std::uint32_t raw)
+{
+    FillRows(to, pitch, n, rows, raw);
+}
+
+// Rows narrower than this are filled faster by the plain loop.
+void FillRowsFastest(std::uint32_t* to, int pitch, int n, int rows, std::uint32_t raw)
+{
+    if (n >= kWideFillFrom)
+        FillRowsWide(to, pitch, n, rows, raw);
+    else
+        FillRowsPlain(to, pitch, n, rows, raw);
+}
+
+QM_WIDE void KeyedRowWide(std::uint32_t* to, const std::uint32_t* from, int n, std::uint32_t raw_key)
+{
+    KeyedRow(to, from, n, raw_key);
+}
+
+QM_WIDE inline __m256i Load(const std::uint32_t* p)
+{
+    return _mm256_loadu_si256(reinterpret_cast<const __m256i*>(p));
+}
+
+// With 256-bit vectors, eight pixels at a time while they are all of one
+// side of the key; a run that reaches the row's last pixels ends in the
+// plain loop.
+QM_WIDE void RunsOfRowWide(const std::uint32_t* row, int x, int n, std::uint32_t raw_key, std::vector<PixelRun>& found,
                            bool& bare)
 {
     const __m256i bits = _mm256_set1_epi32(static_cast<int>(kColourBits));
@@ -270,7 +146,7 @@ QM_WIDE void RunsOfRowWide(const std::uint32_t* row, int x, int n, std::uint32_t
             if (opaque && begin < 0) {
                 begin = x + i;
             } else if (!opaque && begin >= 0) {
-                found.push_back(Run{begin, x + i});
+                found.push_back(PixelRun{begin, x + i});
                 begin = -1;
             }
         }
@@ -278,52 +154,25 @@ QM_WIDE void RunsOfRowWide(const std::uint32_t* row, int x, int n, std::uint32_t
     // Pixels of a run are bare when no pixel of the row has higher bits.
     bare = bare && _mm256_testz_si256(high, high) != 0;
     if (begin >= 0) {
-        while (x < n && (row[x] & kColourBits) != raw_key)
-            bare = bare && (row[x++] & ~kColourBits) == 0;
-        found.push_back(Run{begin, x});
+        for (; x < n && (row[x] & kColourBits) != raw_key; ++x)
+            bare = bare && (row[x] & ~kColourBits) == 0;
+        found.push_back(PixelRun{begin, x});
     }
     RunsOfRowPlain(row, x, n, raw_key, found, bare);
 }
 
-QM_WIDE void CopyRunRowsWide(std::uint32_t* to, int to_pitch, const std::uint32_t* from, int from_pitch,
-                             const int* row_start, const Run* found, int rows, int from_x, int n)
+// Rows narrower than this have their runs found faster by the plain loop.
+void RunsOfRowFastest(const std::uint32_t* row, int x, int n, std::uint32_t raw_key, std::vector<PixelRun>& found,
+                      bool& bare)
 {
-    for (int j = 0; j < rows; ++j, to += to_pitch, from += from_pitch) {
-        for (const Run* run = found + row_start[j]; run != found + row_start[j + 1] && run->begin < from_x + n; ++run) {
-            const int begin = std::max(run->begin, from_x);
-            const int count = std::min(run->end, from_x + n) - begin;
-            if (count > 0)
-                CopyRowInline<false>(to + (begin - from_x), nullptr, from + begin, count);
-        }
-    }
+    if (n - x >= kWideRunsFrom)
+        RunsOfRowWide(row, x, n, raw_key, found, bare);
+    else
+        RunsOfRowPlain(row, x, n, raw_key, found, bare);
 }
 #endif
 
-struct RowLoops {
-    void (*fill)(std::uint32_t*, int, int, int, std::uint32_t);
-    void (*keyed)(std::uint32_t*, const std::uint32_t*, int, std::uint32_t);
-    void (*colour)(std::uint32_t*, const std::uint32_t*, int);
-    void (*copy)(std::uint32_t*, int, std::uint32_t*, int, const std::uint32_t*, int, int, int);
-    void (*copy_twice)(std::uint32_t*, int, std::uint32_t*, int, const std::uint32_t*, int, int, int);
-    void (*runs)(std::uint32_t*, int, const std::uint32_t*, int, const int*, const Run*, int, int, int);
-    void (*runs_of)(const std::uint32_t*, int, int, std::uint32_t, std::vector<Run>&, bool&);
-};
-
-const RowLoops& Loops()
-{
-    static const RowLoops loops = [] {
-#ifdef QM_WIDE_ROWS
-        if (HasWideRows())
-            return RowLoops{FillRowsWide,       KeyedRowWide,    ColourRowWide, CopyRowsWide<false>,
-                            CopyRowsWide<true>, CopyRunRowsWide, RunsOfRowWide};
-#endif
-        return RowLoops{FillRowsPlain,       KeyedRowPlain,    ColourRowPlain, CopyRowsPlain<false>,
-                        CopyRowsPlain<true>, CopyRunRowsPlain, RunsOfRowPlain};
-    }();
-    return loops;
-}
-
-} // namespace
+const RowLoops kPlainLoops{FillRowsPlain, KeyedRowPlain, CopyRows<false>, CopyRows<true>, CopyRunRows, RunsOfRowPlain};
 
 bool HasWideRows()
 {
@@ -338,6 +187,48 @@ bool HasWideRows()
     return wide;
 }
 
+bool plain_chosen = false;
+
+// Whether the 256-bit loops run here: the processor has them and the plain
+// ones are not chosen.
+bool WideRowsInUse()
+{
+    return !plain_chosen && HasWideRows();
+}
+
+} // namespace
+
+void UsePixelLoops(PixelLoops loops)
+{
+    plain_chosen = loops == PixelLoops::Plain;
+}
+
+const RowLoops& PlainLoops()
+{
+    return kPlainLoops;
+}
+
+const RowLoops* WideLoops()
+{
+#ifdef QM_WIDE_ROWS
+    static const RowLoops wide{FillRowsWide, KeyedRowWide, CopyRows<false>, CopyRows<true>, CopyRunRows, RunsOfRowWide};
+    if (HasWideRows())
+        return &wide;
+#endif
+    return nullptr;
+}
+
+const RowLoops& Loops()
+{
+#ifdef QM_WIDE_ROWS
+    static const RowLoops fastest{FillRowsFastest, KeyedRowWide, CopyRows<false>,
+                                  CopyRows<true>,  CopyRunRows,  RunsOfRowFastest};
+    if (WideRowsInUse())
+        return fastest;
+#endif
+    return kPlainLoops;
+}
+
 void CopyPixelsTwice(std::uint32_t* to, int to_pitch, std::uint32_t* also, int also_pitch, const std::uint32_t* from,
                      int from_pitch, int w, int h)
 {
@@ -345,17 +236,17 @@ void CopyPixelsTwice(std::uint32_t* to, int to_pitch, std::uint32_t* also, int a
 }
 
 struct Surface::KeyedRuns {
-    enum class State { Seen, Found, TooMany };
+    // Unkept: too many runs, or pixels with bits above the colour, which
+    // the runs' plain copy would not clear.
+    enum class State { Seen, Found, Unkept };
     std::uint64_t content = 0;
     std::uint32_t key = 0;
     State state = State::Seen;
-    int copies = 0; // keyed copies of these pixels so far
-    // No run holds a pixel with bits above the colour: runs copy whole.
-    bool bare = true;
+    int copies = 0;             // keyed copies of these pixels so far
     std::vector<int> row_start; // per row, its first run; one more at the end
     int first_row = 0;          // rows outside [first_row, end_row) have no run
     int end_row = 0;
-    std::vector<Run> found;
+    std::vector<PixelRun> found;
 };
 
 const Surface::KeyedRuns* Surface::RunsFor(std::uint32_t raw_key) const
@@ -379,15 +270,15 @@ const Surface::KeyedRuns* Surface::RunsFor(std::uint32_t raw_key) const
     }
     if (r.state == KeyedRuns::State::Seen && ++r.copies > 1) {
         const std::size_t most = static_cast<std::size_t>(this->width) * this->height / 16 + this->height;
-        r.bare = true;
+        bool bare = true;
         r.row_start.assign(1, 0);
-        for (int y = 0; y < this->height && r.found.size() <= most; ++y) {
-            Loops().runs_of(RowAt(y), 0, this->width, raw_key, r.found, r.bare);
+        for (int y = 0; y < this->height && r.found.size() <= most && bare; ++y) {
+            Loops().runs_of(RowAt(y), 0, this->width, raw_key, r.found, bare);
             r.row_start.push_back(static_cast<int>(r.found.size()));
         }
         // The search stops early, before the last row, once the runs are too many.
-        r.state = r.found.size() <= most ? KeyedRuns::State::Found : KeyedRuns::State::TooMany;
-        if (r.state == KeyedRuns::State::TooMany) {
+        r.state = r.found.size() <= most && bare ? KeyedRuns::State::Found : KeyedRuns::State::Unkept;
+        if (r.state == KeyedRuns::State::Unkept) {
             r.row_start.clear();
             r.found.clear();
             return nullptr;
@@ -576,34 +467,17 @@ bool Surface::Blit(const Surface& source, int sx, int sy, int w, int h, int dx, 
     const KeyedRuns* kept = source.RunsFor(raw_key);
     EachWritable(Rect{dx, dy, w, h}, [&](const Rect& part) {
         const int from_x = sx + part.x - dx, from_y = sy + part.y - dy;
-        // Rows without a run draw nothing.
-        const int first_j = kept != nullptr ? std::max(0, kept->first_row - from_y) : 0;
-        const int end_j = kept != nullptr ? std::min(part.h, kept->end_row - from_y) : part.h;
-        if (kept != nullptr && kept->bare) {
-            if (first_j < end_j)
-                loops.runs(RowAt(part.y + first_j) + part.x, this->pitch, source.RowAt(from_y + first_j), source.pitch,
-                           kept->row_start.data() + from_y + first_j, kept->found.data(), end_j - first_j, from_x,
-                           part.w);
+        if (kept == nullptr) {
+            for (int j = 0; j < part.h; ++j)
+                loops.keyed(RowAt(part.y + j) + part.x, source.RowAt(from_y + j) + from_x, part.w, raw_key);
             return;
         }
-        for (int j = first_j; j < end_j; ++j) {
-            const std::uint32_t* from = source.RowAt(from_y + j);
-            std::uint32_t* to = RowAt(part.y + j);
-            if (kept == nullptr) {
-                loops.keyed(to + part.x, from + from_x, part.w, raw_key);
-                continue;
-            }
-            // Only the runs of the key's colour are left out.
-            const int* at = kept->row_start.data() + from_y + j;
-            const Run* run_from = kept->found.data() + at[0];
-            const Run* run_end = kept->found.data() + at[1];
-            for (const Run* run = run_from; run != run_end; ++run) {
-                const int begin = std::max(run->begin, from_x);
-                const int end = std::min(run->end, from_x + part.w);
-                if (begin < end)
-                    loops.colour(to + part.x + (begin - from_x), from + begin, end - begin);
-            }
-        }
+        // Rows without a run draw nothing.
+        const int first_j = std::max(0, kept->first_row - from_y);
+        const int end_j = std::min(part.h, kept->end_row - from_y);
+        if (first_j < end_j)
+            loops.runs(RowAt(part.y + first_j) + part.x, this->pitch, source.RowAt(from_y + first_j), source.pitch,
+                       kept->row_start.data() + from_y + first_j, kept->found.data(), end_j - first_j, from_x, part.w);
     });
     if (takes_runs)
         TakeRuns(source, key);
@@ -616,13 +490,14 @@ void Surface::TakeRuns(const Surface& source, const Color* key)
     if (this->handed_out || source.handed_out || from == nullptr || from->content != source.content ||
         from->state == KeyedRuns::State::Seen || (key != nullptr && from->key != ToRaw(*key)))
         return;
+    // A keyed copy leaves only the colour bits: the copy finds its own runs
+    // where the source's high bits kept them from being kept.
+    if (key != nullptr && from->state == KeyedRuns::State::Unkept)
+        return;
     if (!this->runs)
         this->runs = std::make_unique<KeyedRuns>();
     *this->runs = *from;
     this->runs->content = this->content;
-    // A keyed copy leaves only the colour bits.
-    if (key != nullptr)
-        this->runs->bare = true;
 }
 
 } // namespace host

@@ -91,19 +91,21 @@ public:
     bool IsLimited() const { return this->limited; }
     const std::vector<Rect>& WriteLimit() const { return this->limit; }
 
-    // Raw rows for host-internal use: Pitch() is in 32-bit words. A row
-    // taken for writing counts as a change of the pixels.
-    std::uint32_t* Row(int y)
+    // Raw rows for host-internal use: Pitch() is in 32-bit words. Taking a
+    // row for writing counts as a change of the pixels.
+    const std::uint32_t* Row(int y) const { return RowAt(y); }
+    std::uint32_t* RowForWriting(int y)
     {
         ++this->content;
         return RowAt(y);
     }
-    const std::uint32_t* Row(int y) const { return RowAt(y); }
     int Pitch() const { return this->pitch; }
-    // The SDL surface behind it, for other host pieces. What they write
-    // there is not seen, so the surface keeps no knowledge of its pixels
-    // from then on.
-    SDL_Surface* NativeHandle() const
+    // The SDL surface behind it, for other host pieces. For SDL calls that
+    // only read it (the source of a blit).
+    SDL_Surface* NativeForReading() const { return this->native.get(); }
+    // For SDL calls that write it. What they write there is not seen, so
+    // the surface keeps no knowledge of its pixels from then on.
+    SDL_Surface* NativeForWriting()
     {
         this->handed_out = true;
         return this->native.get();
@@ -131,8 +133,8 @@ private:
     std::uint32_t* RowAt(int y) const { return this->pixels + static_cast<std::size_t>(y) * this->pitch; }
     // Where a keyed copy from this surface draws: per row, the runs of
     // pixels not of the key's colour. Null until the same pixels are
-    // copied with the same key a second time, or when the runs are too
-    // many to be worth it.
+    // copied with the same key a second time, when the runs are too many
+    // to be worth it, or when a pixel has bits above the colour.
     struct KeyedRuns;
     const KeyedRuns* RunsFor(std::uint32_t raw_key) const;
     // After a copy of the whole source over the whole surface that left it
@@ -147,7 +149,7 @@ private:
     // colour (raw); no change of that number when the last was another.
     std::uint64_t filled_content = ~std::uint64_t{0};
     std::uint32_t filled_raw = 0;
-    mutable bool handed_out = false;
+    bool handed_out = false;
     mutable std::unique_ptr<KeyedRuns> runs;
     int width = 0;
     int height = 0;

@@ -108,12 +108,12 @@ std::unique_ptr<Surface> DecodePng(const void* data, std::size_t size)
         png_image_free(&image);
         return nullptr;
     }
-    if (!png_image_finish_read(&image, nullptr, surface->Row(0), surface->Pitch() * 4, nullptr)) {
+    if (!png_image_finish_read(&image, nullptr, surface->RowForWriting(0), surface->Pitch() * 4, nullptr)) {
         png_image_free(&image);
         return nullptr;
     }
     for (int y = 0; y < surface->Height(); ++y) {
-        std::uint32_t* row = surface->Row(y);
+        std::uint32_t* row = surface->RowForWriting(y);
         for (int x = 0; x < surface->Width(); ++x)
             row[x] &= 0xFFFFFFu;
     }
@@ -156,7 +156,7 @@ bool RunJpeg(jpeg_decompress_struct* info, const void* data, std::size_t size, s
         const int y = static_cast<int>(info->output_scanline);
         if (jpeg_read_scanlines(info, rows, 1) != 1)
             return false;
-        std::uint32_t* row = (*out)->Row(y);
+        std::uint32_t* row = (*out)->RowForWriting(y);
         for (unsigned x = 0; x < info->output_width; ++x) {
             const unsigned char* p = line->data() + x * 3;
             row[x] = (p[0] << 16) | (p[1] << 8) | p[2];

@@ -14,10 +14,9 @@ struct Change {
     std::uint32_t bits; // flipped in the raw pixel
 };
 
-// The frame's changes are found the same with the processor's wide compare
-// as with the plain one: a change at either end of a tile, in the last
-// narrow tile or band, in bits above the colour, or outside what was drawn.
-TEST(FramePresenter, ChangedRectsAreTheSameWithEveryCompare)
+// The frame's changes are found at either end of a tile, in the last narrow
+// tile or band, in bits above the colour, and not outside what was drawn.
+TEST(FramePresenter, ChangedRectsAreFoundInEveryTile)
 {
     // Five whole tiles and one of 7 columns; three whole bands and one of 5 rows.
     const int width = 32 * 5 + 7, height = 16 * 3 + 5;
@@ -26,7 +25,7 @@ TEST(FramePresenter, ChangedRectsAreTheSameWithEveryCompare)
     ASSERT_TRUE(presenter && shown);
     for (int y = 0; y < height; ++y)
         for (int x = 0; x < width; ++x)
-            shown->Row(y)[x] = static_cast<std::uint32_t>(x * 7 + y * 131) & 0xFFFFFFu;
+            shown->RowForWriting(y)[x] = static_cast<std::uint32_t>(x * 7 + y * 131) & 0xFFFFFFu;
     ASSERT_TRUE(presenter->Present(*shown, {host::Rect{0, 0, width, height}}));
     const std::vector<host::Rect> whole{{0, 0, width, height}};
     struct Case {
@@ -55,16 +54,14 @@ TEST(FramePresenter, ChangedRectsAreTheSameWithEveryCompare)
         auto frame = host::Surface::Create(width, height);
         ASSERT_TRUE(frame->Blit(*shown, 0, 0, width, height, 0, 0));
         for (const Change& change : c.changes)
-            frame->Row(change.y)[change.x] ^= change.bits;
-        for (auto compare : {host::FramePresenter::Compare::Fastest, host::FramePresenter::Compare::Plain}) {
-            const std::vector<host::Rect> found = presenter->ChangedRects(*frame, c.within, compare);
-            ASSERT_EQ(found.size(), c.expected.size()) << c.name;
-            for (std::size_t i = 0; i < found.size(); ++i) {
-                const host::Rect& f = found[i];
-                const host::Rect& e = c.expected[i];
-                EXPECT_TRUE(f.x == e.x && f.y == e.y && f.w == e.w && f.h == e.h)
-                    << c.name << ": " << f.x << "," << f.y << " " << f.w << "x" << f.h;
-            }
+            frame->RowForWriting(change.y)[change.x] ^= change.bits;
+        const std::vector<host::Rect> found = presenter->ChangedRects(*frame, c.within);
+        ASSERT_EQ(found.size(), c.expected.size()) << c.name;
+        for (std::size_t i = 0; i < found.size(); ++i) {
+            const host::Rect& f = found[i];
+            const host::Rect& e = c.expected[i];
+            EXPECT_TRUE(f.x == e.x && f.y == e.y && f.w == e.w && f.h == e.h)
+                << c.name << ": " << f.x << "," << f.y << " " << f.w << "x" << f.h;
         }
     }
 }
@@ -84,7 +81,7 @@ TEST(FramePresenter, TheWindowShowsTheFrameAfterEachPresent)
     auto paint = [&](const host::Rect& r, std::uint32_t seed) {
         for (int y = r.y; y < r.y + r.h; ++y)
             for (int x = r.x; x < r.x + r.w; ++x)
-                frame->Row(y)[x] = (static_cast<std::uint32_t>(x * 3 + y * 5) * seed) & 0xFFFFFFu;
+                frame->RowForWriting(y)[x] = (static_cast<std::uint32_t>(x * 3 + y * 5) * seed) & 0xFFFFFFu;
     };
     paint({0, 0, width, height}, 1);
     const std::vector<std::vector<host::Rect>> presents = {

@@ -1,4 +1,5 @@
 #include "host/Surface.h"
+#include "host/PixelRows.h"
 
 #include <gtest/gtest.h>
 
@@ -6,6 +7,7 @@
 #include <cstdint>
 #include <functional>
 #include <random>
+#include <string>
 #include <vector>
 
 namespace {
@@ -84,8 +86,15 @@ TEST(Surface, KeyedBlitLeavesTargetUnderKeyColour)
     EXPECT_FALSE(target->Blit(*target, 0, 0, 1, 1, 1, 0));
 }
 
+// The pixel tests run with the fastest loops and with the plain ones.
+class SurfaceLoops : public testing::TestWithParam<host::PixelLoops> {
+protected:
+    void SetUp() override { host::UsePixelLoops(GetParam()); }
+    void TearDown() override { host::UsePixelLoops(host::PixelLoops::Fastest); }
+};
+
 // Every width and offset the vector loops split into a body and a tail.
-TEST(Surface, KeyedBlitsAndFillsOfEveryShortWidthTouchOnlyTheirPixels)
+TEST_P(SurfaceLoops, KeyedBlitsAndFillsOfEveryShortWidthTouchOnlyTheirPixels)
 {
     const host::Color key = 0x00FF00;
     for (int w = 1; w <= 17; ++w) {
@@ -111,21 +120,23 @@ TEST(Surface, KeyedBlitsAndFillsOfEveryShortWidthTouchOnlyTheirPixels)
 }
 
 // Plain copies and fills of every width across the row loops' steps (8, 32
-// and 64 pixels), at offsets, over several rows and within a limit, and the
-// copy into two places: each pixel comes from its source pixel, bits above
-// the colour too, and nothing outside is touched.
-TEST(Surface, CopiesAndFillsOfEveryWidthLandPixelForPixel)
+// and 64 pixels), at offsets, over
+// several rows and within a limit, and the copy into two places: each pixel
+// comes from its source pixel, bits above the colour too, and nothing
+// outside is touched.
+TEST_P(SurfaceLoops, CopiesAndFillsOfEveryWidthLandPixelForPixel)
 {
-    const int kWide = 150, kRows = 5;
+    const int kWide = 270, kRows = 5;
     auto source = host::Surface::Create(kWide, kRows);
     ASSERT_TRUE(source);
     auto raw = [](int x, int y) { return static_cast<std::uint32_t>(x * 2654435761u + y * 40503u) | 0x01000000u; };
     for (int y = 0; y < kRows; ++y)
         for (int x = 0; x < kWide; ++x)
-            source->Row(y)[x] = raw(x, y);
+            source->RowForWriting(y)[x] = raw(x, y);
     const std::uint32_t kOld = 0x00654321u;
     const std::vector<host::Rect> limits[] = {{}, {{5, 1, 60, 3}, {100, 0, 7, 9}}};
-    for (int w : {1, 7, 8, 9, 31, 32, 33, 63, 64, 65, 95, 96, 127, 128, 129, 140}) {
+    for (int w : {1, 7, 8, 9, host::kWideFillFrom - 1, host::kWideFillFrom, host::kWideFillFrom + 1, 31, 32, 33, 40, 63,
+                  64, 65, 200, 260}) {
         for (int sx : {0, 3}) {
             for (int dx : {0, 5}) {
                 for (const auto& limit : limits) {
@@ -133,7 +144,7 @@ TEST(Surface, CopiesAndFillsOfEveryWidthLandPixelForPixel)
                     auto target = host::Surface::Create(kWide + 8, kRows + 3);
                     ASSERT_TRUE(target);
                     for (int y = 0; y < target->Height(); ++y)
-                        std::fill_n(target->Row(y), target->Width(), kOld);
+                        std::fill_n(target->RowForWriting(y), target->Width(), kOld);
                     target->LimitWrites(limit);
                     // Fills and copies of a width take the same row steps.
                     const bool fill = sx == 3;
@@ -175,7 +186,7 @@ TEST(Surface, CopiesAndFillsOfEveryWidthLandPixelForPixel)
 // pixels not of the key's colour: what is drawn follows every change of its
 // pixels and of the key, and parts of it, limited or not, land where the
 // pixel loop puts them.
-TEST(Surface, RepeatedKeyedCopiesFollowEveryChangeOfTheSource)
+TEST_P(SurfaceLoops, RepeatedKeyedCopiesFollowEveryChangeOfTheSource)
 {
     const host::Color key = 0;
     const host::Color other_key = 0x0000FF;
@@ -200,7 +211,7 @@ TEST(Surface, RepeatedKeyedCopiesFollowEveryChangeOfTheSource)
         {"filled whole", [](host::Surface& s, host::Surface&) { s.Fill(0x445566); }, &key},
         {"drawn into", [&](host::Surface& s, host::Surface&) { s.Blit(*pattern, 0, 0, 24, 12, 0, 0, &other_key); },
          &key},
-        {"a row written", [](host::Surface& s, host::Surface&) { s.Row(6)[8] = 0; }, &key},
+        {"a row written", [](host::Surface& s, host::Surface&) { s.RowForWriting(6)[8] = 0; }, &key},
         {"another key", [](host::Surface&, host::Surface&) {}, &other_key},
         {"the target limited",
          [](host::Surface&, host::Surface& t) {
@@ -260,7 +271,7 @@ TEST(Surface, RepeatedKeyedCopiesFollowEveryChangeOfTheSource)
 // A picture made by copying a whole keyed picture over a plain surface (as
 // each piece's own picture is made from the shared one) is then copied with
 // the key as its own pixels ask, however it was made.
-TEST(Surface, KeyedCopiesOfACopyFollowHowTheCopyWasMade)
+TEST_P(SurfaceLoops, KeyedCopiesOfACopyFollowHowTheCopyWasMade)
 {
     const host::Color key = 0;
     const host::Color other_key = 0x0000FF;
@@ -350,6 +361,72 @@ TEST(Surface, KeyedCopiesOfACopyFollowHowTheCopyWasMade)
                 ASSERT_EQ(At(*target, x, y), At(*expected, x, y)) << c.name << " at " << x << ", " << y;
     }
 }
+
+// Keyed copies of every width the keyed and run loops split at, of pictures
+// whose pixels carry bits above the colour (as a 16-bit picture converted
+// by SDL does) on drawn pixels, on keyed ones or none: the first copy goes
+// pixel by pixel, later ones by the runs, each leaving only colour bits.
+// Rows end in a run, in the key, and one is a run whole.
+TEST_P(SurfaceLoops, KeyedCopiesOfPixelsWithBitsAboveTheColourLeaveOnlyTheColour)
+{
+    const std::uint32_t kKey = 0xFF00FFu, kOld = 0x777777u;
+    struct High {
+        const char* name;
+        std::uint32_t on_drawn;
+        std::uint32_t on_keyed;
+    };
+    const High highs[] = {{"none", 0, 0},
+                          {"on drawn pixels", 0xFF000000u, 0},
+                          {"one bit on drawn pixels", 0x01000000u, 0},
+                          {"on keyed pixels", 0, 0xFF000000u},
+                          {"on every pixel", 0xFF000000u, 0xFF000000u}};
+    const int kRows = 4;
+    for (int w : {1, 7, 8, 9, 17, host::kWideRunsFrom - 1, host::kWideRunsFrom, host::kWideRunsFrom + 1, 33, 40, 64,
+                  200, 260}) {
+        for (const High& high : highs) {
+            auto keyed = [&](int x, int y) {
+                switch (y) {
+                case 0: return x % 11 < 3;               // ends in a run
+                case 1: return x % 7 == 2 || x == w - 1; // ends in the key
+                case 2: return false;                    // one run
+                default: return x < w / 2;               // keyed, then a run to the end
+                }
+            };
+            auto source = host::Surface::Create(w, kRows);
+            ASSERT_TRUE(source);
+            for (int y = 0; y < kRows; ++y)
+                for (int x = 0; x < w; ++x)
+                    source->RowForWriting(y)[x] =
+                        keyed(x, y) ? kKey | high.on_keyed
+                                    : (static_cast<std::uint32_t>(x * 40503u + y * 977u) & 0xFFFEFEu) | high.on_drawn;
+            auto target = host::Surface::Create(w + 4, kRows + 2);
+            ASSERT_TRUE(target);
+            const host::Color key = host::Surface::FromRaw(kKey);
+            for (int copy = 0; copy < 3; ++copy) {
+                for (int y = 0; y < target->Height(); ++y)
+                    std::fill_n(target->RowForWriting(y), target->Width(), kOld);
+                ASSERT_TRUE(target->Blit(*source, 0, 0, w, kRows, 2, 1, &key));
+                for (int y = 0; y < target->Height(); ++y) {
+                    for (int x = 0; x < target->Width(); ++x) {
+                        const int sx = x - 2, sy = y - 1;
+                        const bool inside = sx >= 0 && sx < w && sy >= 0 && sy < kRows;
+                        const std::uint32_t expected =
+                            inside && !keyed(sx, sy) ? source->Row(sy)[sx] & 0xFFFFFFu : kOld;
+                        ASSERT_EQ(target->Row(y)[x], expected) << "width " << w << ", high bits " << high.name
+                                                               << ", copy " << copy << ", at " << x << "," << y;
+                    }
+                }
+            }
+        }
+    }
+}
+
+std::string LoopsName(const testing::TestParamInfo<host::PixelLoops>& loops)
+{
+    return loops.param == host::PixelLoops::Plain ? "Plain" : "Fastest";
+}
+INSTANTIATE_TEST_SUITE_P(Loops, SurfaceLoops, testing::Values(host::PixelLoops::Fastest, host::PixelLoops::Plain),
+                         LoopsName);
 
 // Merges by scanning from the front and starting over after each merge.
 void MergeByRestarting(std::vector<host::Rect>& rects)
