@@ -1,5 +1,6 @@
 #include "screens/EditorScreen.h"
 
+#include "controls/ConfirmationDialog.h"
 #include "controls/XEdit.h"
 #include "controls/XForm.h"
 #include "controls/XGraphButton.h"
@@ -272,6 +273,8 @@ EditorScreen* EditorScreen::GetShown()
 
 EditorScreen::~EditorScreen()
 {
+    delete this->replace_box;
+    this->replace_box = nullptr;
     if (shown_editor == this) {
         shown_editor = nullptr;
     }

@@ -11,6 +11,7 @@
 #include <cstdint>
 #include <string>
 
+class ConfirmationDialog;
 class GameBoard;
 class XEdit;
 class XGraphButton;
@@ -73,6 +74,12 @@ public:
     XLabel* status_label = nullptr;
     XPanel* grid_panel = nullptr; // a child of the board, under its cells
     std::string loading_name;     // the level a running load reads
+    // Asks before a Save replaces a level file that exists; built at the
+    // first such Save. replace_name is the level it asks about, and the
+    // name a Save may then replace once (set after Yes).
+    ConfirmationDialog* replace_box = nullptr; // owned
+    std::string replace_name;
+    bool replace_confirmed = false;
 
 private:
     void MakeEdits();
@@ -107,3 +114,5 @@ void EditorCreateLevel(void* context);
 void EditorSaveLevel(void* context);
 void EditorLoadLevel(void* context);
 void EditorLoadTick(void* context);
+// The change handler of the replace question: Yes saves, No keeps the file.
+void EditorReplaceAnswered(void* context);

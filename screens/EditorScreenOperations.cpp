@@ -3,8 +3,12 @@
 // Save and Create wait while a load reads the level row by row.
 #include "screens/EditorScreen.h"
 
+#include "controls/ConfirmationDialog.h"
+#include "controls/XDesktop.h"
 #include "controls/XEdit.h"
+#include "controls/XForm.h"
 #include "controls/XGraphButton.h"
+#include "controls/base/EventHandler.h"
 #include "core/NumberText.h"
 #include "game/GameBoard.h"
 #include "game/GameRules.h"
@@ -12,6 +16,7 @@
 #include "game/LevelLoader.h"
 #include "host/Paths.h"
 #include "platform/PlayerNotices.h"
+#include "platform/XEnvironment.h"
 #include "platform/XTimerManager.h"
 
 #include <cstdio>
@@ -148,7 +153,57 @@ void ShowReadFailure(EditorScreen* screen, const std::string& name)
     screen->ShowStatus("Cannot read " + name + (reason.empty() ? "" : ": " + reason));
 }
 
+// True when the file of the name exists and the player has not yet said
+// Yes to replacing it: the question is shown, naming the level.
+bool AskedBeforeReplacing(EditorScreen* screen, const std::string& name)
+{
+    bool confirmed = screen->replace_confirmed && screen->replace_name == name;
+    screen->replace_confirmed = false;
+    if (confirmed || !host::FileExists(host::NativePath(LevelFilePath(name)))) {
+        return false;
+    }
+    if (screen->replace_box == nullptr) {
+        screen->replace_box = new ConfirmationDialog(XEnvironment::GetDesktop(), "", ConfirmationDialog::kind_question);
+        if (XForm* box_form = screen->replace_box->GetForm()) {
+            box_form->SetEventHandler(ev_change, new EventHandler(&EditorReplaceAnswered, screen), nullptr);
+        }
+    }
+    if (screen->replace_box->GetForm() == nullptr) {
+        screen->ShowStatus("Not saved: " + name + " exists");
+        return true;
+    }
+    screen->replace_name = name;
+    screen->replace_box->SetText("Replace " + name + "?");
+    screen->replace_box->Show();
+    screen->ShowStatus("Replace " + name + "? Yes or No");
+    return true;
+}
+
 } // namespace
+
+void EditorReplaceAnswered(void* context)
+{
+    auto* screen = static_cast<EditorScreen*>(context);
+    if (screen == nullptr || screen->replace_box == nullptr) {
+        return;
+    }
+    ConfirmationDialog* box = screen->replace_box;
+    if (box->GetResult() == ConfirmationDialog::result_yes) {
+        // Closed with its events off, so the hide is not read as No.
+        XForm* box_form = box->GetForm();
+        box_form->SetVisibilityEvents(false);
+        XForm::SetActiveForm(screen->form);
+        box->Hide();
+        box_form->SetVisibilityEvents(true);
+        screen->replace_confirmed = true;
+        EditorSaveLevel(screen);
+        return;
+    }
+    if (!box->IsShown()) {
+        XForm::SetActiveForm(screen->form);
+        screen->ShowStatus("Not saved: " + screen->replace_name + " kept as it was");
+    }
+}
 
 void EditorCreateLevel(void* context)
 {
@@ -184,7 +239,7 @@ void EditorSaveLevel(void* context)
     }
     // A time the reader would refuse writes nothing.
     int32_t seconds = screen->time_edit != nullptr ? TypedLevelTime(screen) : GetLevelTime();
-    if (seconds < 0) {
+    if (seconds < 0 || AskedBeforeReplacing(screen, name)) {
         return;
     }
     SetLevelName(name);

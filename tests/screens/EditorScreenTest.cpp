@@ -2,6 +2,7 @@
 // tree: its controls, the palettes, Create, Save and Load, and the names
 // it refuses.
 
+#include "controls/ConfirmationDialog.h"
 #include "controls/XEdit.h"
 #include "controls/XGraphButton.h"
 #include "controls/XLabel.h"
@@ -348,6 +349,9 @@ TEST(EditorScreen, SaveRefusesATimeTheReaderRefuses)
              EXPECT_EQ(qmtest::ReadWholeFile(LevelFile(tree, "level_10")), before);
              e->time_edit->SetText(" 99999 ");
              EditorSaveLevel(e);
+             ASSERT_NE(e->replace_box, nullptr) << "a Save over level_10 asks first";
+             EXPECT_EQ(qmtest::ReadWholeFile(LevelFile(tree, "level_10")), before);
+             ConfirmationDialog::OnYesOk(e->replace_box);
          }},
     };
     qmtest::ScreenRun run(160, steps);
