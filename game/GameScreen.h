@@ -29,6 +29,12 @@ class XProgressBar;
 class GameScreen : public NewForm {
 public:
     static constexpr int32_t kStartTries = 3;
+    // Digits of the highest score a game of the 50 levels can reach (under
+    // 40,000: each sphere scores at most four pairs of 50, each colour's
+    // diamond 250, a completed level its seconds left; three tries).
+    static constexpr int kScoreDigits = 5;
+    // Pixels between the widest score and the gravity arrow.
+    static constexpr int kArrowGap = 8;
     // The end message stays up three ticks (lowered by 50 a tick).
     static constexpr int32_t kEndHold = 150;
 
@@ -76,6 +82,7 @@ public:
     XLabel* GetTimeLabel() const { return this->time_label; }
     // Part of the class's published interface; nothing calls the next two.
     XLabel* GetScoreLabel() const { return this->score_label; }
+    XImage* GetGravityImage() const { return this->gravity_image; }
     XLabel* GetTriesLabel() const { return this->tries_label; }
     XLabel* GetLevelLabel() const { return this->level_label; }
     XLabel* GetLoadingLabel() const { return this->loading_label; }
