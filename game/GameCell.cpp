@@ -19,7 +19,25 @@ namespace {
 GameCell* last_highlighted = nullptr;
 bool last_highlighted_ready = true;
 bool last_highlighted_movable = false;
+bool last_highlighted_enabled = true;
 std::string overlay_set;
+
+// The hovered cell, its square and the pointer when the cursor square was
+// last taken from it; the ~GameCell clears the pointer. A cell that moves
+// under a resting pointer (a piece swapped into its square, a piece
+// falling away) stays hovered until the next hit test: the square under
+// the pointer is the one it had.
+const GameCell* pointer_cell = nullptr;
+CellPosition pointer_square;
+int pointer_x = -1;
+int pointer_y = -1;
+
+// A square kept for a piece moving in or out of it takes no input, and its
+// dark back overlay would cover the moving piece.
+bool IsReservedSquare(const GameCell* cell)
+{
+    return cell->GetKind() == Fly && !cell->IsEnabled();
+}
 
 std::string Number(int32_t value)
 {
@@ -54,6 +72,8 @@ GameCell::~GameCell()
 {
     if (last_highlighted == this)
         last_highlighted = nullptr;
+    if (pointer_cell == this)
+        pointer_cell = nullptr;
     if (TheLevel().selected_object == this)
         SetSelectedObject(nullptr);
 }
@@ -601,9 +621,11 @@ void GameCell::HighlightSquare(uint32_t x, uint32_t y)
     // change of the highlight.
     bool piece_changed = c != last_highlighted;
     if (c != nullptr && c == last_highlighted &&
-        (c->IsReady() != last_highlighted_ready || c->IsMovable() != last_highlighted_movable)) {
+        (c->IsReady() != last_highlighted_ready || c->IsMovable() != last_highlighted_movable ||
+         c->IsEnabled() != last_highlighted_enabled)) {
         last_highlighted_ready = c->IsReady();
         last_highlighted_movable = c->IsMovable();
+        last_highlighted_enabled = c->IsEnabled();
         piece_changed = true;
     }
     if (cursor.GetX() == x && cursor.GetY() == y && !piece_changed)
@@ -612,14 +634,31 @@ void GameCell::HighlightSquare(uint32_t x, uint32_t y)
         last_highlighted = c;
         last_highlighted_ready = c == nullptr || c->IsReady();
         last_highlighted_movable = c != nullptr && c->IsMovable();
+        last_highlighted_enabled = c == nullptr || c->IsEnabled();
     }
     GameCell* old = GetCellAt(static_cast<int32_t>(cursor.GetX()), static_cast<int32_t>(cursor.GetY()));
     GameCell* next = nullptr;
+    bool kept = false;
     if (XControl::IsCursorShown()) {
         auto* hovered = dynamic_cast<GameCell*>(XControl::GetHoverControl());
         if (hovered == nullptr)
             return;
         CellPosition square = hovered->GetGridPosition();
+        const int px = XControl::GetCursorX();
+        const int py = XControl::GetCursorY();
+        if (hovered == pointer_cell && px == pointer_x && py == pointer_y && !hovered->IsEnabled() &&
+            !(square.GetX() == pointer_square.GetX() && square.GetY() == pointer_square.GetY())) {
+            // It is moving away from under the pointer: the square stays,
+            // and the next frame looks up what lies under the pointer now.
+            square = pointer_square;
+            kept = true;
+            XControl::SetHitTestPending(true);
+        } else {
+            pointer_cell = hovered;
+            pointer_square = square;
+            pointer_x = px;
+            pointer_y = py;
+        }
         if (current != nullptr) {
             RequestBoardRepaint(true);
             if (old != nullptr)
@@ -643,7 +682,24 @@ void GameCell::HighlightSquare(uint32_t x, uint32_t y)
         cursor.SetY(y);
         next = c;
     }
-    if (current == nullptr || next == nullptr)
+    if (current == nullptr)
+        return;
+    // A piece still sliding into the pointer's square takes the highlight
+    // when it comes to rest there.
+    if (next != nullptr && (IsReservedSquare(next) || (kept && !next->IsEnabled())))
+        next = nullptr;
+    // Only the cell at the cursor square shows the highlight: a cell that
+    // took it along when it moved lets go of it.
+    for (int32_t i = 0; i < current->GetCellCount(); ++i) {
+        GameCell* lit = current->CellOfIndex(i);
+        if (lit != nullptr && lit != next && lit->GetUseSharedPicture()) {
+            lit->SetUseSharedPicture(false);
+            lit->XControl::SetSelected(false);
+            lit->XControl::Invalidate(true);
+            lit->Invalidate();
+        }
+    }
+    if (next == nullptr)
         return;
     next->SetUseSharedPicture(true);
     LoadOverlaysFor(next);

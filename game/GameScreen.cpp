@@ -219,8 +219,22 @@ void GameScreen::BuildHud()
     this->time_label = MakeBigLabel(this->UpPanel, z_order, across(320), 12, "\\green_gradient.bmp", "-:--");
     this->score_label =
         MakeBigLabel(this->UpPanel, z_order, across(600), 12, "\\golden.bmp", IntToStr(GetCurrentScore()));
+    // The score grows to the right: the widest it can be ends before the
+    // gravity arrow, and the SCORE caption moves left with it.
+    const int arrow_left = width - 50;
+    int widest = 0;
+    for (char digit = '0'; digit <= '9'; ++digit) {
+        this->score_label->SetCaption(std::string(kScoreDigits, digit));
+        widest = std::max(widest, this->score_label->GetWidth());
+    }
+    this->score_label->SetCaption(IntToStr(GetCurrentScore()));
+    const int shift = std::max(0, this->score_label->GetLeft() + widest + kArrowGap - arrow_left);
+    this->score_label->SetLeft(this->score_label->GetLeft() - shift);
+    if (this->CaptionScore != nullptr) {
+        this->CaptionScore->SetLeft(this->CaptionScore->GetLeft() - shift);
+    }
 
-    this->gravity_image = new XImage(XEnvironment::GetDesktop(), z_order, width - 50, 25 + 35, 0, 0, false);
+    this->gravity_image = new XImage(XEnvironment::GetDesktop(), z_order, arrow_left, 25 + 35, 0, 0, false);
     AddToDesktop(this->gravity_image);
     this->gravity_image->SetSelectable(true);
     this->gravity_image->SetPicture(ResolveAliases("$CurrentDir\\$Buttons") + "\\Gravity\\down.bmp");

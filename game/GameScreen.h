@@ -29,6 +29,12 @@ class XProgressBar;
 class GameScreen : public NewForm {
 public:
     static constexpr int32_t kStartTries = 3;
+    // Digits of the highest score a game of the 50 levels can reach (under
+    // 40,000: each sphere scores at most four pairs of 50, each colour's
+    // diamond 250, a completed level its seconds left; three tries).
+    static constexpr int kScoreDigits = 5;
+    // Pixels between the widest score and the gravity arrow.
+    static constexpr int kArrowGap = 8;
     // The end message stays up three ticks (lowered by 50 a tick).
     static constexpr int32_t kEndHold = 150;
 
@@ -78,6 +84,9 @@ public:
     ConfirmationDialog* GetPauseBox() const { return this->pause_box; }
     XCountdown* GetCountdown() const { return this->countdown; }
     XLabel* GetTimeLabel() const { return this->time_label; }
+    // The score's place beside the gravity arrow, for the tests.
+    XLabel* GetScoreLabel() const { return this->score_label; }
+    XImage* GetGravityImage() const { return this->gravity_image; }
     XLabel* GetLevelLabel() const { return this->level_label; }
     XLabel* GetLoadingLabel() const { return this->loading_label; }
     XLabel* GetEndLabel() const { return this->end_label; }

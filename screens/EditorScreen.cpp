@@ -1,5 +1,6 @@
 #include "screens/EditorScreen.h"
 
+#include "controls/ConfirmationDialog.h"
 #include "controls/XEdit.h"
 #include "controls/XForm.h"
 #include "controls/XGraphButton.h"
@@ -28,6 +29,11 @@ namespace {
 EditorScreen* shown_editor = nullptr;
 
 constexpr int kEditZ = 100;
+// The status lines: between the buttons and the lower panel.
+constexpr int kStatusLeft = 320;
+constexpr int kStatusTop = 530;
+constexpr int kStatusWidth = 270;
+constexpr int kStatusLineStep = 20;
 // A cell's front face: 41 pixels apart, 8 below the cell's top.
 constexpr int kCellSpacing = 41;
 constexpr int kCellFaceTop = 8;
@@ -272,6 +278,8 @@ EditorScreen* EditorScreen::GetShown()
 
 EditorScreen::~EditorScreen()
 {
+    delete this->replace_box;
+    this->replace_box = nullptr;
     if (shown_editor == this) {
         shown_editor = nullptr;
     }
@@ -339,16 +347,18 @@ void EditorScreen::MakeButtons()
 // Not one of the form's controls: says what the last click did.
 void EditorScreen::MakeStatusLine()
 {
-    this->status_label =
-        new XLabel(this->form, this->form->GetZOrder() + kEditZ, 320, 530 + this->y_offset, 270, 21, true);
-    this->form->AddControl(this->status_label);
-    if (XFont* font = this->status_label->GetFont()) {
-        font->SetFontName(Resource("$CurrentDir\\$Fonts", "\\verdana_14.eng"));
-        font->SetSize(14);
-        font->SetTexture(Resource("$CurrentDir\\$Fill", "\\golden.bmp"));
+    for (XLabel** line : {&this->status_label, &this->status_more_label}) {
+        int top = kStatusTop + (line == &this->status_label ? 0 : kStatusLineStep) + this->y_offset;
+        *line = new XLabel(this->form, this->form->GetZOrder() + kEditZ, kStatusLeft, top, kStatusWidth, 21, true);
+        this->form->AddControl(*line);
+        if (XFont* font = (*line)->GetFont()) {
+            font->SetFontName(Resource("$CurrentDir\\$Fonts", "\\verdana_14.eng"));
+            font->SetSize(14);
+            font->SetTexture(Resource("$CurrentDir\\$Fill", "\\golden.bmp"));
+        }
+        (*line)->SetTransparent(true);
+        (*line)->SetCaptionAlign(0);
     }
-    this->status_label->SetTransparent(true);
-    this->status_label->SetCaptionAlign(0);
     ShowStatus("Create a board, pick a piece, click");
 }
 
@@ -443,14 +453,76 @@ void EditorScreen::SetUpEditorPanels()
     }
 }
 
+namespace {
+
+// Sets the caption and tells whether the label, which takes the width of
+// its text, keeps to the status's width.
+bool ShowsWithin(XLabel* label, const std::string& text)
+{
+    label->MarkChanged(false);
+    label->SetCaption(text);
+    label->Update();
+    return label->GetWidth() <= kStatusWidth;
+}
+
+// Shows the text, its end replaced by "..." as far as it must be.
+void CutToWidth(XLabel* label, std::string text)
+{
+    while (!ShowsWithin(label, text) && text.size() > 3) {
+        text = text.substr(0, text.size() - 4) + "...";
+    }
+}
+
+} // namespace
+
 void EditorScreen::ShowStatus(const std::string& text)
 {
-    if (this->status_label == nullptr) {
+    this->status_text = text;
+    if (this->status_label == nullptr || this->status_more_label == nullptr) {
         return;
     }
-    this->status_label->MarkChanged(false);
-    this->status_label->SetCaption(text);
-    this->status_label->Update();
+    std::vector<std::string> words;
+    for (size_t at = 0; at <= text.size();) {
+        size_t end = std::min(text.find(' ', at), text.size());
+        words.push_back(text.substr(at, end - at));
+        at = end + 1;
+    }
+    // One line at the full size, else two at the first size where both
+    // fit; at the smallest a line too long ends in "...".
+    std::string first = text;
+    std::string second;
+    for (int size : {14, 12, 10}) {
+        for (XLabel* line : {this->status_label, this->status_more_label}) {
+            if (XFont* font = line->GetFont()) {
+                font->SetFontName(
+                    Resource("$CurrentDir\\$Fonts", ("\\verdana_" + std::to_string(size) + ".eng").c_str()));
+                font->SetSize(size);
+            }
+        }
+        first = text;
+        second.clear();
+        if (size == 14 && ShowsWithin(this->status_label, first)) {
+            break;
+        }
+        size_t taken = 0;
+        first.clear();
+        while (taken < words.size()) {
+            std::string longer = first.empty() ? words[taken] : first + " " + words[taken];
+            if (!first.empty() && !ShowsWithin(this->status_label, longer)) {
+                break;
+            }
+            first = longer;
+            ++taken;
+        }
+        for (size_t i = taken; i < words.size(); ++i) {
+            second += (second.empty() ? "" : " ") + words[i];
+        }
+        if (ShowsWithin(this->status_more_label, second) || size == 10) {
+            break;
+        }
+    }
+    CutToWidth(this->status_label, first);
+    CutToWidth(this->status_more_label, second);
 }
 
 void EditorScreen::SetLoading(int32_t timer_id)

@@ -11,6 +11,7 @@
 #include <cstdint>
 #include <string>
 
+class ConfirmationDialog;
 class GameBoard;
 class XEdit;
 class XGraphButton;
@@ -23,9 +24,12 @@ public:
     explicit EditorScreen(XControl* owner);
     ~EditorScreen() override;
 
-    // Shows a one-line message under the buttons (what a click did, or
-    // why it did nothing).
+    // Shows a message under the buttons (what a click did, or why it did
+    // nothing): one line when it fits, else two, in a smaller font if
+    // need be, never wider than the status's width.
     void ShowStatus(const std::string& text);
+    // The whole message last shown.
+    const std::string& GetStatus() const { return this->status_text; }
     // Only the palette item last picked stays pushed: every other palette
     // lets go of its item.
     void ReleaseOtherPalettes(const XToolBar* picked);
@@ -71,8 +75,17 @@ public:
     int32_t load_timer_id = 0; // 0 while no load runs
     int32_t y_offset = 0;      // 0 at 800 pixels wide, else 100
     XLabel* status_label = nullptr;
+    XLabel* status_more_label = nullptr; // the second line of a long message
+    std::string status_text;
     XPanel* grid_panel = nullptr; // a child of the board, under its cells
     std::string loading_name;     // the level a running load reads
+    std::string time_at_load;     // the Time edit's text when that load began
+    // Asks before a Save replaces a level file that exists; built at the
+    // first such Save. replace_name is the level it asks about, and the
+    // name a Save may then replace once (set after Yes).
+    ConfirmationDialog* replace_box = nullptr; // owned
+    std::string replace_name;
+    bool replace_confirmed = false;
 
 private:
     void MakeEdits();
@@ -107,3 +120,5 @@ void EditorCreateLevel(void* context);
 void EditorSaveLevel(void* context);
 void EditorLoadLevel(void* context);
 void EditorLoadTick(void* context);
+// The change handler of the replace question: Yes saves, No keeps the file.
+void EditorReplaceAnswered(void* context);

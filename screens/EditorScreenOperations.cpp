@@ -3,8 +3,12 @@
 // Save and Create wait while a load reads the level row by row.
 #include "screens/EditorScreen.h"
 
+#include "controls/ConfirmationDialog.h"
+#include "controls/XDesktop.h"
 #include "controls/XEdit.h"
+#include "controls/XForm.h"
 #include "controls/XGraphButton.h"
+#include "controls/base/EventHandler.h"
 #include "core/NumberText.h"
 #include "game/GameBoard.h"
 #include "game/GameRules.h"
@@ -12,6 +16,7 @@
 #include "game/LevelLoader.h"
 #include "host/Paths.h"
 #include "platform/PlayerNotices.h"
+#include "platform/XEnvironment.h"
 #include "platform/XTimerManager.h"
 
 #include <cstdio>
@@ -61,11 +66,13 @@ std::string PlainLevelName(EditorScreen* screen)
 }
 
 // The edits show the level just loaded, so a Save writes it back as it
-// was read.
-void FillEditsFromLevel(EditorScreen* screen)
+// was read; a Time typed while the load ran stays (true then).
+bool FillEditsFromLevel(EditorScreen* screen, bool loaded_in_ticks)
 {
+    bool typed =
+        loaded_in_ticks && screen->time_edit != nullptr && screen->time_edit->GetTextOrEmpty() != screen->time_at_load;
     const std::pair<XEdit*, std::string> fills[] = {
-        {screen->time_edit, IntToStr(GetLevelTime())},
+        {typed ? nullptr : screen->time_edit, IntToStr(GetLevelTime())},
         {screen->gravitation_edit, EditorGravitationWord(TheLevel().gravitation)},
         {screen->checksum_edit, IntToStr(TheLevel().checksum)},
         {screen->size_x_edit, IntToStr(GetLevelSizeX())},
@@ -76,6 +83,7 @@ void FillEditsFromLevel(EditorScreen* screen)
             edit->SetText(text);
         }
     }
+    return typed;
 }
 
 // True when the board holds a cell at every square of the level size:
@@ -117,13 +125,14 @@ int32_t TypedLevelTime(EditorScreen* screen)
 
 // A file may leave squares of its size without a row: they become empty
 // cells, so the level can be mended and saved. Tells how many there were.
-void FinishLoad(EditorScreen* screen, const std::string& name)
+void FinishLoad(EditorScreen* screen, const std::string& name, bool loaded_in_ticks)
 {
     int32_t added = screen->board->FillGaps(false);
-    FillEditsFromLevel(screen);
+    bool typed = FillEditsFromLevel(screen, loaded_in_ticks);
     screen->ShowStatus(
         "Loaded " + name +
-        (added > 0 ? ", " + std::to_string(added) + (added == 1 ? " square was" : " squares were") + " missing" : ""));
+        (added > 0 ? ", " + std::to_string(added) + (added == 1 ? " square was" : " squares were") + " missing" : "") +
+        (typed ? ", Time kept as typed (the file's: " + IntToStr(GetLevelTime()) + ")" : ""));
 }
 
 void StopLoad(EditorScreen* screen)
@@ -134,10 +143,10 @@ void StopLoad(EditorScreen* screen)
     }
 }
 
-// The status line and stderr name the level and why it did not load.
-void ShowReadFailure(EditorScreen* screen, const std::string& name)
+// The status line and stderr name the level and why it did not load, as
+// the play screen says it.
+void ShowReadFailure(EditorScreen* screen, const std::string& name, const std::string& why)
 {
-    const std::string& why = GetLevelFileError();
     std::fprintf(stderr, "quellmark: the editor cannot read %s: %s\n", name.c_str(),
                  why.empty() ? "the file went away" : why.c_str());
     // The status line has room for the reason, not for the file's path.
@@ -148,7 +157,57 @@ void ShowReadFailure(EditorScreen* screen, const std::string& name)
     screen->ShowStatus("Cannot read " + name + (reason.empty() ? "" : ": " + reason));
 }
 
+// True when the file of the name exists and the player has not yet said
+// Yes to replacing it: the question is shown, naming the level.
+bool AskedBeforeReplacing(EditorScreen* screen, const std::string& name)
+{
+    bool confirmed = screen->replace_confirmed && screen->replace_name == name;
+    screen->replace_confirmed = false;
+    if (confirmed || !host::FileExists(host::NativePath(LevelFilePath(name)))) {
+        return false;
+    }
+    if (screen->replace_box == nullptr) {
+        screen->replace_box = new ConfirmationDialog(XEnvironment::GetDesktop(), "", ConfirmationDialog::kind_question);
+        if (XForm* box_form = screen->replace_box->GetForm()) {
+            box_form->SetEventHandler(ev_change, new EventHandler(&EditorReplaceAnswered, screen), nullptr);
+        }
+    }
+    if (screen->replace_box->GetForm() == nullptr) {
+        screen->ShowStatus("Not saved: " + name + " exists");
+        return true;
+    }
+    screen->replace_name = name;
+    screen->replace_box->SetText("Replace " + name + "?");
+    screen->replace_box->Show();
+    screen->ShowStatus("Replace " + name + "? Yes or No");
+    return true;
+}
+
 } // namespace
+
+void EditorReplaceAnswered(void* context)
+{
+    auto* screen = static_cast<EditorScreen*>(context);
+    if (screen == nullptr || screen->replace_box == nullptr) {
+        return;
+    }
+    ConfirmationDialog* box = screen->replace_box;
+    if (box->GetResult() == ConfirmationDialog::result_yes) {
+        // Closed with its events off, so the hide is not read as No.
+        XForm* box_form = box->GetForm();
+        box_form->SetVisibilityEvents(false);
+        XForm::SetActiveForm(screen->form);
+        box->Hide();
+        box_form->SetVisibilityEvents(true);
+        screen->replace_confirmed = true;
+        EditorSaveLevel(screen);
+        return;
+    }
+    if (!box->IsShown()) {
+        XForm::SetActiveForm(screen->form);
+        screen->ShowStatus("Not saved: " + screen->replace_name + " kept as it was");
+    }
+}
 
 void EditorCreateLevel(void* context)
 {
@@ -184,7 +243,7 @@ void EditorSaveLevel(void* context)
     }
     // A time the reader would refuse writes nothing.
     int32_t seconds = screen->time_edit != nullptr ? TypedLevelTime(screen) : GetLevelTime();
-    if (seconds < 0) {
+    if (seconds < 0 || AskedBeforeReplacing(screen, name)) {
         return;
     }
     SetLevelName(name);
@@ -226,8 +285,12 @@ void EditorLoadLevel(void* context)
     // A level that cannot be read is refused before the board is emptied.
     LevelReader probe;
     LevelOpenResult opened = probe.Open(LevelFilePath(name));
+    if (opened == LevelOpenResult::Missing) {
+        screen->ShowStatus("No level " + name);
+        return;
+    }
     if (opened != LevelOpenResult::Opened) {
-        screen->ShowStatus(opened == LevelOpenResult::Missing ? "No level " + name : "Damaged level " + name);
+        ShowReadFailure(screen, name, probe.GetError());
         return;
     }
     SetCurrentBoard(nullptr);
@@ -243,16 +306,17 @@ void EditorLoadLevel(void* context)
     bool complete = LoadLevelFile(true);
     screen->ShowLevelGrid();
     if (complete) {
-        FinishLoad(screen, name);
+        FinishLoad(screen, name, false);
         return;
     }
     if (GetLevelLoadState() == LevelLoadState::Failed) {
         // Nothing more can be read: no timer that ticks for ever.
-        ShowReadFailure(screen, name);
+        ShowReadFailure(screen, name, GetLevelFileError());
         return;
     }
     screen->SetLoading(XTimerManager::StartTimer(screen->load_button, kLoadPeriod, true, true, true));
     screen->loading_name = name;
+    screen->time_at_load = screen->time_edit != nullptr ? screen->time_edit->GetTextOrEmpty() : "";
     screen->ShowStatus("Loading " + name + " ...");
 }
 
@@ -267,7 +331,7 @@ void EditorLoadTick(void* context)
             // The file went away under the load, or a row is refused: stop,
             // so Save and Create are usable again.
             StopLoad(screen);
-            ShowReadFailure(screen, screen->loading_name);
+            ShowReadFailure(screen, screen->loading_name, GetLevelFileError());
         }
         return;
     }
@@ -278,5 +342,5 @@ void EditorLoadTick(void* context)
     SetBoardSizeY(GetLevelSizeY());
     SetCurrentBoard(screen->board);
     StopLoad(screen);
-    FinishLoad(screen, screen->loading_name);
+    FinishLoad(screen, screen->loading_name, true);
 }

@@ -164,6 +164,10 @@ void LoadGameScreen::StyleNumberList(int32_t number)
     if (XListItem* pushed = items->Find(number)) {
         pushed->ReleaseStateCanvases(false);
         pushed->SetPushed(true);
+        // The keys start from the chosen number: the list, once it takes
+        // the focus, selects the item it remembers, else its first.
+        items->SetSelectedItem(pushed);
+        items->UnselectAll();
     }
     for (items->First(); !items->AtEnd(); items->Next()) {
         if (XListItem* item = items->Current()) {

@@ -7,6 +7,7 @@
 #include "app/Install.h"
 #include "controls/ConfirmationDialog.h"
 #include "controls/XGraphButton.h"
+#include "controls/XImage.h"
 #include "controls/XLabel.h"
 #include "controls/XProgressBar.h"
 #include "core/PathAliases.h"
@@ -179,6 +180,48 @@ TEST_F(GameScreenTest, NewGameLoadsLevelOneUnderItsBarAndStartsTheCountdown)
     EXPECT_FALSE(IsRoundRunning()) << "leaving stops the game step";
     EXPECT_EQ(TheLevel().game_screen, nullptr) << "no shared value names the deleted screen";
     EXPECT_EQ(TheLevel().diamond_indicator, nullptr);
+}
+
+// The widest score a game reaches (five digits) ends before the gravity
+// arrow and starts after the SCORE caption's box, which stays clear of the
+// time.
+TEST_F(GameScreenTest, TheWidestScoreFitsBetweenItsCaptionAndTheArrow)
+{
+    struct Look {
+        int label_left = 0;
+        int label_right = 0;
+        int caption_left = 0;
+        int caption_right = 0;
+        int time_right = 0;
+        int arrow_left = 0;
+    };
+    std::vector<Look> looks;
+    EXPECT_EQ(Play(1, 60,
+                   [&](int frame, GameScreen* screen) {
+                       if (screen == nullptr || frame != 40) {
+                           return;
+                       }
+                       XLabel* score = screen->GetScoreLabel();
+                       ASSERT_NE(score, nullptr);
+                       ASSERT_NE(screen->CaptionScore, nullptr);
+                       ASSERT_NE(screen->GetGravityImage(), nullptr);
+                       for (const char* text : {"99999", "88888", "40000", "11111"}) {
+                           score->SetCaption(text);
+                           score->Update();
+                           XLabel* caption = screen->CaptionScore;
+                           looks.push_back({score->GetLeft(), score->GetLeft() + score->GetWidth(), caption->GetLeft(),
+                                            caption->GetLeft() + caption->GetWidth(),
+                                            screen->GetTimeLabel()->GetLeft() + screen->GetTimeLabel()->GetWidth(),
+                                            screen->GetGravityImage()->GetLeft()});
+                       }
+                   }),
+              0);
+    ASSERT_EQ(looks.size(), 4u);
+    for (const Look& look : looks) {
+        EXPECT_LE(look.label_right, look.arrow_left) << "the score runs under the arrow";
+        EXPECT_GE(look.label_left, look.caption_right) << "the score runs into its caption";
+        EXPECT_GE(look.caption_left, look.time_right) << "the caption's box runs into the time";
+    }
 }
 
 TEST_F(GameScreenTest, TimeOutsSpendTriesUntilTheGameIsOver)

@@ -12,7 +12,7 @@ keys() {
   for code in "$@"; do echo "$f keydown $code"; echo "$((f + 1)) keyup $code"; f=$((f + 2)); done
 }
 END=207 BACKSPACE=14 SHIFT=42 MINUS=12 L=38 E=18 V=47 W=17 ONE=2 ZERO=11 FOUR=5 FIVE=6
-NAME="43 535" TIME="43 560" SAVE="231 550" LOAD="281 550" CREATE="256 595"
+NAME="43 535" TIME="43 560" SAVE="231 550" LOAD="281 550" CREATE="256 595" YES="293 351"
 # Rectangles: Save, Create, the check-value field, the name field.
 SAVE_RECT="210,530,252,572" CREATE_RECT="210,582,302,598" CHECK_RECT="100,550,200,571" NAME_RECT="6,525,81,546"
 grey() { python3 "$HERE/png_colours.py" "$1" 80,80,80,6 -- $SAVE_RECT $CREATE_RECT; }
@@ -32,9 +32,10 @@ touch "$WORK/before"
   keys 140 $FIVE
   echo "290 shot $WORK/loaded.png"
   click 300 $SAVE
-  echo "310 shot $WORK/saved_10.png"
+  click 310 $YES                        # replace level_10
+  echo "320 shot $WORK/saved_10.png"
 } >"$WORK/input.txt"
-run --root "$WORK/tree" --frames 320 --input "$WORK/input.txt"
+run --root "$WORK/tree" --frames 330 --input "$WORK/input.txt"
 [ "$STATUS" -eq 0 ] || fail "load: exit status $STATUS: $(cat "$WORK/err")"
 written="$(cd "$WORK/tree" && find Levels -type f -newer "$WORK/before" | sort | tr '\n' ' ')"
 [ "$written" = "Levels/level_10.xml " ] || fail "Save after the load wrote: $written (expected Levels/level_10.xml)"

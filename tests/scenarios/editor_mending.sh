@@ -53,11 +53,12 @@ negative|-5
 too_long|100000
 CASES
 
-# A time the reader takes is saved, and the level still plays.
+# A time the reader takes is saved (Yes to replacing level_10), and the
+# level still plays.
 t="$WORK/t_good"
 copy_tree "$t"
-{ save_with_time 45; echo "150 shot $WORK/editor_time_saved.png"; } >"$WORK/input.txt"
-run --root "$t" --frames 160 --input "$WORK/input.txt"
+{ save_with_time 45; click 150 293 351; echo "160 shot $WORK/editor_time_saved.png"; } >"$WORK/input.txt"
+run --root "$t" --frames 170 --input "$WORK/input.txt"
 [ "$STATUS" -eq 0 ] || fail "time 45: exit status $STATUS: $(cat "$WORK/err")"
 grep -q 'Time="45"' "$t/Levels/level_10.xml" || fail "time 45 not saved: $(grep Time= "$t/Levels/level_10.xml")"
 keep "$WORK/editor_time_saved.png"
@@ -74,9 +75,10 @@ sed '/X="2" Y="2"/d' "$t/Levels/level_1.xml" >"$t/Levels/Test.xml"
   click 60 281 550                      # Load "Test"
   echo "140 shot $WORK/editor_gap_loaded.png"
   click 150 231 550                     # Save
-  echo "160 shot $WORK/editor_gap_saved.png"
+  click 160 293 351                     # YES, replace "Test"
+  echo "170 shot $WORK/editor_gap_saved.png"
 } >"$WORK/input.txt"
-run --root "$t" --frames 170 --input "$WORK/input.txt"
+run --root "$t" --frames 180 --input "$WORK/input.txt"
 [ "$STATUS" -eq 0 ] || fail "gap: exit status $STATUS: $(cat "$WORK/err")"
 [ "$(grep -c 'TypeID=' "$t/Levels/Test.xml")" -eq 25 ] || fail "gap: the level was not saved whole: $(grep -c TypeID= "$t/Levels/Test.xml") rows"
 grep -q 'ID="0" TypeID="0" X="2" Y="2"' "$t/Levels/Test.xml" || fail "gap: square (2,2) is not empty"

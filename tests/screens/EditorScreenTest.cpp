@@ -2,6 +2,7 @@
 // tree: its controls, the palettes, Create, Save and Load, and the names
 // it refuses.
 
+#include "controls/ConfirmationDialog.h"
 #include "controls/XEdit.h"
 #include "controls/XGraphButton.h"
 #include "controls/XLabel.h"
@@ -50,6 +51,15 @@ void ClickCell(int x, int y)
     GameCell* cell = GetCellAt(x, y);
     ASSERT_NE(cell, nullptr) << "no cell at " << x << "," << y;
     cell->OnClick();
+}
+
+// The shown editor's Load of the level of that name.
+void LoadLevelNamed(const std::string& name)
+{
+    EditorScreen* e = Editor();
+    ASSERT_NE(e, nullptr);
+    e->level_name_edit->SetText(name);
+    EditorLoadLevel(e);
 }
 
 void WriteText(const std::string& path, const std::string& text)
@@ -328,13 +338,7 @@ TEST(EditorScreen, SaveRefusesATimeTheReaderRefuses)
     std::vector<std::string> statuses;
     qmtest::FrameSteps steps = {
         {10, [] { ScreenManager::SwitchTo("EDITOR"); }},
-        {12,
-         [] {
-             EditorScreen* e = Editor();
-             ASSERT_NE(e, nullptr);
-             e->level_name_edit->SetText("level_10");
-             EditorLoadLevel(e);
-         }},
+        {12, [] { LoadLevelNamed("level_10"); }},
         {150,
          [&] {
              EditorScreen* e = Editor();
@@ -348,6 +352,9 @@ TEST(EditorScreen, SaveRefusesATimeTheReaderRefuses)
              EXPECT_EQ(qmtest::ReadWholeFile(LevelFile(tree, "level_10")), before);
              e->time_edit->SetText(" 99999 ");
              EditorSaveLevel(e);
+             ASSERT_NE(e->replace_box, nullptr) << "a Save over level_10 asks first";
+             EXPECT_EQ(qmtest::ReadWholeFile(LevelFile(tree, "level_10")), before);
+             ConfirmationDialog::OnYesOk(e->replace_box);
          }},
     };
     qmtest::ScreenRun run(160, steps);
@@ -583,4 +590,96 @@ TEST(EditorScreen, OnePaletteItemFramedReadableSelectionAndCheckValueInsideItsFi
                               });
     EXPECT_EQ(qmtest::RunInTree(tree, run), 0);
     EXPECT_TRUE(checked);
+}
+
+// A header the reader refuses is named on the status line and on stderr
+// as the play screen names it; every status keeps to the status's width,
+// on two lines and in a smaller letter when it must.
+TEST(EditorScreen, ARefusedHeaderIsNamedAndTheStatusKeepsToItsWidth)
+{
+    std::string tree = qmtest::CopyTree("editor_header");
+    const std::string level = qmtest::ReadWholeFile(LevelFile(tree, "level_1"));
+    struct Case {
+        const char* field;
+        const char* from;
+        const char* to;
+    };
+    const Case cases[] = {
+        {"Time", "Time=\"27\"", "Time=\"0\""},
+        {"SizeX", "SizeX=\"5\"", "SizeX=\"0\""},
+        {"SizeX", "SizeX=\"5\"", "SizeX=\"26\""},
+        {"SizeY", "SizeY=\"5\"", "SizeY=\"-3\""},
+    };
+    auto name = [](size_t i) { return "bad_" + std::to_string(i); };
+    for (size_t i = 0; i < std::size(cases); ++i) {
+        std::string text = level;
+        size_t at = text.find(cases[i].from);
+        ASSERT_NE(at, std::string::npos) << cases[i].from;
+        WriteText(LevelFile(tree, name(i)), text.replace(at, std::string(cases[i].from).size(), cases[i].to));
+    }
+    std::vector<std::string> statuses;
+    std::vector<int> widest;
+    auto note = [&](EditorScreen* e) {
+        statuses.push_back(e->GetStatus());
+        widest.push_back(std::max(e->status_label->GetWidth(), e->status_more_label->GetWidth()));
+    };
+    testing::internal::CaptureStderr();
+    qmtest::ScreenRun run(30, {
+                                  {10, [] { ScreenManager::SwitchTo("EDITOR"); }},
+                                  {12,
+                                   [&] {
+                                       EditorScreen* e = Editor();
+                                       ASSERT_NE(e, nullptr);
+                                       for (size_t i = 0; i < std::size(cases); ++i) {
+                                           e->level_name_edit->SetText(name(i));
+                                           EditorLoadLevel(e);
+                                           note(e);
+                                       }
+                                       e->ShowStatus(std::string(300, 'w'));
+                                       note(e);
+                                       e->ShowStatus("Short");
+                                       note(e);
+                                       EXPECT_EQ(e->status_more_label->GetCaption(), "");
+                                   }},
+                              });
+    EXPECT_EQ(qmtest::RunInTree(tree, run), 0);
+    std::string err = testing::internal::GetCapturedStderr();
+    ASSERT_EQ(statuses.size(), std::size(cases) + 2);
+    for (size_t i = 0; i < std::size(cases); ++i) {
+        SCOPED_TRACE(cases[i].to);
+        EXPECT_EQ(statuses[i].rfind("Cannot read " + name(i) + ": ", 0), 0u) << statuses[i];
+        EXPECT_NE(statuses[i].find(cases[i].field), std::string::npos) << statuses[i];
+        EXPECT_NE(statuses[i].find("outside"), std::string::npos) << statuses[i];
+        EXPECT_NE(err.find("cannot read " + name(i) + ": "), std::string::npos) << err;
+    }
+    for (int width : widest)
+        EXPECT_LE(width, 270);
+}
+
+// A Time typed while a load runs stays when the load ends, and the status
+// says so with the file's Time.
+TEST(EditorScreen, ATimeTypedDuringALoadIsKept)
+{
+    std::string tree = qmtest::CopyTree("editor_typed_time");
+    std::string time_after;
+    std::string status;
+    qmtest::ScreenRun run(200, {
+                                   {10, [] { ScreenManager::SwitchTo("EDITOR"); }},
+                                   {12,
+                                    [] {
+                                        LoadLevelNamed("level_10");
+                                        ASSERT_TRUE(Editor()->IsLoading());
+                                    }},
+                                   {20, [] { Editor()->time_edit->SetText("45"); }},
+                                   {190,
+                                    [&] {
+                                        EditorScreen* e = Editor();
+                                        ASSERT_FALSE(e->IsLoading());
+                                        time_after = e->time_edit->GetTextOrEmpty();
+                                        status = e->GetStatus();
+                                    }},
+                               });
+    EXPECT_EQ(qmtest::RunInTree(tree, run), 0);
+    EXPECT_EQ(time_after, "45");
+    EXPECT_NE(status.find("Time kept as typed"), std::string::npos) << status;
 }
