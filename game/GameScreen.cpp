@@ -373,8 +373,10 @@ void GameScreen::LoadLevel()
     // The header first: the board's place and size follow the level's.
     LoadLevelFile(true);
     if (GetLevelLoadState() == LevelLoadState::Failed) {
-        ShowLoadFailure("LEVEL " + IntToStr(TheLevel().current_level) +
-                        (IsLevelFileMissing() ? " IS MISSING" : " IS DAMAGED"));
+        const char* what = IsLevelFileMissing()      ? " IS MISSING"
+                           : IsLevelFileUnreadable() ? " CANNOT BE READ"
+                                                     : " IS DAMAGED";
+        ShowLoadFailure("LEVEL " + IntToStr(TheLevel().current_level) + what);
         return;
     }
     this->loading_bar->SetMax(static_cast<uint32_t>(GetLevelSizeX() * GetLevelSizeY() - 1));

@@ -214,7 +214,10 @@ LevelOpenResult LevelReader::Open(const std::string& file_path)
             return Fail(LevelOpenResult::Damaged, "the level file does not read as a level file");
         if (store->IsPartlyRead())
             return Fail(LevelOpenResult::Damaged, "the level file could not be read whole");
-        return Fail(LevelOpenResult::Missing, WhyNotOpened(file_path));
+        const bool missing = host::ProblemOf(file_path) == host::ReadProblem::Missing &&
+                             !host::IsSymbolicLink(file_path) &&
+                             !host::IsSymbolicLink(host::BackslashPath(host::FolderOf(host::NativePath(file_path))));
+        return Fail(missing ? LevelOpenResult::Missing : LevelOpenResult::Unreadable, WhyNotOpened(file_path));
     }
     if (this->database->GetXMLDatabase()->IsPartlyRead())
         return Fail(LevelOpenResult::Damaged, "the level file could not be read whole");

@@ -54,7 +54,10 @@ bool WriteLevelDataAt(const std::string& path, LevelData& level, std::string& er
 // The same, at LevelFilePath(level.name).
 bool WriteLevelData(LevelData& level, std::string& error);
 
-enum class LevelOpenResult { Opened, Missing, Damaged };
+// Missing: no file by that name. Unreadable: something is there (a link to
+// nothing, a loop of links, a folder, a file this process may not read) but
+// no level can be read from it.
+enum class LevelOpenResult { Opened, Missing, Unreadable, Damaged };
 
 class LevelReader {
 public:

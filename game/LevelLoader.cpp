@@ -18,7 +18,7 @@
 namespace {
 
 LevelLoadState load_state = LevelLoadState::Closed;
-bool file_missing = false;
+LevelOpenResult file_result = LevelOpenResult::Opened;
 std::string file_error;
 int32_t cells_made = 0;
 std::unique_ptr<LevelReader> reader;
@@ -54,11 +54,11 @@ void ReadControllerKeys()
     keys.select = StrToInt(OptionsStore::GetOption("Main\\Options\\Controller\\Select"));
 }
 
-void Fail(const std::string& why, bool missing = false)
+void Fail(const std::string& why, LevelOpenResult result = LevelOpenResult::Damaged)
 {
     reader.reset();
     load_state = LevelLoadState::Failed;
-    file_missing = missing;
+    file_result = result;
     file_error = why;
 }
 
@@ -66,7 +66,7 @@ void OpenLevel()
 {
     ClearGrid();
     cells_made = 0;
-    file_missing = false;
+    file_result = LevelOpenResult::Opened;
     file_error.clear();
     reader.reset();
     if (!IsValidLevelName(TheLevel().name)) {
@@ -76,7 +76,7 @@ void OpenLevel()
     auto opened = std::make_unique<LevelReader>();
     LevelOpenResult result = opened->Open(LevelFilePath(TheLevel().name));
     if (result != LevelOpenResult::Opened) {
-        Fail(opened->GetError(), result == LevelOpenResult::Missing);
+        Fail(opened->GetError(), result);
         return;
     }
     const LevelData& header = opened->GetHeader();
@@ -196,7 +196,11 @@ const std::string& GetLevelFileError()
 }
 bool IsLevelFileMissing()
 {
-    return load_state == LevelLoadState::Failed && file_missing;
+    return load_state == LevelLoadState::Failed && file_result == LevelOpenResult::Missing;
+}
+bool IsLevelFileUnreadable()
+{
+    return load_state == LevelLoadState::Failed && file_result == LevelOpenResult::Unreadable;
 }
 int32_t GetLoadedCellCount()
 {

@@ -42,6 +42,9 @@ const std::string& GetLevelFileError();
 // The load failed because the level's file is not there (a file that is
 // there and does not read is damaged, not missing).
 bool IsLevelFileMissing();
+// The load failed because what stands at the level's name cannot be read:
+// a link to nothing, a loop of links, a folder, a file not for this process.
+bool IsLevelFileUnreadable();
 // The cells made from the open level's rows so far (for the loading bar,
 // whose end is the level's width times height).
 int32_t GetLoadedCellCount();

@@ -501,6 +501,9 @@ TEST_F(GameScreenTest, ALevelThatCannotBePlayedSaysSoAndKeepsTheButtons)
     const Case cases[] = {
         {"damaged", "LEVEL 1 IS DAMAGED", "check value"},
         {"missing", "LEVEL 1 IS MISSING", "is missing"},
+        {"a folder in its place", "LEVEL 1 CANNOT BE READ", "is not a regular file"},
+        {"a loop of links", "LEVEL 1 CANNOT BE READ", "loop of symbolic links"},
+        {"a link to nothing", "LEVEL 1 CANNOT BE READ", "symbolic link to nothing"},
         {"cut short", "LEVEL 1 IS DAMAGED", "does not read"},
         {"time 0", "LEVEL 1 IS DAMAGED", "Time"},
         {"largest diamond colour", "LEVEL 1 IS DAMAGED", "has the colour 2147483647", INT32_MAX},
@@ -528,6 +531,7 @@ TEST_F(GameScreenTest, ALevelThatCannotBePlayedSaysSoAndKeepsTheButtons)
         level.size_y = 2;
         level.time = 30;
         level.rows = {{0, 0, 7, c.diamond}, c.below};
+        fs::remove_all(LevelPath(1)); // what the case before left there
         SaveLevel(1, level);
         const std::string name = c.name;
         auto edited = [&](const std::string& from, const std::string& to) {
@@ -541,6 +545,15 @@ TEST_F(GameScreenTest, ALevelThatCannotBePlayedSaysSoAndKeepsTheButtons)
         };
         if (name == "missing") {
             fs::remove(LevelPath(1));
+        } else if (name == "a folder in its place") {
+            fs::remove(LevelPath(1));
+            fs::create_directory(LevelPath(1));
+        } else if (name == "a loop of links") {
+            fs::remove(LevelPath(1));
+            fs::create_symlink(fs::path(LevelPath(1)).filename(), LevelPath(1));
+        } else if (name == "a link to nothing") {
+            fs::remove(LevelPath(1));
+            fs::create_symlink("gone.xml", LevelPath(1));
         } else if (name == "damaged") {
             edited("TypeID=\"3\"", "TypeID=\"1\"");
         } else if (name == "time 0") {
