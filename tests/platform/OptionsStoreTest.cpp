@@ -155,11 +155,11 @@ TEST_F(InTree, WithoutAnyOptionsFileTheGameStartsInAWindowAndSaysSo)
         {"the folder a file", [&] { fs::remove_all(options), std::ofstream(options) << "x"; }},
     };
     for (const Case& c : cases) {
-        const std::string tree = qmtest::CopyTree("no-options");
-        ASSERT_TRUE(host::SetCurrentDirectory(host::BackslashPath(tree)));
+        const std::string case_tree = qmtest::CopyTree("no-options");
+        ASSERT_TRUE(host::SetCurrentDirectory(host::BackslashPath(case_tree)));
         ReleasePathInfos();
         ASSERT_TRUE(LoadPathInfos("environment.xml"));
-        options = tree + "/Options";
+        options = case_tree + "/Options";
         c.make();
         ClearNotices();
         OptionsStore holder;
