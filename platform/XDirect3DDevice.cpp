@@ -18,7 +18,7 @@ std::unique_ptr<host::Surface> Decode(const std::string& path)
 
 std::unique_ptr<PictureAttachment> Attach(PictureRecord& record, PictureOrigin origin, int32_t id)
 {
-    auto layer = std::make_unique<XDirect3DSpriteLayer>();
+    auto layer = std::make_unique<XDirect3DSpriteLayer>(id);
     XDirect3DQuad& quad = layer->Quad();
     const std::string name = "#" + std::to_string(id);
     switch (origin) {
@@ -213,15 +213,14 @@ bool XDirect3DDevice::DrawFrame()
     if (target == nullptr)
         return false;
     bool drawn = true;
-    for (const auto& [id, record] : Pictures().Pictures()) {
-        auto* layer = static_cast<XDirect3DSpriteLayer*>(record.attachment.get());
+    for (const auto& [id, quad] : XDirect3DQuad::Textured()) {
+        const PictureRecord* record = Pictures().Find(id);
         // The back-buffer picture is the screen: the desktop's canvas hides
         // it like every canvas picture, yet it is always shown.
-        if ((!record.visible && !record.back_buffer) || layer == nullptr || layer->Quad().GetTexture() == nullptr)
+        if (record == nullptr || (!record->visible && !record->back_buffer))
             continue;
-        Direct3DTexture* texture = layer->Quad().GetTexture();
-        host::Texture* video = texture->Video(*target);
-        drawn = video != nullptr && layer->Quad().Vertices().Draw(*target, *video) && drawn;
+        host::Texture* video = quad->GetTexture()->Video(*target);
+        drawn = video != nullptr && quad->Vertices().Draw(*target, *video) && drawn;
     }
     if (keep_drawn_frames)
         this->drawn_frame = target->ReadFrame();
@@ -230,21 +229,12 @@ bool XDirect3DDevice::DrawFrame()
 
 Direct3DTexture* XDirect3DDevice::BackBufferTexture()
 {
-    auto texture_of = [](const PictureRecord& record) -> Direct3DTexture* {
-        auto* layer = static_cast<XDirect3DSpriteLayer*>(record.attachment.get());
-        return record.back_buffer && layer != nullptr ? layer->Quad().GetTexture() : nullptr;
-    };
-    if (const PictureRecord* kept = Pictures().Find(this->back_buffer_picture)) {
-        if (Direct3DTexture* texture = texture_of(*kept))
-            return texture;
-    }
     // The store keeps one back-buffer picture; the last in id order wins.
     Direct3DTexture* texture = nullptr;
-    for (const auto& [id, record] : Pictures().Pictures()) {
-        if (Direct3DTexture* found = texture_of(record)) {
-            texture = found;
-            this->back_buffer_picture = id;
-        }
+    for (const auto& [id, quad] : XDirect3DQuad::Textured()) {
+        const PictureRecord* record = Pictures().Find(id);
+        if (record != nullptr && record->back_buffer)
+            texture = quad->GetTexture();
     }
     return texture;
 }

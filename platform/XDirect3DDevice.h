@@ -83,8 +83,5 @@ private:
     std::unique_ptr<host::Surface> drawn_frame;
     // The back buffer as last handed to its texture.
     std::unique_ptr<host::FramePresenter> uploaded;
-    // The id of the back-buffer picture last found, so a frame need not
-    // walk every picture for it.
-    int32_t back_buffer_picture = 0;
     inline static bool keep_drawn_frames = false;
 };

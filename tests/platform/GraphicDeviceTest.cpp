@@ -307,12 +307,14 @@ TEST_F(Device, KindThreeDrawsOnlyShownPicturesWithATexture)
         const char* name;
         bool shown;
         bool textured;
+        bool dropped; // made a surface again after the texture
         bool drawn;
     };
     const Case cases[] = {
-        {"shown, with a texture", true, true, true},
-        {"hidden, with a texture", false, true, false},
-        {"shown, without a texture", true, false, false},
+        {"shown, with a texture", true, true, false, true},
+        {"hidden, with a texture", false, true, false, false},
+        {"shown, without a texture", true, false, false, false},
+        {"shown, its texture dropped", true, true, true, false},
     };
     for (const Case& c : cases) {
         const int32_t id = store.CreatePicture(8, 8);
@@ -324,6 +326,9 @@ TEST_F(Device, KindThreeDrawsOnlyShownPicturesWithATexture)
         if (c.textured) {
             auto* layer = static_cast<XDirect3DSpriteLayer*>(store.Find(id)->attachment.get());
             ASSERT_TRUE(layer->Quad().Lend("#drawn", lent.get())) << c.name;
+            if (c.dropped) {
+                ASSERT_TRUE(layer->Quad().Create("#surface", 8, 8, XDirect3DQuad::kSurface)) << c.name;
+            }
         }
         store.SetPictureVisible(id, c.shown);
         ASSERT_TRUE(device.Flip()) << c.name;
