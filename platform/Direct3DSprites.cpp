@@ -315,10 +315,17 @@ bool Direct3DResourceManager::Render(host::Renderer* renderer)
         changed = object->HasChanges() || changed;
     if (!changed)
         return true;
-    // Opaque black, as the device's own present clears: the bars beside a
-    // scaled full-screen picture stay black.
-    if (!renderer->Clear(0))
-        return false;
+    bool mend = true;
+    for (auto& [key, object] : this->objects)
+        mend = object->MendsFrame() && mend;
+    if (!mend) {
+        for (auto& [key, object] : this->objects)
+            object->DrawWhole();
+        // Opaque black, as the device's own present clears: the bars beside
+        // a scaled full-screen picture stay black.
+        if (!renderer->Clear(0))
+            return false;
+    }
     for (auto& [key, object] : this->objects)
         object->Draw();
     return renderer->Present();

@@ -225,6 +225,10 @@ public:
     virtual void Prepare() = 0;
     // Whether the prepared object has anything new to show.
     virtual bool HasChanges() { return true; }
+    // Whether its next Draw only mends the last frame, which the screen
+    // kept; DrawWhole makes it draw everything over a cleared screen.
+    virtual bool MendsFrame() { return false; }
+    virtual void DrawWhole() {}
     virtual void Draw() = 0;
 };
 
@@ -238,8 +242,9 @@ public:
     // A key for Unregister; objects are walked in key order.
     int32_t Register(Direct3DResource* resource);
     void Unregister(int32_t key);
-    // Prepares every object; when one has changes, clears the screen,
-    // draws every object and presents. False when the renderer is missing
+    // Prepares every object; when one has changes, clears the screen
+    // (unless every object mends the last frame), draws every object and
+    // presents. False when the renderer is missing
     // or lost.
     bool Render(host::Renderer* renderer);
 
