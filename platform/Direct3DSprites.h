@@ -244,8 +244,7 @@ public:
     void Unregister(int32_t key);
     // Prepares every object; when one has changes, clears the screen
     // (unless every object mends the last frame), draws every object and
-    // presents. False when the renderer is missing
-    // or lost.
+    // presents. False when the renderer is missing or lost.
     bool Render(host::Renderer* renderer);
 
 private:
