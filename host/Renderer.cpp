@@ -181,6 +181,16 @@ bool Renderer::Present()
     return true;
 }
 
+bool Renderer::KeepsFrame() const
+{
+    auto* r = this->native.get();
+    SDL_RendererInfo info;
+    int w = 0, h = 0;
+    return r != nullptr && !this->lost && SDL_GetRendererInfo(r, &info) == 0 &&
+           (info.flags & SDL_RENDERER_SOFTWARE) != 0 && SDL_GetRendererOutputSize(r, &w, &h) == 0 && w == this->width &&
+           h == this->height;
+}
+
 bool Renderer::PresentFrame(const Surface& frame)
 {
     if (this->native == nullptr || this->lost || frame.Width() != this->width || frame.Height() != this->height)

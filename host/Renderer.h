@@ -62,6 +62,10 @@ public:
 
     // The frame last presented by an off-screen renderer; null otherwise.
     const Surface* Screen() const { return this->screen.get(); }
+    // Whether a present leaves what was drawn in the target, so the next
+    // frame may draw only what changed: the software renderer's target (a
+    // surface in memory), at the logical size (no scaling, no bars).
+    bool KeepsFrame() const;
 
     // True once the display was reset or lost; textures must be re-made
     // and the frame painted again. Cleared by Recover().

@@ -129,6 +129,35 @@ XDirect3DQuad::~XDirect3DQuad()
     Drop();
 }
 
+namespace {
+
+std::map<int32_t, XDirect3DQuad*>& TexturedQuads()
+{
+    static std::map<int32_t, XDirect3DQuad*> quads;
+    return quads;
+}
+
+} // namespace
+
+const std::map<int32_t, XDirect3DQuad*>& XDirect3DQuad::Textured()
+{
+    return TexturedQuads();
+}
+
+void XDirect3DQuad::NoteTexture()
+{
+    if (this->picture == 0)
+        return;
+    auto& quads = TexturedQuads();
+    if (this->texture != nullptr) {
+        quads[this->picture] = this;
+        return;
+    }
+    auto it = quads.find(this->picture);
+    if (it != quads.end() && it->second == this)
+        quads.erase(it);
+}
+
 void XDirect3DQuad::Drop()
 {
     if (this->texture != nullptr)
@@ -138,6 +167,7 @@ void XDirect3DQuad::Drop()
     this->texture = nullptr;
     this->surface = nullptr;
     this->name.clear();
+    NoteTexture();
 }
 
 bool XDirect3DQuad::Create(const std::string& x_name, int32_t width, int32_t height, int32_t x_kind)
@@ -160,6 +190,7 @@ bool XDirect3DQuad::Create(const std::string& x_name, int32_t width, int32_t hei
             this->surface = this->surfaces.Add(x_name, host::Surface::Create(width, height));
     }
     this->vertices.Create(0, 0, width, height, 0, x_kind == kTexture);
+    NoteTexture();
     return this->texture != nullptr || this->surface != nullptr;
 }
 
@@ -191,6 +222,7 @@ bool XDirect3DQuad::Lend(const std::string& x_name, host::Surface* level0)
         this->texture = this->textures.Add(x_name, std::make_unique<Direct3DTexture>(level0));
     else
         this->texture->Lend(level0);
+    NoteTexture();
     if (level0 != nullptr)
         this->vertices.Create(0, 0, level0->Width(), level0->Height(), 0, true);
     return this->texture != nullptr && level0 != nullptr;
@@ -216,7 +248,7 @@ bool Shallower(const XDirect3DSpriteLayer* a, const XDirect3DSpriteLayer* b)
 
 } // namespace
 
-XDirect3DSpriteLayer::XDirect3DSpriteLayer()
+XDirect3DSpriteLayer::XDirect3DSpriteLayer(int32_t picture_id) : quad(picture_id)
 {
     auto& layers = Layers();
     layers.push_back(this);
@@ -283,10 +315,17 @@ bool Direct3DResourceManager::Render(host::Renderer* renderer)
         changed = object->HasChanges() || changed;
     if (!changed)
         return true;
-    // Opaque black, as the device's own present clears: the bars beside a
-    // scaled full-screen picture stay black.
-    if (!renderer->Clear(0))
-        return false;
+    bool mend = true;
+    for (auto& [key, object] : this->objects)
+        mend = object->MendsFrame() && mend;
+    if (!mend) {
+        for (auto& [key, object] : this->objects)
+            object->DrawWhole();
+        // Opaque black, as the device's own present clears: the bars beside
+        // a scaled full-screen picture stay black.
+        if (!renderer->Clear(0))
+            return false;
+    }
     for (auto& [key, object] : this->objects)
         object->Draw();
     return renderer->Present();

@@ -146,7 +146,11 @@ private:
 class XDirect3DQuad {
 public:
     enum Kind : int32_t { kTexture = 0, kSurface = 1, kRenderTarget = -1 };
+    // The resource of that picture (0: of none).
+    explicit XDirect3DQuad(int32_t picture_id = 0) : picture(picture_id) {}
     ~XDirect3DQuad();
+    XDirect3DQuad(const XDirect3DQuad&) = delete;
+    XDirect3DQuad& operator=(const XDirect3DQuad&) = delete;
 
     // An empty resource of the kind under the name, or the one there.
     bool Create(const std::string& name, int32_t width, int32_t height, int32_t kind);
@@ -160,9 +164,15 @@ public:
     int32_t GetKind() const { return this->kind; }
     const std::string& GetName() const { return this->name; }
     XDirect3DVertexQuad& Vertices() { return this->vertices; }
+    const XDirect3DVertexQuad& Vertices() const { return this->vertices; }
+    // The quads of pictures that hold a texture, by picture id: what a
+    // frame draws, without a walk over every picture.
+    static const std::map<int32_t, XDirect3DQuad*>& Textured();
 
 private:
     void Drop();
+    // Enters the quad in Textured() while it holds a texture.
+    void NoteTexture();
 
     XDirect3DVertexQuad vertices;
     int32_t kind = kSurface;
@@ -171,6 +181,7 @@ private:
     std::string name;
     Direct3DTexture* texture = nullptr; // the registry's
     host::Surface* surface = nullptr;   // the registry's
+    int32_t picture = 0;
 };
 
 // A picture of kind 3 beside its fields in the picture store: the quad,
@@ -196,7 +207,7 @@ void MoveToDepthPlace(std::vector<T>& list, std::size_t from, DepthOf depth_of)
 
 class XDirect3DSpriteLayer : public PictureAttachment {
 public:
-    XDirect3DSpriteLayer();
+    explicit XDirect3DSpriteLayer(int32_t picture_id = 0);
     ~XDirect3DSpriteLayer() override;
     void Placed(const PictureRecord& record) override;
     XDirect3DQuad& Quad() { return this->quad; }
@@ -214,6 +225,10 @@ public:
     virtual void Prepare() = 0;
     // Whether the prepared object has anything new to show.
     virtual bool HasChanges() { return true; }
+    // Whether its next Draw only mends the last frame, which the screen
+    // kept; DrawWhole makes it draw everything over a cleared screen.
+    virtual bool MendsFrame() { return false; }
+    virtual void DrawWhole() {}
     virtual void Draw() = 0;
 };
 
@@ -227,9 +242,9 @@ public:
     // A key for Unregister; objects are walked in key order.
     int32_t Register(Direct3DResource* resource);
     void Unregister(int32_t key);
-    // Prepares every object; when one has changes, clears the screen,
-    // draws every object and presents. False when the renderer is missing
-    // or lost.
+    // Prepares every object; when one has changes, clears the screen
+    // (unless every object mends the last frame), draws every object and
+    // presents. False when the renderer is missing or lost.
     bool Render(host::Renderer* renderer);
 
 private:

@@ -18,7 +18,7 @@ std::unique_ptr<host::Surface> Decode(const std::string& path)
 
 std::unique_ptr<PictureAttachment> Attach(PictureRecord& record, PictureOrigin origin, int32_t id)
 {
-    auto layer = std::make_unique<XDirect3DSpriteLayer>();
+    auto layer = std::make_unique<XDirect3DSpriteLayer>(id);
     XDirect3DQuad& quad = layer->Quad();
     const std::string name = "#" + std::to_string(id);
     switch (origin) {
@@ -213,49 +213,59 @@ bool XDirect3DDevice::DrawFrame()
     if (target == nullptr)
         return false;
     bool drawn = true;
-    for (const auto& [id, record] : Pictures().Pictures()) {
-        auto* layer = static_cast<XDirect3DSpriteLayer*>(record.attachment.get());
-        // The back-buffer picture is the screen: the desktop's canvas hides
-        // it like every canvas picture, yet it is always shown.
-        if ((!record.visible && !record.back_buffer) || layer == nullptr || layer->Quad().GetTexture() == nullptr)
-            continue;
-        Direct3DTexture* texture = layer->Quad().GetTexture();
-        host::Texture* video = texture->Video(*target);
-        drawn = video != nullptr && layer->Quad().Vertices().Draw(*target, *video) && drawn;
+    if (XDirect3DQuad* back = this->mend ? BackBufferQuad() : nullptr) {
+        host::Texture* video = back->GetTexture()->Video(*target);
+        drawn = video != nullptr;
+        for (const host::Rect& r : this->unshown)
+            drawn = drawn && target->Draw(*video, r.x, r.y, r.w, r.h, r.x, r.y);
+    } else {
+        for (const auto& [id, quad] : XDirect3DQuad::Textured()) {
+            const PictureRecord* record = Pictures().Find(id);
+            // The back-buffer picture is the screen: the desktop's canvas
+            // hides it like every canvas picture, yet it is always shown.
+            if (record == nullptr || (!record->visible && !record->back_buffer))
+                continue;
+            host::Texture* video = quad->GetTexture()->Video(*target);
+            drawn = video != nullptr && quad->Vertices().Draw(*target, *video) && drawn;
+        }
     }
+    this->unshown.clear();
+    this->mend = false;
+    const auto& textured = XDirect3DQuad::Textured();
+    this->screen_of = drawn && textured.size() == 1 ? textured.begin()->second : nullptr;
     if (keep_drawn_frames)
         this->drawn_frame = target->ReadFrame();
     return drawn;
 }
 
-Direct3DTexture* XDirect3DDevice::BackBufferTexture()
+XDirect3DQuad* XDirect3DDevice::BackBufferQuad()
 {
-    auto texture_of = [](const PictureRecord& record) -> Direct3DTexture* {
-        auto* layer = static_cast<XDirect3DSpriteLayer*>(record.attachment.get());
-        return record.back_buffer && layer != nullptr ? layer->Quad().GetTexture() : nullptr;
-    };
-    if (const PictureRecord* kept = Pictures().Find(this->back_buffer_picture)) {
-        if (Direct3DTexture* texture = texture_of(*kept))
-            return texture;
-    }
     // The store keeps one back-buffer picture; the last in id order wins.
-    Direct3DTexture* texture = nullptr;
-    for (const auto& [id, record] : Pictures().Pictures()) {
-        if (Direct3DTexture* found = texture_of(record)) {
-            texture = found;
-            this->back_buffer_picture = id;
-        }
+    XDirect3DQuad* back = nullptr;
+    for (const auto& [id, quad] : XDirect3DQuad::Textured()) {
+        const PictureRecord* record = Pictures().Find(id);
+        if (record != nullptr && record->back_buffer)
+            back = quad;
     }
-    return texture;
+    return back;
+}
+
+bool XDirect3DDevice::OnlyBackBufferDrawn(const XDirect3DQuad& back, const host::Renderer& target) const
+{
+    const XDirect3DVertexQuad& v = back.Vertices();
+    return XDirect3DQuad::Textured().size() == 1 && v.Left() == 0 && v.Top() == 0 && v.Right() == target.Width() &&
+           v.Bottom() == target.Height();
 }
 
 bool XDirect3DDevice::TakeFrameChanges()
 {
+    this->mend = false;
     std::vector<host::Rect> drawn;
     const bool written = Pictures().TakeBackBufferDamage(drawn);
     host::Surface* back = GetBackBuffer();
     host::Renderer* target = GetRenderer();
-    Direct3DTexture* texture = BackBufferTexture();
+    XDirect3DQuad* back_quad = BackBufferQuad();
+    Direct3DTexture* texture = back_quad != nullptr ? back_quad->GetTexture() : nullptr;
     if (back == nullptr || texture == nullptr || target == nullptr)
         return true;
     const host::Rect whole{0, 0, back->Width(), back->Height()};
@@ -266,6 +276,8 @@ bool XDirect3DDevice::TakeFrameChanges()
         if (this->uploaded)
             this->uploaded->Present(*back, {whole});
         texture->MarkChanged();
+        this->unshown.clear();
+        this->screen_of = nullptr;
         return true;
     }
     std::vector<host::Rect> changed;
@@ -274,8 +286,12 @@ bool XDirect3DDevice::TakeFrameChanges()
         changed = this->uploaded->ChangedRects(*back, drawn);
         this->uploaded->Present(*back, changed);
         texture->MarkChanged(changed);
+        this->unshown.insert(this->unshown.end(), changed.begin(), changed.end());
     }
-    return !changed.empty() || target->NeedsRefresh();
+    const bool refresh = target->NeedsRefresh();
+    this->mend =
+        this->screen_of == back_quad && !refresh && target->KeepsFrame() && OnlyBackBufferDrawn(*back_quad, *target);
+    return !changed.empty() || refresh;
 }
 
 void XDirect3DDevice::KeepDrawnFrames(bool keep)
@@ -289,7 +305,7 @@ bool XDirect3DDevice::Flip()
     if (target == nullptr)
         return false;
     TakeFrameChanges();
-    if (!target->Clear(0))
+    if (!MendsFrame() && !target->Clear(0))
         return false;
     const bool drawn = DrawFrame();
     return target->Present() && drawn;

@@ -13,6 +13,7 @@
 
 #include <array>
 #include <memory>
+#include <vector>
 
 // The fixed render states; the quads are drawn pre-transformed, so the
 // lights and matrices are kept for the reset but change no pixel.
@@ -59,6 +60,14 @@ public:
     // drawn and presented again: pixels changed, the window wants its
     // picture again, or the renderer lacks the texture.
     bool TakeFrameChanges();
+    // Whether the next DrawFrame draws only the rectangles changed since the
+    // last frame, over a screen that kept the rest (so nothing clears it
+    // before): the renderer keeps its frames, the back buffer is the one
+    // picture with a texture and covers the screen, and the last frame was
+    // drawn.
+    bool MendsFrame() const { return this->mend; }
+    // The next DrawFrame draws every picture, as over a cleared screen.
+    void DrawWholeFrame() { this->mend = false; }
     // Keeps a copy of every frame drawn, read back from the renderer (for
     // snapshots of what the renderer drew); the last one, or null.
     static void KeepDrawnFrames(bool keep);
@@ -75,16 +84,20 @@ protected:
 
 private:
     long MakeDevice(host::WindowHandle window, int32_t width, int32_t height, bool windowed);
-    // The texture of the back-buffer picture, or null.
-    Direct3DTexture* BackBufferTexture();
+    // The quad of the back-buffer picture (with its texture), or null.
+    XDirect3DQuad* BackBufferQuad();
+    // Whether the back buffer alone makes the screen.
+    bool OnlyBackBufferDrawn(const XDirect3DQuad& back, const host::Renderer& target) const;
 
     std::unique_ptr<Direct3DSettings> settings;
     Direct3DRenderStates states;
     std::unique_ptr<host::Surface> drawn_frame;
     // The back buffer as last handed to its texture.
     std::unique_ptr<host::FramePresenter> uploaded;
-    // The id of the back-buffer picture last found, so a frame need not
-    // walk every picture for it.
-    int32_t back_buffer_picture = 0;
+    // The screen rectangles changed since the last frame drawn.
+    std::vector<host::Rect> unshown;
+    // The quad whose picture alone the renderer holds, as last drawn.
+    const XDirect3DQuad* screen_of = nullptr;
+    bool mend = false;
     inline static bool keep_drawn_frames = false;
 };

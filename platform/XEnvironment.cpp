@@ -50,6 +50,16 @@ public:
         auto* device = dynamic_cast<XDirect3DDevice*>(XObject::GetGraphicDevice());
         return device == nullptr || device->TakeFrameChanges();
     }
+    bool MendsFrame() override
+    {
+        auto* device = dynamic_cast<XDirect3DDevice*>(XObject::GetGraphicDevice());
+        return device != nullptr && device->MendsFrame();
+    }
+    void DrawWhole() override
+    {
+        if (auto* device = dynamic_cast<XDirect3DDevice*>(XObject::GetGraphicDevice()))
+            device->DrawWholeFrame();
+    }
     void Draw() override
     {
         if (auto* device = dynamic_cast<XDirect3DDevice*>(XObject::GetGraphicDevice()))

@@ -141,6 +141,77 @@ TEST_F(Device, KindThreeShowsOnlyWhatWasDrawn)
     EXPECT_FALSE(device.TakeFrameChanges());
 }
 
+// Frames that draw only what changed show what a frame drawn whole shows:
+// the back buffer, and over it a shown sprite, which turns mending off. Off
+// screen and in a window.
+TEST_F(Device, KindThreeMendedFramesShowWhatWholeFramesShow)
+{
+    ASSERT_TRUE(WriteSoftwareSettings(TreeRoot()));
+    XGraphicDevice::SetConfiguredKind(3);
+    XDirect3DDevice::KeepDrawnFrames(true);
+    host::Window& window = host::Window::Get();
+    for (const bool in_window : {false, true}) {
+        const std::string where = in_window ? "in a window" : "off screen";
+        if (in_window && !window.Open("test", 0, 0, 64, 48))
+            break; // no video driver
+        host::WindowHandle handle = in_window ? window.SdlHandle() : nullptr;
+        XDirect3DDevice device;
+        ASSERT_TRUE(device.Init(handle, true)) << where;
+        ASSERT_EQ(device.SetWindowedMode(handle, 64, 48, 0, 0), 0) << where;
+        PictureStore& store = XDirect3DDevice::Pictures();
+        XCanvas desktop;
+        ASSERT_TRUE(desktop.AttachBackBuffer(1)) << where;
+        XCanvas block;
+        block.Create(7, 5, false);
+        auto on_screen = [&](int x, int y) {
+            host::Color c = 0;
+            device.GetDrawnFrame()->ReadPixel(x, y, &c);
+            return c;
+        };
+        auto expect_screen_is_back_buffer = [&](const std::string& when) {
+            ASSERT_NE(device.GetDrawnFrame(), nullptr) << when;
+            for (int y = 0; y < 48; ++y)
+                for (int x = 0; x < 64; ++x) {
+                    host::Color want = 0;
+                    device.GetBackBuffer()->ReadPixel(x, y, &want);
+                    ASSERT_EQ(on_screen(x, y), want) << when << " at " << x << ", " << y;
+                }
+        };
+        device.GetBackBuffer()->Fill(0x400000);
+        ASSERT_TRUE(device.Flip()) << where;
+        std::mt19937 random(5);
+        for (int frame = 0; frame < 12; ++frame) {
+            const std::string when = where + ", frame " + std::to_string(frame);
+            const int x = static_cast<int>(random() % 60), y = static_cast<int>(random() % 44);
+            store.Find(block.GetPictureId())->surface->Fill(0x010203 * (frame + 1));
+            ASSERT_TRUE(store.LimitPictureWrites(desktop.GetPictureId(), {host::Rect{x, y, 7, 5}})) << when;
+            ASSERT_TRUE(desktop.Draw(&block, x, y)) << when;
+            store.LimitPictureWrites(desktop.GetPictureId(), {});
+            ASSERT_TRUE(device.TakeFrameChanges()) << when;
+            EXPECT_TRUE(device.MendsFrame()) << when;
+            ASSERT_TRUE(device.Flip()) << when;
+            expect_screen_is_back_buffer(when);
+        }
+
+        // A second picture with a texture, shown over the back buffer.
+        auto lent = host::Surface::Create(8, 8);
+        lent->Fill(0x00FF00);
+        const int32_t sprite = store.CreatePicture(8, 8);
+        auto* layer = static_cast<XDirect3DSpriteLayer*>(store.Find(sprite)->attachment.get());
+        ASSERT_TRUE(layer->Quad().Lend("#sprite", lent.get())) << where;
+        store.SetPictureVisible(sprite, true);
+        device.TakeFrameChanges();
+        EXPECT_FALSE(device.MendsFrame()) << where << ": another picture with a texture";
+        ASSERT_TRUE(device.Flip()) << where;
+        EXPECT_EQ(on_screen(4, 4), 0x00FF00u) << where;
+        ASSERT_TRUE(store.DeletePicture(sprite, true)) << where;
+        ASSERT_TRUE(device.Flip()) << where;
+        expect_screen_is_back_buffer(where + ", the sprite gone");
+    }
+    window.Destroy();
+    XDirect3DDevice::KeepDrawnFrames(false);
+}
+
 TEST_F(Device, PresentsIntoTheHostWindow)
 {
     host::Window& window = host::Window::Get();
@@ -307,12 +378,14 @@ TEST_F(Device, KindThreeDrawsOnlyShownPicturesWithATexture)
         const char* name;
         bool shown;
         bool textured;
+        bool dropped; // made a surface again after the texture
         bool drawn;
     };
     const Case cases[] = {
-        {"shown, with a texture", true, true, true},
-        {"hidden, with a texture", false, true, false},
-        {"shown, without a texture", true, false, false},
+        {"shown, with a texture", true, true, false, true},
+        {"hidden, with a texture", false, true, false, false},
+        {"shown, without a texture", true, false, false, false},
+        {"shown, its texture dropped", true, true, true, false},
     };
     for (const Case& c : cases) {
         const int32_t id = store.CreatePicture(8, 8);
@@ -324,6 +397,9 @@ TEST_F(Device, KindThreeDrawsOnlyShownPicturesWithATexture)
         if (c.textured) {
             auto* layer = static_cast<XDirect3DSpriteLayer*>(store.Find(id)->attachment.get());
             ASSERT_TRUE(layer->Quad().Lend("#drawn", lent.get())) << c.name;
+            if (c.dropped) {
+                ASSERT_TRUE(layer->Quad().Create("#surface", 8, 8, XDirect3DQuad::kSurface)) << c.name;
+            }
         }
         store.SetPictureVisible(id, c.shown);
         ASSERT_TRUE(device.Flip()) << c.name;
