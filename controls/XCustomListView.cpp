@@ -251,11 +251,20 @@ void XCustomListView::OnMouseDown()
     XScrollingControl::OnMouseDown();
 }
 
+void XCustomListView::SelectUnderPointer(int x_screen_x, int x_screen_y)
+{
+    int x = RelativeX(x_screen_x);
+    int y = RelativeY(x_screen_y);
+    this->items->SelectItemAt(x, y);
+    if (this->items->ItemAt(x, y))
+        this->pointer_lit = true;
+}
+
 void XCustomListView::OnMouseMove()
 {
     if (!IsEventMuted(2) && this->items) {
         if (auto* event = static_cast<XMouseEvent*>(GetEventHandler(2)))
-            this->items->SelectItemAt(RelativeX(event->GetX()), RelativeY(event->GetY()));
+            SelectUnderPointer(event->GetX(), event->GetY());
     }
     XScrollingControl::OnMouseMove();
 }
@@ -263,14 +272,28 @@ void XCustomListView::OnMouseMove()
 void XCustomListView::OnMouseOver()
 {
     if (this->items && IsHitTestPending() && IsCursorShown())
-        this->items->SelectItemAt(RelativeX(GetCursorX()), RelativeY(GetCursorY()));
+        SelectUnderPointer(GetCursorX(), GetCursorY());
     XScrollingControl::OnMouseOver();
 }
 
 void XCustomListView::OnMouseLeave()
 {
     XScrollingControl::OnMouseLeave();
+    this->pointer_lit = false;
     if (!IsEventMuted(7) && this->items) {
+        this->items->UnselectAll();
+        XCustomListView::Paint();
+    }
+}
+
+// The highlight stays with the list, but the item the pointer lit goes
+// dark as on a mouse-leave; an item the keys chose stays.
+void XCustomListView::OnPointerAway()
+{
+    if (!this->pointer_lit)
+        return;
+    this->pointer_lit = false;
+    if (!IsEventMuted(7) && this->items && this->items->GetSelectedItem()) {
         this->items->UnselectAll();
         XCustomListView::Paint();
     }
@@ -297,6 +320,7 @@ void XCustomListView::OnEnter()
     XScrollingControl::OnEnter();
     if (IsEventMuted(4) || !this->items)
         return;
+    this->pointer_lit = false;
     if (!IsCursorShown()) {
         this->items->SelectRemembered();
     } else if (this->first_enter) {
@@ -340,7 +364,14 @@ void XCustomListView::OnKeyDown()
 
 void XCustomListView::MoveSelection(bool x_forward)
 {
+    this->pointer_lit = false;
     XListItem* is_selected = this->items->GetSelectedItem();
+    if (!is_selected) {
+        // The pointer took its item away: the keys start again where the
+        // list last had one, as when it takes the focus.
+        this->items->SelectRemembered();
+        return;
+    }
     this->items->Seek(is_selected);
     if (x_forward)
         this->items->Next();

@@ -71,10 +71,12 @@ public:
     void OnKeyDown() override;
     void OnKeyUp() override;
     void OnMouseOver() override;
+    void OnPointerAway() override;
     void SyncFonts() override;
 
 private:
     void MoveSelection(bool x_forward);
+    void SelectUnderPointer(int x_screen_x, int x_screen_y);
     void ChooseSelected();
     bool RoleReleased(int x_main, int x_keypad);
     int RelativeX(int x_screen_x);
@@ -92,4 +94,5 @@ private:
     bool is_list_view = true;
     bool is_can_list_items_pushed = true;
     bool first_enter = true;
+    bool pointer_lit = false; // the selected item is the pointer's
 };

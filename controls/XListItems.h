@@ -67,6 +67,7 @@ public:
     void UnpushAll();
     void SelectItemAt(int x_x, int x_y);
     void PushItemAt(int x_x, int x_y);
+    XListItem* ItemAt(int x_x, int x_y) const;
 
     // Arrangement.
     void Redraw();
@@ -80,7 +81,6 @@ public:
 
 private:
     using ItemMap = std::map<int, std::unique_ptr<XListItem>>;
-    XListItem* ItemAt(int x_x, int x_y) const;
     bool Holds(const XListItem* x_item, int x_x, int x_y) const;
     int BorderInset() const;
     void ForgetItem(const XListItem* x_item);

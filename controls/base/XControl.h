@@ -280,6 +280,9 @@ public:
     virtual void OnHide();
     virtual void OnDrawItem();
     virtual void OnMouseOver();
+    // The pointer went from the highlighted control onto one that takes no
+    // highlight, or out of the window: the highlight stays (no event).
+    virtual void OnPointerAway() {}
     virtual void SyncFonts();
 
     // Plain accessors.

@@ -507,6 +507,8 @@ void XControl::SetMouseInWindow(bool value)
             cursor->SetVisible(value);
         router.cursor_shown = value;
     }
+    if (!value && router.highlighted_control != nullptr)
+        router.highlighted_control->OnPointerAway();
 }
 
 void XControl::SetNormalCursor(std::string x_name, int id)

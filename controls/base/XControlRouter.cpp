@@ -169,6 +169,10 @@ void XControl::RouteEnabled(XControl* h, int x, int y)
             lit->OnMouseLeave();
             if (Stopped() || !IsLive(h))
                 return;
+        } else if (!h->IsSelectable() && lit != nullptr) {
+            lit->OnPointerAway();
+            if (Stopped() || !IsLive(h))
+                return;
         }
         if (h->IsTabStop()) {
             ChangeKeyboardControl(h);
@@ -282,6 +286,11 @@ void XControl::RouteDisabled(XControl* h)
     router.left_down = router.left_up = router.right_down = router.right_up = false;
     router.left_held = router.right_held = false;
     router.button_point_set = false;
+    // No hover change over a disabled control, but the pointer has left
+    // the highlighted one.
+    XControl* lit = router.highlighted_control;
+    if (router.cursor_shown && !router.held_last_frame && lit != nullptr && lit != h)
+        lit->OnPointerAway();
     if (h->type_code == xct_hint)
         h->OnMouseEnter();
 }

@@ -108,6 +108,40 @@ TEST_F(ListViewTest, HoverPressAndClickReadThePushedItem)
     EXPECT_EQ(list->GetItems()->GetPushedItem(), nullptr);
 }
 
+// The pointer leaves the list for the plain desktop or a disabled button
+// (no hover change): the highlight stays with the list, but the item the
+// pointer lit goes dark; the keys then take up the remembered item. An
+// item the keys chose stays lit under a pointer that never was on it.
+TEST_F(ListViewTest, AnItemThePointerLitGoesDarkWhenThePointerLeaves)
+{
+    ClickLog log;
+    XCustomListView* list = MakeMenu(log);
+    XListItems* items = list->GetItems();
+    auto* disabled = Own(new XGraphButton(Desktop(), 10, 0, 0, 20, 20, false));
+    disabled->SetEnabled(false);
+    const struct {
+        const char* away;
+        int x, y;
+    } rows[] = {{"desktop", 600, 400}, {"disabled button", 5, 5}};
+    for (const auto& row : rows) {
+        MoveTo(260, ItemCentreY(list, 3));
+        ASSERT_EQ(items->GetSelectedItem(), items->Find(3)) << row.away;
+        MoveTo(row.x, row.y);
+        EXPECT_EQ(XControl::GetHighlightedControl(), list) << row.away;
+        EXPECT_EQ(items->GetSelectedItem(), nullptr) << row.away;
+        EXPECT_FALSE(items->Find(3)->IsSelected()) << row.away;
+    }
+    XControl::SelectKeyboardControl(list);
+    KeyDown(0xD0);
+    KeyUp(0xD0);
+    EXPECT_EQ(items->GetSelectedItem(), items->Find(3));
+    KeyDown(0xD0);
+    KeyUp(0xD0);
+    EXPECT_EQ(items->GetSelectedItem(), items->Find(4));
+    MoveTo(610, 410);
+    EXPECT_EQ(items->GetSelectedItem(), items->Find(4));
+}
+
 // Up and Down move without wrapping, keypad arrows only with NumLock,
 // Enter chooses once.
 TEST_F(ListViewTest, KeysMoveTheSelectionAndEnterChooses)
