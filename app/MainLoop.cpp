@@ -20,6 +20,7 @@
 #include <chrono>
 #include <cstdio>
 #include <exception>
+#include <optional>
 
 namespace {
 
@@ -35,6 +36,8 @@ struct CursorFollow {
     int placed_y = 0;
     // The pointer was over the window in the last frame.
     bool pointer_was_inside = false;
+    // The pointer's reading at the end of the last frame, after the warp.
+    std::optional<host::Point> last_reading;
 };
 CursorFollow follow;
 
@@ -120,6 +123,11 @@ void FollowMouse()
         }
     } else {
         XControl::SetMouseInWindow(true);
+        // Motion of less than the cursor's two-pixel step moves no cursor,
+        // yet it is the mouse in use.
+        if (follow.pointer_was_inside && follow.last_reading && pointer != *follow.last_reading) {
+            XControl::ShowCursorForMouse();
+        }
     }
     // The framework position takes the pointer's place outside the window,
     // when the pointer comes in (or rests there at start: a player's
@@ -144,6 +152,7 @@ void FollowMouse()
     if (!takes_place) {
         host::WarpPointer(window.PictureToScreen({XControl::GetCursorX(), XControl::GetCursorY()}, width, height));
     }
+    follow.last_reading = host::PointerReading();
 }
 
 // One turn of the loop; false with the exit code once the program ends.

@@ -572,6 +572,9 @@ public:
     static bool IsMouseCaptured() { return router.captured || router.tracking_active; }
     static void SetMouseInWindow(bool value);
     static bool IsCursorShown() { return router.cursor_shown; }
+    // Shows the drawn cursor hidden by a key while the pointer is over the
+    // window: the mouse was used (pointer motion, however small, a button).
+    static void ShowCursorForMouse();
     static void SetNormalCursor(std::string x_name, int id);
     static void SetActiveCursor(std::string x_name, int id);
     static void SetPushedCursor(std::string x_name, int id);
@@ -686,7 +689,6 @@ private:
     static bool HitAreaHolds(int x, int y);
     void ForgetClassWidePointers();
     void RecomputeWholeClip();
-    void ShowCursorForMouse();
     void MoveFocusOnTab();
     static void CollectRepaintNode(std::multimap<int, XControl*>* list, XControlNode* node);
     // The marked controls under the node, children before their owners;

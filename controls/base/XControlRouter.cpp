@@ -58,11 +58,8 @@ void XControl::RouteInput(int x, int y)
     // have changed since the last look (a new screen sliding into place).
     bool pressed = router.left_down || router.right_down;
     if (moved || router.hit_test_pending || pressed) {
-        if (moved && !router.cursor_shown && router.mouse_in_window) {
-            if (XControl* cursor = XEnvironment::GetMouseCursor())
-                cursor->SetVisible(true);
-            router.cursor_shown = true;
-        }
+        if (moved)
+            ShowCursorForMouse();
         // A press goes to the control where the button went down: a quick
         // pointer has taken the cursor on since. The cursor's own control
         // is looked up on the next frame.
