@@ -17,20 +17,25 @@
 
 namespace {
 
-// Why a level file that did not open is not there to read: missing, a
-// link to nothing, a loop of links, a folder, or one this process may not
-// read (also for its folder).
-std::string WhyNotOpened(const std::string& file_path)
+// Why a level file that did not open is not there to read: Missing when no
+// file is there; Unreadable for a link to nothing, a loop of links, a folder,
+// or one this process may not read (also for its folder).
+LevelOpenResult WhyNotOpened(const std::string& file_path, std::string& why)
 {
     const host::ReadProblem problem = host::ProblemOf(file_path);
-    if (problem == host::ReadProblem::Missing && host::IsSymbolicLink(file_path))
-        return "the level file is a symbolic link to nothing";
-    if (problem == host::ReadProblem::Missing &&
-        host::IsSymbolicLink(host::BackslashPath(host::FolderOf(host::NativePath(file_path)))))
-        return "the level folder is a symbolic link to nothing";
-    if (problem == host::ReadProblem::None)
-        return "the level file could not be opened";
-    return "the level file " + host::ProblemWords(problem, host::kDataFileLimit);
+    if (problem == host::ReadProblem::Missing && host::IsSymbolicLink(file_path)) {
+        why = "the level file is a symbolic link to nothing";
+    } else if (problem == host::ReadProblem::Missing &&
+               host::IsSymbolicLink(host::BackslashPath(host::FolderOf(host::NativePath(file_path))))) {
+        why = "the level folder is a symbolic link to nothing";
+    } else if (problem == host::ReadProblem::None) {
+        why = "the level file could not be opened";
+    } else {
+        why = "the level file " + host::ProblemWords(problem, host::kDataFileLimit);
+        if (problem == host::ReadProblem::Missing)
+            return LevelOpenResult::Missing;
+    }
+    return LevelOpenResult::Unreadable;
 }
 
 constexpr const char* kGravitationWords[] = {"gb_left", "gb_right", "gb_up", "gb_down", "gb_stop"};
@@ -214,10 +219,9 @@ LevelOpenResult LevelReader::Open(const std::string& file_path)
             return Fail(LevelOpenResult::Damaged, "the level file does not read as a level file");
         if (store->IsPartlyRead())
             return Fail(LevelOpenResult::Damaged, "the level file could not be read whole");
-        const bool missing = host::ProblemOf(file_path) == host::ReadProblem::Missing &&
-                             !host::IsSymbolicLink(file_path) &&
-                             !host::IsSymbolicLink(host::BackslashPath(host::FolderOf(host::NativePath(file_path))));
-        return Fail(missing ? LevelOpenResult::Missing : LevelOpenResult::Unreadable, WhyNotOpened(file_path));
+        std::string why;
+        const LevelOpenResult result = WhyNotOpened(file_path, why);
+        return Fail(result, why);
     }
     if (this->database->GetXMLDatabase()->IsPartlyRead())
         return Fail(LevelOpenResult::Damaged, "the level file could not be read whole");
