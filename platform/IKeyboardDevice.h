@@ -11,6 +11,11 @@
 
 class IKeyboardDevice : public IInputDevice {
 public:
+    // Off: a device made non-exclusive and foreground leaves the two
+    // Windows (GUI) keys out of its table.
+    virtual bool SetWindowsKeyEnabled(bool enabled) = 0;
+    virtual bool IsWindowsKeyEnabled() = 0;
+
     struct CodeRow {
         uint16_t character;
         uint16_t key_code;

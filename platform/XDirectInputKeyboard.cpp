@@ -25,6 +25,8 @@ struct KeyboardState {
     bool buffered = true;
     int32_t buffer_size = 16;
     bool windows_key = true;
+    // Set by Init from the settings: the Windows keys are left out.
+    bool no_windows_key = false;
     std::uint64_t polls = 0;
     std::array<KeyEntry, host::kScanCodeCount> keys{};
     // How many entries are down and how many released, kept by every
@@ -37,6 +39,16 @@ KeyboardState& State()
 {
     static KeyboardState state;
     return state;
+}
+
+// The left and right Windows keys.
+constexpr std::size_t kWindowsKeys[] = {0xDB, 0xDC};
+
+void LeaveOutWindowsKeys(host::KeyStates& bytes)
+{
+    if (State().no_windows_key)
+        for (std::size_t k : kWindowsKeys)
+            bytes[k] = 0;
 }
 
 } // namespace
@@ -62,6 +74,7 @@ bool XDirectInputKeyboard::Init(host::WindowHandle, bool acquire)
     // The host keyboard needs no set-up of its own: the device exists once
     // the keyboard is initialised.
     state.device = true;
+    state.no_windows_key = !state.exclusive && state.foreground && !state.windows_key;
     if (acquire) {
         this->SetAcquired(true);
         this->SetFlag(false);
@@ -105,6 +118,43 @@ bool XDirectInputKeyboard::SetBuffered(bool v)
     return State().buffered = v;
 }
 
+bool XDirectInputKeyboard::IsAcquired()
+{
+    return State().acquired;
+}
+bool XDirectInputKeyboard::GetFlag()
+{
+    return State().flag;
+}
+bool XDirectInputKeyboard::IsExclusive()
+{
+    return State().exclusive;
+}
+bool XDirectInputKeyboard::IsForeground()
+{
+    return State().foreground;
+}
+bool XDirectInputKeyboard::IsBuffered()
+{
+    return State().buffered;
+}
+int32_t XDirectInputKeyboard::SetBufferSize(int32_t v)
+{
+    return State().buffer_size = v;
+}
+int32_t XDirectInputKeyboard::GetBufferSize()
+{
+    return State().buffer_size;
+}
+bool XDirectInputKeyboard::SetWindowsKeyEnabled(bool v)
+{
+    return State().windows_key = v;
+}
+bool XDirectInputKeyboard::IsWindowsKeyEnabled()
+{
+    return State().windows_key;
+}
+
 long XDirectInputKeyboard::Poll()
 {
     // The buffered mode is never selected; every poll reads the whole table.
@@ -118,6 +168,7 @@ long XDirectInputKeyboard::Poll()
         state.acquired = true;
         return kReadFailed;
     }
+    LeaveOutWindowsKeys(bytes);
     // Most frames no key is down, was down or is held: nothing changes.
     static const host::KeyStates none{};
     if (state.held == 0 && state.released == 0 && bytes == none)

@@ -21,7 +21,9 @@ public:
     // False unless this is the only keyboard object.
     bool Init(host::WindowHandle window, bool acquire) override;
     void SetAcquired(bool acquired) override;
+    bool IsAcquired() override;
     void SetFlag(bool flag) override;
+    bool GetFlag() override;
     void SetOption(int32_t) override {}
     int32_t GetOption() override { return 0; }
     // False while another keyboard object exists.
@@ -30,6 +32,15 @@ public:
     bool SetExclusive(bool exclusive) override;
     bool SetForeground(bool foreground) override;
     bool SetBuffered(bool buffered) override;
+    // Stored and answered: the buffered mode, and with it the buffer, is
+    // never used; every poll reads the whole table.
+    bool IsExclusive() override;
+    bool IsForeground() override;
+    bool IsBuffered() override;
+    int32_t SetBufferSize(int32_t size) override;
+    int32_t GetBufferSize() override;
+    bool SetWindowsKeyEnabled(bool enabled) override;
+    bool IsWindowsKeyEnabled() override;
 
     // Reads the keys: 0 on success (also without a device), negative when
     // the keys could not be read; the table then keeps its values.

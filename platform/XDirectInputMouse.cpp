@@ -98,6 +98,35 @@ bool XDirectInputMouse::SetBuffered(bool v)
     return State().buffered = v;
 }
 
+bool XDirectInputMouse::IsAcquired()
+{
+    return State().acquired;
+}
+bool XDirectInputMouse::GetFlag()
+{
+    return State().flag;
+}
+bool XDirectInputMouse::IsExclusive()
+{
+    return State().exclusive;
+}
+bool XDirectInputMouse::IsForeground()
+{
+    return State().foreground;
+}
+bool XDirectInputMouse::IsBuffered()
+{
+    return State().buffered;
+}
+int32_t XDirectInputMouse::SetBufferSize(int32_t v)
+{
+    return State().buffer_size = v;
+}
+int32_t XDirectInputMouse::GetBufferSize()
+{
+    return State().buffer_size;
+}
+
 int32_t XDirectInputMouse::GetDeltaX()
 {
     return State().dx;

@@ -18,7 +18,9 @@ public:
 
     bool Init(host::WindowHandle window, bool acquire) override;
     void SetAcquired(bool acquired) override;
+    bool IsAcquired() override;
     void SetFlag(bool flag) override;
+    bool GetFlag() override;
     void SetOption(int32_t) override {}
     int32_t GetOption() override { return 0; }
     // Also clears the motion and the buttons; false while another mouse exists.
@@ -27,6 +29,13 @@ public:
     bool SetExclusive(bool exclusive) override;
     bool SetForeground(bool foreground) override;
     bool SetBuffered(bool buffered) override;
+    // Stored and answered: the motion is read from pointer positions in
+    // every mode, and the buffered mode is never used.
+    bool IsExclusive() override;
+    bool IsForeground() override;
+    bool IsBuffered() override;
+    int32_t SetBufferSize(int32_t size) override;
+    int32_t GetBufferSize() override;
 
     int32_t GetDeltaX() override;
     int32_t GetDeltaY() override;

@@ -39,7 +39,9 @@ public:
     // The device slots; only Init is the graphic device's own.
     bool Init(host::WindowHandle window, bool flag) override;
     void SetAcquired(bool) override {}
+    bool IsAcquired() override { return true; }
     void SetFlag(bool) override {}
+    bool GetFlag() override { return true; }
     void SetOption(int32_t) override {}
     int32_t GetOption() override { return 0; }
     bool Release() override { return true; }

@@ -52,6 +52,12 @@ TEST_F(Device, TheFactoryMakesTheConfiguredKindForTheFirstObject)
             XCanvas first;
             ASSERT_NE(XObject::GetGraphicDevice(), nullptr);
             EXPECT_EQ(XObject::GetGraphicDevice()->GetKind(), k);
+            // The device slots: the setters do nothing, the readers say true.
+            IDevice& device = *XObject::GetGraphicDevice();
+            device.SetAcquired(false);
+            device.SetFlag(false);
+            EXPECT_TRUE(device.IsAcquired());
+            EXPECT_TRUE(device.GetFlag());
         }
         EXPECT_EQ(XObject::GetGraphicDevice(), nullptr) << "the last object deletes it";
     }

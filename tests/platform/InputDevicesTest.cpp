@@ -262,3 +262,122 @@ TEST(KeyboardStateTable, FirstStateWinsAndKeysWalkInOrder)
 }
 
 } // namespace
+
+namespace {
+
+// The settings of both input devices: each setter returns what it stores
+// and its reader gives it back; the devices keep their own values.
+template <class Device>
+void CheckSettingsRoundTrip(Device& device, const char* name)
+{
+    SCOPED_TRACE(name);
+    const struct {
+        const char* setting;
+        bool (IInputDevice::*set)(bool);
+        bool (IInputDevice::*get)();
+    } flags[] = {{"exclusive", &IInputDevice::SetExclusive, &IInputDevice::IsExclusive},
+                 {"foreground", &IInputDevice::SetForeground, &IInputDevice::IsForeground},
+                 {"buffered", &IInputDevice::SetBuffered, &IInputDevice::IsBuffered}};
+    IInputDevice& input = device;
+    for (const auto& row : flags) {
+        const bool kept = (input.*row.get)();
+        for (bool value : {false, true, false}) {
+            EXPECT_EQ((input.*row.set)(value), value) << row.setting;
+            EXPECT_EQ((input.*row.get)(), value) << row.setting;
+        }
+        (input.*row.set)(kept);
+    }
+    const int32_t size = input.GetBufferSize();
+    EXPECT_EQ(size, 16) << "the initial buffer size";
+    EXPECT_EQ(input.SetBufferSize(64), 64);
+    EXPECT_EQ(input.GetBufferSize(), 64);
+    input.SetBufferSize(size);
+    // Init acquires and clears the spare flag; the flag reads back.
+    EXPECT_TRUE(input.IsAcquired());
+    EXPECT_FALSE(input.GetFlag());
+    input.SetFlag(true);
+    EXPECT_TRUE(input.GetFlag());
+    input.SetAcquired(false);
+    EXPECT_FALSE(input.IsAcquired());
+    input.SetAcquired(true);
+    input.SetFlag(false);
+}
+
+} // namespace
+
+TEST_F(KeyboardDevice, SettingsRoundTripForBothDevices)
+{
+    CheckSettingsRoundTrip(this->keyboard, "keyboard");
+    EXPECT_TRUE(this->keyboard.IsWindowsKeyEnabled());
+    EXPECT_FALSE(this->keyboard.SetWindowsKeyEnabled(false));
+    EXPECT_FALSE(this->keyboard.IsWindowsKeyEnabled());
+    this->keyboard.SetWindowsKeyEnabled(true);
+    host::SetPointer(std::make_unique<host::ScriptedPointer>());
+    {
+        XDirectInputMouse mouse;
+        ASSERT_TRUE(mouse.Init(nullptr, true));
+        CheckSettingsRoundTrip(mouse, "mouse");
+        // Each device keeps its own settings.
+        mouse.SetExclusive(false);
+        this->keyboard.SetExclusive(true);
+        EXPECT_FALSE(mouse.IsExclusive());
+        EXPECT_TRUE(this->keyboard.IsExclusive());
+    }
+    host::SetPointer(nullptr);
+}
+
+// The Windows key switched off leaves the two Windows keys out of the
+// table of a device made non-exclusive and foreground (the cooperation
+// it applies to), from its next Init on; other keys and cooperations
+// keep them.
+TEST_F(KeyboardDevice, TheWindowsKeyOffLeavesTheWindowsKeysOut)
+{
+    const int left_windows = 0xDB, right_windows = 0xDC, a = 0x1E;
+    const struct {
+        const char* name;
+        bool exclusive;
+        bool foreground;
+        bool windows_key;
+        bool seen;
+    } rows[] = {
+        {"non-exclusive foreground, key on", false, true, true, true},
+        {"non-exclusive foreground, key off", false, true, false, false},
+        {"non-exclusive background, key off", false, false, false, true},
+        {"exclusive foreground, key off", true, true, false, true},
+    };
+    for (const auto& row : rows) {
+        SCOPED_TRACE(row.name);
+        this->keyboard.SetExclusive(row.exclusive);
+        this->keyboard.SetForeground(row.foreground);
+        this->keyboard.SetWindowsKeyEnabled(row.windows_key);
+        ASSERT_TRUE(this->keyboard.Init(nullptr, true));
+        this->keys->Press(left_windows);
+        this->keys->Press(right_windows);
+        this->keys->Press(a);
+        this->keyboard.Poll();
+        EXPECT_EQ(XDirectInputKeyboard::IsKeyDown(left_windows), row.seen);
+        EXPECT_EQ(XDirectInputKeyboard::IsKeyDown(right_windows), row.seen);
+        EXPECT_TRUE(XDirectInputKeyboard::IsKeyDown(a));
+        this->keys->Release(left_windows);
+        this->keys->Release(right_windows);
+        this->keys->Release(a);
+        this->keyboard.Poll();
+        EXPECT_EQ(XDirectInputKeyboard::IsKeyClicked(left_windows), row.seen);
+        this->keyboard.Poll();
+    }
+    // The setting counts when the device is made: changed afterwards it
+    // waits for the next Init.
+    this->keyboard.SetExclusive(false);
+    this->keyboard.SetWindowsKeyEnabled(false);
+    ASSERT_TRUE(this->keyboard.Init(nullptr, true));
+    this->keyboard.SetWindowsKeyEnabled(true);
+    this->keys->Press(left_windows);
+    this->keyboard.Poll();
+    EXPECT_FALSE(XDirectInputKeyboard::IsKeyDown(left_windows));
+    ASSERT_TRUE(this->keyboard.Init(nullptr, true));
+    this->keyboard.Poll();
+    EXPECT_TRUE(XDirectInputKeyboard::IsKeyDown(left_windows));
+    this->keys->Release(left_windows);
+    this->keyboard.SetExclusive(true);
+    this->keyboard.SetForeground(true);
+}
