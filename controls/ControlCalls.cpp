@@ -108,7 +108,7 @@ void ControlCalls::HintHide(XControl* x_hint)
 XCanvas* ControlCalls::ListItemsCanvas(XControl* x_control)
 {
     auto* list = dynamic_cast<XCustomListView*>(x_control);
-    return list && list->GetItems() ? list->GetItems()->GetCanvas() : nullptr;
+    return list && list->IsListView() && list->GetItems() ? list->GetItems()->GetCanvas() : nullptr;
 }
 
 XControl* ControlCalls::TrackedControl(XControl* x_frame)

@@ -81,6 +81,7 @@ public:
     bool ExchangeProperty(XProperty* x_property) override;
 
     void SetCaption(const std::string& x_text);
+    std::string GetCaptionText() { return XControl::GetCaption(); }
 
 private:
     void DrawCaption();

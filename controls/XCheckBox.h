@@ -45,6 +45,18 @@ public:
     }
     std::string GetCheckPicture() const { return this->pictures.Name(controls::CheckPictures::check); }
     std::string GetUnCheckPicture() const { return this->pictures.Name(controls::CheckPictures::uncheck); }
+    void SetCheckPushedPicture(const std::string& x_path) { SetName(controls::CheckPictures::check_pushed, x_path); }
+    void SetUnCheckPushedPicture(const std::string& x_path)
+    {
+        SetName(controls::CheckPictures::uncheck_pushed, x_path);
+    }
+    std::string GetCheckSelectedPicture() const { return this->pictures.Name(controls::CheckPictures::check_selected); }
+    std::string GetCheckPushedPicture() const { return this->pictures.Name(controls::CheckPictures::check_pushed); }
+    std::string GetUnCheckSelectedPicture() const
+    {
+        return this->pictures.Name(controls::CheckPictures::uncheck_selected);
+    }
+    std::string GetUnCheckPushedPicture() const { return this->pictures.Name(controls::CheckPictures::uncheck_pushed); }
 
 private:
     // Any of the six names: stored when it differs, then the current

@@ -75,6 +75,8 @@ public:
     void PasteFromClipboard();
 
     std::string GetSelectedText() const { return this->selected_text; }
+    std::string GetTextBeforeSelection() const { return this->text_before_selection; }
+    std::string GetTextAfterSelection() const { return this->text_after_selection; }
     bool IsCaretVisible() const;
     static bool IsPrintable(const std::string& x_text);
 

@@ -43,6 +43,8 @@ public:
     void SetCustomListViewStyle(int x_style);
     void SetIsCanListItemsPushed(bool x_on) { this->is_can_list_items_pushed = x_on; }
     bool IsCanListItemsPushed() const { return this->is_can_list_items_pushed; }
+    // True for list views: set only by the list view's constructor.
+    bool IsListView() const { return this->is_list_view; }
     void SetListItemsTransparent(bool x_on);
     int GetLastDirection() const { return this->last_direction; }
     void UpdateContentSize();

@@ -91,6 +91,26 @@ public:
 
     void SetPictureName(int x_which, std::string x_path);
     std::string GetPictureName(int x_which) const { return this->picture_names[x_which]; }
+    // One setter per name; each changes its button's picture whatever the
+    // bar's kind.
+    void SetHMinActive(std::string x) { SetPictureName(pn_HMinActive, std::move(x)); }
+    void SetHMinUnactive(std::string x) { SetPictureName(pn_HMinUnactive, std::move(x)); }
+    void SetHMinPush(std::string x) { SetPictureName(pn_HMinPush, std::move(x)); }
+    void SetHMaxActive(std::string x) { SetPictureName(pn_HMaxActive, std::move(x)); }
+    void SetHMaxUnactive(std::string x) { SetPictureName(pn_HMaxUnactive, std::move(x)); }
+    void SetHMaxPush(std::string x) { SetPictureName(pn_HMaxPush, std::move(x)); }
+    void SetVMinActive(std::string x) { SetPictureName(pn_VMinActive, std::move(x)); }
+    void SetVMinUnactive(std::string x) { SetPictureName(pn_VMinUnactive, std::move(x)); }
+    void SetVMinPush(std::string x) { SetPictureName(pn_VMinPush, std::move(x)); }
+    void SetVMaxActive(std::string x) { SetPictureName(pn_VMaxActive, std::move(x)); }
+    void SetVMaxUnactive(std::string x) { SetPictureName(pn_VMaxUnactive, std::move(x)); }
+    void SetVMaxPush(std::string x) { SetPictureName(pn_VMaxPush, std::move(x)); }
+    void SetHTrackActive(std::string x) { SetPictureName(pn_HTrackActive, std::move(x)); }
+    void SetHTrackUnactive(std::string x) { SetPictureName(pn_HTrackUnactive, std::move(x)); }
+    void SetHTrackPush(std::string x) { SetPictureName(pn_HTrackPush, std::move(x)); }
+    void SetVTrackActive(std::string x) { SetPictureName(pn_VTrackActive, std::move(x)); }
+    void SetVTrackUnactive(std::string x) { SetPictureName(pn_VTrackUnactive, std::move(x)); }
+    void SetVTrackPush(std::string x) { SetPictureName(pn_VTrackPush, std::move(x)); }
     static const char* PictureNameText(int x_which);
 
     void SetColor(Colour x_color) override;

@@ -23,6 +23,8 @@ public:
     void SetTransparentColor(Colour x_color) override;
     void SetTransparent(bool x_transparent) override;
 
+    XScrollBox* GetSelf() { return this; }
+
 private:
     bool created = false;
     bool changed = false;

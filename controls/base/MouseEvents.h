@@ -28,6 +28,10 @@ public:
         : XMouseEvent(x_control, x_x, x_y), dx(x_dx), dy(x_dy)
     {}
 
+    // The pointer's movement since the router's previous frame.
+    int GetDX() const { return this->dx; }
+    int GetDY() const { return this->dy; }
+
 private:
     int dx;
     int dy;

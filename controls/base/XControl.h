@@ -340,6 +340,8 @@ public:
     int GetFrameGapLeft() const { return this->frame_gap_left; }
     virtual void SetFrameGapRight(int value) { this->frame_gap_right = value; }
     int GetFrameGapRight() const { return this->frame_gap_right; }
+    void SetFrameTop(int value) { this->frame_top = value; }
+    int GetFrameTop() const { return this->frame_top; }
     XTrackingHandle* GetTrackingHandle() const { return this->tracking_handle; }
     void SetCaption(std::string x_text) { this->caption = std::move(x_text); }
     std::string GetCaption() const { return this->caption; }
@@ -527,6 +529,9 @@ public:
         ForgetHitMemo();
     }
     static XControl* GetHitAreaControl() { return router.hit_area_control; }
+    // The next repaint collection asked for without a start walks from the
+    // root (and clears the flag); without the flag it collects nothing.
+    static void SetSearchFromRoot(bool value) { router.search_from_root = value; }
     static void SetHitTestPending(bool value) { router.hit_test_pending = value; }
     static bool IsHitTestPending() { return router.hit_test_pending; }
     static void SetScreenChanged(bool value) { router.screen_changed = value; }

@@ -19,6 +19,7 @@ public:
     // again under its current z-order; nothing when either has no node.
     void Relink(XControl* control, XControl* owner);
     // The control's node when it is reachable from the root, else null.
+    XControlNode* FindNode(const XControl* control) const;
 
 private:
     XControlNode* root = nullptr; // freed with the root control

@@ -47,6 +47,8 @@ public:
     virtual int GetBevelWidth() { return this->bevel_width; }
     virtual void SetBorderWidth(int pixels) { this->border_width = pixels; }
     virtual int GetBorderWidth() { return this->border_width; }
+    // A hook no class gives a body.
+    virtual void ReservedHook(int, int, int, int) {}
 
     // One-shot request consumed by the next PaintBevels.
     void SetBevelRepaint(bool value) { this->bevel_repaint = value ? 1 : 0; }

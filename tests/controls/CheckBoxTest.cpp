@@ -200,3 +200,49 @@ TEST_F(CheckBoxTest, KeywordsMakeTheNewControls)
     // Sizing frames come from the form loader's design mode only.
     EXPECT_EQ(Upward().CreateControl("xct_wintrack", Desktop(), 10, 0, 0, 50, 30, true), nullptr);
 }
+
+// Each of the six names on both twins: the getter gives back what its
+// setter stored, and the name reaches its picture of the button in its own
+// state only.
+template <class T>
+void CheckSixNames(T* x_box, const std::string& x_path)
+{
+    using Set = void (T::*)(const std::string&);
+    using Get = std::string (T::*)() const;
+    using Shown = std::string (XGraphButton::*)() const;
+    const struct {
+        const char* name;
+        Set set;
+        Get get;
+        bool checked;
+        Shown shown;
+    } rows[] = {
+        {"CheckPicture", &T::SetCheckPicture, &T::GetCheckPicture, true, &XGraphButton::GetPicture},
+        {"CheckSelectedPicture", &T::SetCheckSelectedPicture, &T::GetCheckSelectedPicture, true,
+         &XGraphButton::GetSelectedPicture},
+        {"CheckPushedPicture", &T::SetCheckPushedPicture, &T::GetCheckPushedPicture, true,
+         &XGraphButton::GetPushedPicture},
+        {"UnCheckPicture", &T::SetUnCheckPicture, &T::GetUnCheckPicture, false, &XGraphButton::GetPicture},
+        {"UnCheckSelectedPicture", &T::SetUnCheckSelectedPicture, &T::GetUnCheckSelectedPicture, false,
+         &XGraphButton::GetSelectedPicture},
+        {"UnCheckPushedPicture", &T::SetUnCheckPushedPicture, &T::GetUnCheckPushedPicture, false,
+         &XGraphButton::GetPushedPicture},
+    };
+    for (const auto& row : rows) {
+        x_box->SetChecked(!row.checked);
+        const std::string before = (x_box->*row.shown)();
+        (x_box->*row.set)(x_path);
+        EXPECT_EQ((x_box->*row.get)(), x_path) << row.name;
+        EXPECT_EQ((x_box->*row.shown)(), before) << row.name << " shows in the other state";
+        x_box->SetChecked(row.checked);
+        EXPECT_EQ((x_box->*row.shown)(), x_path) << row.name;
+        (x_box->*row.set)(std::string());
+    }
+}
+
+TEST_F(CheckBoxTest, EachNameRoundTripsAndShowsInItsState)
+{
+    const std::string path = MakePicture("six_names", 24, 24, red, red);
+    CheckSixNames(Make<XCheckBox>(100, 100), path);
+    CheckSixNames(Make<XRadioButton>(200, 100), path);
+}

@@ -285,3 +285,38 @@ TEST_F(EditTest, MouseSelectsAndEnteringSelectsAll)
     Frame();
     ctest::ControlsTest::Snapshot(edit->GetCanvas(), "edit_plain");
 }
+
+// The three pieces of a selection made by the mouse from either end, and
+// what is left on either side of the caret once it is deleted.
+TEST_F(EditTest, SelectionSplitsTheTextIntoThreePieces)
+{
+    const std::string text = "abcdefgh";
+    XEdit* edit = MakeEdit(text);
+    const int y = edit->GetAbsTop() + 10;
+    const int middle = edit->GetAbsLeft() + 30;
+    MoveTo(edit->GetAbsLeft() + 1, y);
+    Press();
+    MoveTo(middle, y);
+    const std::string head = edit->GetSelectedText();
+    ASSERT_FALSE(head.empty());
+    ASSERT_LT(head.size(), text.size());
+    EXPECT_EQ(edit->GetTextBeforeSelection(), "");
+    EXPECT_EQ(edit->GetTextAfterSelection(), text.substr(head.size()));
+    Release();
+
+    MoveTo(edit->GetAbsLeft() + 150, y);
+    Press();
+    MoveTo(middle, y);
+    const std::string tail = edit->GetSelectedText();
+    ASSERT_FALSE(tail.empty());
+    EXPECT_EQ(edit->GetTextBeforeSelection(), text.substr(0, text.size() - tail.size()));
+    EXPECT_EQ(edit->GetTextAfterSelection(), "");
+    Release();
+
+    edit->DeleteSelection();
+    EXPECT_EQ(edit->GetText(), text.substr(0, text.size() - tail.size()));
+    EXPECT_EQ(edit->GetTextBeforeSelection(), edit->GetText());
+    EXPECT_EQ(edit->GetTextAfterSelection(), "");
+    edit->ClearSelection(false);
+    EXPECT_EQ(edit->GetTextBeforeSelection(), "");
+}

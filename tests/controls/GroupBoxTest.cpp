@@ -46,6 +46,7 @@ TEST_F(GroupBoxTest, CaptionSitsInTheFrameGap)
     int gap_right = group->GetFrameGapRight();
     EXPECT_GT(gap_right, 9 + 10);
     qmtest::AssignProperty(group, "Caption", "Sound");
+    EXPECT_EQ(group->GetCaptionText(), "Sound");
     EXPECT_LT(group->GetFrameGapRight(), gap_right);
     Snapshot(group->GetCanvas(), "group_box");
     // Centring stores the centred x minus 1; turning it off keeps that x.
@@ -68,6 +69,8 @@ TEST_F(GroupBoxTest, RadioGroupLeavesItsButtonsAlone)
     group->Update();
     EXPECT_EQ(group->GetType(), 10);
     EXPECT_EQ(qmtest::ReadProperty(group, "Caption"), "XRadioGroup");
+    group->SetCaption("Level");
+    EXPECT_EQ(group->GetCaptionText(), "Level");
     auto* first = Own(new XRadioButton(group, 20, 10, 20, 24, 24, false));
     auto* second = Own(new XRadioButton(group, 20, 10, 60, 24, 24, false));
     first->SetChecked(true);

@@ -18,6 +18,7 @@
 #include "controls/base/XProperty.h"
 #include "core/XDatabase.h"
 #include "host/Paths.h"
+#include "platform/UpwardCalls.h"
 #include "platform/XCanvas.h"
 #include "support/TestSupport.h"
 
@@ -366,6 +367,20 @@ TEST_F(ListViewTest, RemoveItemRendersTheRestAtOnce)
     list->RemoveItem(1);
     EXPECT_EQ(list->GetItems()->GetCanvas()->GetHeight(), before - first_height);
     EXPECT_EQ(list->GetItems()->Find(2)->GetTop(), 0);
+}
+
+// A list view answers as one, so its items picture is its content; a
+// scroll box, reached through itself, has no items picture.
+TEST_F(ListViewTest, ListViewsGiveTheirItemsPictureAsContent)
+{
+    ClickLog log;
+    XCustomListView* list = MakeMenu(log);
+    EXPECT_TRUE(list->IsListView());
+    ASSERT_NE(list->GetItems()->GetCanvas(), nullptr);
+    EXPECT_EQ(Upward().ListItemsCanvas(list), list->GetItems()->GetCanvas());
+    auto* box = Own(new XScrollBox(Desktop(), 10, 0, 0, 50, 50, false));
+    EXPECT_EQ(box->GetSelf(), box);
+    EXPECT_EQ(Upward().ListItemsCanvas(box->GetSelf()), nullptr);
 }
 
 TEST_F(ListViewTest, ToolBarButtonsTakeTheirArgumentsInOrderAndClick)

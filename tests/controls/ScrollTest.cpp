@@ -167,6 +167,56 @@ TEST_F(ScrollTest, PictureNamesThatClimbOutOfTheTreeAreRefused)
     EXPECT_EQ(bar->GetPictureName(XScrollBar::pn_HMinActive), before);
 }
 
+// The 18 name setters on a horizontal bar: each stores its own name and
+// shows it on its button in its role (V names too, whatever the kind).
+TEST_F(ScrollTest, EachPictureSetterStoresItsNameAndDressesItsButton)
+{
+    XScrollBar* bar = MakeBar();
+    const std::string path = MakePicture("bar_piece", 16, 16, 0x00A0A0, 0x00A0A0);
+    const struct {
+        const char* name;
+        void (XScrollBar::*set)(std::string);
+    } rows[] = {
+        {"HMinActive", &XScrollBar::SetHMinActive},
+        {"HMinUnactive", &XScrollBar::SetHMinUnactive},
+        {"HMinPush", &XScrollBar::SetHMinPush},
+        {"HMaxActive", &XScrollBar::SetHMaxActive},
+        {"HMaxUnactive", &XScrollBar::SetHMaxUnactive},
+        {"HMaxPush", &XScrollBar::SetHMaxPush},
+        {"VMinActive", &XScrollBar::SetVMinActive},
+        {"VMinUnactive", &XScrollBar::SetVMinUnactive},
+        {"VMinPush", &XScrollBar::SetVMinPush},
+        {"VMaxActive", &XScrollBar::SetVMaxActive},
+        {"VMaxUnactive", &XScrollBar::SetVMaxUnactive},
+        {"VMaxPush", &XScrollBar::SetVMaxPush},
+        {"HTrackActive", &XScrollBar::SetHTrackActive},
+        {"HTrackUnactive", &XScrollBar::SetHTrackUnactive},
+        {"HTrackPush", &XScrollBar::SetHTrackPush},
+        {"VTrackActive", &XScrollBar::SetVTrackActive},
+        {"VTrackUnactive", &XScrollBar::SetVTrackUnactive},
+        {"VTrackPush", &XScrollBar::SetVTrackPush},
+    };
+    using Shown = std::string (XGraphButton::*)() const;
+    const Shown roles[] = {&XGraphButton::GetSelectedPicture, &XGraphButton::GetPicture,
+                           &XGraphButton::GetPushedPicture};
+    for (int which = 0; which < XScrollBar::pn_count; ++which) {
+        const auto& row = rows[which];
+        ASSERT_STREQ(XScrollBar::PictureNameText(which), row.name);
+        XGraphButton* button = which >= XScrollBar::pn_HTrackActive ? bar->GetTrackButton()
+                               : which % 6 < 3                      ? bar->GetMinButton()
+                                                                    : bar->GetMaxButton();
+        const std::string before = bar->GetPictureName(which);
+        (bar->*row.set)(path);
+        EXPECT_EQ(bar->GetPictureName(which), path) << row.name;
+        EXPECT_EQ((button->*roles[which % 3])(), path) << row.name;
+        for (int other = 0; other < XScrollBar::pn_count; ++other)
+            if (other != which) {
+                EXPECT_NE(bar->GetPictureName(other), path) << row.name << " also set " << other;
+            }
+        (bar->*row.set)(before);
+    }
+}
+
 TEST_F(ScrollTest, ScrollBoxShowsBarsScrollsAndScrollsBack)
 {
     auto* box = Own(new XScrollBox(Desktop(), 10, 100, 100, 200, 150, false));

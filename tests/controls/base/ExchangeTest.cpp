@@ -85,15 +85,15 @@ TEST_F(Exchange, FileNamesAreRelativeToTheCurrentFolder)
         std::string text;    // the property's value afterwards
         std::string read;    // read back, when not the same text
     } rows[] = {
-        {"relative", "\\Fill\\black.bmp", base + "\\Fill\\black.bmp", "\\Fill\\black.bmp"},
-        {"absolute inside", base + "\\Fill\\black.bmp", base + "\\Fill\\black.bmp", "\\Fill\\black.bmp"},
-        {"prefix only", base + "x\\a.bmp", base + base + "x\\a.bmp", base + "x\\a.bmp"},
+        {"relative", "\\Fill\\black.bmp", base + "\\Fill\\black.bmp", "\\Fill\\black.bmp", ""},
+        {"absolute inside", base + "\\Fill\\black.bmp", base + "\\Fill\\black.bmp", "\\Fill\\black.bmp", ""},
+        {"prefix only", base + "x\\a.bmp", base + base + "x\\a.bmp", base + "x\\a.bmp", ""},
         // A name without a leading separator lies below the folder, never
         // beside it in a sibling whose name starts with the folder's.
         {"no separator, a folder", "2\\secret.bmp", base + "\\2\\secret.bmp", "2\\secret.bmp", "\\2\\secret.bmp"},
         {"no separator, a file", "_evil.bmp", base + "\\_evil.bmp", "_evil.bmp", "\\_evil.bmp"},
-        {"slash first", "/Fill/black.bmp", base + "/Fill/black.bmp", "/Fill/black.bmp"},
-        {"empty", "", "", ""},
+        {"slash first", "/Fill/black.bmp", base + "/Fill/black.bmp", "/Fill/black.bmp", ""},
+        {"empty", "", "", "", ""},
     };
     for (const Row& row : rows) {
         SCOPED_TRACE(row.name);

@@ -11,6 +11,10 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <map>
+#include <vector>
+
 namespace qmtest {
 namespace {
 
@@ -166,6 +170,52 @@ TEST_F(Paint, ThePaintPassFindsMarksBelowAnUnmarkedOwner)
     other->Invalidate(true);
     this->Frame();
     EXPECT_FALSE(other->IsDirty());
+}
+
+// A collection asked for without a start walks from the root only while
+// the search-from-root flag is set, and the walk clears the flag.
+TEST_F(Paint, ACollectionWithoutAStartWalksFromTheRootOnlyWhenAsked)
+{
+    auto* c = this->Make<XControl>(this->root, 1, 0, 0, 10, 10);
+    this->Frame();
+    auto collected = [](bool from_root) {
+        std::multimap<int, XControl*> list;
+        XControl::SetSearchFromRoot(from_root);
+        XControl::CollectRepaintList(&list, nullptr);
+        std::vector<XControl*> found;
+        for (const auto& [depth, control] : list)
+            found.push_back(control);
+        return found;
+    };
+    c->Invalidate(true);
+    EXPECT_TRUE(collected(false).empty());
+    EXPECT_TRUE(c->IsDirty());
+    const std::vector<XControl*> found = collected(true);
+    EXPECT_NE(std::find(found.begin(), found.end(), c), found.end());
+    EXPECT_FALSE(c->IsDirty());
+    c->Invalidate(true);
+    std::multimap<int, XControl*> again;
+    XControl::CollectRepaintList(&again, nullptr);
+    EXPECT_TRUE(again.empty()) << "the walk cleared the flag";
+    XControl::SetSearchFromRoot(true);
+}
+
+// The frame fields are stored only; the reserved hook changes nothing.
+TEST_F(Paint, FrameFieldsAreStoredAndTheReservedHookDoesNothing)
+{
+    auto* c = this->Make<XWinControl>(this->root, 1, 0, 0, 40, 20);
+    this->Frame();
+    c->SetFrameGapLeft(3);
+    c->SetFrameGapRight(17);
+    c->SetFrameTop(5);
+    EXPECT_EQ(c->GetFrameGapLeft(), 3);
+    EXPECT_EQ(c->GetFrameGapRight(), 17);
+    EXPECT_EQ(c->GetFrameTop(), 5);
+    EXPECT_FALSE(c->IsDirty()) << "the setters do not repaint";
+    c->ReservedHook(1, 2, 3, 4);
+    EXPECT_FALSE(c->IsDirty());
+    EXPECT_EQ(c->GetFrameTop(), 5);
+    EXPECT_EQ(c->GetBevelWidth(), 1);
 }
 
 TEST_F(Paint, ChildrenComposeClippedAndByZOrder)

@@ -4,11 +4,13 @@
 #include "controls/base/ControlFixture.h"
 
 #include "controls/base/EventHandler.h"
+#include "controls/base/MouseEvents.h"
 #include "platform/AnimationLibrary.h"
 #include "platform/UpwardCalls.h"
 #include "platform/XTimerManager.h"
 
 #include <algorithm>
+#include <array>
 #include <functional>
 
 #include <gtest/gtest.h>
@@ -63,6 +65,34 @@ TEST_F(RouterScenario, HoverFromAToBLeavesAThenEntersB)
     EXPECT_EQ(this->PixelA(), TestButton::normal_colour);
     EXPECT_EQ(this->PixelB(), TestButton::selected_colour);
     this->Snapshot("hover_b");
+}
+
+// A move handler reads the move record: the position and the pointer's
+// movement since the router's previous frame.
+struct MoveSeen {
+    XControl* control = nullptr;
+    std::vector<std::array<int, 4>> moves;
+};
+
+void SeeMove(void* x_seen)
+{
+    auto* seen = static_cast<MoveSeen*>(x_seen);
+    if (auto* event = dynamic_cast<XMouseEventEx*>(seen->control->GetEventHandler(ev_mouse_move)))
+        seen->moves.push_back({event->GetX(), event->GetY(), event->GetDX(), event->GetDY()});
+}
+
+TEST_F(RouterScenario, TheMoveRecordCarriesThePositionAndTheMovement)
+{
+    MoveSeen seen{this->a, {}};
+    this->a->SetEventHandler(ev_mouse_move, new EventHandler(SeeMove, &seen), nullptr);
+    this->MoveTo(110, 110);
+    this->Settle();
+    seen.moves.clear();
+    this->MoveTo(113, 108);
+    this->Frame();
+    this->MoveTo(120, 115);
+    this->Frame();
+    EXPECT_EQ(seen.moves, (std::vector<std::array<int, 4>>{{113, 108, 3, -2}, {120, 115, 7, 7}}));
 }
 
 TEST_F(RouterScenario, PressAndReleaseClickAFrameApart)

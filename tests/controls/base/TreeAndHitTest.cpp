@@ -2,6 +2,7 @@
 // z-order, with equal z-orders, z-order 0, the hit area and clipping.
 #include "controls/base/ControlFixture.h"
 #include "controls/base/XControlNode.h"
+#include "controls/base/XControlTree.h"
 
 #include <gtest/gtest.h>
 
@@ -185,7 +186,13 @@ TEST_F(TreeAndHit, ADeletedContainerLeavesNoChildPointingAtIt)
     XControl* child = this->Make<XControl>(container, 2, 10, 10, 10, 10);
     XControl* grandchild = this->Make<XControl>(child, 3, 0, 0, 5, 5);
     child->SetVisible(true);
+    const XControlTree* tree = XControl::GetTree();
+    EXPECT_EQ(tree->FindNode(grandchild), grandchild->GetTreeNode());
+    EXPECT_NE(tree->FindNode(grandchild), nullptr);
+    EXPECT_EQ(tree->FindNode(nullptr), nullptr);
     delete container;
+    EXPECT_EQ(tree->FindNode(child), nullptr) << "orphans are out of the tree";
+    EXPECT_EQ(tree->FindNode(grandchild), nullptr);
     EXPECT_EQ(child->GetOwner(), nullptr);
     EXPECT_EQ(grandchild->GetOwner(), child);
     XControl::FindObject(nullptr, child->GetName());
