@@ -317,4 +317,6 @@ void AppShutdown()
     XCanvas::ReleaseAll();
     DeleteSingleton(app.frame_timer);
     XControl::FreeControlRoots();
+    // The object framework's pool dump, which writes nothing.
+    DumpObjectPool("e:\\pool.dat");
 }

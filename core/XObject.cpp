@@ -132,3 +132,5 @@ int32_t XObject::GetInstanceCount()
 {
     return instance_count;
 }
+
+void DumpObjectPool(const std::string&) {}

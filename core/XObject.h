@@ -56,3 +56,6 @@ private:
     uint8_t deferred = 0; // argument of the last MarkChanged
     XTypeInfo type_info;
 };
+
+// Does nothing; shutdown calls it once.
+void DumpObjectPool(const std::string& path);

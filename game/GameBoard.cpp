@@ -599,6 +599,10 @@ void SetLevelName(const std::string& name)
 {
     TheLevel().name = name;
 }
+int32_t GetSelectKey()
+{
+    return TheLevel().keys.select;
+}
 void SetSelectHeld(bool held)
 {
     TheLevel().select_held = held;

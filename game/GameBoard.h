@@ -171,6 +171,8 @@ int32_t GetLevelTime();
 void SetLevelGravitation(int32_t code);
 void SetLevelCheckSum(int32_t value);
 void SetLevelName(const std::string& name);
+// The Select key's code, from the options the level reader read.
+int32_t GetSelectKey();
 void SetSelectHeld(bool held);
 // The play screen the Pause key pauses, with the call that pauses it;
 // the screen sets both when it is built and clears them (null) when it

@@ -188,6 +188,24 @@ CellPosition GameCell::GetGridPosition() const
     return CellPosition(static_cast<uint32_t>(rule->x), static_cast<uint32_t>(rule->y));
 }
 
+void GameCell::SetGridPosition(const CellPosition& position)
+{
+    SetGridXY(position.GetX(), position.GetY());
+}
+
+void GameCell::DecreaseFramesLeft(double step)
+{
+    if (Rule() == nullptr)
+        return;
+    int32_t& frames = this->board->GetRules().Cell(this->index).frames_left;
+    if (frames <= 0) {
+        frames = 0;
+        return;
+    }
+    double remaining = static_cast<double>(frames) - step;
+    frames = remaining > 0 ? static_cast<int32_t>(remaining) : 0;
+}
+
 bool GameCell::MoveStep(int32_t direction)
 {
     if (Rule() == nullptr || direction < DirLeft || direction > DirDown)

@@ -65,7 +65,10 @@ public:
     // rules' grid: cells never share a square).
     void SetGridXY(uint32_t x, uint32_t y);
     CellPosition GetGridPosition() const;
+    // SetGridXY with the position's x and y.
+    void SetGridPosition(const CellPosition& position);
     // frames_left - step, truncated, never below 0.
+    void DecreaseFramesLeft(double step);
 
     // The one-square move of the rules (gravity, roll-off, keys, drags);
     // true when it started. CanMove only asks.

@@ -40,6 +40,9 @@ public:
     // resource manager prepares that painting, draws and presents.
     virtual bool Render(bool force);
     virtual bool Present();
+    // The empty text; SetInfo ignores its argument.
+    virtual std::string GetInfo() { return ""; }
+    virtual void SetInfo(std::string) {}
     virtual bool UpdateScreenRect();
 
     static XDesktop* GetDesktop() { return desktop; }

@@ -7,6 +7,8 @@
 
 #include <gtest/gtest.h>
 
+#include <filesystem>
+
 #include <new>
 
 namespace {
@@ -128,6 +130,20 @@ TEST(XObjectTest, ChangedProtocol)
     EXPECT_TRUE(object.ClearChanged());
     EXPECT_FALSE(object.IsChanged());
     EXPECT_TRUE(object.ReCreate());
+}
+
+// The pool dump writes nothing and leaves the objects as they are.
+TEST(XObjectTest, ThePoolDumpDoesNothing)
+{
+    const std::filesystem::path file = std::filesystem::path(testing::TempDir()) / "pool.dat";
+    std::filesystem::remove(file);
+    XObject object;
+    const int32_t live = XObject::GetInstanceCount();
+    DumpObjectPool(file.string());
+    DumpObjectPool("e:\\pool.dat");
+    EXPECT_FALSE(std::filesystem::exists(file));
+    EXPECT_FALSE(std::filesystem::exists("e:\\pool.dat"));
+    EXPECT_EQ(XObject::GetInstanceCount(), live);
 }
 
 TEST(XTypeInfoTest, FieldsByExactKey)

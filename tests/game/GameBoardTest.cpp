@@ -608,6 +608,37 @@ TEST_F(BoardTest, PausedTimersHoldTheSlidesWhileTheGameStepRuns)
     EXPECT_TRUE(sphere->IsReady());
 }
 
+// The slide's frames count down by a step, truncated and never below 0;
+// a cell set to the square it holds is placed there again, to another
+// square not at all; the level's Select key is the options' one.
+TEST_F(BoardTest, FramesLeftGridPositionAndTheSelectKey)
+{
+    Build({"a.", "##"});
+    GameCell* sphere = this->board->CellAt(0, 0);
+    sphere->SetState(MoveState::Moved);
+    ASSERT_TRUE(sphere->MoveStep(DirRight));
+    ASSERT_EQ(sphere->GetFramesLeft(), 41);
+    const struct {
+        double step;
+        int32_t left;
+    } steps[] = {{4.0, 37}, {35.5, 1}, {4.0, 0}, {4.0, 0}};
+    for (const auto& row : steps) {
+        sphere->DecreaseFramesLeft(row.step);
+        EXPECT_EQ(sphere->GetFramesLeft(), row.left) << row.step;
+    }
+    DeleteBoard();
+
+    Build({"a.", "##"});
+    GameCell* piece = this->board->CellAt(0, 0);
+    piece->SetLeft(3);
+    piece->SetGridPosition(CellPosition(1, 1));
+    EXPECT_EQ(piece->GetLeft(), 3) << "not its square";
+    EXPECT_EQ(piece->GetGridPosition().GetX() + piece->GetGridPosition().GetY(), 0u);
+    piece->SetGridPosition(CellPosition(0, 0));
+    EXPECT_EQ(piece->GetLeft(), 0);
+    EXPECT_EQ(GetSelectKey(), kSelect);
+}
+
 TEST_F(BoardTest, SlidesTakeEachFramesLengthFromTheTimerManager)
 {
     Build({"a.", "##"});

@@ -20,6 +20,7 @@ TEST(ShellRun, ARestartKeepsTheWindowAndOpensTheRememberedScreen)
     std::uint32_t window_before = 0;
     std::uint32_t window_after = 0;
     std::string screen_after;
+    std::string info = "unread";
     qmtest::ScreenRun run(90, {
                                   {20, [&] { window_before = host::Window::Get().Id(); }},
                                   {30,
@@ -31,9 +32,13 @@ TEST(ShellRun, ARestartKeepsTheWindowAndOpensTheRememberedScreen)
                                    [&] {
                                        window_after = host::Window::Get().Id();
                                        screen_after = ScreenManager::GetCurrentKey();
+                                       // The environment's info slot keeps nothing.
+                                       App().environment->SetInfo("kept?");
+                                       info = App().environment->GetInfo();
                                    }},
                               });
     EXPECT_EQ(qmtest::RunInTree(tree, run), 0);
+    EXPECT_EQ(info, "");
     EXPECT_NE(window_before, 0u);
     EXPECT_EQ(window_after, window_before);
     EXPECT_EQ(screen_after, "OPTIONS");
