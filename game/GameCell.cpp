@@ -8,29 +8,130 @@
 #include "platform/XCanvas.h"
 
 #include <cstdlib>
+#include <optional>
 #include <string>
 #include <string_view>
 #include <type_traits>
 
 namespace {
 
-// The cell HighlightSquare looked up last, and its ready and movable values
-// then; the ~GameCell clears the pointer.
-GameCell* last_highlighted = nullptr;
-bool last_highlighted_ready = true;
-bool last_highlighted_movable = false;
-bool last_highlighted_enabled = true;
-std::string overlay_set;
+// What the cursor square's highlight remembers between calls; ~GameCell
+// clears the cell pointers.
+struct Highlight {
+    // The cell HighlightSquare looked up last, and its ready, movable and
+    // enabled values then.
+    GameCell* looked_up = nullptr;
+    bool ready = true;
+    bool movable = false;
+    bool enabled = true;
+    // The overlay set the shared pictures show.
+    std::string overlay_set;
+    // The hovered cell, its square and the pointer when the cursor square
+    // was last taken from it. A cell that moves under a resting pointer (a
+    // piece swapped into its square, a piece falling away) stays hovered
+    // until the next hit test: the square under the pointer is the one it
+    // had.
+    const GameCell* pointer_cell = nullptr;
+    CellPosition pointer_square;
+    int pointer_x = -1;
+    int pointer_y = -1;
 
-// The hovered cell, its square and the pointer when the cursor square was
-// last taken from it; the ~GameCell clears the pointer. A cell that moves
-// under a resting pointer (a piece swapped into its square, a piece
-// falling away) stays hovered until the next hit test: the square under
-// the pointer is the one it had.
-const GameCell* pointer_cell = nullptr;
-CellPosition pointer_square;
-int pointer_x = -1;
-int pointer_y = -1;
+    // Remembers the cell looked up on the highlight's square; true when it
+    // is another cell than last time (a new level, a teleport), or its
+    // piece started or ended a move, or a collector stopped it.
+    bool LookUp(GameCell* cell)
+    {
+        bool changed = cell != this->looked_up;
+        if (cell != nullptr && !changed &&
+            (cell->IsReady() != this->ready || cell->IsMovable() != this->movable ||
+             cell->IsEnabled() != this->enabled))
+            changed = true;
+        if (changed) {
+            this->looked_up = cell;
+            this->ready = cell == nullptr || cell->IsReady();
+            this->movable = cell != nullptr && cell->IsMovable();
+            this->enabled = cell == nullptr || cell->IsEnabled();
+        }
+        return changed;
+    }
+};
+Highlight highlight;
+
+// Where the highlight goes: by keys the square asked for, by mouse the
+// hovered cell's square.
+struct SquareChoice {
+    CellPosition square;
+    bool by_mouse = false;
+    // The hovered cell is moving away from under a resting pointer: its
+    // square stays.
+    bool kept = false;
+};
+
+// The square for a call with (x, y); none by mouse without a hovered cell,
+// none by keys outside the grid.
+std::optional<SquareChoice> ChooseSquare(uint32_t x, uint32_t y)
+{
+    if (!XControl::IsCursorShown()) {
+        if (x >= static_cast<uint32_t>(GameBoard::kGridSize) || y >= static_cast<uint32_t>(GameBoard::kGridSize))
+            return std::nullopt;
+        return SquareChoice{CellPosition(x, y), false, false};
+    }
+    auto* hovered = dynamic_cast<GameCell*>(XControl::GetHoverControl());
+    if (hovered == nullptr)
+        return std::nullopt;
+    SquareChoice choice{hovered->GetGridPosition(), true, false};
+    const int px = XControl::GetCursorX();
+    const int py = XControl::GetCursorY();
+    const CellPosition& had = highlight.pointer_square;
+    if (hovered == highlight.pointer_cell && px == highlight.pointer_x && py == highlight.pointer_y &&
+        !hovered->IsEnabled() && !(choice.square.GetX() == had.GetX() && choice.square.GetY() == had.GetY())) {
+        // The next frame looks up what lies under the pointer now.
+        choice.square = had;
+        choice.kept = true;
+        XControl::SetHitTestPending(true);
+    } else {
+        highlight.pointer_cell = hovered;
+        highlight.pointer_square = choice.square;
+        highlight.pointer_x = px;
+        highlight.pointer_y = py;
+    }
+    return choice;
+}
+
+// The cell the highlight leaves: unselected by mouse, its overlay off by keys.
+void LeaveSquare(GameCell* old, bool by_mouse)
+{
+    if (by_mouse) {
+        old->XControl::SetSelected(false);
+        return;
+    }
+    old->SetUseSharedPicture(false);
+    old->XControl::Invalidate(true);
+    old->Invalidate();
+}
+
+// Only the next cell shows the highlight (none with null): a cell that took
+// it along when it moved lets go of it.
+void MoveOverlayTo(GameBoard& board, GameCell* next)
+{
+    for (int32_t i = 0; i < board.GetCellCount(); ++i) {
+        GameCell* lit = board.CellOfIndex(i);
+        if (lit != nullptr && lit != next && lit->GetUseSharedPicture()) {
+            lit->SetUseSharedPicture(false);
+            lit->XControl::SetSelected(false);
+            lit->XControl::Invalidate(true);
+            lit->Invalidate();
+        }
+    }
+    if (next == nullptr)
+        return;
+    next->SetUseSharedPicture(true);
+    GameCell::LoadOverlaysFor(next);
+    next->XControl::Invalidate(true);
+    next->Invalidate();
+    next->XControl::SetSelected(true);
+    ScrollCellIntoView(next);
+}
 
 // A square kept for a piece moving in or out of it takes no input, and its
 // dark back overlay would cover the moving piece.
@@ -70,10 +171,10 @@ GameCell::GameCell(GameBoard* x_owner, int32_t x_index, int x_z_order, int x_lef
 
 GameCell::~GameCell()
 {
-    if (last_highlighted == this)
-        last_highlighted = nullptr;
-    if (pointer_cell == this)
-        pointer_cell = nullptr;
+    if (highlight.looked_up == this)
+        highlight.looked_up = nullptr;
+    if (highlight.pointer_cell == this)
+        highlight.pointer_cell = nullptr;
     if (TheLevel().selected_object == this)
         SetSelectedObject(nullptr);
 }
@@ -607,7 +708,7 @@ bool GameCell::IsAnotherCellSelected(uint32_t x, uint32_t y)
 
 const std::string& GameCell::GetOverlaySet()
 {
-    return overlay_set;
+    return highlight.overlay_set;
 }
 
 void GameCell::LoadOverlaysFor(const GameCell* cell)
@@ -615,9 +716,9 @@ void GameCell::LoadOverlaysFor(const GameCell* cell)
     std::string set = "unactive";
     if (cell != nullptr && IsPlayerMovable(cell->GetKind()))
         set = cell->IsReady() && cell->IsMovable() ? "selected" : "pushed";
-    if (set == overlay_set && XControl::GetSharedButtonPicture() != nullptr)
+    if (set == highlight.overlay_set && XControl::GetSharedButtonPicture() != nullptr)
         return;
-    overlay_set = set;
+    highlight.overlay_set = set;
     XControl::SetSharedButtonPicture(ResolveAliases("$CurrentDir\\$BlockFrontBuffer") + "\\" + set + ".bmp");
     XControl::SetSharedPicture(ResolveAliases("$CurrentDir\\$BlockBackBuffer") + "\\" + set + ".bmp");
     // Every other cell that shows the shared overlay now shows the new set.
@@ -633,98 +734,28 @@ void GameCell::HighlightSquare(uint32_t x, uint32_t y)
 {
     CellPosition& cursor = TheLevel().cursor_square;
     GameBoard* current = TheLevel().current_board;
-    GameCell* c = GetCellAt(static_cast<int32_t>(x), static_cast<int32_t>(y));
-    // Another cell on the square (a new level, a teleport), its piece
-    // starting or ending a move, or a collector stopping it counts as a
-    // change of the highlight.
-    bool piece_changed = c != last_highlighted;
-    if (c != nullptr && c == last_highlighted &&
-        (c->IsReady() != last_highlighted_ready || c->IsMovable() != last_highlighted_movable ||
-         c->IsEnabled() != last_highlighted_enabled)) {
-        last_highlighted_ready = c->IsReady();
-        last_highlighted_movable = c->IsMovable();
-        last_highlighted_enabled = c->IsEnabled();
-        piece_changed = true;
-    }
+    const bool piece_changed = highlight.LookUp(GetCellAt(static_cast<int32_t>(x), static_cast<int32_t>(y)));
     if (cursor.GetX() == x && cursor.GetY() == y && !piece_changed)
         return;
-    if (c != last_highlighted) {
-        last_highlighted = c;
-        last_highlighted_ready = c == nullptr || c->IsReady();
-        last_highlighted_movable = c != nullptr && c->IsMovable();
-        last_highlighted_enabled = c == nullptr || c->IsEnabled();
+    const std::optional<SquareChoice> choice = ChooseSquare(x, y);
+    if (!choice.has_value())
+        return;
+    if (current != nullptr) {
+        RequestBoardRepaint(true);
+        if (GameCell* old = GetCellAt(static_cast<int32_t>(cursor.GetX()), static_cast<int32_t>(cursor.GetY())))
+            LeaveSquare(old, choice->by_mouse);
     }
-    GameCell* old = GetCellAt(static_cast<int32_t>(cursor.GetX()), static_cast<int32_t>(cursor.GetY()));
-    GameCell* next = nullptr;
-    bool kept = false;
-    if (XControl::IsCursorShown()) {
-        auto* hovered = dynamic_cast<GameCell*>(XControl::GetHoverControl());
-        if (hovered == nullptr)
-            return;
-        CellPosition square = hovered->GetGridPosition();
-        const int px = XControl::GetCursorX();
-        const int py = XControl::GetCursorY();
-        if (hovered == pointer_cell && px == pointer_x && py == pointer_y && !hovered->IsEnabled() &&
-            !(square.GetX() == pointer_square.GetX() && square.GetY() == pointer_square.GetY())) {
-            // It is moving away from under the pointer: the square stays,
-            // and the next frame looks up what lies under the pointer now.
-            square = pointer_square;
-            kept = true;
-            XControl::SetHitTestPending(true);
-        } else {
-            pointer_cell = hovered;
-            pointer_square = square;
-            pointer_x = px;
-            pointer_y = py;
-        }
-        if (current != nullptr) {
-            RequestBoardRepaint(true);
-            if (old != nullptr)
-                old->XControl::SetSelected(false);
-        }
-        cursor.SetX(square.GetX());
-        cursor.SetY(square.GetY());
-        next = GetCellAt(static_cast<int32_t>(square.GetX()), static_cast<int32_t>(square.GetY()));
-    } else {
-        if (x >= static_cast<uint32_t>(GameBoard::kGridSize) || y >= static_cast<uint32_t>(GameBoard::kGridSize))
-            return;
-        if (current != nullptr) {
-            RequestBoardRepaint(true);
-            if (old != nullptr) {
-                old->SetUseSharedPicture(false);
-                old->XControl::Invalidate(true);
-                old->Invalidate();
-            }
-        }
-        cursor.SetX(x);
-        cursor.SetY(y);
-        next = c;
-    }
+    cursor.SetX(choice->square.GetX());
+    cursor.SetY(choice->square.GetY());
     if (current == nullptr)
         return;
+    GameCell* next =
+        GetCellAt(static_cast<int32_t>(choice->square.GetX()), static_cast<int32_t>(choice->square.GetY()));
     // A piece still sliding into the pointer's square takes the highlight
     // when it comes to rest there.
-    if (next != nullptr && (IsReservedSquare(next) || (kept && !next->IsEnabled())))
+    if (next != nullptr && (IsReservedSquare(next) || (choice->kept && !next->IsEnabled())))
         next = nullptr;
-    // Only the cell at the cursor square shows the highlight: a cell that
-    // took it along when it moved lets go of it.
-    for (int32_t i = 0; i < current->GetCellCount(); ++i) {
-        GameCell* lit = current->CellOfIndex(i);
-        if (lit != nullptr && lit != next && lit->GetUseSharedPicture()) {
-            lit->SetUseSharedPicture(false);
-            lit->XControl::SetSelected(false);
-            lit->XControl::Invalidate(true);
-            lit->Invalidate();
-        }
-    }
-    if (next == nullptr)
-        return;
-    next->SetUseSharedPicture(true);
-    LoadOverlaysFor(next);
-    next->XControl::Invalidate(true);
-    next->Invalidate();
-    next->XControl::SetSelected(true);
-    ScrollCellIntoView(next);
+    MoveOverlayTo(*current, next);
 }
 
 void GameCell::SetSelected(bool x_selected)

@@ -373,9 +373,10 @@ void GameScreen::LoadLevel()
     // The header first: the board's place and size follow the level's.
     LoadLevelFile(true);
     if (GetLevelLoadState() == LevelLoadState::Failed) {
-        const char* what = IsLevelFileMissing()      ? " IS MISSING"
-                           : IsLevelFileUnreadable() ? " CANNOT BE READ"
-                                                     : " IS DAMAGED";
+        const LevelOpenResult result = GetLevelOpenResult();
+        const char* what = result == LevelOpenResult::Missing      ? " IS MISSING"
+                           : result == LevelOpenResult::Unreadable ? " CANNOT BE READ"
+                                                                   : " IS DAMAGED";
         ShowLoadFailure("LEVEL " + IntToStr(TheLevel().current_level) + what);
         return;
     }

@@ -194,13 +194,9 @@ const std::string& GetLevelFileError()
 {
     return file_error;
 }
-bool IsLevelFileMissing()
+LevelOpenResult GetLevelOpenResult()
 {
-    return load_state == LevelLoadState::Failed && file_result == LevelOpenResult::Missing;
-}
-bool IsLevelFileUnreadable()
-{
-    return load_state == LevelLoadState::Failed && file_result == LevelOpenResult::Unreadable;
+    return load_state == LevelLoadState::Failed ? file_result : LevelOpenResult::Opened;
 }
 int32_t GetLoadedCellCount()
 {

@@ -7,6 +7,8 @@
 // (1..32 of [A-Za-z0-9_-]) is written or read.
 #pragma once
 
+#include "game/LevelFile.h"
+
 #include <cstdint>
 #include <string>
 
@@ -39,12 +41,11 @@ enum class LevelLoadState {
 LevelLoadState GetLevelLoadState();
 // Why the last save or open failed ("" when it did not).
 const std::string& GetLevelFileError();
-// The load failed because the level's file is not there (a file that is
-// there and does not read is damaged, not missing).
-bool IsLevelFileMissing();
-// The load failed because what stands at the level's name cannot be read:
-// a link to nothing, a loop of links, a folder, a file not for this process.
-bool IsLevelFileUnreadable();
+// Why the last load failed: Missing (no file by the level's name; one that
+// is there and does not read is Damaged), Unreadable (what stands there
+// cannot be read: a link to nothing, a loop of links, a folder, a file not
+// for this process) or Damaged; Opened while it has not failed.
+LevelOpenResult GetLevelOpenResult();
 // The cells made from the open level's rows so far (for the loading bar,
 // whose end is the level's width times height).
 int32_t GetLoadedCellCount();

@@ -1,8 +1,9 @@
 #!/usr/bin/env bash
 # Plays the same input through two builds and compares what they give, byte
 # for byte: every level of data/Levels/src (as level 1 of a tree copy) by
-# mouse and by keys, and random input with fixed seeds, each with its event
-# trace, audio log and a few back-buffer shots.
+# mouse and by keys, a few with RETRY half way, and random input with fixed
+# seeds, each with its event trace, audio log and a few back-buffer shots.
+# The input of both is written by BUILD_B's qmreplay.
 #   tools/replay-compare.sh BUILD_A BUILD_B
 # BUILD_A and BUILD_B are build folders (with quellmark-run, tree/, tools/).
 # QM_JOBS runs at once (3); QM_COMPARE_DIR keeps the results (a new
@@ -16,6 +17,8 @@ SOURCES="$TOOLS/../data/Levels/src"
 JOBS="${QM_JOBS:-3}"
 OUT="${QM_COMPARE_DIR:-$(mktemp -d "${TMPDIR:-/tmp}/qm_compare.XXXXXX")}"
 SEEDS=(20261215 33 7 101 2024 555)
+# Levels played with RETRY answered YES half way (as the replay scenario).
+RETRY_LEVELS=(1 17 33 49)
 RANDOM_FRAMES=3000
 mkdir -p "$OUT"
 
@@ -29,15 +32,16 @@ one_case() {
   rm -rf "$dir/tree/Cache" && mkdir "$dir/tree/Cache"
   mkdir -p "$results/$name"
   case "$name" in
-  level_*)
-    local n="${name#level_}" mode="${name##*_}"
+  level_* | retry_*)
+    local n="${name#*_}" mode="${name##*_}" retry=()
     n="${n%_*}"
+    [[ "$name" != retry_* ]] || retry=(retry)
     mkdir "$dir/src"
     cp "$SOURCES/level_$n.txt" "$dir/src/level_1.txt"
     "$build/tools/mklevel/mklevel" "$dir/src" "$dir/tree/Levels" >/dev/null
     cp "$dir/tree/Levels/level_1.xml" "$results/$name/"
     input="$results/$name/input.txt"
-    "$build/tools/replay/qmreplay" "$SOURCES/level_$n.txt" "$mode" >"$input"
+    "$REPLAY" "$SOURCES/level_$n.txt" "$mode" "${retry[@]}" >"$input"
     frames=$(sed -n 's/^# frames //p' "$input")
     ;;
   random_*)
@@ -58,7 +62,8 @@ one_case() {
 }
 export -f one_case
 RUNS="$OUT/runs"
-export SOURCES RANDOM_FRAMES TOOLS RUNS
+REPLAY="$B/tools/replay/qmreplay"
+export SOURCES RANDOM_FRAMES TOOLS RUNS REPLAY
 
 cases() {
   local src n
@@ -67,6 +72,10 @@ cases() {
     n="${n%.txt}"
     echo "level_${n}_mouse"
     echo "level_${n}_keys"
+  done
+  for n in "${RETRY_LEVELS[@]}"; do
+    echo "retry_${n}_mouse"
+    echo "retry_${n}_keys"
   done
   for n in "${SEEDS[@]}"; do echo "random_$n"; done
 }
@@ -86,7 +95,7 @@ fi
 run_build "$B" "$OUT/b"
 
 count=$(cases | wc -l)
-completed=$(grep -l "LevelComplete.track.ogg" "$OUT"/a/level_*/audio.txt 2>/dev/null | wc -l)
+completed=$(grep -l "LevelComplete.track.ogg" "$OUT"/a/{level,retry}_*/audio.txt 2>/dev/null | wc -l)
 rm -rf "$RUNS"
 if diff -r "$OUT/a" "$OUT/b" >"$OUT/diff.txt"; then
   echo "equal: $count cases ($completed level plays completed), traces, audio logs, shots, levels, status"

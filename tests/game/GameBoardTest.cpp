@@ -1275,7 +1275,7 @@ TEST_F(LevelLoadTest, MissingBadAndRefusedLevelsFailClearly)
         const char* name;
         const char* contents; // null: no file is written
         const char* why;      // part of the reason
-        bool missing = false; // told as missing, not as damaged
+        LevelOpenResult result = LevelOpenResult::Damaged;
     };
     const std::string oversize =
         "<?xml version=\"1.0\" ?><Root>\r\n<Database Name=\"big\">\r\n"
@@ -1286,7 +1286,7 @@ TEST_F(LevelLoadTest, MissingBadAndRefusedLevelsFailClearly)
         "<Record CheckSum=\"0\" Gravitation=\"gb_down\" SizeX=\"40\" SizeY=\"3\" Time=\"9\" />\r\n"
         "</Table>\r\n</Database>\r\n</Root>";
     const Case cases[] = {
-        {"nowhere", nullptr, "missing", true},
+        {"nowhere", nullptr, "missing", LevelOpenResult::Missing},
         {"big", oversize.c_str(), "SizeX"},
         {"cut", "<?xml version=\"1.0\" ?><Root>\r\n<Database Name=\"cut\">\r\n<Table Na", "does not read"},
         {"../outside", nullptr, "plain name"},
@@ -1303,7 +1303,7 @@ TEST_F(LevelLoadTest, MissingBadAndRefusedLevelsFailClearly)
             EXPECT_FALSE(LoadLevelFile(false)) << c.name;
         EXPECT_EQ(GetLevelLoadState(), LevelLoadState::Failed) << c.name;
         EXPECT_NE(GetLevelFileError().find(c.why), std::string::npos) << c.name << ": " << GetLevelFileError();
-        EXPECT_EQ(IsLevelFileMissing(), c.missing) << c.name;
+        EXPECT_EQ(GetLevelOpenResult(), c.result) << c.name;
         EXPECT_EQ(this->board->GetCellCount(), 0) << c.name;
     }
     // The writer refuses the same names and writes nothing.
