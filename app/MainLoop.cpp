@@ -209,7 +209,7 @@ bool RunFrame(FrameHooks* hooks, int& exit_code)
         slept = std::chrono::steady_clock::now() - sleep_start;
     }
     // After every handler and timer callback of this frame has returned.
-    ScreenManager::PerformPendingSwitch();
+    ScreenManager::PerformPendingChanges();
     double work_ms =
         std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - work_start - slept).count();
     if (hooks != nullptr) {

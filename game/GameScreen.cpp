@@ -292,8 +292,7 @@ void GameScreen::OnPanelSlide(void* context)
         return;
     }
     if (!moved) {
-        XTimerManager::KillByTarget(screen->DownPanel);
-        screen->LoadLevel();
+        screen->RequestLoad();
     }
 }
 
@@ -500,17 +499,34 @@ void GameScreen::ShowTime()
     this->time_label->SetCaption(this->countdown->GetText());
 }
 
-void GameScreen::RestartLevel()
+void GameScreen::EndRound()
 {
+    XTimerManager::KillAll();
+    XTimerManager::SetPaused(false);
+    FreeKindMaps();
+    SetRoundRunning(false);
+    SetButtonsEnabled(false);
+    if (this->board != nullptr) {
+        this->board->SetEnabled(false);
+        this->board->SetVisible(false);
+    }
     if (this->diamond_indicator != nullptr) {
         this->diamond_indicator->Show(false);
         this->diamond_indicator->Reset();
     }
+}
+
+void GameScreen::RequestLoad()
+{
     XTimerManager::KillAll();
-    FreeKindMaps();
-    SetRoundRunning(false);
-    if (this->board != nullptr) {
-        this->board->SetVisible(false);
+    this->load_pending = true;
+}
+
+void GameScreen::PerformPendingLoad()
+{
+    GameScreen* screen = TheLevel().game_screen;
+    if (screen != nullptr && screen->load_pending) {
+        screen->load_pending = false;
+        screen->LoadLevel();
     }
-    LoadLevel();
 }

@@ -61,14 +61,14 @@ public:
     static void OnConfirmationClosed(void* screen);
     static void OnPauseClosed(void* screen);
 
-    // Tears the previous level down and starts reading current_level.
-    void LoadLevel();
-    // Carries out the level load an answer asked for, if any. Called once
-    // per frame after every handler, timer callback and the board's step
-    // have returned: the board it replaces is on no stack then.
+    // Asks for current_level to be loaded at the frame's end: every timer
+    // stops now (the tick in progress ends after its callback), and the
+    // board goes when no handler, timer or step of it is running.
+    void RequestLoad();
+    // Carries out the level load asked for, if any. Called once per frame
+    // after every handler, timer callback and the board's step have
+    // returned: the board it replaces is on no stack then.
     static void PerformPendingLoad();
-    // After a time-out or a completed level: empties the indicator first.
-    void RestartLevel();
     void UpdateLevelLabel();
     // The countdown's text in the clock; a Time of an hour or more, which
     // shows hours, takes a smaller font so that it fits its place.
@@ -112,6 +112,11 @@ private:
     void FinishLevel(LevelEnd end);
     void PresentEnd();
     void DecideAfterEndMessage();
+    // Stops the round being played (a Retry, a level over): its timers, the
+    // board's input and look, the indicator; a load is asked for after it.
+    void EndRound();
+    // Tears the previous level down and starts reading current_level.
+    void LoadLevel();
     void LeaveGame();
     // Retry is never offered with one try left.
     void HideRetry();
@@ -143,7 +148,7 @@ private:
     // The referee's state: set when a level ends, the hold of the end
     // message, the score the label shows.
     bool level_finished = false;
-    // Retry was answered; the load waits for the frame's end.
+    // A load was asked for; it waits for the frame's end.
     bool load_pending = false;
     int32_t end_hold = 0;
     int32_t last_score_shown = -1;

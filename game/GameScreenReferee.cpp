@@ -168,7 +168,8 @@ void GameScreen::DecideAfterEndMessage()
     this->countdown->SetSeconds(kIdleSeconds);
     this->level_finished = false;
     if (DecideAfterEnd(this->tries, TheLevel().current_level) == AfterEnd::LoadLevel) {
-        RestartLevel();
+        EndRound();
+        RequestLoad();
         return;
     }
     LeaveGame();
@@ -294,30 +295,9 @@ void GameScreen::OnConfirmationClosed(void* context)
             screen->HideRetry();
         }
         screen->CloseBox(box);
-        XTimerManager::KillAll();
-        XTimerManager::SetPaused(false);
-        SetRoundRunning(false);
-        screen->SetButtonsEnabled(false);
-        if (screen->board != nullptr) {
-            screen->board->SetEnabled(false);
-            screen->board->SetVisible(false);
-        }
-        if (screen->diamond_indicator != nullptr) {
-            screen->diamond_indicator->Show(false);
-            screen->diamond_indicator->Reset();
-        }
-        // The answer may come from the board's own step or timer (which
-        // route the input): the board goes at the frame's end.
-        screen->load_pending = true;
-    }
-}
-
-void GameScreen::PerformPendingLoad()
-{
-    GameScreen* screen = TheLevel().game_screen;
-    if (screen != nullptr && screen->load_pending) {
-        screen->load_pending = false;
-        screen->LoadLevel();
+        screen->EndRound();
+        // The answer may come from the board's own step or timer.
+        screen->RequestLoad();
     }
 }
 

@@ -116,18 +116,26 @@ void ScreenManager::SwitchTo(std::string key)
     }
 }
 
-void ScreenManager::PerformPendingSwitch()
+bool ScreenManager::PerformPendingSwitch()
+{
+    ScreenManager* live = ScreenManager::manager;
+    if (live == nullptr || !live->pending) {
+        return false;
+    }
+    live->pending = false;
+    std::string key = std::move(live->pending_key);
+    live->pending_key.clear();
+    live->RunSwitch(key);
+    return true;
+}
+
+void ScreenManager::PerformPendingChanges()
 {
     ScreenManager* live = ScreenManager::manager;
     if (live == nullptr) {
         return;
     }
-    if (live->pending) {
-        live->pending = false;
-        std::string key = std::move(live->pending_key);
-        live->pending_key.clear();
-        live->RunSwitch(key);
-    } else {
+    if (!PerformPendingSwitch()) {
         GameScreen::PerformPendingLoad();
     }
     live->ShowNotice();

@@ -27,11 +27,14 @@ public:
 
     // Records the key; a later request before the switch replaces it.
     static void SwitchTo(std::string key);
-    // Carries out the pending switch, if any (else the play screen's
-    // pending level load), then shows the oldest waiting player notice on
-    // the current screen unless one is shown. Called by the main loop once
-    // per frame after every handler and timer callback has returned.
-    static void PerformPendingSwitch();
+    // Carries out the pending switch, if any; false without one.
+    static bool PerformPendingSwitch();
+    // What the frame's handlers asked for: the pending switch, else the
+    // play screen's pending level load; then the oldest waiting player
+    // notice on the current screen unless one is shown. Called by the main
+    // loop once per frame after every handler and timer callback has
+    // returned.
+    static void PerformPendingChanges();
     // The notice box on the current screen; null until a notice came.
     static ConfirmationDialog* GetNoticeBox() { return manager != nullptr ? manager->notice_box : nullptr; }
     // The screen of the key, or null when the key names no screen (or a
