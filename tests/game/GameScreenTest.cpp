@@ -6,6 +6,7 @@
 
 #include "app/Install.h"
 #include "controls/ConfirmationDialog.h"
+#include "controls/XForm.h"
 #include "controls/XGraphButton.h"
 #include "controls/XImage.h"
 #include "controls/XLabel.h"
@@ -270,6 +271,44 @@ TEST_F(GameScreenTest, TheClockEndsBeforeScore)
         EXPECT_LE(widest_right + GameScreen::kArrowGap, letters_left) << shown << " from " << clock_left;
         if (c.seconds < 600) {
             EXPECT_EQ(clock_left, 320);
+        }
+    }
+}
+
+// The Pause box covers every column of a board as wide as the widest
+// levels, and stays in the middle over a narrow one.
+TEST_F(GameScreenTest, ThePauseBoxCoversTheBoardsColumns)
+{
+    for (int columns : {1, 8, 10}) {
+        SCOPED_TRACE(columns);
+        LevelData level;
+        level.name = "level_1";
+        level.size_x = columns;
+        level.size_y = 2;
+        level.time = 100;
+        level.gravitation = 3;
+        level.rows = {{0, 0, 7, 3}, {0, 1, 1, 0}};
+        SaveLevel(1, level);
+        int box_left = -1, box_right = -1, board_left = 0, cells_right = 0;
+        EXPECT_EQ(Play(1, 120,
+                       [&](int frame, GameScreen* screen) {
+                           if (screen == nullptr || frame != 100 || screen->GetBoard() == nullptr) {
+                               return;
+                           }
+                           GameScreen::Pause(screen);
+                           XForm* form = screen->GetPauseBox()->GetForm();
+                           ASSERT_NE(form, nullptr);
+                           box_left = form->GetLeft();
+                           box_right = form->GetLeft() + form->GetWidth();
+                           board_left = screen->GetBoard()->GetLeft();
+                           cells_right = board_left + columns * 41 + 11;
+                       }),
+                  0);
+        ASSERT_NE(box_left, -1) << "no board at frame 100";
+        EXPECT_LE(box_left, board_left);
+        EXPECT_GE(box_right, cells_right);
+        if (columns == 1) {
+            EXPECT_EQ(box_left, (800 - 450) / 2);
         }
     }
 }
