@@ -9,6 +9,7 @@
 #include "controls/base/XConstraints.h"
 #include "core/XPathResolver.h"
 #include "platform/GlyphSet.h"
+#include "platform/TextFit.h"
 #include "platform/XEnvironment.h"
 #include "platform/XFont.h"
 
@@ -110,32 +111,27 @@ ConfirmationDialog::~ConfirmationDialog()
 
 namespace {
 
-// The label's caption in the machine face of one size; its drawn width.
-int SetLine(XLabel* x_label, int x_size, const std::string& x_text)
+std::string MachineFace(int x_size)
 {
-    XFont* font = x_label->GetFont();
-    if (font != nullptr) {
-        font->SetFontName(ResolvedResource("$CurrentDir\\$Fonts", "\\machine_" + std::to_string(x_size) + ".eng"));
-        font->SetSize(x_size);
-    }
+    return ResolvedResource("$CurrentDir\\$Fonts", "\\machine_" + std::to_string(x_size) + ".eng");
+}
+
+void SetFace(XFont* x_font, int x_size)
+{
+    if (x_font == nullptr)
+        return;
+    x_font->SetFontName(MachineFace(x_size));
+    x_font->SetSize(x_size);
+}
+
+// The label's caption in the machine face of one size.
+void SetLine(XLabel* x_label, int x_size, const std::string& x_text)
+{
+    SetFace(x_label->GetFont(), x_size);
     x_label->MarkChanged(false);
     x_label->SyncFonts();
     x_label->SetCaption(x_text);
     x_label->Update();
-    return x_label->GetWidth();
-}
-
-// The space that splits the text into the two most even lines; npos
-// without a space.
-std::size_t EvenBreak(const std::string& x_text)
-{
-    std::size_t best = std::string::npos;
-    for (std::size_t at = x_text.find(' '); at != std::string::npos; at = x_text.find(' ', at + 1)) {
-        auto longer = [&](std::size_t a) { return std::max(a, x_text.size() - a - 1); };
-        if (best == std::string::npos || longer(at) < longer(best))
-            best = at;
-    }
-    return best;
 }
 
 } // namespace
@@ -145,30 +141,22 @@ void ConfirmationDialog::FitFont(const std::string& x_text)
     if (this->label == nullptr || this->second_label == nullptr || this->form == nullptr)
         return;
     // The biggest of the machine faces that leaves a margin on both sides,
-    // on one line; else the biggest whose two lines fit above the buttons.
-    const int room = this->form->GetWidth() - 2 * text_margin;
-    constexpr int sizes[] = {58, 48, 40, 32, 24, 20};
-    bool one_line = false;
-    for (int size : sizes) {
-        if (SetLine(this->label, size, x_text) <= room) {
-            one_line = true;
-            break;
-        }
-    }
-    this->label->SetTop(text_top);
+    // on one line, or on two even lines above the buttons.
+    LineRoom room;
+    room.sizes = {58, 48, 40, 32, 24, 20};
+    room.width = this->form->GetWidth() - 2 * text_margin;
+    room.two_lines_height = button_top - text_top;
+    room.even_break = true;
+    FittedLines lines = FitLinesInFont(x_text, room, this->label->GetFont(), &MachineFace);
+    const bool one_line = lines.second.empty() && lines.first == x_text;
+    SetLine(this->label, lines.size, lines.first);
     this->second_label->SetVisible(!one_line);
     if (one_line) {
-        SetLine(this->second_label, sizes[0], "");
+        this->label->SetTop(text_top);
+        SetLine(this->second_label, room.sizes[0], "");
         return;
     }
-    std::size_t at = EvenBreak(x_text);
-    std::string first = at == std::string::npos ? x_text : x_text.substr(0, at);
-    std::string second = at == std::string::npos ? std::string() : x_text.substr(at + 1);
-    for (int size : sizes) {
-        int widest = std::max(SetLine(this->label, size, first), SetLine(this->second_label, size, second));
-        if (widest <= room && 2 * this->label->GetHeight() <= button_top - text_top)
-            break;
-    }
+    SetLine(this->second_label, lines.size, lines.second);
     int height = this->label->GetHeight();
     this->label->SetTop(std::max(0, (button_top - 2 * height) / 2));
     this->second_label->SetTop(this->label->GetTop() + height);
@@ -190,6 +178,11 @@ void ConfirmationDialog::Show()
         return;
     this->shown = true;
     this->form->Show();
+    if (this->keys_start_on_no && this->no_button != nullptr) {
+        XControl::ChangeKeyboardControl(this->no_button);
+        XControl::SetActiveControl(this->no_button);
+        this->no_button->OnEnter();
+    }
 }
 
 void ConfirmationDialog::Hide()
@@ -198,6 +191,26 @@ void ConfirmationDialog::Hide()
         return;
     this->shown = false;
     this->form->Hide();
+}
+
+void ConfirmationDialog::HideQuietly()
+{
+    if (!this->form)
+        return;
+    this->form->SetVisibilityEvents(false);
+    Hide();
+    this->form->SetVisibilityEvents(true);
+}
+
+void ConfirmationDialog::CoverAcross(int x_left, int x_right)
+{
+    if (!this->form)
+        return;
+    const int width = this->form->GetWidth();
+    const int room = std::max(0, XEnvironment::GetScreenWidth() - width);
+    int left = std::max(room / 2, x_right - width);
+    left = std::min(left, x_left);
+    this->form->SetLeft(std::clamp(left, 0, room));
 }
 
 void ConfirmationDialog::SetText(const std::string& x_text)

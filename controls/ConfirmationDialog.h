@@ -3,8 +3,7 @@
 // the change event (9) of GetForm, sets the text and shows it; in the
 // handler it reads GetResult: 0 after Yes, 5 after Ok (the box is still
 // shown), 7 once the box was hidden any other way, 1 or 6 before an
-// answer. To close it after acting, the screen switches the form's
-// visibility events off around Hide.
+// answer. To close it after acting, the screen calls HideQuietly.
 #pragma once
 
 #include <string>
@@ -36,6 +35,14 @@ public:
     // With the form's visibility events on, the change event fires inside
     // this call with the result 7.
     void Hide();
+    // Hides the box without its change event (the screen has acted).
+    void HideQuietly();
+    // Moves the box sideways from the screen's middle, inside the screen,
+    // as far as it must to cover the span from x_left to x_right (its left
+    // end first where it cannot cover both).
+    void CoverAcross(int x_left, int x_right);
+    // A question whose Yes cannot be undone starts with the keys on No.
+    void SetKeysStartOnNo(bool x_on) { this->keys_start_on_no = x_on; }
     bool IsShown() const { return this->shown; }
     // Empty until SetText (the constructor's text only shows).
     std::string GetText() const { return this->text; }
@@ -72,6 +79,7 @@ private:
     XGraphButton* yes_button = nullptr; // owned by the form; Ok in a notice
     XGraphButton* no_button = nullptr;  // owned by the form
     bool shown = false;
+    bool keys_start_on_no = false;
     // Set by the hide handler, so No knows whether its hide already told
     // the screen.
     bool hide_reported = false;

@@ -20,6 +20,8 @@
 #include "game/LevelLoader.h"
 #include "platform/AlignmentBox.h"
 #include "platform/AnimationLibrary.h"
+#include "platform/BoxTexts.h"
+#include "platform/GlyphSet.h"
 #include "platform/OptionsStore.h"
 #include "platform/XCountdown.h"
 #include "platform/XDirectInputKeyboard.h"
@@ -39,6 +41,8 @@ constexpr int kChangeEvent = 9;
 // Controls the screen makes on the desktop stand above the form's.
 constexpr int kAboveForm = 1000;
 constexpr int kAboveOwner = 100;
+// The clock's left at 800 pixels across.
+constexpr int kClockLeft = 320;
 
 const char* const kSounds[] = {
     "Bubble\\track.ogg", "Ball\\track.ogg", "DiamondComplete\\track.ogg", "LevelComplete\\track.ogg",
@@ -216,7 +220,7 @@ void GameScreen::BuildHud()
     }
     this->tries_label =
         MakeBigLabel(this->UpPanel, z_order, across(130), 12, "\\all_colors.bmp", IntToStr(this->tries));
-    this->time_label = MakeBigLabel(this->UpPanel, z_order, across(320), 12, "\\green_gradient.bmp", "-:--");
+    this->time_label = MakeBigLabel(this->UpPanel, z_order, across(kClockLeft), 12, "\\green_gradient.bmp", "-:--");
     this->score_label =
         MakeBigLabel(this->UpPanel, z_order, across(600), 12, "\\golden.bmp", IntToStr(GetCurrentScore()));
     // The score grows to the right: the widest it can be ends before the
@@ -248,9 +252,10 @@ void GameScreen::BuildHud()
 void GameScreen::BuildBoxes()
 {
     this->confirmation_box =
-        new ConfirmationDialog(XEnvironment::GetDesktop(), "Return to main menu?", ConfirmationDialog::kind_question);
+        new ConfirmationDialog(XEnvironment::GetDesktop(), box_text::kMainQuestion, ConfirmationDialog::kind_question);
     BindHandler(this->confirmation_box->GetForm(), kChangeEvent, &GameScreen::OnConfirmationClosed, this);
-    this->pause_box = new ConfirmationDialog(XEnvironment::GetDesktop(), "PAUSE", ConfirmationDialog::kind_notice);
+    this->pause_box =
+        new ConfirmationDialog(XEnvironment::GetDesktop(), box_text::kPause, ConfirmationDialog::kind_notice);
     BindHandler(this->pause_box->GetForm(), kChangeEvent, &GameScreen::OnPauseClosed, this);
 }
 
@@ -496,7 +501,32 @@ void GameScreen::ShowTime()
         font->SetSize(size);
         this->time_label->SetTop(kClockTop + (kBigSize - size) / 2);
     }
-    this->time_label->SetCaption(this->countdown->GetText());
+    const std::string text = this->countdown->GetText();
+    // The clock at its widest for as many digits (each the widest one)
+    // ends before SCORE, as far left as it must.
+    int left = kClockLeft * XEnvironment::GetScreenWidth() / 800;
+    if (font != nullptr && this->CaptionScore != nullptr) {
+        int digit = 0;
+        for (char d = '0'; d <= '9'; ++d) {
+            digit = std::max(digit, GlyphSet::MeasureWidthOf(font, std::string(1, d)));
+        }
+        int widest = 0;
+        for (char c : text) {
+            widest += c >= '0' && c <= '9' ? digit : GlyphSet::MeasureWidthOf(font, std::string(1, c));
+        }
+        // Where SCORE's letters begin in their label.
+        XLabel* score = this->CaptionScore;
+        AlignmentBox box;
+        box.SetBounds(0, 0, score->GetWidth(), score->GetHeight());
+        box.SetContentRect(0, 0, GlyphSet::MeasureWidthOf(score->GetFont(), score->GetCaption()), score->GetHeight());
+        box.SetMode(score->GetCaptionAlign());
+        box.Calculate();
+        left = std::min(left, score->GetLeft() + box.GetX() - kArrowGap - widest);
+    }
+    if (this->time_label->GetLeft() != left) {
+        this->time_label->SetLeft(left);
+    }
+    this->time_label->SetCaption(text);
 }
 
 void GameScreen::EndRound()

@@ -16,6 +16,7 @@
 #include "game/HighScoreTable.h"
 #include "game/LevelCodeTable.h"
 #include "platform/AlignmentBox.h"
+#include "platform/BoxTexts.h"
 #include "platform/OptionsStore.h"
 #include "platform/UpwardCalls.h"
 #include "platform/XCountdown.h"
@@ -45,10 +46,10 @@ void Ask(GameScreen* screen, XGraphButton* button, ConfirmationDialog* box, cons
     box->Show();
 }
 
-const char* const kRetryQuestion = "Retry level?";
-const char* const kLoadQuestion = "Load other level?";
-const char* const kMainQuestion = "Return to main menu?";
-const char* const kPauseText = "PAUSE";
+using box_text::kLoadQuestion;
+using box_text::kMainQuestion;
+using box_text::kRetryQuestion;
+const char* const kPauseText = box_text::kPause;
 
 } // namespace
 
@@ -238,21 +239,17 @@ void GameScreen::Pause(GameScreen* screen)
     }
     XTimerManager::SetPaused(true);
     screen->pause_box->SetText(kPauseText);
+    if (screen->board != nullptr) {
+        screen->pause_box->CoverAcross(screen->board->GetLeft(), screen->board->GetLeft() + screen->board->GetWidth());
+    }
     screen->pause_box->Show();
 }
 
 void GameScreen::CloseBox(ConfirmationDialog* box)
 {
-    XForm* box_form = box->GetForm();
-    if (box_form != nullptr) {
-        box_form->SetVisibilityEvents(false);
-    }
     XTimerManager::SetPaused(false);
     this->ReturnFromBox();
-    box->Hide();
-    if (box_form != nullptr) {
-        box_form->SetVisibilityEvents(true);
-    }
+    box->HideQuietly();
 }
 
 // Activating the form focuses its first tab stop, which is not the board:

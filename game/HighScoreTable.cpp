@@ -5,6 +5,7 @@
 #include "core/XRankedList.h"
 #include "host/FileBytes.h"
 #include "host/Paths.h"
+#include "platform/BoxTexts.h"
 #include "platform/PlayerNotices.h"
 
 #include <limits>
@@ -38,7 +39,7 @@ bool HighScoreTable::Load(std::string x_path)
     static std::set<std::string> told;
     const std::string& copy = file.GetDamagedCopy();
     if (file.IsDamagedFileKept() && (!copy.empty() || told.insert(x_path).second)) {
-        PostNotice("SCORES FILE DAMAGED",
+        PostNotice(box_text::kScoresDamaged,
                    "the high-score file " + host::NativePath(x_path) + " does not read; " +
                        (copy.empty() ? std::string("it is left as it is") : "it is kept as " + host::NativePath(copy)) +
                        " and the table starts empty");
@@ -46,8 +47,8 @@ bool HighScoreTable::Load(std::string x_path)
     // Told once a run: a failed save reads the file again.
     static std::set<std::string> told_unreadable;
     if (file.IsUnreadable() && told_unreadable.insert(x_path).second)
-        PostNotice("SCORES FILE CANNOT BE READ", "the high-score file " + host::NativePath(x_path) +
-                                                     " cannot be read; it is left as it is and the table starts empty");
+        PostNotice(box_text::kScoresUnreadable, "the high-score file " + host::NativePath(x_path) +
+                                                    " cannot be read; it is left as it is and the table starts empty");
     return loaded;
 }
 
@@ -58,7 +59,7 @@ bool HighScoreTable::Save()
     }
     if (!HighScoreTable::list->Save()) {
         PostNotice(
-            "SCORES NOT SAVED",
+            box_text::kScoresNotSaved,
             "the high scores could not be saved to " + host::NativePath(HighScoreTable::path) +
                 (HighScoreTable::list->GetOptions().IsPartlyRead()   ? ": it did not read whole, so it is left as it is"
                  : HighScoreTable::list->GetOptions().IsUnreadable() ? ": it cannot be read, so it is left as it is"

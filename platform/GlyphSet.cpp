@@ -74,9 +74,7 @@ XCanvas* GlyphSet::GetTextCanvas(XFont* x_font)
 {
     if (x_font == nullptr || x_font->GetText().empty())
         return nullptr;
-    GlyphSet* set = Use(x_font);
-    if (set == nullptr)
-        set = Create(x_font);
+    GlyphSet* set = UseOrCreate(x_font);
     return set != nullptr ? set->RenderText() : nullptr;
 }
 
@@ -86,6 +84,31 @@ int32_t GlyphSet::MeasureTextWidth(XFont* x_font)
         return 0;
     GlyphSet* set = Use(x_font);
     return set != nullptr ? set->TextWidth() : 0;
+}
+
+GlyphSet* GlyphSet::UseOrCreate(XFont* x_font)
+{
+    if (x_font == nullptr)
+        return nullptr;
+    GlyphSet* set = Use(x_font);
+    return set != nullptr ? set : Create(x_font);
+}
+
+int32_t GlyphSet::MeasureWidthOf(XFont* x_font, const std::string& x_text)
+{
+    GlyphSet* set = UseOrCreate(x_font);
+    if (set == nullptr)
+        return 0;
+    int32_t total = 0;
+    for (char c : x_text)
+        total += set->widths[static_cast<unsigned char>(c)];
+    return total;
+}
+
+int32_t GlyphSet::MeasureLineHeight(XFont* x_font)
+{
+    GlyphSet* set = UseOrCreate(x_font);
+    return set != nullptr ? x_font->GetSize() + 1 + set->descent[static_cast<unsigned char>('p')] : 0;
 }
 
 int32_t GlyphSet::CharIndexAtX(XFont* x_font, int32_t x, int32_t* index)

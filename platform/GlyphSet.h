@@ -28,6 +28,11 @@ public:
     static XCanvas* GetTextCanvas(XFont* font);
     // The summed advances of the font's text; 0 while no set exists.
     static int32_t MeasureTextWidth(XFont* font);
+    // The summed advances of a text in the font's face, and the height of
+    // its line, as a caption of it is drawn; the set is made when none
+    // exists. 0 for a font that cannot be drawn.
+    static int32_t MeasureWidthOf(XFont* font, const std::string& text);
+    static int32_t MeasureLineHeight(XFont* font);
     // Writes the caret index for the offset x and returns the left edge of
     // that character; 0 and the index untouched while no set exists.
     static int32_t CharIndexAtX(XFont* font, int32_t x, int32_t* index);
@@ -46,6 +51,7 @@ public:
 private:
     static GlyphSet* Create(XFont* font);
     static GlyphSet* Use(XFont* font);
+    static GlyphSet* UseOrCreate(XFont* font);
     void LoadStrip();
     void FillDescents();
     void MeasureGlyphWidths();

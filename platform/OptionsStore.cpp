@@ -4,6 +4,7 @@
 #include "core/XPathResolver.h"
 #include "host/FileBytes.h"
 #include "host/Paths.h"
+#include "platform/BoxTexts.h"
 #include "platform/PlayerNotices.h"
 
 #include <cstdio>
@@ -96,7 +97,7 @@ bool OptionsStore::Load(std::string x_path)
         const bool not_there = (!copy.empty() || host::ProblemOf(x_path) != host::ReadProblem::None) &&
                                host::ProblemOf(defaults_path) != host::ReadProblem::None;
         if (not_there && (!copy.empty() || told_none.insert(x_path).second))
-            PostNotice("NO OPTIONS CAN BE READ",
+            PostNotice(box_text::kNoOptions,
                        "no options can be read: the options file " +
                            (copy.empty() ? WhyNoRows(x_path)
                                          : host::NativePath(x_path) + " does not read (it is kept as " +
@@ -112,17 +113,17 @@ bool OptionsStore::Load(std::string x_path)
         const std::string& copy = OptionsStore::options->GetDamagedCopy();
         if (!copy.empty() || told.insert(x_path).second) {
             const std::string shown = host::NativePath(x_path);
-            PostNotice("OPTIONS FILE DAMAGED", copy.empty()
-                                                   ? "the options file " + shown +
-                                                         " does not read; it is left as it is and the defaults are used"
-                                                   : "the options file " + shown + " does not read; it is kept as " +
-                                                         host::NativePath(copy) + " and the defaults are used");
+            PostNotice(box_text::kOptionsDamaged,
+                       copy.empty() ? "the options file " + shown +
+                                          " does not read; it is left as it is and the defaults are used"
+                                    : "the options file " + shown + " does not read; it is kept as " +
+                                          host::NativePath(copy) + " and the defaults are used");
         }
     }
     static std::set<std::string> told_unreadable;
     if (OptionsStore::options->IsUnreadable() && told_unreadable.insert(x_path).second)
-        PostNotice("OPTIONS FILE CANNOT BE READ", "the options file " + host::NativePath(x_path) +
-                                                      " cannot be read; it is left as it is and the defaults are used");
+        PostNotice(box_text::kOptionsUnreadable, "the options file " + host::NativePath(x_path) +
+                                                     " cannot be read; it is left as it is and the defaults are used");
     return opened;
 }
 
@@ -137,7 +138,7 @@ bool OptionsStore::Save()
         return false;
     }
     if (!OptionsStore::options->Save()) {
-        PostNotice("OPTIONS NOT SAVED",
+        PostNotice(box_text::kOptionsNotSaved,
                    "the options could not be saved to " + host::NativePath(OptionsStore::path) +
                        (OptionsStore::options->IsPartlyRead()   ? ": it did not read whole, so it is left as it is"
                         : OptionsStore::options->IsUnreadable() ? ": it cannot be read, so it is left as it is"

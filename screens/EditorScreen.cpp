@@ -13,6 +13,7 @@
 #include "core/XPathResolver.h"
 #include "game/GameBoard.h"
 #include "game/GameRules.h"
+#include "platform/TextFit.h"
 #include "platform/XEnvironment.h"
 #include "platform/XFont.h"
 
@@ -455,22 +456,9 @@ void EditorScreen::SetUpEditorPanels()
 
 namespace {
 
-// Sets the caption and tells whether the label, which takes the width of
-// its text, keeps to the status's width.
-bool ShowsWithin(XLabel* label, const std::string& text)
+std::string StatusFace(int size)
 {
-    label->MarkChanged(false);
-    label->SetCaption(text);
-    label->Update();
-    return label->GetWidth() <= kStatusWidth;
-}
-
-// Shows the text, its end replaced by "..." as far as it must be.
-void CutToWidth(XLabel* label, std::string text)
-{
-    while (!ShowsWithin(label, text) && text.size() > 3) {
-        text = text.substr(0, text.size() - 4) + "...";
-    }
+    return Resource("$CurrentDir\\$Fonts", ("\\verdana_" + std::to_string(size) + ".eng").c_str());
 }
 
 } // namespace
@@ -481,48 +469,21 @@ void EditorScreen::ShowStatus(const std::string& text)
     if (this->status_label == nullptr || this->status_more_label == nullptr) {
         return;
     }
-    std::vector<std::string> words;
-    for (size_t at = 0; at <= text.size();) {
-        size_t end = std::min(text.find(' ', at), text.size());
-        words.push_back(text.substr(at, end - at));
-        at = end + 1;
-    }
     // One line at the full size, else two at the first size where both
     // fit; at the smallest a line too long ends in "...".
-    std::string first = text;
-    std::string second;
-    for (int size : {14, 12, 10}) {
-        for (XLabel* line : {this->status_label, this->status_more_label}) {
-            if (XFont* font = line->GetFont()) {
-                font->SetFontName(
-                    Resource("$CurrentDir\\$Fonts", ("\\verdana_" + std::to_string(size) + ".eng").c_str()));
-                font->SetSize(size);
-            }
+    LineRoom room;
+    room.sizes = {14, 12, 10};
+    room.width = kStatusWidth;
+    FittedLines lines = FitLinesInFont(text, room, this->status_label->GetFont(), &StatusFace);
+    for (XLabel* line : {this->status_label, this->status_more_label}) {
+        if (XFont* font = line->GetFont()) {
+            font->SetFontName(StatusFace(lines.size));
+            font->SetSize(lines.size);
         }
-        first = text;
-        second.clear();
-        if (size == 14 && ShowsWithin(this->status_label, first)) {
-            break;
-        }
-        size_t taken = 0;
-        first.clear();
-        while (taken < words.size()) {
-            std::string longer = first.empty() ? words[taken] : first + " " + words[taken];
-            if (!first.empty() && !ShowsWithin(this->status_label, longer)) {
-                break;
-            }
-            first = longer;
-            ++taken;
-        }
-        for (size_t i = taken; i < words.size(); ++i) {
-            second += (second.empty() ? "" : " ") + words[i];
-        }
-        if (ShowsWithin(this->status_more_label, second) || size == 10) {
-            break;
-        }
+        line->MarkChanged(false);
+        line->SetCaption(line == this->status_label ? lines.first : lines.second);
+        line->Update();
     }
-    CutToWidth(this->status_label, first);
-    CutToWidth(this->status_more_label, second);
 }
 
 void EditorScreen::SetLoading(int32_t timer_id)

@@ -15,6 +15,7 @@
 #include "game/LevelFile.h"
 #include "game/LevelLoader.h"
 #include "host/Paths.h"
+#include "platform/BoxTexts.h"
 #include "platform/PlayerNotices.h"
 #include "platform/XEnvironment.h"
 #include "platform/XTimerManager.h"
@@ -168,6 +169,7 @@ bool AskedBeforeReplacing(EditorScreen* screen, const std::string& name)
     }
     if (screen->replace_box == nullptr) {
         screen->replace_box = new ConfirmationDialog(XEnvironment::GetDesktop(), "", ConfirmationDialog::kind_question);
+        screen->replace_box->SetKeysStartOnNo(true);
         if (XForm* box_form = screen->replace_box->GetForm()) {
             box_form->SetEventHandler(ev_change, new EventHandler(&EditorReplaceAnswered, screen), nullptr);
         }
@@ -177,7 +179,7 @@ bool AskedBeforeReplacing(EditorScreen* screen, const std::string& name)
         return true;
     }
     screen->replace_name = name;
-    screen->replace_box->SetText("Replace " + name + "?");
+    screen->replace_box->SetText(FilledBoxText(box_text::kReplaceQuestion, name));
     screen->replace_box->Show();
     screen->ShowStatus("Replace " + name + "? Yes or No");
     return true;
@@ -193,12 +195,9 @@ void EditorReplaceAnswered(void* context)
     }
     ConfirmationDialog* box = screen->replace_box;
     if (box->GetResult() == ConfirmationDialog::result_yes) {
-        // Closed with its events off, so the hide is not read as No.
-        XForm* box_form = box->GetForm();
-        box_form->SetVisibilityEvents(false);
+        // Closed quietly, so the hide is not read as No.
         XForm::SetActiveForm(screen->form);
-        box->Hide();
-        box_form->SetVisibilityEvents(true);
+        box->HideQuietly();
         screen->replace_confirmed = true;
         EditorSaveLevel(screen);
         return;
@@ -262,7 +261,7 @@ void EditorSaveLevel(void* context)
     }
     if (!SaveLevelFile()) {
         screen->ShowStatus("Not saved: " + GetLevelFileError());
-        PostNotice("LEVEL NOT SAVED", "the level " + name + " was not saved: " + GetLevelFileError());
+        PostNotice(box_text::kLevelNotSaved, "the level " + name + " was not saved: " + GetLevelFileError());
         return;
     }
     // Save writes the computed check value.

@@ -18,15 +18,19 @@
 #include "core/XPathResolver.h"
 #include "game/GameRules.h"
 #include "game/LevelCodeTable.h"
+#include "game/LevelState.h"
 #include "platform/AlignmentBox.h"
+#include "platform/BoxTexts.h"
 #include "platform/OptionsStore.h"
 #include "platform/XEnvironment.h"
 #include "screens/ScreenManager.h"
 #include "screens/ScreenPattern.h"
 
+#include <algorithm>
+
 namespace {
 
-const char* const kDenied = "ACCESS DENIED!";
+const char* const kDenied = box_text::kAccessDenied;
 const char* const kCodeOption = "Main\\Load\\Code";
 const char* const kAutoSaveOption = "Main\\Load\\AutoSave";
 const char* const kGroupNames[] = {" Introdution ", " Novice ", " Experience ", " Expert ", " Advanced "};
@@ -61,6 +65,19 @@ void StoreAutoSave(LoadGameScreen* screen)
 }
 
 void IgnoreNumberClick(void*) {}
+
+// The keys choose as they move: the boxed number is the one they mark.
+void ChooseMarkedNumber(void* context)
+{
+    LoadGameScreen* screen = ScreenOf(context);
+    XCustomListView* list = screen != nullptr ? screen->MenuList : nullptr;
+    XListItems* items = list != nullptr ? list->GetItems() : nullptr;
+    if (items == nullptr || items->GetSelectedItem() == nullptr || items->GetSelectedItem() == items->GetPushedItem()) {
+        return;
+    }
+    items->SetPushedItem(items->GetSelectedItem());
+    list->Paint();
+}
 
 } // namespace
 
@@ -112,7 +129,11 @@ LoadGameScreen::LoadGameScreen(XControl* parent) : LoadForm(parent)
     this->highest_level = HighestLevelOf(this->code_table->LevelOf(code));
     int32_t group = 0;
     int32_t number = 1;
-    PreselectionOf(this->highest_level, group, number);
+    // From the play screen (the screen built last) the chooser opens on
+    // the level being played, else on the highest.
+    const bool from_play = ScreenManager::GetCurrentKey() == "NEW GAME";
+    PreselectionOf(from_play ? std::min(TheLevel().current_level, this->highest_level) : this->highest_level, group,
+                   number);
     this->shown_level = group * kGroupSize + number;
 
     StyleNumberList(number);
@@ -134,6 +155,9 @@ LoadGameScreen::LoadGameScreen(XControl* parent) : LoadForm(parent)
     }
     SetUpPanels(*this, &SlideInPanels, false);
     BindClick(this->MenuList, &IgnoreNumberClick, this);
+    if (this->MenuList != nullptr) {
+        this->MenuList->SetEventHandler(ev_key_up, new EventHandler(&ChooseMarkedNumber, self), nullptr);
+    }
     BindClick(this->CancelButton, &LoadGameCancel, this);
     BindClick(this->OKButton, &LoadSelectedLevel, this);
     StartSlide(*this);
@@ -309,15 +333,8 @@ void LoadGameMessageClosed(void* context)
         XForm::SetActiveForm(screen->form);
     }
     if (box->GetText() == kDenied && box->GetResult() == ConfirmationDialog::result_ok) {
-        XForm* box_form = box->GetForm();
-        if (box_form != nullptr) {
-            box_form->SetVisibilityEvents(false);
-        }
         XForm::SetActiveForm(screen->form);
-        box->Hide();
-        if (box_form != nullptr) {
-            box_form->SetVisibilityEvents(true);
-        }
+        box->HideQuietly();
     }
 }
 

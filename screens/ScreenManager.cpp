@@ -11,6 +11,7 @@
 #include "game/GameScreen.h"
 #include "platform/AnimationLibrary.h"
 #include "platform/MainWindow.h"
+#include "platform/BoxTexts.h"
 #include "platform/PlayerNotices.h"
 #include "platform/XEnvironment.h"
 #include "platform/XFont.h"
@@ -168,15 +169,8 @@ void ScreenManager::OnNoticeChange(void*)
     if (box == nullptr || box->GetResult() != ConfirmationDialog::result_ok) {
         return;
     }
-    XForm* box_form = box->GetForm();
-    if (box_form != nullptr) {
-        box_form->SetVisibilityEvents(false);
-    }
     XForm::SetActiveForm(live->current_form);
-    box->Hide();
-    if (box_form != nullptr) {
-        box_form->SetVisibilityEvents(true);
-    }
+    box->HideQuietly();
     if (live->end_after_notices && !HasNotice()) {
         PostMainWindowClose();
     }
@@ -258,7 +252,8 @@ bool ScreenManager::BuildScreen(const std::string& key)
     // The loader has named the file; the player learns which screen is
     // missing, and the game goes on from the main menu.
     if (key != "MAIN") {
-        PostNotice("CANNOT SHOW " + key, "the screen " + key + " could not be built; showing the main menu");
+        PostNotice(FilledBoxText(box_text::kCannotShow, key),
+                   "the screen " + key + " could not be built; showing the main menu");
         ClearScreen();
         CreateScreen("MAIN", this->parent);
         if (FormLoader::TakeFailedForms().empty()) {
@@ -267,7 +262,7 @@ bool ScreenManager::BuildScreen(const std::string& key)
     }
     // Without the main menu no way leads on: the game ends once the
     // player has closed the notice that says why.
-    PostNotice("CANNOT SHOW MAIN", "the main menu could not be built; the game ends when the notice is closed");
+    PostNotice(box_text::kCannotShowMain, "the main menu could not be built; the game ends when the notice is closed");
     this->end_after_notices = true;
     start_failed = true;
     return true;

@@ -102,8 +102,8 @@ TEST_F(ConfirmationDialogTest, TooLongForOneLineTakesTwo)
     EXPECT_EQ(first->GetCaption(), "PAUSE");
 }
 
-// Yes answers 0 and stays shown; the screen then hides it with the
-// visibility events off, which keeps the answer and tells nobody.
+// Yes answers 0 and stays shown; the screen then hides it quietly, which
+// keeps the answer and tells nobody.
 TEST_F(ConfirmationDialogTest, YesThenTheScreenHidesQuietly)
 {
     Seen seen;
@@ -114,10 +114,9 @@ TEST_F(ConfirmationDialogTest, YesThenTheScreenHidesQuietly)
     ClickButton(dialog->GetYesButton());
     ASSERT_EQ(seen.calls.size(), 1u);
     EXPECT_EQ(seen.calls[0], std::make_pair(0, true));
-    dialog->GetForm()->SetVisibilityEvents(false);
-    dialog->Hide();
-    dialog->GetForm()->SetVisibilityEvents(true);
+    dialog->HideQuietly();
     EXPECT_EQ(seen.calls.size(), 1u);
+    EXPECT_TRUE(dialog->GetForm()->GetVisibilityEvents());
     EXPECT_EQ(dialog->GetResult(), 0);
     EXPECT_FALSE(dialog->IsShown());
     // Asking again resets the answer.
@@ -145,6 +144,31 @@ TEST_F(ConfirmationDialogTest, NoAndHideReportTheDismissalOnce)
     dialog->Hide();
     ASSERT_EQ(seen.calls.size(), 2u);
     EXPECT_EQ(seen.calls[1], std::make_pair(7, false));
+}
+
+// The keys start on Yes, or on No where Yes cannot be undone (Return
+// and Escape on the question are played through the editor by the
+// runner); showing it again starts them there again.
+TEST_F(ConfirmationDialogTest, KeysStartOnYesOrOnNo)
+{
+    for (bool start_on_no : {false, true}) {
+        SCOPED_TRACE(start_on_no ? "on No" : "on Yes");
+        Seen seen;
+        auto dialog = Make(ConfirmationDialog::kind_question, seen);
+        dialog->SetKeysStartOnNo(start_on_no);
+        for (int shown = 0; shown < 2; ++shown) {
+            dialog->SetText("Replace level_3?");
+            dialog->Show();
+            Frame();
+            XGraphButton* keys = start_on_no ? dialog->GetNoButton() : dialog->GetYesButton();
+            XGraphButton* other = start_on_no ? dialog->GetYesButton() : dialog->GetNoButton();
+            EXPECT_EQ(XControl::GetKeyboardControl(), keys);
+            EXPECT_TRUE(keys->IsSelected());
+            EXPECT_FALSE(other->IsSelected());
+            dialog->HideQuietly();
+        }
+        EXPECT_TRUE(seen.calls.empty());
+    }
 }
 
 TEST_F(ConfirmationDialogTest, OkAnswersFiveInANotice)

@@ -6,6 +6,7 @@
 
 #include "app/Install.h"
 #include "controls/ConfirmationDialog.h"
+#include "controls/XForm.h"
 #include "controls/XGraphButton.h"
 #include "controls/XImage.h"
 #include "controls/XLabel.h"
@@ -19,6 +20,7 @@
 #include "game/LevelCodeTable.h"
 #include "game/LevelFile.h"
 #include "host/Paths.h"
+#include "platform/GlyphSet.h"
 #include "platform/OptionsStore.h"
 #include "platform/XCountdown.h"
 #include "platform/XEnvironment.h"
@@ -29,6 +31,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <filesystem>
 #include <fstream>
 #include <functional>
@@ -221,6 +224,92 @@ TEST_F(GameScreenTest, TheWidestScoreFitsBetweenItsCaptionAndTheArrow)
         EXPECT_LE(look.label_right, look.arrow_left) << "the score runs under the arrow";
         EXPECT_GE(look.label_left, look.caption_right) << "the score runs into its caption";
         EXPECT_GE(look.caption_left, look.time_right) << "the caption's box runs into the time";
+    }
+}
+
+// The clock at its widest for its count of digits ends a gap before the
+// letters of SCORE, an hour and more included; a clock that fits stays where it
+// was laid out.
+TEST_F(GameScreenTest, TheClockEndsBeforeScore)
+{
+    struct Case {
+        int seconds;
+        const char* shown;
+    };
+    const Case cases[] = {{27, "0:2"}, {3599, "59:5"}, {9800, "2:43:"}, {99999, "27:46:"}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.seconds);
+        WriteLevel(1, c.seconds, false);
+        std::string shown;
+        int clock_left = 0, widest_right = 0, letters_left = 0;
+        EXPECT_EQ(Play(1, 120,
+                       [&](int frame, GameScreen* screen) {
+                           if (screen == nullptr || frame != 110) {
+                               return;
+                           }
+                           XLabel* clock = screen->GetTimeLabel();
+                           XLabel* caption = screen->CaptionScore;
+                           ASSERT_NE(clock, nullptr);
+                           ASSERT_NE(caption, nullptr);
+                           shown = clock->GetCaption();
+                           int digit = 0;
+                           for (char d = '0'; d <= '9'; ++d) {
+                               digit = std::max(digit, GlyphSet::MeasureWidthOf(clock->GetFont(), std::string(1, d)));
+                           }
+                           int colons = static_cast<int>(std::count(shown.begin(), shown.end(), ':'));
+                           clock_left = clock->GetLeft();
+                           widest_right = clock_left + digit * static_cast<int>(shown.size() - colons) +
+                                          colons * GlyphSet::MeasureWidthOf(clock->GetFont(), ":");
+                           // SCORE is centred in its label.
+                           letters_left = caption->GetLeft() +
+                                          (caption->GetWidth() -
+                                           GlyphSet::MeasureWidthOf(caption->GetFont(), caption->GetCaption())) /
+                                              2;
+                       }),
+                  0);
+        EXPECT_EQ(shown.rfind(c.shown, 0), 0u) << shown;
+        EXPECT_LE(widest_right + GameScreen::kArrowGap, letters_left) << shown << " from " << clock_left;
+        if (c.seconds < 600) {
+            EXPECT_EQ(clock_left, 320);
+        }
+    }
+}
+
+// The Pause box covers every column of a board as wide as the widest
+// levels, and stays in the middle over a narrow one.
+TEST_F(GameScreenTest, ThePauseBoxCoversTheBoardsColumns)
+{
+    for (int columns : {1, 8, 10}) {
+        SCOPED_TRACE(columns);
+        LevelData level;
+        level.name = "level_1";
+        level.size_x = columns;
+        level.size_y = 2;
+        level.time = 100;
+        level.gravitation = 3;
+        level.rows = {{0, 0, 7, 3}, {0, 1, 1, 0}};
+        SaveLevel(1, level);
+        int box_left = -1, box_right = -1, board_left = 0, cells_right = 0;
+        EXPECT_EQ(Play(1, 120,
+                       [&](int frame, GameScreen* screen) {
+                           if (screen == nullptr || frame != 100 || screen->GetBoard() == nullptr) {
+                               return;
+                           }
+                           GameScreen::Pause(screen);
+                           XForm* form = screen->GetPauseBox()->GetForm();
+                           ASSERT_NE(form, nullptr);
+                           box_left = form->GetLeft();
+                           box_right = form->GetLeft() + form->GetWidth();
+                           board_left = screen->GetBoard()->GetLeft();
+                           cells_right = board_left + columns * 41 + 11;
+                       }),
+                  0);
+        ASSERT_NE(box_left, -1) << "no board at frame 100";
+        EXPECT_LE(box_left, board_left);
+        EXPECT_GE(box_right, cells_right);
+        if (columns == 1) {
+            EXPECT_EQ(box_left, (800 - 450) / 2);
+        }
     }
 }
 

@@ -1,7 +1,7 @@
 # A Save over a level that exists asks first, naming it: EDITOR, Create,
 # the name "level_3" (the campaign's third level), Save. No keeps the file
-# as it was, Yes replaces it with the empty board; a name without a file
-# saves at once.
+# as it was, and so do Return and Escape (the keys start on No); Yes
+# replaces it with the empty board; a name without a file saves at once.
 source "$(dirname "$0")/runner.bash"
 
 click() { echo "$1 move $2 $3"; echo "$(($1 + 1)) press left"; echo "$(($1 + 3)) release left"; }
@@ -43,6 +43,16 @@ cmp -s "$WORK/level_3_before.xml" "$level" || fail "No: level_3 was replaced: $(
 [ "$(grep -c 'TypeID=' "$WORK/tree/Levels/eve.xml")" -eq 100 ] || fail "eve: not the 100 squares of the board"
 # The question names the level; No and the new name say what happened.
 cmp -s "$WORK/editor_replace_question.png" "$WORK/editor_replace_no.png" && fail "No left the question shown"
+
+# The keys start on No: Return keeps the file byte for byte, and so does
+# Escape.
+for key in 28 1; do
+  { ask; echo "150 keydown $key"; echo "152 keyup $key"; echo "170 shot $WORK/editor_replace_key_$key.png"; } >"$WORK/input_key.txt"
+  run --root "$WORK/tree" --frames 180 --input "$WORK/input_key.txt"
+  [ "$STATUS" -eq 0 ] || fail "key $key: exit status $STATUS: $(cat "$WORK/err")"
+  cmp -s "$WORK/level_3_before.xml" "$level" || fail "key $key on the question replaced level_3: $(head -c 400 "$level")"
+  cmp -s "$WORK/editor_replace_question.png" "$WORK/editor_replace_key_$key.png" && fail "key $key left the question shown"
+done
 
 {
   ask

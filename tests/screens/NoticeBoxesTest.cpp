@@ -1,12 +1,12 @@
-// Every notice and question the program can show, read from the sources
-// (the texts posted as notices, the questions the screens ask, the texts a
-// box is built with), shows whole inside its box at both display sizes; a
-// sheet of them all at 800 by 600 for a person to look at.
+// Every notice and question the program can show, read from the table the
+// boxes take their texts from, shows whole inside its box at both display
+// sizes; a sheet of them all at 800 by 600 for a person to look at.
 
 #include "controls/ConfirmationDialog.h"
 #include "controls/XForm.h"
 #include "controls/XGraphButton.h"
 #include "controls/XLabel.h"
+#include "platform/BoxTexts.h"
 #include "platform/PlayerNotices.h"
 #include "screens/ScreenManager.h"
 #include "tests/screens/HookedRun.h"
@@ -16,7 +16,6 @@
 #include <filesystem>
 #include <map>
 #include <regex>
-#include <set>
 
 using namespace qmtest;
 
@@ -25,79 +24,29 @@ namespace {
 struct BoxText {
     std::string text;
     bool question = false;
-    std::string where; // the source file
+    std::string where; // the table's text
 };
 
-// A part of a notice the sources fill at run time: a screen's key, or a
-// name as wide as a long one.
-std::vector<std::string> Fillings(const std::string& expression)
+// A part of a text its caller fills in: every screen's key, or a name as
+// wide as a long one.
+std::vector<std::string> Fillings(const std::string& filling)
 {
-    if (expression == "key")
+    if (filling == "key")
         return ScreenManager::Keys();
     return {"MMMMMMMMMMMM"};
 }
 
-// The first argument of a call, as its literals and the expressions between.
-std::vector<std::string> Expand(const std::string& argument)
-{
-    std::vector<std::string> texts{""};
-    std::regex part("\\s*(\"([^\"]*)\"|[^+\"]+)\\s*\\+?");
-    for (auto at = std::sregex_iterator(argument.begin(), argument.end(), part); at != std::sregex_iterator(); ++at) {
-        std::vector<std::string> pieces;
-        if ((*at)[1].str().front() == '"')
-            pieces = {(*at)[2].str()};
-        else
-            pieces = Fillings(std::regex_replace((*at)[1].str(), std::regex("\\s+$"), ""));
-        std::vector<std::string> longer;
-        for (const std::string& text : texts)
-            for (const std::string& piece : pieces)
-                longer.push_back(text + piece);
-        texts = longer;
-    }
-    return texts;
-}
-
+// Every row of the boxes' table, each filling filled in.
 std::vector<BoxText> AllBoxTexts()
 {
     std::vector<BoxText> found;
-    std::set<std::pair<std::string, bool>> seen;
-    auto add = [&](const std::string& text, bool question, const std::string& where) {
-        if (seen.insert({text, question}).second)
-            found.push_back({text, question, where});
-    };
-    const std::regex notice("PostNotice\\(\\s*([^,]*),");
-    // A box's text given to its constructor or SetText, as a literal or as
-    // a constant of the file.
-    const std::regex boxed("(?:SetText\\(|new ConfirmationDialog\\([^,]*,)\\s*(\"([^\"]*)\"|[A-Za-z_]\\w*)");
-    const std::regex asked("\"([A-Z][^\"]*\\?)\"");
-    for (const char* folder : {"platform", "controls", "game", "screens", "app"}) {
-        for (const auto& entry : std::filesystem::recursive_directory_iterator(SourceDir() + "/" + folder)) {
-            if (entry.path().extension() != ".cpp")
-                continue;
-            std::string code = ReadWholeFile(entry.path().string());
-            std::string where = entry.path().filename().string();
-            for (auto at = std::sregex_iterator(code.begin(), code.end(), notice); at != std::sregex_iterator(); ++at) {
-                std::string argument = (*at)[1].str();
-                if (argument.find('"') == std::string::npos)
-                    continue; // the declaration, or a caller passing its own
-                for (const std::string& text : Expand(argument))
-                    add(text, false, where);
-            }
-            if (code.find("controls/ConfirmationDialog.h") != std::string::npos) {
-                for (auto at = std::sregex_iterator(code.begin(), code.end(), boxed); at != std::sregex_iterator();
-                     ++at) {
-                    std::string text = (*at)[2].str();
-                    std::smatch constant;
-                    if ((*at)[1].str().front() != '"' &&
-                        std::regex_search(code, constant, std::regex("\\b" + (*at)[1].str() + "\\s*=\\s*\"([^\"]*)\"")))
-                        text = constant[1].str();
-                    if (!text.empty())
-                        add(text, text.back() == '?', where);
-                }
-            }
-            for (auto at = std::sregex_iterator(code.begin(), code.end(), asked); at != std::sregex_iterator(); ++at)
-                add((*at)[1].str(), true, where);
+    for (const BoxTextRow& row : BoxTexts()) {
+        if (row.filling == nullptr) {
+            found.push_back({row.text, row.question, row.text});
+            continue;
         }
+        for (const std::string& filling : Fillings(row.filling))
+            found.push_back({FilledBoxText(row.text, filling), row.question, row.text});
     }
     return found;
 }
@@ -206,17 +155,25 @@ std::vector<Seen> ShowEach(const std::string& tree, const std::vector<BoxText>& 
 
 } // namespace
 
-TEST(NoticeBoxes, TheSourcesShowTheKnownTexts)
+TEST(NoticeBoxes, TheTableHoldsTheKnownTexts)
 {
-    std::vector<BoxText> texts = AllBoxTexts();
-    auto has = [&texts](const std::string& text, bool question) {
-        return std::any_of(texts.begin(), texts.end(),
-                           [&](const BoxText& t) { return t.text == text && t.question == question; });
+    // A row's "*" stands for any filling.
+    auto has = [](const std::string& text, bool question) {
+        return std::any_of(BoxTexts().begin(), BoxTexts().end(), [&](const BoxTextRow& row) {
+            std::string pattern = row.text;
+            std::size_t at = pattern.find('*');
+            if (row.question != question)
+                return false;
+            if (at == std::string::npos)
+                return text == pattern;
+            return text.size() > pattern.size() && text.compare(0, at, pattern, 0, at) == 0 &&
+                   text.compare(text.size() - (pattern.size() - at - 1), std::string::npos, pattern, at + 1) == 0;
+        });
     };
     for (const char* notice : {"OPTIONS FILE CANNOT BE READ", "SCORES FILE CANNOT BE READ", "CANNOT SHOW MAIN",
                                "CANNOT SHOW CONTROLLER SETUP", "PAUSE", "ACCESS DENIED!"})
         EXPECT_TRUE(has(notice, false)) << notice;
-    for (const char* question : {"Retry level?", "Load other level?", "Return to main menu?"})
+    for (const char* question : {"Retry level?", "Load other level?", "Return to main menu?", "Replace level_3?"})
         EXPECT_TRUE(has(question, true)) << question;
 }
 

@@ -14,6 +14,7 @@
 #include <functional>
 #include <regex>
 #include <sstream>
+#include <vector>
 
 namespace gen {
 
@@ -60,30 +61,37 @@ public:
         FillShape(page, RoundRect(60, 76, kPageWidth - 120, 2, 1), Scale(kGold, 0.7), Keying::Keyed);
     }
 
-    // Word-wrapped text from (x, y) within width; returns the next line's y.
+    // Word-wrapped text from (x, y) within width, never one word alone on
+    // the last of several lines; returns the next line's y.
     int Paragraph(int x, int y, int width, const std::string& text, int size = 17,
                   std::uint32_t colour = Rgb(226, 232, 246), bool bold = false)
     {
         FontFace& face = bold ? bold_face : text_face;
         std::istringstream words(text);
-        std::string word, line;
-        int line_height = size * 14 / 10;
-        auto flush = [&] {
+        std::string word;
+        std::vector<std::string> lines{""};
+        while (words >> word) {
+            std::string candidate = lines.back().empty() ? word : lines.back() + " " + word;
+            if (TextWidth(face, size, candidate) > width && !lines.back().empty())
+                lines.push_back(word);
+            else
+                lines.back() = candidate;
+        }
+        if (lines.size() >= 2 && lines.back().find(' ') == std::string::npos) {
+            std::string& before = lines[lines.size() - 2];
+            const std::size_t space = before.rfind(' ');
+            const std::string moved = space == std::string::npos ? "" : before.substr(space + 1) + " " + lines.back();
+            if (!moved.empty() && TextWidth(face, size, moved) <= width) {
+                before.erase(space);
+                lines.back() = moved;
+            }
+        }
+        const int line_height = size * 14 / 10;
+        for (const std::string& line : lines) {
             if (!line.empty())
                 DrawText(page, face, size, x, y + size, line, Solid(colour), Keying::Keyed);
             y += line_height;
-            line.clear();
-        };
-        while (words >> word) {
-            std::string candidate = line.empty() ? word : line + " " + word;
-            if (TextWidth(face, size, candidate) > width && !line.empty()) {
-                flush();
-                line = word;
-            } else {
-                line = candidate;
-            }
         }
-        flush();
         return y;
     }
 
