@@ -138,11 +138,7 @@ bool OptionsStore::Save()
     }
     if (!OptionsStore::options->Save()) {
         PostNotice("OPTIONS NOT SAVED",
-                   "the options could not be saved to " + host::NativePath(OptionsStore::path) +
-                       (OptionsStore::options->IsPartlyRead()   ? ": it did not read whole, so it is left as it is"
-                        : OptionsStore::options->IsUnreadable() ? ": it cannot be read, so it is left as it is"
-                        : !host::LastRefusal().empty()          ? ": " + host::LastRefusal()
-                                                                : ""));
+                   host::NotSavedWords("the options", OptionsStore::path, OptionsStore::options->GetSaveRefusal()));
         // The options held stay as the player set them for this session.
         return false;
     }

@@ -21,7 +21,7 @@ cases=(
   "cache link out|ln -s $mine Cache/form_MainForm_get_database_name.tmp|newgame|Cache/form_MainForm_get_database_name.tmp is a symbolic link; the file takes its place"
   "cache link in|ln -s ../Options/options.xml Cache/form_MainForm_get_table_names.tmp|newgame|Cache/form_MainForm_get_table_names.tmp is a symbolic link; the file takes its place"
   "options link out|rm Options/options.xml; cp $T0/Options/options.xml $mine; ln -s $mine Options/options.xml|save|Options/options.xml is a symbolic link to $mine, outside the data tree; the file takes its place"
-  "cache FIFO|mkfifo Cache/form_MainForm_get_table_names.tmp|newgame|the cache entry $T/Cache/form_MainForm_get_table_names.tmp is not a regular file; it is not used"
+  "cache FIFO|mkfifo Cache/form_MainForm_get_table_names.tmp|newgame|the cache entry $T/Cache/form_MainForm_get_table_names.tmp is not a regular file; it is made again"
   "options FIFO|rm Options/options.xml; mkfifo Options/options.xml|newgame|Options/options.xml is not a regular file; it is not read"
   "level folder|rm Levels/level_1.xml; mkdir Levels/level_1.xml|newgame|Levels/level_1.xml is not a regular file; it is not read"
   "picture FIFO|rm Textures/panel.bmp; mkfifo Textures/panel.bmp|newgame|the picture $T/Textures/panel.bmp is not a regular file; it is left out"
