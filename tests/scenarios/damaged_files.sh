@@ -75,7 +75,7 @@ if [ "$(id -u)" -ne 0 ] || command -v setpriv >/dev/null; then
   STATUS=$?
   chmod 755 "$T/Options"
   [ "$STATUS" -eq 0 ] || fail "unreadable folder: exit status $STATUS: $(cat "$WORK/err")"
-  row="no options can be read: the options file $T/Options/options.xml cannot be read and the default options $T/Options/defaults.xml cannot be read; the game starts in a window"
+  row="no options can be read: the options file $T/Options/options.xml cannot be read and the default options $T/Options/defaults.xml cannot be read; the game starts with the shipped options"
   grep -qF "$row" "$WORK/err" || fail "unreadable folder: want \"$row\": $(cat "$WORK/err")"
   grep -q "notice NO OPTIONS CAN BE READ" "$WORK/player/trace.txt" || fail "unreadable folder: not told on the screen"
   [ -r "$T/Cache/font_cache.xml" ] && [ -s "$T/Cache/font_cache.xml" ] ||
