@@ -83,8 +83,10 @@ bool LoadPathInfos(std::string file)
         if (!StaysInsideTree(*path)) {
             // Left out, the alias would resolve to itself, and
             // "$CurrentDir\$Alias" to a folder beside the tree: it stands
-            // for a folder of its own name inside the tree instead.
-            std::string inside = StaysInsideTree("\\" + *alias) ? "\\" + *alias : "\\";
+            // for the tree's folder of its name ("$Levels": "\Levels")
+            // instead.
+            const std::string bare = alias->compare(0, 1, "$") == 0 ? alias->substr(1) : *alias;
+            std::string inside = !bare.empty() && StaysInsideTree("\\" + bare) ? "\\" + bare : "\\";
             std::fprintf(stderr,
                          "quellmark: %s: the alias %s points outside the data tree (%s); %s inside the tree is used\n",
                          host::NativePath(file).c_str(), alias->c_str(), path->c_str(), inside.c_str());

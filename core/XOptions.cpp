@@ -56,6 +56,7 @@ bool XOptions::Open(std::string path, bool keep_damaged)
     this->created_table.reset();
 
     this->damaged_copy.clear();
+    this->keep_aside_refusal.clear();
     this->damaged = false;
     this->partly_read = false;
     this->unreadable = false;
@@ -91,7 +92,7 @@ bool XOptions::Open(std::string path, bool keep_damaged)
     if (found_damaged) {
         this->damaged = true;
         if (keep_damaged)
-            this->damaged_copy = host::KeepAside(path);
+            this->damaged_copy = host::KeepAside(path, &this->keep_aside_refusal);
         this->blocked = this->damaged_copy.empty();
     }
     this->database = std::make_unique<XDatabase>();
@@ -122,6 +123,17 @@ bool XOptions::Save()
     bool written = this->database->Update();
     this->database->SaveDocument();
     return written;
+}
+
+std::string XOptions::GetSaveRefusal() const
+{
+    if (this->partly_read)
+        return "it did not read whole, so it is left as it is";
+    if (this->unreadable)
+        return "it cannot be read, so it is left as it is";
+    if (this->blocked)
+        return this->keep_aside_refusal;
+    return this->database ? this->database->GetXMLDatabase()->GetSaveRefusal() : std::string();
 }
 
 void XOptions::Clear()

@@ -46,6 +46,10 @@ public:
     // Writes the file; false when it could not be written or may not be
     // (the old file then stays whole). Before Open it writes nothing.
     bool Save();
+    // Why the last Save did not write, for the player: the file is left as
+    // it is because it did not read whole or cannot be read, or the
+    // reason the write or the move aside was refused; empty when unknown.
+    std::string GetSaveRefusal() const;
     // Deletes every row.
     void Clear();
     // The value of the first row whose Name is exactly the name; empty
@@ -77,5 +81,6 @@ private:
     bool damaged = false;
     bool partly_read = false;
     bool unreadable = false;
-    bool blocked = false; // a damaged file that could not be moved aside, or one partly read
+    std::string keep_aside_refusal; // why a damaged file was not moved aside
+    bool blocked = false;           // a damaged file that could not be moved aside, or one partly read
 };

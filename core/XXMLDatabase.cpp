@@ -149,10 +149,15 @@ bool XXMLDatabase::Open(std::string path)
     // at its next save. One that cannot be read is no damage: it is told
     // by what it holds (a folder, a FIFO) or left as it is.
     if (!use_cache && !read && !host::CanReadFile(this->file_path)) {
-        this->unreadable = exists && host::FileExists(this->file_path);
-        if (exists && !this->unreadable)
-            host::TellOnce(this->file_path,
-                           host::NativePath(this->file_path) + " is not a regular file; it is not read");
+        // A file in a folder that may not be searched cannot be read either.
+        const host::ReadProblem problem = exists ? host::ReadProblem::None : host::ProblemOf(this->file_path);
+        this->unreadable = (exists && host::FileExists(this->file_path)) || problem == host::ReadProblem::Unreadable;
+        // A loop of links is told as a FIFO is; the next save takes its place.
+        const bool loop = problem == host::ReadProblem::LinkLoop;
+        if ((exists && !this->unreadable) || loop)
+            host::TellOnce(this->file_path, host::NativePath(this->file_path) + " " +
+                                                (loop ? "is a loop of symbolic links" : "is not a regular file") +
+                                                "; it is not read");
         return false;
     }
     std::string output;
@@ -279,7 +284,9 @@ std::string XXMLDatabase::WriteXML()
 
 bool XXMLDatabase::WriteFile(const std::string& text)
 {
-    return host::WriteFileReplacing(this->file_path, FileBytes(text));
+    host::WriteResult result = host::WriteFileReplacing(this->file_path, FileBytes(text));
+    this->save_refusal = std::move(result.refusal);
+    return result.written;
 }
 
 std::string XXMLDatabase::FileBytes(const std::string& text)

@@ -73,6 +73,9 @@ public:
     // Replaces the file with the text, every line feed written as carriage
     // return and line feed. False when that fails.
     bool WriteFile(const std::string& text);
+    // Why the last Save or WriteFile did not write; empty after one that
+    // wrote, or when no reason is known.
+    const std::string& GetSaveRefusal() const { return this->save_refusal; }
     // The text with every line feed as carriage return and line feed.
     static std::string FileBytes(const std::string& text);
     // Does nothing.
@@ -90,6 +93,7 @@ private:
     ObjectMap<std::string, XXMLTable> tables{true};
     std::string name;
     std::string file_path;
+    std::string save_refusal;
     uint8_t cache_mode = 1;
     bool damaged = false;
     bool unreadable = false;

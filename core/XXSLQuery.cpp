@@ -109,8 +109,11 @@ bool XXSLQuery::Run(const std::string& sheet_text, std::string& output)
                                            " does not read whole; it is made again");
         }
     } else if (!link && host::StampOf(cache_path).size >= 0 && !host::FileExists(cache_path)) {
-        host::TellOnce(cache_path,
-                       "the cache entry " + host::NativePath(cache_path) + " is not a regular file; it is not used");
+        // A FIFO or a device node is only a name, which the write below
+        // replaces; a folder stays.
+        const bool removed = host::RemoveDisposableFile(cache_path);
+        host::TellOnce(cache_path, "the cache entry " + host::NativePath(cache_path) + " is not a regular file; " +
+                                       (removed ? "it is made again" : "it is not used"));
     }
     output = RunXSL(this->data_path, sheet_path, this->session);
     if (!this->session.Ran())

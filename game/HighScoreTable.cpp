@@ -58,13 +58,8 @@ bool HighScoreTable::Save()
         return false;
     }
     if (!HighScoreTable::list->Save()) {
-        PostNotice(
-            box_text::kScoresNotSaved,
-            "the high scores could not be saved to " + host::NativePath(HighScoreTable::path) +
-                (HighScoreTable::list->GetOptions().IsPartlyRead()   ? ": it did not read whole, so it is left as it is"
-                 : HighScoreTable::list->GetOptions().IsUnreadable() ? ": it cannot be read, so it is left as it is"
-                 : !host::LastRefusal().empty()                      ? ": " + host::LastRefusal()
-                                                                     : ""));
+        PostNotice(box_text::kScoresNotSaved, host::NotSavedWords("the high scores", HighScoreTable::path,
+                                                           HighScoreTable::list->GetOptions().GetSaveRefusal()));
         // The table shows what the file holds: the new row goes.
         std::string saved_path = HighScoreTable::path;
         delete HighScoreTable::list;

@@ -178,7 +178,7 @@ bool WriteLevelDataAt(const std::string& path, LevelData& level, std::string& er
     level.checksum = sum.Final();
     SetField(header, "CheckSum", IntToStr(level.checksum));
     if (!database.Update()) {
-        error = "level " + level.name + ": " + host::NativePath(path) + " could not be written";
+        error = host::NotSavedWords("level " + level.name, path, database.GetXMLDatabase()->GetSaveRefusal());
         return false;
     }
     database.SaveDocument();

@@ -134,8 +134,6 @@ bool IsLink(const std::string& native_path)
     return ::lstat(native_path.c_str(), &st) == 0 && S_ISLNK(st.st_mode);
 }
 
-std::string last_refusal;
-
 // What failed, with the system's words for the call that just failed:
 // "no file can be made in the folder /x (Read-only file system)".
 std::string SystemReason(const std::string& what)
@@ -334,16 +332,18 @@ bool CanReadFile(const std::string& system_path)
     return ::stat(native.c_str(), &st) == 0 && S_ISREG(st.st_mode) && ::access(native.c_str(), R_OK) == 0;
 }
 
-bool WriteFileReplacing(const std::string& system_path, const std::string& bytes, Links links)
+WriteResult WriteFileReplacing(const std::string& system_path, const std::string& bytes, Links links)
 {
-    last_refusal.clear();
+    auto refuse = [](std::string reason) { return WriteResult{false, std::move(reason)}; };
     std::string native = NativePath(system_path);
     std::string target = native;
     if (IsLink(native)) {
         std::string end = links == Links::Never ? std::string() : FollowLinks(native);
-        if (links == Links::InsideTree && end.empty())
-            return false;
-        if (links == Links::Never || !IsInsideTree(end)) {
+        if (links == Links::InsideTree && end.empty()) {
+            // Links that lead nowhere (a loop): the file takes their place.
+            std::fprintf(stderr, "quellmark: %s is a loop of symbolic links; the file takes its place\n",
+                         native.c_str());
+        } else if (links == Links::Never || !IsInsideTree(end)) {
             // The new file takes the link's place.
             std::fprintf(stderr, "quellmark: %s is a symbolic link%s; the file takes its place\n", native.c_str(),
                          links == Links::Never ? "" : (" to " + end + ", outside the data tree").c_str());
@@ -352,30 +352,23 @@ bool WriteFileReplacing(const std::string& system_path, const std::string& bytes
         }
     }
     if (target.empty() || target.back() == '/')
-        return false;
+        return refuse("it names no file");
     std::string why;
     FileDescriptor folder(OpenSaveFolder(target, &why));
     if (folder.Get() < 0) {
-        if (!why.empty()) {
-            TellOnce(FolderOf(target), why + "; nothing is saved there");
-            last_refusal = why;
-        } else {
-            last_refusal = SystemReason("the folder " + FolderOf(target) + " cannot be opened");
-        }
-        return false;
+        if (why.empty())
+            return refuse(SystemReason("the folder " + FolderOf(target) + " cannot be opened"));
+        TellOnce(FolderOf(target), why + "; nothing is saved there");
+        return refuse(why);
     }
     const std::string name = NameInFolder(target);
     // Renaming would replace a file that its owner made read-only.
     struct stat st {};
     bool exists = ::fstatat(folder.Get(), name.c_str(), &st, AT_SYMLINK_NOFOLLOW) == 0 && !S_ISLNK(st.st_mode);
-    if (exists && !S_ISREG(st.st_mode)) {
-        last_refusal = "it is not a regular file";
-        return false;
-    }
-    if (exists && ::faccessat(folder.Get(), name.c_str(), W_OK, 0) != 0) {
-        last_refusal = SystemReason("the file may not be written");
-        return false;
-    }
+    if (exists && !S_ISREG(st.st_mode))
+        return refuse("it is not a regular file");
+    if (exists && ::faccessat(folder.Get(), name.c_str(), W_OK, 0) != 0)
+        return refuse(SystemReason("the file may not be written"));
     RemoveStrayTemporaries(folder.Get(), name);
 
     static unsigned counter = 0;
@@ -384,37 +377,36 @@ bool WriteFileReplacing(const std::string& system_path, const std::string& bytes
     for (int attempt = 0; attempt < 100 && fd < 0; ++attempt) {
         temporary = name + ".new-" + std::to_string(::getpid()) + "-" + std::to_string(++counter);
         fd = ::openat(folder.Get(), temporary.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC | O_NOFOLLOW, 0666);
-        if (fd < 0 && errno != EEXIST) {
-            last_refusal = SystemReason("no file can be made in the folder " + FolderOf(target));
-            return false;
-        }
+        if (fd < 0 && errno != EEXIST)
+            return refuse(SystemReason("no file can be made in the folder " + FolderOf(target)));
     }
     if (fd < 0)
-        return false;
+        return refuse("no free name for a new file is left in the folder " + FolderOf(target));
     FileDescriptor file(fd);
+    std::string refusal;
     bool written = WriteAll(file.Get(), bytes) && ::fsync(file.Get()) == 0;
     if (!written)
-        last_refusal = SystemReason("the file could not be written whole");
+        refusal = SystemReason("the file could not be written whole");
     if (written && exists)
         ::fchmod(file.Get(), st.st_mode & 07777);
     if (!file.Close() && written) {
         written = false;
-        last_refusal = SystemReason("the file could not be written whole");
+        refusal = SystemReason("the file could not be written whole");
     }
     if (!written || ::renameat(folder.Get(), temporary.c_str(), folder.Get(), name.c_str()) != 0) {
         if (written)
-            last_refusal = SystemReason("the new file could not take the old one's place");
+            refusal = SystemReason("the new file could not take the old one's place");
         ::unlinkat(folder.Get(), temporary.c_str(), 0);
-        return false;
+        return refuse(refusal);
     }
     // The rename itself reaches the disk with the folder.
     ::fsync(folder.Get());
-    return true;
+    return {true, {}};
 }
 
-std::string LastRefusal()
+std::string NotSavedWords(const std::string& what, const std::string& system_path, const std::string& refusal)
 {
-    return last_refusal;
+    return what + " could not be saved to " + NativePath(system_path) + (refusal.empty() ? "" : ": " + refusal);
 }
 
 bool RemoveDisposableFile(const std::string& system_path)
@@ -433,7 +425,9 @@ bool RemoveDisposableFile(const std::string& system_path)
     struct stat st {};
     if (::fstatat(folder.Get(), name.c_str(), &st, AT_SYMLINK_NOFOLLOW) != 0)
         return errno == ENOENT;
-    if (!S_ISREG(st.st_mode) && !S_ISLNK(st.st_mode))
+    // A FIFO, a device node or a link is only a name: removing it touches
+    // nothing it leads to. A folder may hold what is no cache's.
+    if (S_ISDIR(st.st_mode))
         return false;
     return ::unlinkat(folder.Get(), name.c_str(), 0) == 0;
 }
@@ -446,9 +440,8 @@ bool HasRoomToSpare(const std::string& system_path, uint64_t bytes)
     return static_cast<uint64_t>(fs.f_bavail) * fs.f_frsize >= bytes + kSpareForSaves;
 }
 
-std::string KeepAside(const std::string& system_path)
+std::string KeepAside(const std::string& system_path, std::string* refusal)
 {
-    last_refusal.clear();
     const std::string native = NativePath(system_path);
     // The same folder check as a save: nothing is moved outside the tree.
     std::string why;
@@ -456,7 +449,8 @@ std::string KeepAside(const std::string& system_path)
     if (folder.Get() < 0) {
         if (!why.empty()) {
             TellOnce(native, why + "; the damaged file there is left as it is");
-            last_refusal = why;
+            if (refusal != nullptr)
+                *refusal = why;
         }
         return {};
     }
@@ -467,6 +461,8 @@ std::string KeepAside(const std::string& system_path)
         if (::linkat(folder.Get(), name.c_str(), folder.Get(), (name + suffix).c_str(), 0) != 0) {
             if (errno == EEXIST)
                 continue;
+            if (refusal != nullptr)
+                *refusal = SystemReason("the damaged file could not be kept aside");
             return {};
         }
         ::unlinkat(folder.Get(), name.c_str(), 0);

@@ -55,29 +55,39 @@ bool CanReadFile(const std::string& system_path);
 // Replaces the file's content with the bytes, or creates it: the bytes go
 // into a new file in the same folder, which is flushed to the disk and
 // then renamed over the target, so a crash or a full disk leaves either
-// the old file or the new one, whole. False, with the old file untouched,
-// when the folder is missing or not writable, the target is a read-only
-// file, or any write fails. Temporary files that earlier saves of the same
-// file left behind (killed before their rename) are removed first.
+// the old file or the new one, whole. Not written, with the old file
+// untouched, when the folder is missing or not writable, the target is a
+// read-only file, or any write fails. Temporary files that earlier saves
+// of the same file left behind (killed before their rename) are removed
+// first.
 // Links: with Links::InsideTree a symbolic link whose file lies inside the
 // data tree (the current folder) stays, and that file is the one replaced
-// (also one not there yet); a link that leads out of the tree is replaced
-// by the file itself, with a line on stderr, so a save never writes
-// outside the tree. With Links::Never every link is replaced.
+// (also one not there yet); a link that leads out of the tree, or a loop
+// of links that leads nowhere, is replaced by the file itself, with a line
+// on stderr, so a save never writes outside the tree. With Links::Never
+// every link is replaced.
 // A file named inside the tree is written only into a folder that lies
 // inside it: a folder on its path that is a link out of the tree is
 // refused, with one line naming it.
 enum class Links { InsideTree, Never };
-bool WriteFileReplacing(const std::string& system_path, const std::string& bytes, Links links = Links::InsideTree);
-// Why the last WriteFileReplacing (or KeepAside) did not write, for the
-// player's notice: its own refusal, or the system's reason for the call that
-// failed ("the file could not be written whole (No space left on device)");
-// empty when it wrote.
-std::string LastRefusal();
+// Whether a write took place, and if not why, for the player's notice: its
+// own refusal or the system's reason for the call that failed ("the file
+// could not be written whole (No space left on device)").
+struct WriteResult {
+    bool written = false;
+    std::string refusal; // empty when written
+    explicit operator bool() const { return written; }
+};
+WriteResult WriteFileReplacing(const std::string& system_path, const std::string& bytes,
+                               Links links = Links::InsideTree);
+// The player's sentence for a save that did not take place: "<what> could
+// not be saved to <path>: <refusal>" (without the colon when no reason is
+// known).
+std::string NotSavedWords(const std::string& what, const std::string& system_path, const std::string& refusal);
 
 // Removes a file the program can make again (a cache file), also one it
-// may not read or write, in a folder a save may write to. True when the
-// file is gone; false for a folder or other non-file in its place.
+// may not read or write, or a FIFO, device node or link in its place, in a
+// folder a save may write to. True when it is gone; false for a folder.
 bool RemoveDisposableFile(const std::string& system_path);
 
 // The space a cache leaves free on a file system, for the player's saves.
@@ -89,7 +99,8 @@ bool HasRoomToSpare(const std::string& system_path, uint64_t bytes);
 // Moves the file aside to the first free name of "<path>.damaged",
 // "<path>.damaged-2", ...; the name used, or empty when nothing was moved.
 // The folder is checked as a save checks it: one that leads out of the
-// tree through a link is refused with one line, and LastRefusal tells why.
-std::string KeepAside(const std::string& system_path);
+// tree through a link is refused with one line. When nothing was moved,
+// *refusal (when given) tells why, if a reason is known.
+std::string KeepAside(const std::string& system_path, std::string* refusal = nullptr);
 
 } // namespace host

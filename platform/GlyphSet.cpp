@@ -232,7 +232,7 @@ void GlyphSet::MeasureGlyphWidths()
     // that cannot read them), measures nothing worth keeping.
     // A table that held these very widths (an inkless glyph) stays as it is.
     const bool same = std::equal(stored + 32, stored + 127, cached + 32);
-    if (inked && this->strip->CanReadPixels() && !same && host::ProblemOf(cache_path) != host::ReadProblem::NotAFile)
+    if (inked && this->strip->CanReadPixels() && !same)
         WriteCache(cache_path, file_opened, stored);
 }
 
@@ -254,9 +254,10 @@ bool GlyphSet::ReadCache(const std::string& cache_path, bool* file_opened, int32
         const host::ReadProblem problem = host::ProblemOf(cache_path);
         if (problem == host::ReadProblem::Missing)
             return false;
-        // Nothing is made in the place of a folder or another non-file,
-        // which the store names.
-        if (problem == host::ReadProblem::NotAFile)
+        // Nothing is made in the place of a folder, which the store names;
+        // a FIFO, a device or a link is replaced as a damaged file is.
+        if (problem == host::ReadProblem::NotAFile && !host::IsSymbolicLink(cache_path) &&
+            host::DirectoryExists(cache_path))
             return false;
         return discard(problem == host::ReadProblem::None ? "does not read" : host::ProblemWords(problem, 0));
     }

@@ -6,6 +6,7 @@
 #include "host/Paths.h"
 #include "platform/BoxTexts.h"
 #include "platform/PlayerNotices.h"
+#include "platform/ShippedOptions.h"
 
 #include <cstdio>
 #include <set>
@@ -14,8 +15,9 @@
 namespace {
 
 // Rows of the defaults file that the options lack, appended in the
-// defaults' order; the number of rows the defaults file held.
-size_t CompleteFromDefaults(XOptions& options, const std::string& defaults_path)
+// defaults' order; the number of rows the defaults file held. *whole is
+// false when the defaults are there and did not read whole.
+size_t CompleteFromDefaults(XOptions& options, const std::string& defaults_path, bool* whole)
 {
     XOptions defaults;
     defaults.Open(defaults_path, false);
@@ -24,6 +26,7 @@ size_t CompleteFromDefaults(XOptions& options, const std::string& defaults_path)
     if (defaults.IsDamagedFileKept())
         std::fprintf(stderr, "quellmark: the default options %s do not read; only the options file's keys are used\n",
                      host::NativePath(defaults_path).c_str());
+    *whole = !defaults.IsDamagedFileKept() && !defaults.IsPartlyRead() && !defaults.IsUnreadable();
     std::vector<std::pair<std::string, std::string>> rows;
     for (defaults.First(); !defaults.Eof(); defaults.Next())
         rows.emplace_back(defaults.GetName(), defaults.GetValue());
@@ -47,13 +50,19 @@ std::string WhyNoRows(const std::string& path)
     return host::NativePath(path) + " " + host::ProblemWords(host::ProblemOf(path), 0);
 }
 
-// What the game starts with when no options file gives it anything: the
-// shipped window, not a full screen on a bare desktop.
-void SetStartValues(XOptions& options)
+// Appends each shipped option that the options lack; the names appended.
+std::vector<std::string> FillFromShipped(XOptions& options)
 {
-    options.Set("Main\\Options\\Display\\Resolution", "800 X 600", true);
-    options.Set("Main\\Options\\Display\\Screen", "false", true);
-    options.Set("Main\\Options\\Game\\Background", "DEFAULT", true);
+    std::set<std::string> present;
+    for (options.First(); !options.Eof(); options.Next())
+        present.insert(options.GetName());
+    std::vector<std::string> filled;
+    for (size_t i = 0; i < kShippedOptionCount; ++i)
+        if (present.insert(kShippedOptions[i].name).second) {
+            options.Set(kShippedOptions[i].name, kShippedOptions[i].value, true);
+            filled.emplace_back(kShippedOptions[i].name);
+        }
+    return filled;
 }
 
 } // namespace
@@ -86,11 +95,13 @@ bool OptionsStore::Load(std::string x_path)
     bool opened = OptionsStore::options->Open(x_path);
     const bool read_some = HasRows(*OptionsStore::options);
     const std::string defaults_path = DefaultsPath();
-    const bool read_none = CompleteFromDefaults(*OptionsStore::options, defaults_path) == 0 && !read_some;
+    bool defaults_whole = true;
+    const bool read_none =
+        CompleteFromDefaults(*OptionsStore::options, defaults_path, &defaults_whole) == 0 && !read_some;
     // Told once a run: a failed save reads the file again.
     static std::set<std::string> told_none;
+    const std::vector<std::string> filled = FillFromShipped(*OptionsStore::options);
     if (read_none) {
-        SetStartValues(*OptionsStore::options);
         // Files that are there and read as files but give no row have a
         // broken style sheet to blame, which is named where it is read.
         const std::string& copy = OptionsStore::options->GetDamagedCopy();
@@ -103,8 +114,21 @@ bool OptionsStore::Load(std::string x_path)
                                          : host::NativePath(x_path) + " does not read (it is kept as " +
                                                host::NativePath(copy) + ")") +
                            " and the default options " + WhyNoRows(defaults_path) +
-                           "; the game starts in a window of 800 x 600 on the shipped background");
+                           "; the game starts with the shipped options");
         return opened;
+    }
+    // Rows the game needs that neither file gives: told once a run. A file
+    // that did not read whole is named where it is read.
+    const XOptions& read = *OptionsStore::options;
+    const bool whole = defaults_whole && !read.IsDamagedFileKept() && !read.IsPartlyRead() && !read.IsUnreadable();
+    static std::set<std::string> told_filled;
+    if (!filled.empty() && whole && told_filled.insert(x_path).second) {
+        std::string names;
+        for (const std::string& name : filled)
+            names += (names.empty() ? "" : ", ") + name;
+        PostNotice("OPTIONS COMPLETED", "the options file " + host::NativePath(x_path) + " and the default options " +
+                                            host::NativePath(defaults_path) + " lack " + std::to_string(filled.size()) +
+                                            " options the game needs (" + names + "); they take their shipped values");
     }
     if (OptionsStore::options->IsDamagedFileKept()) {
         // Each copy kept aside is told once; a file that could not be moved
@@ -139,11 +163,7 @@ bool OptionsStore::Save()
     }
     if (!OptionsStore::options->Save()) {
         PostNotice(box_text::kOptionsNotSaved,
-                   "the options could not be saved to " + host::NativePath(OptionsStore::path) +
-                       (OptionsStore::options->IsPartlyRead()   ? ": it did not read whole, so it is left as it is"
-                        : OptionsStore::options->IsUnreadable() ? ": it cannot be read, so it is left as it is"
-                        : !host::LastRefusal().empty()          ? ": " + host::LastRefusal()
-                                                                : ""));
+                   host::NotSavedWords("the options", OptionsStore::path, OptionsStore::options->GetSaveRefusal()));
         // The options held stay as the player set them for this session.
         return false;
     }

@@ -2,8 +2,9 @@
 // holder object that start-up creates and shutdown deletes, and static
 // operations that every reader and writer of an option uses. The shipped
 // defaults are the data tree's "$Options\defaults.xml": a key that the
-// options file lacks takes its value from there; a key in neither reads
-// as the empty text.
+// options file lacks takes its value from there; a shipped key in neither
+// takes its shipped value (platform/ShippedOptions.h), told once; any
+// other key in neither reads as the empty text.
 #pragma once
 
 #include "core/XObject.h"

@@ -1,10 +1,10 @@
 #!/usr/bin/env bash
 # Damaged files, random input and kills during saves, on copies of a built
 # tree: prints one line per case and the totals.
-#   tools/robustness-campaign.sh BUILD_DIR [damage|random|kills|trees|display|memory|hostile|links|numbers|cache|forms|fonts|unreadable|folders|sheets|stopped-wm|answers|pictures|siblings|damaged-links|budgets|no-options|all] [SCALE]
+#   tools/robustness-campaign.sh BUILD_DIR [damage|random|kills|trees|display|memory|hostile|links|numbers|cache|forms|fonts|unreadable|folders|sheets|stopped-wm|answers|pictures|siblings|damaged-links|budgets|no-options|file-kinds|all] [SCALE]
 # SCALE multiplies the random frames and the kills (default 1).
 # Each part ends with lines "PART: figures", which
-#   grep -E '^(damage|random|kills|trees|display|memory|hostile|links|numbers|cache|forms|fonts|unreadable|folders|sheets|stopped wm|answers|pictures|siblings|damaged-links|budgets|no-options): '
+#   grep -E '^(damage|random|kills|trees|display|memory|hostile|links|numbers|cache|forms|fonts|unreadable|folders|sheets|stopped wm|answers|pictures|siblings|damaged-links|budgets|no-options|file-kinds): '
 # picks from two runs' outputs to compare.
 set -uo pipefail
 build="$(cd "${1:?build folder}" && pwd)"
@@ -956,6 +956,75 @@ run_no_options() {
     echo "no-options $what: $result"
   done
   echo "no-options: $cases trees without options to read: $told told, $silent without a word, $crashes crashes"
+  # Both files gone, OK on the notice, then a save of the options: the file
+  # written must hold every shipped row. And the scores' folder unreadable.
+  local t="$WORK/no" rows shipped
+  player_tree "$t"
+  shipped=$(grep -c "<Record " "$t/Options/defaults.xml")
+  rm "$t/Options/options.xml" "$t/Options/defaults.xml"
+  printf '%s
+' '30 move 400 351' '32 press left' '34 release left' '120 move 400 191' '122 press left'     '124 release left' '190 move 400 158' '192 press left' '194 release left' '260 move 300 282' '262 press left'     '264 release left' '280 move 310 568' '282 press left' '284 release left' >"$WORK/no_save.txt"
+  bounded_run "$t" "$WORK/no_save.txt" 360
+  rows=$(grep -c "<Record " "$t/Options/options.xml" 2>/dev/null)
+  echo "no-options then a save: $OUTCOME, options.xml holds ${rows:-0} of the $shipped shipped rows"
+  player_tree "$t"
+  chmod 000 "$t/HighScore"
+  bounded_run "$t" "$WORK/newgame.txt" 60
+  chmod -R u+rwX "$t" 2>/dev/null
+  echo "no-options scores folder unreadable: $OUTCOME, $(grep -m1 "high_score" "$WORK/c.err" || echo WITHOUT A WORD)"
+  echo "no-options saved: ${rows:-0} of $shipped rows after a save without options to read"
+}
+
+# What stands in the place of a file the game reads and saves: a loop of
+# links, a FIFO, a link to nothing, a link to /dev/zero, a folder, for the
+# options, the defaults, the high scores, level 1 and the font cache. Two
+# starts, the first with a save of the options: each must be told at the
+# first start, the options saved or their refusal said with its reason,
+# and the font cache made again and quiet at the second start.
+run_file_kinds() {
+  local cases=0 crashes=0 told=0 silent=0 saved=0 reasoned=0 unsaid=0 remade=0 again=0
+  # AUDIO SETUP, the music switch, APPLY: one save of the options.
+  printf '%s\n' '60 move 400 191' '62 press left' '64 release left' '130 move 400 158' '132 press left' \
+    '134 release left' '200 move 300 282' '202 press left' '204 release left' '220 move 310 568' \
+    '222 press left' '224 release left' >"$WORK/fk_save.txt"
+  for f in Options/options.xml Options/defaults.xml HighScore/high_score.xml Levels/level_1.xml Cache/font_cache.xml; do
+    for kind in loop FIFO "link to nothing" "link to /dev/zero" folder; do
+      local t="$WORK/fk" input="$WORK/newgame.txt"
+      player_tree "$t"
+      [ "$f" != Options/options.xml ] || input="$WORK/fk_save.txt"
+      [ "$f" != Cache/font_cache.xml ] || bounded_run "$t" "$WORK/newgame.txt" 20
+      (cd "$(dirname "$t/$f")" && n="$(basename "$f")" && rm -rf "$n" && case "$kind" in
+        loop) ln -s "$n.other" "$n" && ln -s "$n" "$n.other" ;;
+        FIFO) mkfifo "$n" ;;
+        "link to nothing") ln -s gone.xml "$n" ;;
+        "link to /dev/zero") ln -s /dev/zero "$n" ;;
+        folder) mkdir "$n" ;;
+      esac; [ "$(id -u)" -ne 0 ] || chown -h 65534:65534 "$n")
+      cases=$((cases + 1))
+      bounded_run "$t" "$input" 300
+      local result="$OUTCOME" err; err="$(cat "$WORK/c.err")"
+      case "$result" in CRASH*|SANITIZER|STALLED) crashes=$((crashes + 1)) ;; esac
+      if grep -qF "$t/$f" <<<"$err"; then told=$((told + 1)); result="$result, told: $(grep -F -m1 "$t/$f" <<<"$err")"
+      else silent=$((silent + 1)); result="$result, WITHOUT A WORD"
+      fi
+      if [ "$f" = Options/options.xml ]; then
+        local written=""
+        for w in "$t/$f" "$t/Options/gone.xml"; do [ -f "$w" ] && grep -q 'Audio\\Music" Value="false"' "$w" && written=1; done
+        if [ -n "$written" ]; then saved=$((saved + 1)); result="$result, saved"
+        elif grep -q "options could not be saved to .*: " <<<"$err"; then reasoned=$((reasoned + 1)); result="$result, refused with a reason"
+        else unsaid=$((unsaid + 1)); result="$result, NOT SAVED WITHOUT A REASON"
+        fi
+      fi
+      if [ "$f" = Cache/font_cache.xml ]; then
+        if [ -f "$t/$f" ] && [ ! -L "$t/$f" ]; then remade=$((remade + 1)); result="$result, made again"; fi
+        bounded_run "$t" "$WORK/newgame.txt" 20
+        if grep -q font_cache "$WORK/c.err"; then again=$((again + 1)); result="$result, told again at the next start"; fi
+      fi
+      echo "file-kinds $f as $kind: $result"
+      rm -rf "$t"
+    done
+  done
+  echo "file-kinds: $cases files of other kinds: $told told at start, $silent without a word, $crashes crashes; options: $saved saved, $reasoned refused with a reason, $unsaid refused without one; font cache: $remade made again, $again told again at the next start"
 }
 
 case "$part" in
@@ -981,7 +1050,8 @@ case "$part" in
   damaged-links) run_damaged_links ;;
   budgets) run_budgets ;;
   no-options) run_no_options ;;
+  file-kinds) run_file_kinds ;;
   all) run_damage; run_random; run_kills; run_trees; run_display; run_memory; run_hostile; run_links; run_numbers
        run_cache; run_forms; run_fonts; run_unreadable; run_folders; run_sheets; run_stopped_wm
-       run_answers; run_pictures; run_siblings; run_damaged_links; run_budgets; run_no_options ;;
+       run_answers; run_pictures; run_siblings; run_damaged_links; run_budgets; run_no_options; run_file_kinds ;;
 esac

@@ -51,8 +51,8 @@ TEST_F(PathAliasesTest, LoadResultsAndWhatStaysInTheList)
     }
 }
 
-// An alias leading out of the tree is said on stderr and stands for a
-// folder of its own name inside the tree: left out, "$CurrentDir\$Up"
+// An alias leading out of the tree is said on stderr and stands for the
+// tree's folder of its name ("$Up": "\Up"): left out, "$CurrentDir\$Up"
 // would name the folder "<tree>$Up" beside the tree.
 TEST_F(PathAliasesTest, AliasesLeadingOutOfTheTreeStandForAFolderInsideIt)
 {
@@ -66,10 +66,10 @@ TEST_F(PathAliasesTest, AliasesLeadingOutOfTheTreeStandForAFolderInsideIt)
         bool refused;
     };
     const Case cases[] = {
-        {"$Up", "\\$Up", true},         {"$UpInside", "\\$UpInside", true},
-        {"$Root", "\\$Root", true},     {"$Mixed", "\\$Mixed", true},
-        {"$Drive", "\\$Drive", true},   {"$Share", "\\$Share", true},
-        {"$Bare", "\\$Bare", true},     {"..", "\\", true},
+        {"$Up", "\\Up", true},          {"$UpInside", "\\UpInside", true},
+        {"$Root", "\\Root", true},      {"$Mixed", "\\Mixed", true},
+        {"$Drive", "\\Drive", true},    {"$Share", "\\Share", true},
+        {"$Bare", "\\Bare", true},      {"..", "\\", true},
         {"$a/..", "\\", true},          {"$Levels", "\\Levels", false},
         {"$Music", "\\Music\\", false}, {"$Dots", "\\a..b\\.hidden", false},
     };
@@ -80,7 +80,7 @@ TEST_F(PathAliasesTest, AliasesLeadingOutOfTheTreeStandForAFolderInsideIt)
         EXPECT_EQ(messages.find(std::string("alias ") + c.alias + " points outside") != std::string::npos, c.refused)
             << messages;
     }
-    EXPECT_NE(messages.find("the alias $Up points outside the data tree (\\..); \\$Up inside the tree is used"),
+    EXPECT_NE(messages.find("the alias $Up points outside the data tree (\\..); \\Up inside the tree is used"),
               std::string::npos)
         << messages;
     EXPECT_EQ(GetPathInfoCount(), 13u);

@@ -154,7 +154,12 @@ TEST_F(LevelTree, WriterRefusals)
     LevelData level = SmallLevel();
     std::string error;
     EXPECT_FALSE(WriteLevelDataAt(SystemFile("missing_folder\\level_1.xml"), level, error));
-    EXPECT_NE(error.find("could not be written"), std::string::npos);
+    // The system's reason, as the options' and scores' saves give it.
+    EXPECT_NE(error.find("level level_1 could not be saved to " + NativeFile("missing_folder").string() +
+                         "/level_1.xml: the folder " + NativeFile("missing_folder").string() +
+                         " cannot be opened (No such file or directory)"),
+              std::string::npos)
+        << error;
 }
 
 TEST_F(LevelTree, BadFilesFailClearly)

@@ -119,12 +119,17 @@ TEST(FileBytes, ASaveFollowsALinkOnlyInsideTheDataTree)
                 EXPECT_EQ(entry.path().filename().string().find(".new-"), std::string::npos) << c.name;
     }
     EXPECT_FALSE(fs::exists(dir + "/real/new.xml")) << "nothing is made outside the tree";
-    // A loop of links is refused, and nothing is written.
+    // A loop of links leads nowhere: the file takes its place, with a line.
     fs::remove(link);
     fs::create_symlink("loop.xml", link);
     fs::create_symlink("options.xml", tree + "/Options/loop.xml");
-    EXPECT_FALSE(host::WriteFileReplacing(host::BackslashPath(link), "new"));
-    EXPECT_TRUE(fs::is_symlink(link));
+    qmtest::StderrCapture captured;
+    EXPECT_TRUE(host::WriteFileReplacing(host::BackslashPath(link), "new"));
+    const std::string said = captured.Take();
+    EXPECT_NE(said.find("is a loop of symbolic links; the file takes its place"), std::string::npos) << said;
+    EXPECT_FALSE(fs::is_symlink(link));
+    EXPECT_EQ(qmtest::ReadWholeFile(link), "new");
+    EXPECT_TRUE(fs::is_symlink(tree + "/Options/loop.xml")) << "the other link is left as it is";
     host::SetCurrentDirectory(host::BackslashPath(before));
 }
 
@@ -165,9 +170,12 @@ TEST(FileBytes, ASaveIntoTheTreeNeverLeavesItThroughAFolderLink)
     };
     for (const Case& c : cases) {
         testing::internal::CaptureStderr();
-        bool saved = host::WriteFileReplacing(host::BackslashPath(c.path), "new");
+        const host::WriteResult saved = host::WriteFileReplacing(host::BackslashPath(c.path), "new");
         std::string said = testing::internal::GetCapturedStderr();
-        EXPECT_EQ(saved, !c.written.empty()) << c.name;
+        EXPECT_EQ(saved.written, !c.written.empty()) << c.name;
+        if (!c.refused.empty()) {
+            EXPECT_NE(saved.refusal.find(c.refused), std::string::npos) << c.name;
+        }
         if (!c.written.empty()) {
             EXPECT_EQ(qmtest::ReadWholeFile(c.written), "new") << c.name;
         }
@@ -176,7 +184,6 @@ TEST(FileBytes, ASaveIntoTheTreeNeverLeavesItThroughAFolderLink)
             EXPECT_NE(said.find("the folder " + c.refused + " leads out of the data tree through a link"),
                       std::string::npos)
                 << c.name << ": " << said;
-            EXPECT_NE(host::LastRefusal().find(c.refused), std::string::npos) << c.name;
         }
         Write(c.path, "damaged");
         testing::internal::CaptureStderr();
@@ -351,8 +358,8 @@ TEST(FileBytes, ARefusedSaveNamesTheSystemsReasonAndTheCacheYieldsTheLastSpace)
     const std::string file = dir + "/options.xml";
     const std::string bytes(200000, 'x');
     auto refused_for = [&](const char* reason) {
-        return !host::WriteFileReplacing(host::BackslashPath(file), bytes) &&
-               host::LastRefusal().find(reason) != std::string::npos && !fs::exists(file);
+        const host::WriteResult saved = host::WriteFileReplacing(host::BackslashPath(file), bytes);
+        return !saved && saved.refusal.find(reason) != std::string::npos && !fs::exists(file);
     };
     EXPECT_EQ(InChild([&] {
                   std::signal(SIGXFSZ, SIG_IGN);

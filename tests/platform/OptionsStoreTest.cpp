@@ -141,8 +141,8 @@ TEST_F(InTree, KeysMissingFromTheFileTakeTheShippedDefaults)
 }
 
 // With neither the options nor the defaults there to read, the player is
-// told, and the game starts in its window on the shipped background.
-TEST_F(InTree, WithoutAnyOptionsFileTheGameStartsInAWindowAndSaysSo)
+// told, and the game starts with every shipped option.
+TEST_F(InTree, WithoutAnyOptionsFileTheGameStartsWithTheShippedOptionsAndSaysSo)
 {
     // Each case in a tree of its own: the player is told once a run per file.
     std::string options;
@@ -154,6 +154,8 @@ TEST_F(InTree, WithoutAnyOptionsFileTheGameStartsInAWindowAndSaysSo)
         {"both files gone", [&] { fs::remove(options + "/options.xml"), fs::remove(options + "/defaults.xml"); }},
         {"the folder a file", [&] { fs::remove_all(options), std::ofstream(options) << "x"; }},
     };
+    XOptions shipped;
+    shipped.Open(host::BackslashPath(qmtest::SourceDir() + "/data/Options/defaults.xml"), false);
     for (const Case& c : cases) {
         const std::string own = qmtest::CopyTree("no-options");
         ASSERT_TRUE(host::SetCurrentDirectory(host::BackslashPath(own)));
@@ -173,9 +175,12 @@ TEST_F(InTree, WithoutAnyOptionsFileTheGameStartsInAWindowAndSaysSo)
                   std::string::npos)
             << c.name << ": " << said;
         EXPECT_EQ(TakeNotice(), "NO OPTIONS CAN BE READ") << c.name;
-        EXPECT_EQ(OptionsStore::GetOption("Main\\Options\\Display\\Screen"), "false") << c.name;
-        EXPECT_EQ(OptionsStore::GetOption("Main\\Options\\Display\\Resolution"), "800 X 600") << c.name;
-        EXPECT_EQ(OptionsStore::GetOption("Main\\Options\\Game\\Background"), "DEFAULT") << c.name;
+        // Every shipped option, as data's defaults file gives it.
+        size_t rows = 0;
+        for (shipped.First(); !shipped.Eof(); shipped.Next(), ++rows)
+            EXPECT_EQ(OptionsStore::GetOption(shipped.GetName()), shipped.GetValue())
+                << c.name << ": " << shipped.GetName();
+        EXPECT_GT(rows, 10u);
     }
     host::SetCurrentDirectory(tree);
     ReleasePathInfos();

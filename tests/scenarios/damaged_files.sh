@@ -75,7 +75,7 @@ if [ "$(id -u)" -ne 0 ] || command -v setpriv >/dev/null; then
   STATUS=$?
   chmod 755 "$T/Options"
   [ "$STATUS" -eq 0 ] || fail "unreadable folder: exit status $STATUS: $(cat "$WORK/err")"
-  row="no options can be read: the options file $T/Options/options.xml cannot be read and the default options $T/Options/defaults.xml cannot be read; the game starts in a window"
+  row="no options can be read: the options file $T/Options/options.xml cannot be read and the default options $T/Options/defaults.xml cannot be read; the game starts with the shipped options"
   grep -qF "$row" "$WORK/err" || fail "unreadable folder: want \"$row\": $(cat "$WORK/err")"
   grep -q "notice NO OPTIONS CAN BE READ" "$WORK/player/trace.txt" || fail "unreadable folder: not told on the screen"
   [ -r "$T/Cache/font_cache.xml" ] && [ -s "$T/Cache/font_cache.xml" ] ||
@@ -96,6 +96,15 @@ if [ "$(id -u)" -ne 0 ] || command -v setpriv >/dev/null; then
   chmod 644 "$T/Levels/level_1.xml"
   grep -qF "level_1 cannot be played: $T/Levels/level_1.xml: the level file cannot be read" "$WORK/err" ||
     fail "unreadable level: $(cat "$WORK/err")"
+  # A high-score folder the player may not read: the table starts empty,
+  # and the player is told so.
+  chmod 000 "$T/HighScore"
+  as_player timeout -k 10 "$RUN_LIMIT" "$RUN" --root "$T" --frames 60 --trace "$WORK/player/trace.txt" \
+    >"$WORK/out" 2>"$WORK/err"
+  chmod 755 "$T/HighScore"
+  row="high-score file $T/HighScore/high_score.xml cannot be read; it is left as it is and the table starts empty"
+  grep -qF "$row" "$WORK/err" || fail "unreadable scores folder: want \"$row\": $(cat "$WORK/err")"
+  grep -q "notice SCORES FILE CANNOT BE READ" "$WORK/player/trace.txt" || fail "unreadable scores folder: not told on the screen"
 else
   echo "unreadable files: no setpriv to run as a player; not checked"
 fi
