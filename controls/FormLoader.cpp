@@ -21,6 +21,7 @@
 #include "core/XXMLDatabase.h"
 #include "core/XXMLTable.h"
 #include "host/Paths.h"
+#include "host/Surface.h"
 #include "platform/PictureStore.h"
 #include "platform/XGraphicDevice.h"
 
@@ -81,15 +82,15 @@ Extent Aligned(const std::string& x_align, Extent x_own, Extent x_owner)
 
 } // namespace
 
+PictureStore* FormLoader::Store()
+{
+    return XGraphicDevice::PicturesOfKind(XGraphicDevice::GetConfiguredKind());
+}
+
 int64_t FormLoader::MadePixels()
 {
-    const PictureStore* store = XGraphicDevice::PicturesOfKind(XGraphicDevice::GetConfiguredKind());
-    int64_t pixels = 0;
-    if (store != nullptr)
-        for (const auto& [id, picture] : store->Pictures())
-            if (picture.path.empty() && !picture.back_buffer)
-                pixels += int64_t{picture.width} * picture.height;
-    return pixels;
+    const PictureStore* store = Store();
+    return store != nullptr ? store->HeldPixels() : 0;
 }
 
 std::vector<std::string>& FormLoader::FailedForms()
@@ -157,6 +158,12 @@ bool FormLoader::Run(const std::string& x_name)
         return false;
     }
     this->made_at_start = MadePixels();
+    // Pictures the form's files load count against the same budget, by
+    // their headers before they are read.
+    PictureStore* store = Store();
+    const int64_t outer_limit = store != nullptr ? store->GetLoadLimit() : -1;
+    if (store != nullptr)
+        store->SetLoadLimit(this->made_at_start + max_form_pixels);
     int table_id = 0;
     std::vector<const XXMLTable*> read;
     for (XDataTable* table = this->database.NextTable(true); table != nullptr;
@@ -184,6 +191,8 @@ bool FormLoader::Run(const std::string& x_name)
     }
     this->SayTablesLeftOut(read);
     this->End();
+    if (store != nullptr)
+        store->SetLoadLimit(outer_limit);
     return true;
 }
 
@@ -241,15 +250,35 @@ bool FormLoader::FitsBudget(const Record& x_fields, const XControl* x_parent, co
     return false;
 }
 
-void FormLoader::CountMade(const std::string& x_name)
+void FormLoader::CountMade(const XControl* x_control, const std::string& x_name)
 {
-    const int64_t made = MadePixels() - this->made_at_start;
-    if (made <= max_form_pixels || this->over_budget)
+    const std::string prefix = "quellmark: form file " + host::NativePath(this->path) + ": " + x_name;
+    const auto* list = dynamic_cast<const XCustomListView*>(x_control);
+    const XCustomListView::ItemsCut cut = list != nullptr ? list->GetItemsCut() : XCustomListView::ItemsCut{};
+    if (cut.left_out > 0 && !cut.by_budget)
+        std::cerr << prefix << " holds more items than a canvas of " << host::kMaxSurfaceSide << " pixels shows; "
+                  << cut.left_out << " of its " << cut.read << " items, from " << cut.caption << " on, are left out\n";
+    if (this->over_budget)
         return;
+    const PictureStore* store = Store();
+    const PictureStore::RefusedLoad refused = store != nullptr ? store->GetRefusedLoad() : PictureStore::RefusedLoad{};
+    const std::string past = " takes its controls past " + std::to_string(max_form_pixels) + " pixels of canvases";
+    if (!refused.path.empty()) {
+        std::cerr << prefix << past << " with the picture " << host::NativePath(refused.path) << " (" << refused.width
+                  << " x " << refused.height << "); the picture and the rest are left out\n";
+    } else if (cut.left_out > 0) {
+        std::cerr << prefix << past << " with its items from " << cut.caption << " on (" << cut.left_out << " of "
+                  << cut.read << "); they and the rest are left out\n";
+    } else if (MadePixels() - this->made_at_start > max_form_pixels) {
+        std::cerr << prefix << past << "; the rest are left out\n";
+    } else {
+        return;
+    }
     this->over_budget = true;
     this->said_over_budget = true;
-    std::cerr << "quellmark: form file " << host::NativePath(this->path) << ": " << x_name
-              << " takes its controls past " << max_form_pixels << " pixels of canvases; the rest are left out\n";
+    // Controls made already load no further pictures.
+    if (PictureStore* held = Store())
+        held->SetLoadLimit(0);
 }
 
 // The tables are taken by ID 1, 2, 3 ... up to the first number missing;
@@ -324,7 +353,7 @@ void FormLoader::LoadRecord(XDataRecord* x_record, int x_table_id)
     if (frame != nullptr)
         frame->Paint();
     this->Finish(control, fields);
-    this->CountMade(Text(x_record, "Name"));
+    this->CountMade(control, Text(x_record, "Name"));
 }
 
 // False for a record beyond the caps, or owned by one left out.
@@ -590,6 +619,8 @@ void FormLoader::End()
         container->SetRedrawParent(false);
         container->Update();
         container->SetRedrawParent(redraw);
+        // Containers load their pictures as they first paint.
+        this->CountMade(container, container->GetName());
     }
     if (this->form_record_read && this->form != nullptr) {
         this->form->Update();

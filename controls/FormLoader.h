@@ -19,6 +19,7 @@ class XDataRecord;
 class XForm;
 class XWinTrack;
 class XXMLTable;
+class PictureStore;
 
 class FormLoader {
 public:
@@ -40,8 +41,8 @@ public:
     // forms take under two; a form that asks for more is a broken or
     // hostile file, refused with a line rather than a run that swaps.
     static constexpr int64_t max_form_pixels = int64_t{16} * 1024 * 768;
-    // The pixels of the pictures the program has made, not loaded from a
-    // file: what the canvases of every control take now.
+    // The pixels of the pictures the program holds, made or loaded from a
+    // file: what the canvases and pictures of every control take now.
     static int64_t MadePixels();
 
 private:
@@ -78,10 +79,13 @@ private:
     // max_form_pixels once aligned in its parent, or when the controls
     // made so far took it past; else counts it.
     bool FitsBudget(const Record& x_fields, const XControl* x_parent, const std::string& x_name);
-    // After a control is made: when the canvases made since the load began
-    // (captions drawn as wide as their text among them) passed the budget,
-    // one line, and the rest are left out.
-    void CountMade(const std::string& x_name);
+    // After a control is made: when the canvases made and the pictures
+    // loaded since the load began (captions drawn as wide as their text
+    // among them) passed the budget, or a picture or list item was refused
+    // for it, one line, and the rest are left out. A list cut to the
+    // largest canvas gets its own line.
+    void CountMade(const XControl* x_control, const std::string& x_name);
+    static PictureStore* Store();
 
     XControl* parent; // not owned
     int z_order_argument;

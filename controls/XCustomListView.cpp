@@ -16,7 +16,10 @@
 #include "core/XDataTable.h"
 #include "core/XDatabase.h"
 #include "core/NumberText.h"
+#include "host/Surface.h"
+#include "platform/PictureStore.h"
 #include "platform/XCanvas.h"
+#include "platform/XGraphicDevice.h"
 
 namespace {
 
@@ -428,6 +431,8 @@ XListItem* XCustomListView::AddItem(int x_key, std::string x_caption)
     if (this->changed)
         this->items->MarkChanged(false);
     XListItem* item = this->items->Add(x_key, x_caption);
+    if (this->reading_items)
+        return item;
     if (!IsChanged())
         UpdateContentSize();
     else
@@ -557,7 +562,19 @@ void XCustomListView::ReadItemsTable(XDatabase* x_database, const std::string& x
     if (!records)
         return;
     const std::string cur = controls::CurrentDir();
-    for (records->First(); !records->Eof(); records->Next()) {
+    this->items_cut = ItemsCut{};
+    this->items_cut.read = records->GetCount();
+    // Drawn once, below: an item added to a drawn collection draws it whole.
+    const bool was_changed = this->items->IsChanged();
+    this->items->MarkChanged(false);
+    this->reading_items = true;
+    const PictureStore* store = XGraphicDevice::PicturesOfKind(XGraphicDevice::GetConfiguredKind());
+    const int64_t limit = store != nullptr ? store->GetLoadLimit() : -1;
+    const XListItems::Axis axis =
+        this->items->GetOrientation() == 0 ? XListItems::Axis::Vertical : XListItems::Axis::Horizontal;
+    XListItems::Extent extent;
+    int row = 0;
+    for (records->First(); !records->Eof(); records->Next(), ++row) {
         XDataRecord* record = records->GetRecord();
         if (!record)
             continue;
@@ -606,7 +623,30 @@ void XCustomListView::ReadItemsTable(XDatabase* x_database, const std::string& x
         if (XDataField* f = field("ListItemEnabled"))
             item->SetEnabled(property_text::ToBool(f->GetValue()));
         item->Update();
+        if (limit < 0)
+            continue;
+        // The items picture, and the list's own canvas grown to it, come on
+        // top of what the items hold already.
+        const XListItems::Extent grown = XListItems::StackedExtent(axis, extent, *item);
+        const int64_t canvas_pixels = int64_t{grown.width} * grown.height;
+        const bool too_long = std::max(grown.width, grown.height) > host::kMaxSurfaceSide;
+        const bool past_budget = store->HeldPixels() + canvas_pixels * (this->auto_size ? 2 : 1) > limit;
+        if (too_long || past_budget) {
+            this->items_cut.left_out = this->items_cut.read - row;
+            this->items_cut.caption = item_caption;
+            this->items_cut.by_budget = past_budget;
+            this->items->Remove(key);
+            break;
+        }
+        extent = grown;
     }
+    this->reading_items = false;
+    if (this->items->GetCount() > 0)
+        this->items->Update();
+    else if (!was_changed)
+        this->items->ClearChanged();
+    if (!IsChanged())
+        UpdateContentSize();
 }
 
 void XCustomListView::WriteItemsTable(XDatabase* x_database, const std::string& x_table)

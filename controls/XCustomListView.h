@@ -52,8 +52,19 @@ public:
     // and the visible part of the items picture.
     void RenderItems();
 
-    // Items table of a database, in the format form files hold.
+    // Items table of a database, in the format form files hold. The items
+    // are drawn once, after the last. While a form is read (the picture
+    // store's load limit set), the items that would take the pictures past
+    // it, or the items picture past the largest canvas, are left out.
     void ReadItemsTable(XDatabase* x_database, const std::string& x_table);
+    // What the last ReadItemsTable left out (left_out 0: nothing).
+    struct ItemsCut {
+        int read = 0;           // records of the table
+        int left_out = 0;       // from the first record left out on
+        std::string caption;    // of that record
+        bool by_budget = false; // else by the largest canvas
+    };
+    const ItemsCut& GetItemsCut() const { return this->items_cut; }
     void WriteItemsTable(XDatabase* x_database, const std::string& x_table);
 
     bool GetDoubleBuffer() override;
@@ -96,5 +107,7 @@ private:
     bool is_list_view = true;
     bool is_can_list_items_pushed = true;
     bool first_enter = true;
-    bool pointer_lit = false; // the selected item is the pointer's
+    bool pointer_lit = false;   // the selected item is the pointer's
+    bool reading_items = false; // AddItem leaves drawing to the reader
+    ItemsCut items_cut;
 };

@@ -283,10 +283,7 @@ int XListItems::BorderInset() const
 
 void XListItems::RenderByOrientation()
 {
-    if (this->orientation == 0)
-        RenderVertical();
-    else
-        RenderHorizontal();
+    Render(this->orientation == 0 ? Axis::Vertical : Axis::Horizontal);
 }
 
 void XListItems::Redraw()
@@ -295,66 +292,45 @@ void XListItems::Redraw()
         RenderByOrientation();
 }
 
-void XListItems::RenderVertical()
+XListItems::Extent XListItems::StackedExtent(Axis x_axis, Extent x_extent, const XListItem& x_item)
 {
-    int width = 0;
-    int height = 0;
-    for (auto& entry : this->item_map) {
-        width = std::max(width, entry.second->GetWidth());
-        height += entry.second->GetHeight();
-    }
-    bool ok = this->canvas->Create(width, height, false);
-    PaintBackground();
-    if (ok) {
-        this->canvas->SetLeft(0);
-        this->canvas->SetTop(0);
-        int e = BorderInset();
-        int y = 0;
-        for (auto& entry : this->item_map) {
-            XListItem* item = entry.second.get();
-            XCanvas* image = item->GetCanvas();
-            if (!image)
-                continue;
-            int x = item->IsAlignByBorder() ? e : 0;
-            image->SetLeft(x);
-            image->SetTop(y);
-            item->SetLeft(x);
-            item->SetTop(y);
-            this->canvas->DrawRect(image, 0, y, 0, 0, image->GetWidth(), image->GetHeight());
-            y += item->GetHeight();
-        }
-    }
-    if (this->selecting && this->owner)
-        this->owner->Paint();
+    const int width = x_item.GetWidth();
+    const int height = x_item.GetHeight();
+    if (x_axis == Axis::Vertical)
+        return {std::max(x_extent.width, width), x_extent.height + height};
+    return {x_extent.width + width, std::max(x_extent.height, height)};
 }
 
-void XListItems::RenderHorizontal()
+// The items edge to edge along the axis, each at the canvas's edge across
+// it (its picture placed by the border when it aligns by it).
+void XListItems::Render(Axis x_axis)
 {
-    int width = 0;
-    int height = 0;
-    for (auto& entry : this->item_map) {
-        width += entry.second->GetWidth();
-        height = std::max(height, entry.second->GetHeight());
-    }
-    bool ok = this->canvas->Create(width, height, false);
+    const bool vertical = x_axis == Axis::Vertical;
+    Extent extent;
+    for (auto& entry : this->item_map)
+        extent = StackedExtent(x_axis, extent, *entry.second);
+    bool ok = this->canvas->Create(extent.width, extent.height, false);
     PaintBackground();
     if (ok) {
         this->canvas->SetLeft(0);
         this->canvas->SetTop(0);
         int e = BorderInset();
-        int x = 0;
+        int along = 0;
         for (auto& entry : this->item_map) {
             XListItem* item = entry.second.get();
             XCanvas* image = item->GetCanvas();
             if (!image)
                 continue;
-            int y = item->IsAlignByBorder() ? e : 0;
+            const int across = item->IsAlignByBorder() ? e : 0;
+            const int x = vertical ? across : along;
+            const int y = vertical ? along : across;
             image->SetLeft(x);
             image->SetTop(y);
             item->SetLeft(x);
             item->SetTop(y);
-            this->canvas->DrawRect(image, x, 0, 0, 0, image->GetWidth(), image->GetHeight());
-            x += item->GetWidth();
+            this->canvas->DrawRect(image, vertical ? 0 : along, vertical ? along : 0, 0, 0, image->GetWidth(),
+                                   image->GetHeight());
+            along += vertical ? item->GetHeight() : item->GetWidth();
         }
     }
     if (this->selecting && this->owner)
@@ -363,7 +339,8 @@ void XListItems::RenderHorizontal()
 
 void XListItems::Arrange(XListItem* x_item)
 {
-    if (!x_item)
+    // A collection marked changed is drawn whole by its Update.
+    if (!x_item || IsChanged())
         return;
     int sum_width = 0;
     int sum_height = 0;

@@ -75,9 +75,16 @@ public:
     void UpdateItems(bool x_invalidate);
     void PaintBackground();
     void SetTransparent(bool x_on);
-    void RenderVertical();
-    void RenderHorizontal();
+    enum class Axis { Vertical, Horizontal };
+    void Render(Axis x_axis);
     void RenderByOrientation();
+    // The size of the canvas holding the items stacked along the axis, one
+    // item at a time: the extent of those before, then with this one.
+    struct Extent {
+        int width = 0;
+        int height = 0;
+    };
+    static Extent StackedExtent(Axis x_axis, Extent x_extent, const XListItem& x_item);
 
 private:
     using ItemMap = std::map<int, std::unique_ptr<XListItem>>;

@@ -251,7 +251,11 @@ bool ReadFileBytes(const std::string& system_path, std::string& out)
     return ReadFileUpTo(system_path, UINT64_MAX, out) == ReadProblem::None;
 }
 
-ReadProblem ReadFileUpTo(const std::string& system_path, uint64_t limit, std::string& out)
+namespace {
+
+// Reads a regular file up to limit bytes; with whole, a file larger than
+// the limit is refused, else its head is read.
+ReadProblem ReadRegularFile(const std::string& system_path, uint64_t limit, bool whole, std::string& out)
 {
     out.clear();
     // Not blocking: opening a FIFO for reading would wait for a writer.
@@ -265,13 +269,16 @@ ReadProblem ReadFileUpTo(const std::string& system_path, uint64_t limit, std::st
         return ReadProblem::Unreadable;
     if (!S_ISREG(st.st_mode))
         return ReadProblem::NotAFile;
-    if (static_cast<uint64_t>(st.st_size) > limit)
+    if (whole && static_cast<uint64_t>(st.st_size) > limit)
         return ReadProblem::TooLarge;
     std::string bytes;
-    bytes.reserve(static_cast<size_t>(st.st_size));
+    const uint64_t size = static_cast<uint64_t>(st.st_size);
+    bytes.reserve(static_cast<size_t>(size < limit ? size : limit));
     char buffer[65536];
     for (;;) {
-        ssize_t n = ::read(file.Get(), buffer, sizeof buffer);
+        const uint64_t left = limit - bytes.size();
+        const size_t room = left >= sizeof buffer ? sizeof buffer : static_cast<size_t>(left) + 1;
+        ssize_t n = ::read(file.Get(), buffer, room);
         if (n < 0 && errno == EINTR)
             continue;
         if (n < 0)
@@ -279,12 +286,28 @@ ReadProblem ReadFileUpTo(const std::string& system_path, uint64_t limit, std::st
         if (n == 0)
             break;
         bytes.append(buffer, static_cast<size_t>(n));
-        // A file that grows while it is read.
-        if (bytes.size() > limit)
-            return ReadProblem::TooLarge;
+        if (bytes.size() > limit) {
+            // A file that grows while it is read.
+            if (whole)
+                return ReadProblem::TooLarge;
+            bytes.resize(static_cast<size_t>(limit));
+            break;
+        }
     }
     out = std::move(bytes);
     return ReadProblem::None;
+}
+
+} // namespace
+
+ReadProblem ReadFileUpTo(const std::string& system_path, uint64_t limit, std::string& out)
+{
+    return ReadRegularFile(system_path, limit, true, out);
+}
+
+ReadProblem ReadFileHead(const std::string& system_path, uint64_t limit, std::string& out)
+{
+    return ReadRegularFile(system_path, limit, false, out);
 }
 
 ReadProblem ProblemOf(const std::string& system_path)

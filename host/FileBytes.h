@@ -34,6 +34,10 @@ bool ReadFileBytes(const std::string& system_path, std::string& out);
 // larger than the limit is refused by its size before a byte is read.
 ReadProblem ReadFileUpTo(const std::string& system_path, uint64_t limit, std::string& out);
 
+// The first bytes of a regular file, at most limit of them, opened as
+// ReadFileUpTo opens it; anything else gives its problem and out empty.
+ReadProblem ReadFileHead(const std::string& system_path, uint64_t limit, std::string& out);
+
 // What stands in the way of reading the file, without reading it: None
 // for a regular file this process may read.
 ReadProblem ProblemOf(const std::string& system_path);

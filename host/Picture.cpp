@@ -91,6 +91,16 @@ PictureHeader SniffPicture(const unsigned char* data, std::size_t size)
     return h;
 }
 
+PictureHeader SniffPictureFile(const std::string& system_path)
+{
+    // Room for the markers a JPEG file may hold before its frame.
+    constexpr std::size_t kHeadBytes = 64u << 10;
+    std::string head;
+    if (ReadFileHead(system_path, kHeadBytes, head) != ReadProblem::None)
+        return {};
+    return SniffPicture(reinterpret_cast<const unsigned char*>(head.data()), head.size());
+}
+
 std::unique_ptr<Surface> DecodePicture(const void* data, std::size_t size)
 {
     if (data == nullptr || size == 0 || size > 0x7FFFFFFF)
@@ -155,9 +165,11 @@ bool ReadPictureForDecoding(const std::string& system_path, std::string* out)
         return false;
     const PictureHeader header = SniffPicture(reinterpret_cast<const unsigned char*>(bytes.data()), bytes.size());
     if (header.format != PictureFormat::Unknown && !IsShowablePictureSize(header.width, header.height)) {
+        const bool empty = header.width < 1 || header.height < 1;
         TellOnce(system_path, "the " + std::string(PictureWord(system_path)) + " " + NativePath(system_path) + " is " +
                                   std::to_string(header.width) + " x " + std::to_string(header.height) +
-                                  ", larger than the game can show; it is left out");
+                                  (empty ? ", an empty picture" : ", larger than the game can show") +
+                                  "; it is left out");
         return false;
     }
     *out = std::move(bytes);

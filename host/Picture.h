@@ -24,6 +24,10 @@ struct PictureHeader {
 // Reads the format and size from the first bytes of a picture file.
 PictureHeader SniffPicture(const unsigned char* data, std::size_t size);
 
+// The header of a picture file (system path) from its first bytes, without
+// a word: a file that does not read gives an Unknown header of size 0.
+PictureHeader SniffPictureFile(const std::string& system_path);
+
 // Decodes a picture held in memory; null for anything unreadable, empty
 // or too large.
 std::unique_ptr<Surface> DecodePicture(const void* data, std::size_t size);

@@ -1,5 +1,7 @@
 #include "platform/PictureStore.h"
 
+#include "host/Picture.h"
+
 #include <algorithm>
 
 namespace {
@@ -121,6 +123,8 @@ const PictureRecord* PictureStore::Find(int32_t id) const
 int32_t PictureStore::Enter(PictureRecord record)
 {
     const int32_t id = this->next_id++;
+    if (!record.back_buffer)
+        this->held_pixels += int64_t{record.width} * record.height;
     this->pictures.emplace(id, std::move(record));
     return id;
 }
@@ -162,9 +166,32 @@ int32_t PictureStore::CreatePicture(int32_t width, int32_t height)
     return Enter(std::move(record));
 }
 
+void PictureStore::SetLoadLimit(int64_t limit)
+{
+    this->load_limit = limit;
+    this->refused_load = RefusedLoad{};
+}
+
+bool PictureStore::FitsLoadLimit(const std::string& path)
+{
+    if (this->load_limit < 0)
+        return true;
+    auto known = this->kept.find(path);
+    const host::PictureHeader header =
+        known != this->kept.end()
+            ? host::PictureHeader{host::PictureFormat::Unknown, known->second->Width(), known->second->Height()}
+            : host::SniffPictureFile(path);
+    // A header that does not say is counted once the picture is made.
+    if (this->held_pixels + int64_t{header.width} * header.height <= this->load_limit)
+        return true;
+    if (this->refused_load.path.empty())
+        this->refused_load = RefusedLoad{path, header.width, header.height};
+    return false;
+}
+
 int32_t PictureStore::LoadPicture(std::string path)
 {
-    if (this->rules.decode == nullptr)
+    if (this->rules.decode == nullptr || !FitsLoadLimit(path))
         return 0;
     PictureRecord record;
     record.path = std::move(path);
@@ -229,6 +256,8 @@ bool PictureStore::DeletePicture(int32_t id, bool destroy)
     // Nothing outside the store can hold a picture's surface, so a picture
     // removed without destroy would only leak: it is freed either way.
     (void)destroy;
+    if (!it->second.back_buffer)
+        this->held_pixels -= int64_t{it->second.width} * it->second.height;
     Keep(it->second);
     Forget(id);
     this->pictures.erase(it);
@@ -477,6 +506,7 @@ void PictureStore::Clear()
     this->pictures.clear();
     this->kept.clear();
     this->kept_pixels = 0;
+    this->held_pixels = 0;
 }
 
 // Tiled painting. W, H: the target's size; w, h: the source's.

@@ -915,21 +915,31 @@ labels = [{"Caption": "W" * 200, "FontName": "\\Fonts\\machine_48.eng", "FontSiz
            "Type": "xct_label", "Visible": "true", "Width": 1, "ZOrder": i + 1} for i in range(500)]
 form(f"{d}/captioned.xml", [("C_Labels", label_fields, labels)])
 PY
-  for what in aligned captioned; do
+  # Beside them, what the records' files load and what their lists draw:
+  # 40 panels each with a texture of 2048 x 2048, main menus of 1,000 and
+  # 20,000 items (tests/scenarios/budget_forms.py).
+  local forms="$(dirname "$0")/../tests/scenarios/budget_forms.py"
+  for what in aligned captioned textures "menu 1000" "menu 20000"; do
     local t="$WORK/bu"
     fresh_tree "$t"
-    cp "$WORK/$what.xml" "$t/Forms/form_MainForm.xml"
-    /usr/bin/time -f "%M" -o "$WORK/rss" timeout -k 5 120 "$RUN" --root "$t" --frames 60 >/dev/null 2>"$WORK/bu.err"
-    local status=$? result rss
+    case "$what" in
+      aligned|captioned) cp "$WORK/$what.xml" "$t/Forms/form_MainForm.xml" ;;
+      *) python3 "$forms" "$t" $what ;;
+    esac
+    /usr/bin/time -f "%e %U %S %M" -o "$WORK/rss" timeout -k 5 120 "$RUN" --root "$t" --frames 60 \
+      --trace "$WORK/bu.trace" >/dev/null 2>"$WORK/bu.err"
+    local status=$? result rss seconds menu=""
     result="$(outcome_of "$status" "$WORK/bu.err")"
-    rss=$(tail -n 1 "$WORK/rss")
+    read -r seconds user sys rss < <(tail -n 1 "$WORK/rss")
     cases=$((cases + 1))
     case "$result" in CRASH*|SANITIZER|STALLED|STOPPED*) crashes=$((crashes + 1)) ;; esac
-    grep -q "form_MainForm.xml.*more than a form may take" "$WORK/bu.err" && named=$((named + 1))
+    grep -q "form_MainForm.xml.*\(more than a form may take\|past 12582912 pixels\|more items than a canvas\)" \
+      "$WORK/bu.err" && named=$((named + 1))
     [ "${rss:-0}" -gt 1048576 ] 2>/dev/null && big=$((big + 1))
-    echo "budgets $what: $result, max RSS $rss kB: $(grep -v '^libpng' "$WORK/bu.err" | head -n 1)"
+    grep -q "^[0-9]* screen MAIN$" "$WORK/bu.trace" 2>/dev/null && menu=", the menu shown"
+    echo "budgets $what: $result$menu, max RSS $rss kB, $seconds s (CPU $user + $sys s): $(grep -v '^libpng' "$WORK/bu.err" | head -n 1)"
   done
-  echo "budgets: $cases forms that grow past their records: $named refused naming the form, $big took more than 1 GB, $crashes crashes"
+  echo "budgets: $cases forms that grow past their records: $named refused or cut naming the form, $big took more than 1 GB, $crashes crashes"
 }
 
 # No options to read: both files gone, the folder a file, the folder or

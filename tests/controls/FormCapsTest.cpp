@@ -6,15 +6,32 @@
 
 #include <filesystem>
 #include <fstream>
+#include <initializer_list>
 #include <sstream>
 #include <vector>
 
 #include "controls/FormLoader.h"
+#include "controls/XCustomListView.h"
+#include "controls/XListItem.h"
+#include "controls/XListItems.h"
 #include "controls/base/XControl.h"
 #include "host/Paths.h"
+#include "host/Surface.h"
+#include "platform/XCanvas.h"
 #include "support/TestSupport.h"
 
 namespace {
+
+// A form file's text up to the records of its first table, whose fields
+// are all strings.
+std::string FormStart(const std::string& x_table, std::initializer_list<const char*> x_fields)
+{
+    std::string text = "<?xml version=\"1.0\" ?><Root>\n<Database Name=\"CapsForm\">\n<Table Name=\"" + x_table +
+                       "\" ID=\"1\">\n<Structure Name=\"" + x_table + "Structure\">\n";
+    for (const char* name : x_fields)
+        text += "<Field Name=\"" + std::string(name) + "\" Type=\"xdtString\"/>\n";
+    return text + "</Structure>\n";
+}
 
 // COUNT panels; with CHAIN each is owned by the one before it, else all by
 // the desktop.
@@ -98,15 +115,8 @@ namespace {
 std::string RecordsForm(const std::vector<std::string>& x_records)
 {
     std::ostringstream out;
-    out << R"(<?xml version="1.0" ?><Root>
-<Database Name="CapsForm">
-<Table Name="A_Controls" ID="1">
-<Structure Name="A_ControlsStructure">
-)";
-    for (const char* name :
-         {"Align", "Caption", "FontName", "Height", "Left", "Name", "Owner", "Top", "Type", "Width", "ZOrder"})
-        out << "<Field Name=\"" << name << "\" Type=\"xdtString\"/>\n";
-    out << "</Structure>\n";
+    out << FormStart("A_Controls", {"Align", "Caption", "FontName", "Height", "Left", "Name", "Owner", "Top", "Type",
+                                    "Width", "ZOrder"});
     for (const std::string& record : x_records)
         out << "<Record " << record << " />\n";
     out << "</Table>\n</Database>\n</Root>\n";
@@ -159,7 +169,7 @@ TEST_F(FormCapsTest, AlignedAndCaptionedControlsCountWhatTheyTake)
         {"labels as wide as their captions",
          {},
          captioned,
-         ": L14 takes its controls past 12582912 pixels of canvases; the rest are left out"},
+         ": L13 takes its controls past 12582912 pixels of canvases; the rest are left out"},
     };
     const std::string path = CurrentDirPath() + "\\Forms\\form_CapsForm.xml";
     std::filesystem::create_directories(std::filesystem::path(host::NativePath(path)).parent_path());
@@ -189,5 +199,75 @@ TEST_F(FormCapsTest, AlignedAndCaptionedControlsCountWhatTheyTake)
             XControl::FindObject(Desktop(), it->substr(at, it->find('"', at) - at));
             delete XControl::GetFound();
         }
+    }
+}
+
+namespace {
+
+// A list view of the width on the desktop, its Items table of COUNT items
+// in the font of the shipped menu.
+std::string ListForm(int x_count, int x_width)
+{
+    std::ostringstream out;
+    out << FormStart("A_Lists",
+                     {"FontName", "Height", "Items", "Left", "Name", "Owner", "Top", "Type", "Width", "ZOrder"})
+        << "<Record FontName=\"\\Fonts\\verdana_bold_24.eng\" Height=\"350\" Items=\"ListItems\" "
+        << "Left=\"0\" Name=\"List\" Owner=\"XDesktop\" Top=\"0\" Type=\"xct_customlistview\" Width=\"" << x_width
+        << "\" ZOrder=\"1\" />\n</Table>\n<Table Name=\"ListItems\" ID=\"-1\">\n<Structure "
+           "Name=\"ListItemsStructure\">\n"
+        << "<Field Name=\"Caption\" Type=\"xdtString\"/>\n<Field Name=\"Key\" Type=\"xdtInteger\"/>\n</Structure>\n";
+    for (int i = 1; i <= x_count; ++i)
+        out << "<Record Caption=\"ITEM " << i << "\" Key=\"" << i << "\" />\n";
+    out << "</Table>\n</Database>\n</Root>\n";
+    return out.str();
+}
+
+} // namespace
+
+// A list's items and the canvas that holds them all count against the
+// budget as they are read; a list longer than a canvas can be is cut to
+// what one shows. Either way the items from the first left out on go, with
+// a line naming the form, the list and that item.
+TEST_F(FormCapsTest, ListsAreCutToTheBudgetAndToTheLargestCanvas)
+{
+    struct Case {
+        const char* name;
+        int count, width;
+        const char* said; // the line after the list's name, up to the item
+        bool budget;
+    };
+    const Case cases[] = {
+        {"a long list", 1000, 60, " holds more items than a canvas of 8192 pixels shows; ", false},
+        {"a list of wide items", 300, 2048, " takes its controls past 12582912 pixels of canvases with its items from ",
+         true},
+    };
+    const std::string path = CurrentDirPath() + "\\Forms\\form_CapsForm.xml";
+    std::filesystem::create_directories(std::filesystem::path(host::NativePath(path)).parent_path());
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        std::ofstream(host::NativePath(path)) << ListForm(c.count, c.width);
+        const int64_t before = FormLoader::MadePixels();
+        qmtest::StderrCapture captured;
+        ASSERT_TRUE(XControl::LoadFormFile("CapsForm", Desktop(), 1, false));
+        const std::string said = captured.Take();
+        const int64_t taken = FormLoader::MadePixels() - before;
+        XControl::FindObject(Desktop(), "List");
+        auto* list = dynamic_cast<XCustomListView*>(XControl::GetFound());
+        ASSERT_NE(list, nullptr);
+        const XCustomListView::ItemsCut& cut = list->GetItemsCut();
+        EXPECT_EQ(cut.by_budget, c.budget);
+        EXPECT_GT(cut.left_out, 0);
+        const int kept = list->GetItems()->GetCount();
+        EXPECT_EQ(kept + cut.left_out, c.count);
+        EXPECT_EQ(cut.caption, "ITEM " + std::to_string(kept + 1));
+        const std::string head = "quellmark: form file " + host::NativePath(path) + ": List" + c.said;
+        EXPECT_EQ(said.substr(0, head.size()), head) << said;
+        EXPECT_NE(said.find(cut.caption + " on"), std::string::npos) << said;
+        // The items picture holds every item kept, within a canvas.
+        const XCanvas* canvas = list->GetItems()->GetCanvas();
+        EXPECT_LE(canvas->GetHeight(), host::kMaxSurfaceSide);
+        EXPECT_EQ(canvas->GetHeight(), kept * list->GetItems()->Find(1)->GetHeight());
+        EXPECT_LE(taken, FormLoader::max_form_pixels);
+        delete list;
     }
 }

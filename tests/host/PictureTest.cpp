@@ -4,6 +4,7 @@
 #include "platform/PictureFixtures.h"
 #include "support/TestSupport.h"
 
+#include <fstream>
 #include <gtest/gtest.h>
 
 #include <sys/stat.h>
@@ -125,22 +126,40 @@ TEST(Picture, OversizedAndMalformedPicturesAreRefused)
 
 // A picture file is decoded only up to the pixels the game can show: tall
 // font strips and a picture of several screens load; a larger one, however
-// small its file, is refused before it is unpacked, and named.
+// small its file, is refused before it is unpacked, and named; so is one
+// whose header says it is empty, told as such.
 TEST(Picture, PicturesBeyondWhatTheGameCanShowAreRefusedByName)
 {
     struct Case {
         int width, height;
         bool loads;
+        const char* words; // what the refusal says after the size
     };
+    const char* const larger = ", larger than the game can show";
     const Case cases[] = {
-        {72, 6840, true}, {2048, 2048, true}, {4096, 1100, false}, {1100, 4096, false}, {2049, 2048, false},
+        {72, 6840, true, ""},
+        {2048, 2048, true, ""},
+        {4096, 1100, false, larger},
+        {1100, 4096, false, larger},
+        {2049, 2048, false, larger},
+        {0, 0, false, ", an empty picture"},
+        {0, 5, false, ", an empty picture"},
     };
     const std::string dir = qmtest::MakeScratchDir("big");
     for (const Case& c : cases) {
         const std::string name = std::to_string(c.width) + "x" + std::to_string(c.height);
         SCOPED_TRACE(name);
         const std::string path = dir + "/" + name + ".png";
-        ASSERT_TRUE(qmtest::WritePng(path, *host::Surface::Create(c.width, c.height)));
+        const bool empty = c.width < 1 || c.height < 1;
+        ASSERT_TRUE(qmtest::WritePng(path, *host::Surface::Create(empty ? 1 : c.width, empty ? 1 : c.height)));
+        if (empty) {
+            // The header's size, big-endian at bytes 16 and 20.
+            std::fstream file(path, std::ios::in | std::ios::out | std::ios::binary);
+            const unsigned char size[8] = {0, 0, 0, static_cast<unsigned char>(c.width),
+                                           0, 0, 0, static_cast<unsigned char>(c.height)};
+            file.seekp(16);
+            file.write(reinterpret_cast<const char*>(size), sizeof size);
+        }
         // Each file is told once a run, whichever loader meets it first.
         bool first = true;
         for (auto load : {&host::LoadPictureFile, &host::LoadTexturePictureFile}) {
@@ -152,7 +171,7 @@ TEST(Picture, PicturesBeyondWhatTheGameCanShowAreRefusedByName)
                 EXPECT_EQ(said, "");
             else
                 EXPECT_EQ(said, "quellmark: the picture " + path + " is " + std::to_string(c.width) + " x " +
-                                    std::to_string(c.height) + ", larger than the game can show; it is left out\n");
+                                    std::to_string(c.height) + c.words + "; it is left out\n");
             first = false;
         }
     }

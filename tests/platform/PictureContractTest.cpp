@@ -4,8 +4,12 @@
 #include "platform/XDirectDrawDevice.h"
 #include "platform/XGdiDevice.h"
 
+#include "PictureFixtures.h"
+#include "support/TestSupport.h"
+
 #include <gtest/gtest.h>
 
+#include <fstream>
 #include <ostream>
 
 namespace {
@@ -98,6 +102,55 @@ TEST_P(PictureContract, IdsAreNeverReusedAndMissingPicturesGiveTheNoPictureResul
         EXPECT_FALSE(s.PaintPictureTextures(b, id, 0, 0));
     }
     EXPECT_FALSE(s.DeletePicture(0, true));
+}
+
+// What the store holds is summed as pictures come and go, the back buffer
+// aside; under a load limit a file is refused by the size its header gives,
+// before it is read whole or decoded, and the first refusal is kept.
+TEST_P(PictureContract, HeldPixelsAreSummedAndALoadPastTheLimitIsRefusedByItsHeader)
+{
+    PictureStore& s = *this->store;
+    const std::string dir = qmtest::MakeScratchDir("held");
+    const std::string small = dir + "/small.png";
+    ASSERT_TRUE(qmtest::WritePng(small, *host::Surface::Create(30, 20)));
+    // A header that says 2048 x 2048 over a body that does not decode.
+    const std::string big = dir + "/big.png";
+    ASSERT_TRUE(qmtest::WritePng(big, *host::Surface::Create(1, 1)));
+    {
+        std::fstream file(big, std::ios::in | std::ios::out | std::ios::binary);
+        const char size[8] = {0, 0, 8, 0, 0, 0, 8, 0};
+        file.seekp(16);
+        file.write(size, sizeof size);
+    }
+    EXPECT_EQ(s.HeldPixels(), 0);
+    const int32_t made = s.CreatePicture(10, 10);
+    ASSERT_NE(s.LoadPicture(host::BackslashPath(small)), 0);
+    EXPECT_EQ(s.HeldPixels(), 700);
+    s.DeletePicture(made, true);
+    EXPECT_EQ(s.HeldPixels(), 600);
+
+    s.SetLoadLimit(1200);
+    {
+        qmtest::StderrCapture captured;
+        EXPECT_EQ(s.LoadPicture(host::BackslashPath(big)), 0);
+        EXPECT_EQ(captured.Take(), "") << "refused before it is decoded";
+    }
+    EXPECT_NE(s.LoadPicture(host::BackslashPath(small)), 0) << "what fits loads";
+    EXPECT_EQ(s.LoadPicture(host::BackslashPath(small)), 0) << "past the limit by one more";
+    EXPECT_EQ(s.HeldPixels(), 1200);
+    EXPECT_EQ(s.GetRefusedLoad().path, host::BackslashPath(big));
+    EXPECT_EQ(s.GetRefusedLoad().width, 2048);
+    EXPECT_EQ(s.GetRefusedLoad().height, 2048);
+
+    s.SetLoadLimit(-1);
+    EXPECT_EQ(s.GetRefusedLoad().path, "");
+    {
+        qmtest::StderrCapture captured;
+        EXPECT_EQ(s.LoadPicture(host::BackslashPath(big)), 0);
+        EXPECT_NE(captured.Take().find("does not read as a picture"), std::string::npos);
+    }
+    s.Clear();
+    EXPECT_EQ(s.HeldPixels(), 0);
 }
 
 TEST_P(PictureContract, DepthFollowsHideAndShow)

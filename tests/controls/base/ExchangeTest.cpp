@@ -6,6 +6,7 @@
 #include "controls/base/XProperty.h"
 #include "core/XPathResolver.h"
 #include "support/PropertyAccess.h"
+#include "support/TestSupport.h"
 #include "platform/XFont.h"
 
 #include <gtest/gtest.h>
@@ -102,9 +103,18 @@ TEST_F(Exchange, FileNamesAreRelativeToTheCurrentFolder)
         EXPECT_EQ(this->control->FindProperty("Texture")->GetValue(), row.text);
         EXPECT_EQ(this->Read("Texture"), row.read.empty() ? row.text : row.read);
     }
-    // A value that climbs out of the data tree is refused.
+    // A value that climbs out of the data tree is refused, and told as an
+    // alias that points out is told; a font's file as well.
+    this->control->SetName("Panel");
     this->Apply("Texture", "\\Fill\\black.bmp");
-    this->Apply("Texture", "\\..\\..\\etc\\passwd");
+    for (const char* name : {"Texture", "FontTexture"}) {
+        SCOPED_TRACE(name);
+        qmtest::StderrCapture captured;
+        this->Apply(name, "\\..\\..\\etc\\passwd");
+        EXPECT_EQ(captured.Take(),
+                  std::string("quellmark: the ") + name +
+                      " of Panel points outside the data tree (\\..\\..\\etc\\passwd); it is left out\n");
+    }
     EXPECT_EQ(this->control->GetTexture(), base + "\\Fill\\black.bmp");
 }
 
