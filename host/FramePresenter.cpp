@@ -35,8 +35,7 @@ Rect Bounds(const std::vector<Rect>& rects)
 }
 
 // Whether the rows of one tile (n pixels wide) differ between two frames;
-// now and was point at its top left pixel. (memcmp is as fast as 256-bit
-// loops here: bench_pixels.)
+// now and was point at its top left pixel.
 bool TileDiffers(const std::uint32_t* now, int now_pitch, const std::uint32_t* was, int was_pitch, int n, int rows)
 {
     for (int y = 0; y < rows; ++y, now += now_pitch, was += was_pitch) {
@@ -156,9 +155,8 @@ std::vector<Rect> FramePresenter::ChangedRects(const Surface& frame, const std::
             first_tile = std::min(first_tile, first);
             last_tile = std::max(last_tile, last);
         }
-        const bool any = BandDiffers(frame.Row(top), frame.Pitch(), static_cast<const Surface&>(*this->shown).Row(top),
-                                     this->shown->Pitch(), this->width, rows, looked_at.data(), changed.data(),
-                                     first_tile, last_tile);
+        const bool any = BandDiffers(frame.Row(top), frame.Pitch(), this->shown->Row(top), this->shown->Pitch(),
+                                     this->width, rows, looked_at.data(), changed.data(), first_tile, last_tile);
         std::vector<Rect> band;
         for (int t = 0; any && t < tiles;) {
             if (!changed[t]) {

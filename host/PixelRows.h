@@ -1,7 +1,7 @@
 // The processor-specific forms of the host's pixel loops (host-internal):
 // 256-bit loops where the processor has AVX2 and they are faster, plain
-// ones elsewhere, both giving the same pixels. Row copies are memcpy in
-// both.
+// ones elsewhere, both giving the same pixels. Row copies are memcpy on
+// every processor and have no table.
 #pragma once
 
 #include <cstdint>
@@ -21,10 +21,12 @@ namespace host {
 enum class PixelLoops { Fastest, Plain };
 void UsePixelLoops(PixelLoops loops);
 
-// The fastest loops take the wide forms of the fill and of the search for
-// runs from rows of so many pixels on; below, the plain loops are faster
-// (bench_pixels measures both).
-constexpr int kWideFillFrom = 16;
+// The fastest loops take the wide forms from rows of so many pixels on;
+// below, the plain loops are as fast or faster on rows 800 or 1024 pixels
+// apart (bench_pixels measures both). Where rows are 4096 bytes apart the
+// wide fill and keyed rows lose up to 80 pixels.
+constexpr int kWideFillFrom = 120;
+constexpr int kWideKeyedFrom = 120;
 constexpr int kWideRunsFrom = 24;
 
 // Pixels [begin, end) of a row that a keyed copy draws.
@@ -37,16 +39,9 @@ struct PixelRun {
 struct RowLoops {
     // rows rows of n pixels set to raw
     void (*fill)(std::uint32_t* to, int pitch, int n, int rows, std::uint32_t raw);
-    // one row, the source's colour bits where they are not the key's
-    void (*keyed)(std::uint32_t* to, const std::uint32_t* from, int n, std::uint32_t raw_key);
-    void (*copy)(std::uint32_t* to, int to_pitch, std::uint32_t* also, int also_pitch, const std::uint32_t* from,
-                 int from_pitch, int n, int rows);
-    // into to and also at once
-    void (*copy_twice)(std::uint32_t* to, int to_pitch, std::uint32_t* also, int also_pitch, const std::uint32_t* from,
-                       int from_pitch, int n, int rows);
-    // the runs of each row within [from_x, from_x + n)
-    void (*runs)(std::uint32_t* to, int to_pitch, const std::uint32_t* from, int from_pitch, const int* row_start,
-                 const PixelRun* found, int rows, int from_x, int n);
+    // rows rows, the source's colour bits where they are not the key's
+    void (*keyed)(std::uint32_t* to, int to_pitch, const std::uint32_t* from, int from_pitch, int n, int rows,
+                  std::uint32_t raw_key);
     // appends a row's runs from x on; clears bare at a pixel with bits above the colour
     void (*runs_of)(const std::uint32_t* row, int x, int n, std::uint32_t raw_key, std::vector<PixelRun>& found,
                     bool& bare);

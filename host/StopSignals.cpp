@@ -1,5 +1,7 @@
 #include "host/StopSignals.h"
 
+#include "host/Deadlines.h"
+
 #include <csignal>
 #include <unistd.h>
 
@@ -12,7 +14,7 @@ volatile std::sig_atomic_t at_once = 0;
 // A stop the program has not ended on by then (a frame that runs away, a
 // wait on a display server that stopped) ends it anyway. Saves are whole
 // or not made, so nothing is left half written.
-void StopNotTaken(int)
+void StopNotTaken()
 {
     static_assert(kStopLimitSeconds == 5, "the line names the limit");
     static const char line[] = "quellmark: the stop signal was not taken within 5 s; ending now\n";
@@ -26,13 +28,8 @@ void Catch(int signal)
     caught = signal;
     if (at_once != 0)
         _exit(128 + signal);
-    if (first) {
-        struct sigaction late {};
-        late.sa_handler = StopNotTaken;
-        sigemptyset(&late.sa_mask);
-        sigaction(SIGALRM, &late, nullptr);
-        alarm(kStopLimitSeconds);
-    }
+    if (first)
+        ArmDeadline(Deadline::StopLimit, kStopLimitSeconds * 1000LL, StopNotTaken);
 }
 
 } // namespace

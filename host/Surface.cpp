@@ -20,9 +20,9 @@ bool Inside(int x, int y, int w, int h, int width, int height)
 constexpr std::uint32_t kColourBits = 0xFFFFFFu;
 constexpr long kSmallPicture = 128 * 128;
 
-// The pixel loops for every processor. The fill and the keyed row are
-// compiled twice, plainly and for AVX2 below: there the compiler's vectors
-// beat hand-written ones (bench_pixels).
+// The pixel loops for every processor. The fill and the keyed rows are
+// compiled twice, plainly and for AVX2 below; the search for runs has a
+// form of its own for AVX2.
 
 // Rows of n pixels, the pitch in 32-bit words.
 inline __attribute__((always_inline)) void FillRows(std::uint32_t* to, int pitch, int n, int rows, std::uint32_t raw)
@@ -32,38 +32,36 @@ inline __attribute__((always_inline)) void FillRows(std::uint32_t* to, int pitch
 }
 
 // Every pixel is stored, the key colour's as the old one, so the loop
-// vectorises.
-inline __attribute__((always_inline)) void KeyedRow(std::uint32_t* __restrict to, const std::uint32_t* __restrict from,
-                                                    int n, std::uint32_t raw_key)
+// vectorises. Rows of n pixels, pitches in 32-bit words.
+inline __attribute__((always_inline)) void KeyedRows(std::uint32_t* to, int to_pitch, const std::uint32_t* from,
+                                                     int from_pitch, int n, int rows, std::uint32_t raw_key)
 {
-    for (int i = 0; i < n; ++i) {
-        const std::uint32_t p = from[i] & kColourBits;
-        to[i] = p != raw_key ? p : to[i];
+    for (int j = 0; j < rows; ++j, to += to_pitch, from += from_pitch) {
+        std::uint32_t* __restrict row = to;
+        const std::uint32_t* __restrict source = from;
+        for (int i = 0; i < n; ++i) {
+            const std::uint32_t p = source[i] & kColourBits;
+            row[i] = p != raw_key ? p : row[i];
+        }
     }
 }
 
-void FillRowsPlain(std::uint32_t* to, int pitch, int n, int rows, std::uint32_t raw)
+__attribute__((noinline)) void FillRowsPlain(std::uint32_t* to, int pitch, int n, int rows, std::uint32_t raw)
 {
     FillRows(to, pitch, n, rows, raw);
 }
 
-void KeyedRowPlain(std::uint32_t* to, const std::uint32_t* from, int n, std::uint32_t raw_key)
+__attribute__((noinline)) void KeyedRowsPlain(std::uint32_t* to, int to_pitch, const std::uint32_t* from,
+                                              int from_pitch, int n, int rows, std::uint32_t raw_key)
 {
-    KeyedRow(to, from, n, raw_key);
+    KeyedRows(to, to_pitch, from, from_pitch, n, rows, raw_key);
 }
 
-// Rows of n pixels, pitches in 32-bit words; with Twice into two places.
-template <bool Twice>
-void CopyRows(std::uint32_t* to, int to_pitch, std::uint32_t* also, int also_pitch, const std::uint32_t* from,
-              int from_pitch, int n, int rows)
+// Rows of n pixels, pitches in 32-bit words.
+void CopyRows(std::uint32_t* to, int to_pitch, const std::uint32_t* from, int from_pitch, int n, int rows)
 {
-    for (int j = 0; j < rows; ++j, to += to_pitch, from += from_pitch) {
+    for (int j = 0; j < rows; ++j, to += to_pitch, from += from_pitch)
         std::memcpy(to, from, static_cast<std::size_t>(n) * 4);
-        if constexpr (Twice) {
-            std::memcpy(also, from, static_cast<std::size_t>(n) * 4);
-            also += also_pitch;
-        }
-    }
 }
 
 // Rows of a keyed copy by their runs: of each source row (from, its pixel
@@ -115,9 +113,20 @@ void FillRowsFastest(std::uint32_t* to, int pitch, int n, int rows, std::uint32_
         FillRowsPlain(to, pitch, n, rows, raw);
 }
 
-QM_WIDE void KeyedRowWide(std::uint32_t* to, const std::uint32_t* from, int n, std::uint32_t raw_key)
+QM_WIDE void KeyedRowsWide(std::uint32_t* to, int to_pitch, const std::uint32_t* from, int from_pitch, int n, int rows,
+                           std::uint32_t raw_key)
 {
-    KeyedRow(to, from, n, raw_key);
+    KeyedRows(to, to_pitch, from, from_pitch, n, rows, raw_key);
+}
+
+// Rows narrower than this are keyed faster by the plain loop.
+void KeyedRowsFastest(std::uint32_t* to, int to_pitch, const std::uint32_t* from, int from_pitch, int n, int rows,
+                      std::uint32_t raw_key)
+{
+    if (n >= kWideKeyedFrom)
+        KeyedRowsWide(to, to_pitch, from, from_pitch, n, rows, raw_key);
+    else
+        KeyedRowsPlain(to, to_pitch, from, from_pitch, n, rows, raw_key);
 }
 
 QM_WIDE inline __m256i Load(const std::uint32_t* p)
@@ -172,7 +181,7 @@ void RunsOfRowFastest(const std::uint32_t* row, int x, int n, std::uint32_t raw_
 }
 #endif
 
-const RowLoops kPlainLoops{FillRowsPlain, KeyedRowPlain, CopyRows<false>, CopyRows<true>, CopyRunRows, RunsOfRowPlain};
+const RowLoops kPlainLoops{FillRowsPlain, KeyedRowsPlain, RunsOfRowPlain};
 
 bool HasWideRows()
 {
@@ -211,7 +220,7 @@ const RowLoops& PlainLoops()
 const RowLoops* WideLoops()
 {
 #ifdef QM_WIDE_ROWS
-    static const RowLoops wide{FillRowsWide, KeyedRowWide, CopyRows<false>, CopyRows<true>, CopyRunRows, RunsOfRowWide};
+    static const RowLoops wide{FillRowsWide, KeyedRowsWide, RunsOfRowWide};
     if (HasWideRows())
         return &wide;
 #endif
@@ -221,8 +230,7 @@ const RowLoops* WideLoops()
 const RowLoops& Loops()
 {
 #ifdef QM_WIDE_ROWS
-    static const RowLoops fastest{FillRowsFastest, KeyedRowWide, CopyRows<false>,
-                                  CopyRows<true>,  CopyRunRows,  RunsOfRowFastest};
+    static const RowLoops fastest{FillRowsFastest, KeyedRowsFastest, RunsOfRowFastest};
     if (WideRowsInUse())
         return fastest;
 #endif
@@ -232,7 +240,10 @@ const RowLoops& Loops()
 void CopyPixelsTwice(std::uint32_t* to, int to_pitch, std::uint32_t* also, int also_pitch, const std::uint32_t* from,
                      int from_pitch, int w, int h)
 {
-    Loops().copy_twice(to, to_pitch, also, also_pitch, from, from_pitch, w, h);
+    for (int j = 0; j < h; ++j, to += to_pitch, also += also_pitch, from += from_pitch) {
+        std::memcpy(to, from, static_cast<std::size_t>(w) * 4);
+        std::memcpy(also, from, static_cast<std::size_t>(w) * 4);
+    }
 }
 
 struct Surface::KeyedRuns {
@@ -456,8 +467,7 @@ bool Surface::Blit(const Surface& source, int sx, int sy, int w, int h, int dx, 
     if (key == nullptr) {
         EachWritable(Rect{dx, dy, w, h}, [&](const Rect& part) {
             const int from_x = sx + part.x - dx, from_y = sy + part.y - dy;
-            loops.copy(RowAt(part.y) + part.x, this->pitch, nullptr, 0, source.RowAt(from_y) + from_x, source.pitch,
-                       part.w, part.h);
+            CopyRows(RowAt(part.y) + part.x, this->pitch, source.RowAt(from_y) + from_x, source.pitch, part.w, part.h);
         });
         if (takes_runs)
             TakeRuns(source, key);
@@ -468,16 +478,16 @@ bool Surface::Blit(const Surface& source, int sx, int sy, int w, int h, int dx, 
     EachWritable(Rect{dx, dy, w, h}, [&](const Rect& part) {
         const int from_x = sx + part.x - dx, from_y = sy + part.y - dy;
         if (kept == nullptr) {
-            for (int j = 0; j < part.h; ++j)
-                loops.keyed(RowAt(part.y + j) + part.x, source.RowAt(from_y + j) + from_x, part.w, raw_key);
+            loops.keyed(RowAt(part.y) + part.x, this->pitch, source.RowAt(from_y) + from_x, source.pitch, part.w,
+                        part.h, raw_key);
             return;
         }
         // Rows without a run draw nothing.
         const int first_j = std::max(0, kept->first_row - from_y);
         const int end_j = std::min(part.h, kept->end_row - from_y);
         if (first_j < end_j)
-            loops.runs(RowAt(part.y + first_j) + part.x, this->pitch, source.RowAt(from_y + first_j), source.pitch,
-                       kept->row_start.data() + from_y + first_j, kept->found.data(), end_j - first_j, from_x, part.w);
+            CopyRunRows(RowAt(part.y + first_j) + part.x, this->pitch, source.RowAt(from_y + first_j), source.pitch,
+                        kept->row_start.data() + from_y + first_j, kept->found.data(), end_j - first_j, from_x, part.w);
     });
     if (takes_runs)
         TakeRuns(source, key);

@@ -1,5 +1,6 @@
 #include "host/Window.h"
 
+#include "host/Deadlines.h"
 #include "host/Events.h"
 #include "host/Paths.h"
 #include "host/Picture.h"
@@ -8,10 +9,10 @@
 
 #include <SDL.h>
 
+#include <algorithm>
 #include <cmath>
 #include <cstdio>
 #include <cstdlib>
-#include <csignal>
 #include <cstring>
 #include <unistd.h>
 
@@ -83,28 +84,21 @@ constexpr unsigned kDisplayAnswerSeconds = 20;
 // Already spent waiting on the display before it is opened.
 long long display_waited_ms = 0;
 
-void DisplayDidNotAnswer(int)
+void DisplayDidNotAnswer()
 {
     static const char line[] = "quellmark: the display server did not answer within 20 s\n";
     [[maybe_unused]] const ssize_t written = write(STDERR_FILENO, line, sizeof line - 1);
     _exit(1);
 }
 
+// At least a second for the display, whatever was spent before.
 bool InitVideoWithin()
 {
-    struct sigaction bound {};
-    struct sigaction before {};
-    bound.sa_handler = DisplayDidNotAnswer;
-    sigemptyset(&bound.sa_mask);
-    sigaction(SIGALRM, &bound, &before);
     const long long left_ms = kDisplayAnswerSeconds * 1000LL - display_waited_ms;
     display_waited_ms = 0;
-    const unsigned pending = alarm(left_ms > 1000 ? static_cast<unsigned>((left_ms + 999) / 1000) : 1);
+    ArmDeadline(Deadline::DisplayAnswer, std::max(left_ms, 1000LL), DisplayDidNotAnswer);
     const bool started = SDL_InitSubSystem(SDL_INIT_VIDEO) == 0;
-    alarm(0);
-    sigaction(SIGALRM, &before, nullptr);
-    if (pending != 0)
-        alarm(pending);
+    ClearDeadline(Deadline::DisplayAnswer);
     return started;
 }
 

@@ -228,53 +228,11 @@ bool XDirect3DQuad::Lend(const std::string& x_name, host::Surface* level0)
     return this->texture != nullptr && level0 != nullptr;
 }
 
-namespace {
-
-std::vector<XDirect3DSpriteLayer*>& Layers()
-{
-    static std::vector<XDirect3DSpriteLayer*> layers;
-    return layers;
-}
-
-int32_t DepthOf(const XDirect3DSpriteLayer* layer)
-{
-    return layer->Depth();
-}
-
-bool Shallower(const XDirect3DSpriteLayer* a, const XDirect3DSpriteLayer* b)
-{
-    return a->Depth() < b->Depth();
-}
-
-} // namespace
-
-XDirect3DSpriteLayer::XDirect3DSpriteLayer(int32_t picture_id) : quad(picture_id)
-{
-    auto& layers = Layers();
-    layers.push_back(this);
-    MoveToDepthPlace(layers, layers.size() - 1, DepthOf);
-}
-
-XDirect3DSpriteLayer::~XDirect3DSpriteLayer()
-{
-    auto& layers = Layers();
-    layers.erase(std::remove(layers.begin(), layers.end(), this), layers.end());
-}
-
 void XDirect3DSpriteLayer::Placed(const PictureRecord& record)
 {
     if (record.back_buffer)
         this->quad.Lend(this->quad.GetName(), record.surface);
     this->quad.Vertices().Move(record.left, record.top, record.width, record.height, record.depth);
-    if (this->depth != record.depth) {
-        // The list is in depth order: look for the layer among those of its
-        // old depth.
-        auto& layers = Layers();
-        const auto [first, last] = std::equal_range(layers.begin(), layers.end(), this, Shallower);
-        const auto at = std::find(first, last, this);
-        this->depth = record.depth;
-        MoveToDepthPlace(layers, static_cast<std::size_t>(at - layers.begin()), DepthOf);
-    }
 }
 
 Direct3DResourceManager* Direct3DResourceManager::Acquire()
@@ -321,12 +279,13 @@ bool Direct3DResourceManager::Render(host::Renderer* renderer)
     if (!mend) {
         for (auto& [key, object] : this->objects)
             object->DrawWhole();
-        // Opaque black, as the device's own present clears: the bars beside
-        // a scaled full-screen picture stay black.
+        // Opaque black: the bars beside a scaled full-screen picture stay
+        // black.
         if (!renderer->Clear(0))
             return false;
     }
+    bool drawn = true;
     for (auto& [key, object] : this->objects)
-        object->Draw();
-    return renderer->Present();
+        drawn = object->Draw() && drawn;
+    return renderer->Present() && drawn;
 }

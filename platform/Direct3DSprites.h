@@ -10,7 +10,6 @@
 #include "host/Texture.h"
 #include "platform/PictureStore.h"
 
-#include <algorithm>
 #include <cstddef>
 #include <cstdint>
 #include <map>
@@ -184,38 +183,15 @@ private:
     int32_t picture = 0;
 };
 
-// A picture of kind 3 beside its fields in the picture store: the quad,
-// kept in one process-wide list ordered by depth.
-// Moves list[from], whose depth changed, to where std::stable_sort by depth
-// would put it; the other items must be in that order already. Among equal
-// depths it keeps its place before or after each of them.
-template <typename T, typename DepthOf>
-void MoveToDepthPlace(std::vector<T>& list, std::size_t from, DepthOf depth_of)
-{
-    const auto at = list.begin() + static_cast<std::ptrdiff_t>(from);
-    const auto depth = depth_of(*at);
-    const auto before =
-        std::upper_bound(list.begin(), at, depth, [&](const auto& d, const T& item) { return d < depth_of(item); });
-    if (before != at) {
-        std::rotate(before, at, at + 1);
-        return;
-    }
-    const auto after =
-        std::lower_bound(at + 1, list.end(), depth, [&](const T& item, const auto& d) { return depth_of(item) < d; });
-    std::rotate(at, at + 1, after);
-}
-
+// A picture of kind 3 beside its fields in the picture store: the quad.
 class XDirect3DSpriteLayer : public PictureAttachment {
 public:
-    explicit XDirect3DSpriteLayer(int32_t picture_id = 0);
-    ~XDirect3DSpriteLayer() override;
+    explicit XDirect3DSpriteLayer(int32_t picture_id = 0) : quad(picture_id) {}
     void Placed(const PictureRecord& record) override;
     XDirect3DQuad& Quad() { return this->quad; }
-    int32_t Depth() const { return this->depth; }
 
 private:
     XDirect3DQuad quad;
-    int32_t depth = kPictureBaseDepth;
 };
 
 // An object the resource manager prepares and draws each frame.
@@ -229,7 +205,8 @@ public:
     // kept; DrawWhole makes it draw everything over a cleared screen.
     virtual bool MendsFrame() { return false; }
     virtual void DrawWhole() {}
-    virtual void Draw() = 0;
+    // False when a picture could not be drawn.
+    virtual bool Draw() = 0;
 };
 
 // Made by its first user, deleted with its last.
@@ -244,7 +221,9 @@ public:
     void Unregister(int32_t key);
     // Prepares every object; when one has changes, clears the screen
     // (unless every object mends the last frame), draws every object and
-    // presents. False when the renderer is missing or lost.
+    // presents. False when the renderer is missing or lost, or an object
+    // was not drawn. The one frame path of kind 3: the device's Flip and
+    // the environment's render step both come here.
     bool Render(host::Renderer* renderer);
 
 private:

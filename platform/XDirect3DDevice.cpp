@@ -125,10 +125,31 @@ PictureStore& XDirect3DDevice::Pictures()
     return store;
 }
 
-XDirect3DDevice::XDirect3DDevice() = default;
+// Prepared by taking what changed; mends the last frame where the device
+// can.
+class XDirect3DDevice::Frame : public Direct3DResource {
+public:
+    explicit Frame(XDirect3DDevice& x_device) : device(x_device) {}
+    void Prepare() override { this->changed = this->device.TakeFrameChanges(); }
+    bool HasChanges() override { return this->changed; }
+    bool MendsFrame() override { return this->device.mend; }
+    void DrawWhole() override { this->device.mend = false; }
+    bool Draw() override { return this->device.DrawFrame(); }
+
+private:
+    XDirect3DDevice& device;
+    bool changed = false;
+};
+
+XDirect3DDevice::XDirect3DDevice() : frame(std::make_unique<Frame>(*this))
+{
+    this->frame_key = Direct3DResourceManager::Acquire()->Register(this->frame.get());
+}
 
 XDirect3DDevice::~XDirect3DDevice()
 {
+    Direct3DResourceManager::Get()->Unregister(this->frame_key);
+    Direct3DResourceManager::Release();
     ReleaseEverything();
 }
 
@@ -289,9 +310,11 @@ bool XDirect3DDevice::TakeFrameChanges()
         this->unshown.insert(this->unshown.end(), changed.begin(), changed.end());
     }
     const bool refresh = target->NeedsRefresh();
-    this->mend =
-        this->screen_of == back_quad && !refresh && target->KeepsFrame() && OnlyBackBufferDrawn(*back_quad, *target);
-    return !changed.empty() || refresh;
+    // Other pictures with a texture (sprites) are drawn again every frame,
+    // as is the first frame after them.
+    const bool alone = this->screen_of == back_quad && XDirect3DQuad::Textured().size() == 1;
+    this->mend = alone && !refresh && target->KeepsFrame() && OnlyBackBufferDrawn(*back_quad, *target);
+    return !changed.empty() || refresh || !alone;
 }
 
 void XDirect3DDevice::KeepDrawnFrames(bool keep)
@@ -302,11 +325,5 @@ void XDirect3DDevice::KeepDrawnFrames(bool keep)
 bool XDirect3DDevice::Flip()
 {
     host::Renderer* target = ReadyRenderer();
-    if (target == nullptr)
-        return false;
-    TakeFrameChanges();
-    if (!MendsFrame() && !target->Clear(0))
-        return false;
-    const bool drawn = DrawFrame();
-    return target->Present() && drawn;
+    return target != nullptr && Direct3DResourceManager::Get()->Render(target);
 }

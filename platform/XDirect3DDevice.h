@@ -1,6 +1,7 @@
 // Graphic device of kind 3, on the host's accelerated renderer: every
 // picture is a sprite layer (Direct3DSprites.h) whose resource comes from
-// the surface or texture registry; the frame is drawn as textured quads.
+// the surface or texture registry; the frame is drawn as textured quads by
+// the device's own object in the resource manager.
 // Pictures start shown and their colour keys can be replaced. Pixels are
 // read and filled through the image surfaces in memory. Pictures are read
 // with the device's own decoders (libpng, libjpeg). Init needs the
@@ -47,27 +48,13 @@ public:
     long SetFullscreenMode(host::WindowHandle window, int32_t width, int32_t height, int32_t bits_per_pixel,
                            int32_t unused1, int32_t unused2) override;
     long SetWindowedMode(host::WindowHandle window, int32_t width, int32_t height, int32_t left, int32_t top) override;
-    // Clears, draws the frame and presents; false while the display is
-    // lost (it is then made anew and a full repaint requested).
+    // Draws and presents the frame when it changed, through the resource
+    // manager as the environment's render step does; false while the
+    // display is lost (it is then made anew and a full repaint requested).
     bool Flip() override;
     int32_t GetKind() const override { return 3; }
     PictureStore& GetPictures() override { return Pictures(); }
 
-    // Every visible picture with a texture, in id order, as its quad.
-    bool DrawFrame();
-    // Hands what changed in the back buffer since the last call (looked for
-    // where it was drawn into) to its texture; true when the frame must be
-    // drawn and presented again: pixels changed, the window wants its
-    // picture again, or the renderer lacks the texture.
-    bool TakeFrameChanges();
-    // Whether the next DrawFrame draws only the rectangles changed since the
-    // last frame, over a screen that kept the rest (so nothing clears it
-    // before): the renderer keeps its frames, the back buffer is the one
-    // picture with a texture and covers the screen, and the last frame was
-    // drawn.
-    bool MendsFrame() const { return this->mend; }
-    // The next DrawFrame draws every picture, as over a cleared screen.
-    void DrawWholeFrame() { this->mend = false; }
     // Keeps a copy of every frame drawn, read back from the renderer (for
     // snapshots of what the renderer drew); the last one, or null.
     static void KeepDrawnFrames(bool keep);
@@ -83,7 +70,23 @@ protected:
     void ReleasingRenderer() override;
 
 private:
+    // The device's object in the resource manager, registered while the
+    // device lives.
+    class Frame;
+
     long MakeDevice(host::WindowHandle window, int32_t width, int32_t height, bool windowed);
+    // Hands what changed in the back buffer since the last call (looked for
+    // where it was drawn into) to its texture; true when the frame must be
+    // drawn and presented again: pixels changed, the window wants its
+    // picture again, the renderer lacks the texture, or the screen shows
+    // more than the back buffer. Decides whether the next DrawFrame mends.
+    bool TakeFrameChanges();
+    // Every visible picture with a texture, in id order, as its quad; when
+    // mending, only the rectangles changed since the last frame, over a
+    // screen that kept the rest (so nothing clears it before): the renderer
+    // keeps its frames, the back buffer is the one picture with a texture
+    // and covers the screen, and the last frame was drawn.
+    bool DrawFrame();
     // The quad of the back-buffer picture (with its texture), or null.
     XDirect3DQuad* BackBufferQuad();
     // Whether the back buffer alone makes the screen.
@@ -99,5 +102,7 @@ private:
     // The quad whose picture alone the renderer holds, as last drawn.
     const XDirect3DQuad* screen_of = nullptr;
     bool mend = false;
+    std::unique_ptr<Frame> frame;
+    int32_t frame_key = 0;
     inline static bool keep_drawn_frames = false;
 };

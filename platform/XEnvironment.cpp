@@ -15,7 +15,7 @@
 #include "platform/XSoundRegistry.h"
 
 #include <cstdio>
-#include <functional>
+#include <memory>
 
 namespace {
 
@@ -39,37 +39,6 @@ ScreenSize OptionScreenSize()
     return size;
 }
 
-// The environment's frame for kind 3: prepared by painting what changed,
-// drawn as the device's sprites.
-class EnvironmentFrame : public Direct3DResource {
-public:
-    explicit EnvironmentFrame(std::function<void()> x_prepare) : prepare(std::move(x_prepare)) {}
-    void Prepare() override { this->prepare(); }
-    bool HasChanges() override
-    {
-        auto* device = dynamic_cast<XDirect3DDevice*>(XObject::GetGraphicDevice());
-        return device == nullptr || device->TakeFrameChanges();
-    }
-    bool MendsFrame() override
-    {
-        auto* device = dynamic_cast<XDirect3DDevice*>(XObject::GetGraphicDevice());
-        return device != nullptr && device->MendsFrame();
-    }
-    void DrawWhole() override
-    {
-        if (auto* device = dynamic_cast<XDirect3DDevice*>(XObject::GetGraphicDevice()))
-            device->DrawWholeFrame();
-    }
-    void Draw() override
-    {
-        if (auto* device = dynamic_cast<XDirect3DDevice*>(XObject::GetGraphicDevice()))
-            device->DrawFrame();
-    }
-
-private:
-    std::function<void()> prepare;
-};
-
 } // namespace
 
 XEnvironment::XEnvironment(XTypeInfo x_type_info, std::string x_window_class, std::string x_title, int x_left,
@@ -77,11 +46,6 @@ XEnvironment::XEnvironment(XTypeInfo x_type_info, std::string x_window_class, st
                            int x_bits_per_pixel)
     : XObject(x_type_info)
 {
-    if (GetDeviceType() == 3) {
-        Direct3DResourceManager* manager = Direct3DResourceManager::Acquire();
-        this->frame = std::make_unique<EnvironmentFrame>([this]() { this->PaintChanged(this->force_pending); });
-        this->frame_key = manager->Register(this->frame.get());
-    }
     delete XEnvironment::sound_registry;
     XEnvironment::sound_registry = new XSoundRegistry();
     XSoundRegistry::SetSettings({&XEnvironment::IsSoundOn, &XEnvironment::IsMusicOn, &XEnvironment::GetSoundVolume,
@@ -110,11 +74,6 @@ XEnvironment::XEnvironment(XTypeInfo x_type_info, std::string x_window_class, st
 
 XEnvironment::~XEnvironment()
 {
-    if (this->frame) {
-        Direct3DResourceManager::Get()->Unregister(this->frame_key);
-        Direct3DResourceManager::Release();
-        this->frame.reset();
-    }
     if (XEnvironment::desktop != nullptr) {
         Upward().DestroyDesktop(XEnvironment::desktop);
     }
@@ -232,13 +191,12 @@ bool XEnvironment::Render(bool force)
     }
     int32_t kind = device->GetKind();
     if (kind == 3) {
-        auto* d3d = static_cast<XDirect3DDevice*>(device);
-        if (Direct3DResourceManager* manager = Direct3DResourceManager::Get()) {
-            this->force_pending = force;
-            host::Renderer* renderer = d3d->ReadyRenderer();
-            if (renderer != nullptr && XEnvironment::active) {
-                manager->Render(renderer);
-            }
+        // The resource manager draws the device's frame over what was
+        // painted, and presents it.
+        host::Renderer* renderer = static_cast<XDirect3DDevice*>(device)->ReadyRenderer();
+        if (renderer != nullptr && XEnvironment::active) {
+            PaintChanged(force);
+            Direct3DResourceManager::Get()->Render(renderer);
         }
         return true;
     }

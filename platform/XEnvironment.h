@@ -10,13 +10,11 @@
 #include "platform/StartupOptions.h"
 
 #include <cstdint>
-#include <memory>
 #include <string>
 
 class XControl;
 class XDesktop;
 class XSoundRegistry;
-class Direct3DResource;
 
 // The maker's title, shown in the desktop's caption bar.
 inline constexpr const char* kDesktopTitle = "Tarvine Quellmark 1.1 - www.tarvine.example";
@@ -30,14 +28,13 @@ public:
     // made. A missing or unreadable intro picture is skipped.
     XEnvironment(XTypeInfo x_type_info, std::string x_window_class, std::string x_title, int x_left, int x_top,
                  int x_width, int x_height, std::string x_intro_path, bool x_window_mode, int x_bits_per_pixel);
-    // Deletes the resource manager (kind 3), the desktop and the sound
-    // registry; the window stays.
+    // Deletes the desktop and the sound registry; the window stays.
     ~XEnvironment() override;
 
     // Paints the marked controls (while active, through
     // Upward().PaintChanged) and repaints the desktop when any was painted
-    // or force is set; ends the frame. Kind 3: the
-    // resource manager prepares that painting, draws and presents.
+    // or force is set; ends the frame. Kind 3: the resource manager then
+    // draws and presents the frame.
     virtual bool Render(bool force);
     virtual bool Present();
     // The empty text; SetInfo ignores its argument.
@@ -90,10 +87,6 @@ private:
     inline static XControl* mouse_cursor = nullptr;         // not owned: shutdown deletes it
     inline static XSoundRegistry* sound_registry = nullptr; // owned
     inline static bool active = false;
-    // Kind 3: the frame the resource manager prepares and draws.
-    std::unique_ptr<Direct3DResource> frame;
-    int32_t frame_key = 0;
-    bool force_pending = false;
     inline static bool over_title_bar = false;
     inline static int requested_left = 0;
     inline static int requested_top = 0;

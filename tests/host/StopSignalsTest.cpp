@@ -3,13 +3,19 @@
 // limit anyway, with the stop status and one line; one it acts on ends
 // it as it does, with no line.
 #include "host/StopSignals.h"
+#include "host/Window.h"
 
 #include <gtest/gtest.h>
 
 #include <cerrno>
 #include <chrono>
 #include <csignal>
+#include <cstddef>
+#include <cstdio>
+#include <cstdlib>
 #include <string>
+#include <sys/socket.h>
+#include <sys/un.h>
 #include <sys/wait.h>
 #include <thread>
 #include <unistd.h>
@@ -119,5 +125,80 @@ TEST(StopSignals, AStopNotActedOnEndsTheProcessWithinTheLimit)
         ASSERT_TRUE(ended.ended) << "still running " << host::kStopLimitSeconds + 10 << " s after the signal";
         EXPECT_EQ(ended.status, 128 + c.signal);
         EXPECT_EQ(ended.said, c.said);
+    }
+}
+
+namespace {
+
+// A display server that takes connections and never answers, on the
+// abstract socket of display ":number".
+struct SilentDisplay {
+    int fd = -1;
+    int number = 0;
+
+    SilentDisplay()
+    {
+        for (number = 400; number < 500; ++number) {
+            fd = socket(AF_UNIX, SOCK_STREAM, 0);
+            sockaddr_un address{};
+            address.sun_family = AF_UNIX;
+            const int length =
+                std::snprintf(address.sun_path + 1, sizeof address.sun_path - 1, "/tmp/.X11-unix/X%d", number);
+            const auto size = static_cast<socklen_t>(offsetof(sockaddr_un, sun_path) + 1 + length);
+            if (bind(fd, reinterpret_cast<sockaddr*>(&address), size) == 0 && listen(fd, 4) == 0)
+                return;
+            close(fd);
+            fd = -1;
+        }
+    }
+};
+
+// Opens the display on a server that never answers, after a stop signal or
+// with one coming once the server is reached.
+void OpenSilentDisplay(long long waited_ms, bool stop_first)
+{
+    SilentDisplay display;
+    if (display.fd < 0)
+        _exit(5);
+    setenv("DISPLAY", (":" + std::to_string(display.number)).c_str(), 1);
+    unsetenv("WAYLAND_DISPLAY");
+    unsetenv("SDL_VIDEODRIVER");
+    host::CatchStopSignals();
+    host::Window::DisplayWaitedFor(waited_ms);
+    if (stop_first)
+        kill(getpid(), SIGTERM);
+    // The connection taken stays open: the display waits for its answer.
+    std::thread server([&display, stop_first] {
+        if (accept(display.fd, nullptr, nullptr) >= 0 && !stop_first)
+            kill(getpid(), SIGTERM);
+    });
+    server.detach();
+    host::Window::DisplayProblem();
+    _exit(3);
+}
+
+} // namespace
+
+// Both deadlines armed at once: the earlier one ends the process, and
+// neither cancels the other.
+TEST(StopSignals, TheStopLimitAndTheDisplaysBoundCompose)
+{
+    GTEST_FLAG_SET(death_test_style, "threadsafe");
+    struct Case {
+        const char* name;
+        long long waited_ms; // of the display's 20 s, before it is opened
+        bool stop_first;
+        int status;
+        const char* said;
+    };
+    const Case cases[] = {
+        {"a stop, then the display's 20 s", 0, true, 128 + SIGTERM,
+         "quellmark: the stop signal was not taken within 5 s; ending now"},
+        {"the display's last second, then a stop", 19000, false, 1,
+         "quellmark: the display server did not answer within 20 s"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        EXPECT_EXIT(OpenSilentDisplay(c.waited_ms, c.stop_first), testing::ExitedWithCode(c.status), c.said);
     }
 }

@@ -98,6 +98,36 @@ TEST_F(Device, HeadlessPresentShowsTheBackBuffer)
     }
 }
 
+// The environment's render step for kind 3, after its painting.
+bool RenderStep(XDirect3DDevice& device)
+{
+    return Direct3DResourceManager::Get()->Render(device.ReadyRenderer());
+}
+
+// An object beside the device's frame in the resource manager: it counts
+// the frames drawn and those drawn whole, and mends the last frame or not.
+class FrameProbe : public Direct3DResource {
+public:
+    FrameProbe() : key(Direct3DResourceManager::Get()->Register(this)) {}
+    ~FrameProbe() override { Direct3DResourceManager::Get()->Unregister(this->key); }
+    void Prepare() override {}
+    bool HasChanges() override { return false; }
+    bool MendsFrame() override { return this->mends; }
+    void DrawWhole() override { ++this->whole; }
+    bool Draw() override
+    {
+        ++this->drawn;
+        return true;
+    }
+
+    bool mends = true;
+    int drawn = 0;
+    int whole = 0;
+
+private:
+    int32_t key;
+};
+
 // Kind 3 draws a frame only after something was drawn into the back
 // buffer, and uploads only where it was drawn. A pixel set behind the
 // store's back stays off the screen until a full upload.
@@ -108,48 +138,52 @@ TEST_F(Device, KindThreeShowsOnlyWhatWasDrawn)
     XDirect3DDevice device;
     ASSERT_TRUE(device.Init(nullptr, true));
     ASSERT_EQ(device.SetWindowedMode(nullptr, 64, 48, 0, 0), 0);
+    FrameProbe probe;
     XCanvas desktop;
     ASSERT_TRUE(desktop.AttachBackBuffer(1));
     XCanvas block;
     block.Create(10, 10, false);
     XDirect3DDevice::Pictures().Find(block.GetPictureId())->surface->Fill(0x00FF00);
     device.GetBackBuffer()->Fill(0x400000);
-    ASSERT_TRUE(device.Flip());
+    auto frames_after_render_step = [&] {
+        EXPECT_TRUE(RenderStep(device));
+        return probe.drawn;
+    };
     auto screen_at = [&](int x, int y) {
         host::Color c = 0;
         device.GetPresentedFrame()->ReadPixel(x, y, &c);
         return c;
     };
+    ASSERT_EQ(frames_after_render_step(), 1);
     EXPECT_EQ(screen_at(40, 40), 0x400000u) << "the first frame goes whole";
-    EXPECT_FALSE(device.TakeFrameChanges()) << "nothing drawn since";
+    EXPECT_EQ(frames_after_render_step(), 1) << "nothing drawn since";
 
     device.GetBackBuffer()->WritePixel(40, 40, 0x0000FF);
-    EXPECT_FALSE(device.TakeFrameChanges()) << "a write the store did not see";
+    EXPECT_EQ(frames_after_render_step(), 1) << "a write the store did not see";
     // Drawn as the desktop composes: under a limit to what changed.
     ASSERT_TRUE(XDirect3DDevice::Pictures().LimitPictureWrites(desktop.GetPictureId(), {host::Rect{5, 6, 10, 10}}));
     ASSERT_TRUE(desktop.Draw(&block, 5, 6));
     XDirect3DDevice::Pictures().LimitPictureWrites(desktop.GetPictureId(), {});
-    EXPECT_TRUE(device.TakeFrameChanges());
-    ASSERT_TRUE(device.Flip());
+    EXPECT_EQ(frames_after_render_step(), 2);
     EXPECT_EQ(screen_at(5, 6), 0x00FF00u) << "the drawn rectangle";
     EXPECT_EQ(screen_at(40, 40), 0x400000u) << "only the drawn rectangle was uploaded";
-    EXPECT_FALSE(device.TakeFrameChanges());
+    EXPECT_EQ(frames_after_render_step(), 2);
 
     ASSERT_TRUE(XDirect3DDevice::Pictures().LimitPictureWrites(desktop.GetPictureId(), {host::Rect{5, 6, 10, 10}}));
     ASSERT_TRUE(desktop.Draw(&block, 5, 6));
     XDirect3DDevice::Pictures().LimitPictureWrites(desktop.GetPictureId(), {});
-    EXPECT_FALSE(device.TakeFrameChanges()) << "drawn again, but no pixel changed";
+    EXPECT_EQ(frames_after_render_step(), 2) << "drawn again, but no pixel changed";
 
     device.NotifyDisplayReset();
-    EXPECT_TRUE(device.TakeFrameChanges()) << "a new renderer lacks the texture";
-    ASSERT_TRUE(device.Flip());
+    EXPECT_EQ(frames_after_render_step(), 3) << "a new renderer lacks the texture";
     EXPECT_EQ(screen_at(40, 40), 0x0000FFu) << "uploaded whole again";
-    EXPECT_FALSE(device.TakeFrameChanges());
+    EXPECT_EQ(frames_after_render_step(), 3);
 }
 
 // Frames that draw only what changed show what a frame drawn whole shows:
-// the back buffer, and over it a shown sprite, which turns mending off. Off
-// screen and in a window.
+// the back buffer, and over it a shown sprite, which turns mending off, as
+// does another object of the resource manager that cannot mend. Off screen
+// and in a window.
 TEST_F(Device, KindThreeMendedFramesShowWhatWholeFramesShow)
 {
     ASSERT_TRUE(WriteSoftwareSettings(TreeRoot()));
@@ -164,6 +198,7 @@ TEST_F(Device, KindThreeMendedFramesShowWhatWholeFramesShow)
         XDirect3DDevice device;
         ASSERT_TRUE(device.Init(handle, true)) << where;
         ASSERT_EQ(device.SetWindowedMode(handle, 64, 48, 0, 0), 0) << where;
+        FrameProbe probe;
         PictureStore& store = XDirect3DDevice::Pictures();
         XCanvas desktop;
         ASSERT_TRUE(desktop.AttachBackBuffer(1)) << where;
@@ -184,20 +219,24 @@ TEST_F(Device, KindThreeMendedFramesShowWhatWholeFramesShow)
                 }
         };
         device.GetBackBuffer()->Fill(0x400000);
-        ASSERT_TRUE(device.Flip()) << where;
+        ASSERT_TRUE(RenderStep(device)) << where;
         std::mt19937 random(5);
-        for (int frame = 0; frame < 12; ++frame) {
+        for (int frame = 0; frame < 16; ++frame) {
+            // The last frames with an object that cannot mend beside.
+            probe.mends = frame < 12;
             const std::string when = where + ", frame " + std::to_string(frame);
             const int x = static_cast<int>(random() % 60), y = static_cast<int>(random() % 44);
             store.Find(block.GetPictureId())->surface->Fill(0x010203 * (frame + 1));
             ASSERT_TRUE(store.LimitPictureWrites(desktop.GetPictureId(), {host::Rect{x, y, 7, 5}})) << when;
             ASSERT_TRUE(desktop.Draw(&block, x, y)) << when;
             store.LimitPictureWrites(desktop.GetPictureId(), {});
-            ASSERT_TRUE(device.TakeFrameChanges()) << when;
-            EXPECT_TRUE(device.MendsFrame()) << when;
-            ASSERT_TRUE(device.Flip()) << when;
+            const int whole = probe.whole;
+            ASSERT_TRUE(RenderStep(device)) << when;
+            ASSERT_EQ(probe.drawn, frame + 2) << when;
+            EXPECT_EQ(probe.whole - whole, probe.mends ? 0 : 1) << when << ": drawn whole";
             expect_screen_is_back_buffer(when);
         }
+        probe.mends = true;
 
         // A second picture with a texture, shown over the back buffer.
         auto lent = host::Surface::Create(8, 8);
@@ -206,12 +245,12 @@ TEST_F(Device, KindThreeMendedFramesShowWhatWholeFramesShow)
         auto* layer = static_cast<XDirect3DSpriteLayer*>(store.Find(sprite)->attachment.get());
         ASSERT_TRUE(layer->Quad().Lend("#sprite", lent.get())) << where;
         store.SetPictureVisible(sprite, true);
-        device.TakeFrameChanges();
-        EXPECT_FALSE(device.MendsFrame()) << where << ": another picture with a texture";
-        ASSERT_TRUE(device.Flip()) << where;
+        const int whole = probe.whole;
+        ASSERT_TRUE(RenderStep(device)) << where;
+        EXPECT_EQ(probe.whole, whole + 1) << where << ": another picture with a texture";
         EXPECT_EQ(on_screen(4, 4), 0x00FF00u) << where;
         ASSERT_TRUE(store.DeletePicture(sprite, true)) << where;
-        ASSERT_TRUE(device.Flip()) << where;
+        ASSERT_TRUE(RenderStep(device)) << where;
         expect_screen_is_back_buffer(where + ", the sprite gone");
     }
     window.Destroy();
@@ -509,33 +548,5 @@ TEST_F(Device, APictureLoadedAgainAfterItsDeletionIsNotReadAgainUnlessDrawnInto)
         }
         EXPECT_EQ(store.KeptFiles(), 0u);
         store.Clear();
-    }
-}
-
-// Kind 3's layer list: one layer moved to its place gives the order a
-// stable sort of the whole list gives, on lists with many equal depths.
-TEST(SpriteLayerOrder, OneMovedLayerLandsWhereAStableSortPutsIt)
-{
-    struct Item {
-        int depth;
-        int id;
-        bool operator==(const Item&) const = default;
-    };
-    auto depth_of = [](const Item& item) { return item.depth; };
-    auto by_depth = [](const Item& a, const Item& b) { return a.depth < b.depth; };
-    std::mt19937 random(7);
-    for (int round = 0; round < 2000; ++round) {
-        const int size = 1 + static_cast<int>(random() % 12);
-        const int depths = 1 + static_cast<int>(random() % 5);
-        std::vector<Item> list;
-        for (int i = 0; i < size; ++i)
-            list.push_back({static_cast<int>(random() % depths), i});
-        std::stable_sort(list.begin(), list.end(), by_depth);
-        const auto from = static_cast<std::size_t>(random() % list.size());
-        list[from].depth = static_cast<int>(random() % (depths + 2)) - 1;
-        std::vector<Item> sorted = list;
-        std::stable_sort(sorted.begin(), sorted.end(), by_depth);
-        MoveToDepthPlace(list, from, depth_of);
-        ASSERT_TRUE(list == sorted) << "round " << round << ", item " << from;
     }
 }
