@@ -150,7 +150,7 @@ TEST_F(SimpleControlsTest, CaptionsCentredUpAndDownCentreTheirCapitals)
     };
     for (const Row& row : rows) {
         int line = -1;
-        for (const std::string text : {"NEW", "QUIT", "NEWgy"}) {
+        for (const char* text : {"NEW", "QUIT", "NEWgy"}) {
             SCOPED_TRACE(std::string(row.name) + " " + text);
             XCanvas* canvas = row.show(text);
             ASSERT_NE(canvas, nullptr);
