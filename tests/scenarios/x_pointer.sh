@@ -238,6 +238,7 @@ restart() {
 }
 
 # bash x_pointer.sh [bare|wm]: one window manager, or both.
+case "${1:-}" in "" | bare | wm) ;; *) fail "x_pointer.sh wants bare, wm or nothing, not $1" ;; esac
 for wm in ${1:-bare wm}; do
   start_display "$WORK" "$wm" || fail "no X server"
   resting "${wm}_resting"
