@@ -271,14 +271,15 @@ void XGraphButton::DrawButton()
     XCanvas* text_canvas = this->caption ? this->caption->GetCanvas() : nullptr;
     if (text_canvas) {
         int w = std::min(GetWidth(), this->caption->GetWidth());
-        int h = std::min(GetHeight(), this->caption->GetHeight());
         this->alignment_box->SetBounds(0, 0, GetWidth(), GetHeight());
         this->alignment_box->SetContentRect(0, 0, this->caption->GetWidth(), this->caption->GetHeight());
+        this->alignment_box->SetContentRows(this->caption->GetLetterRows());
         this->alignment_box->SetMode(this->caption_align);
         this->alignment_box->Calculate();
         text_canvas->SetLeft(this->alignment_box->GetX());
         text_canvas->SetTop(this->alignment_box->GetY());
-        surface->DrawRect(text_canvas, this->alignment_box->GetX(), this->alignment_box->GetY(), 0, 0, w, h);
+        surface->DrawRows(text_canvas, this->alignment_box->GetX(), this->alignment_box->GetY(), w,
+                          std::min(GetHeight(), this->caption->GetHeight()));
     }
     if (GetDoubleBuffer() && index != state_none && !this->state_canvases[index]) {
         auto copy = std::make_unique<XCanvas>();

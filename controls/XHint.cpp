@@ -219,11 +219,12 @@ void XHint::RenderCaption()
     AlignmentBox box;
     box.SetBounds(0, 0, GetWidth(), GetHeight());
     box.SetContentRect(0, 0, text_canvas->GetWidth(), text_canvas->GetHeight());
+    box.SetContentRows(this->caption_object->GetLetterRows());
     box.SetMode(8);
     box.Calculate();
     text_canvas->SetLeft(box.GetX());
     text_canvas->SetTop(box.GetY());
-    target->DrawRect(text_canvas, box.GetX(), box.GetY(), 0, 0, std::min(text_canvas->GetWidth(), GetWidth()),
+    target->DrawRows(text_canvas, box.GetX(), box.GetY(), std::min(text_canvas->GetWidth(), GetWidth()),
                      std::min(text_canvas->GetHeight(), GetHeight()));
 }
 

@@ -212,11 +212,12 @@ void XLabel::RenderCaption()
     AlignmentBox box;
     box.SetBounds(0, 0, GetWidth(), GetHeight());
     box.SetContentRect(0, 0, cw, ch);
+    box.SetContentRows(this->caption_object->GetLetterRows());
     box.SetMode(this->caption_align);
     box.Calculate();
     text_canvas->SetLeft(box.GetX());
     text_canvas->SetTop(box.GetY());
-    target->DrawRect(text_canvas, box.GetX(), box.GetY(), 0, 0, cw, ch);
+    target->DrawRows(text_canvas, box.GetX(), box.GetY(), cw, text_canvas->GetHeight());
 }
 
 bool XLabel::ExchangeProperty(XProperty* x_property)

@@ -588,43 +588,6 @@ void XListItem::PaintBackground()
         this->canvas->PaintTextures(this->textures[index]->GetCanvas(), 0, 0);
 }
 
-namespace {
-
-// The text canvas holds the glyph cells and blank rows below them: its last
-// row is never inked and gives the background. Captions centred up and down
-// are centred by their letters, so that the letters lie in the middle of the
-// item that the pointer finds them in.
-void CentreInk(XCanvas* text, int mode, int height)
-{
-    if (mode != al_left_center && mode != al_right_center && mode != al_center)
-        return;
-    int w = text->GetWidth();
-    int h = text->GetHeight();
-    if (w <= 0 || h <= 1 || !text->CanReadPixels())
-        return;
-    COLORREF back = text->GetPixel(0, h - 1);
-    auto inked = [&](int y) {
-        for (int x = 0; x < w; ++x)
-            if (text->GetPixel(x, y) != back)
-                return true;
-        return false;
-    };
-    int top = 0;
-    while (top < h && !inked(top))
-        ++top;
-    if (top == h)
-        return;
-    int bottom = h - 1;
-    while (!inked(bottom))
-        --bottom;
-    // Only ever down, and only rows below the letters are cut off.
-    int y = (height - (bottom - top + 1)) / 2 - top;
-    if (y > text->GetTop() && y + bottom < height)
-        text->SetTop(y);
-}
-
-} // namespace
-
 void XListItem::Render()
 {
     if (this->double_buffer) {
@@ -693,17 +656,16 @@ void XListItem::Render()
         if (text) {
             this->alignment_box->SetBounds(0, 0, this->width, this->height);
             this->alignment_box->SetContentRect(0, 0, text->GetWidth(), text->GetHeight());
+            this->alignment_box->SetContentRows(this->current_caption->GetLetterRows());
             this->alignment_box->SetMode(this->caption_align);
             if (this->alignment_box->Calculate()) {
                 text->SetLeft(this->alignment_box->GetX());
                 text->SetTop(this->alignment_box->GetY());
             }
-            CentreInk(text, this->caption_align, this->height);
             int bw = std::min(this->width, text->GetWidth());
-            int bh = std::min(this->height - text->GetTop(), text->GetHeight());
             int normal_width = this->pictures[0]->GetWidth();
             int x = normal_width > 0 ? normal_width : text->GetLeft();
-            this->canvas->DrawRect(text, x, text->GetTop(), 0, 0, bw, bh);
+            this->canvas->DrawRows(text, x, text->GetTop(), bw, text->GetHeight());
         }
     }
     PaintBevels();

@@ -270,9 +270,10 @@ void XProgressBar::PaintBar()
         AlignmentBox box;
         box.SetBounds(0, 0, GetWidth(), GetHeight());
         box.SetContentRect(0, 0, w, h);
+        box.SetContentRows(this->indicator_caption->GetLetterRows());
         box.SetMode(al_center);
         box.Calculate();
-        surface->DrawRect(text_canvas, box.GetX(), box.GetY(), 0, 0, w, h);
+        surface->DrawRows(text_canvas, box.GetX(), box.GetY(), w, text_canvas->GetHeight());
     }
 }
 

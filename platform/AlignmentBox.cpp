@@ -20,6 +20,7 @@ void AlignmentBox::SetContentRect(int32_t x_left, int32_t x_top, int32_t x_right
     this->content_top = x_top;
     this->content_right = x_right;
     this->content_bottom = x_bottom;
+    this->content_rows = ContentRows();
 }
 
 bool AlignmentBox::Calculate()
@@ -41,5 +42,10 @@ bool AlignmentBox::Calculate()
     };
     this->x = place(horizontal[this->mode], this->outer_left, free_width);
     this->y = place(vertical[this->mode], this->outer_top, free_height);
+    if (vertical[this->mode] == Middle && !this->content_rows.IsEmpty()) {
+        const int64_t rows = int64_t{this->content_rows.bottom} - this->content_rows.top + 1;
+        const int64_t height = int64_t{this->outer_bottom} - this->outer_top;
+        this->y = static_cast<int32_t>(this->outer_top + (height - rows) / 2 - this->content_rows.top);
+    }
     return true;
 }

@@ -20,6 +20,7 @@
 
 #include <algorithm>
 #include <map>
+#include <vector>
 
 namespace {
 
@@ -60,6 +61,12 @@ GlyphSet* GlyphSet::Find(const std::string& font_name)
 {
     auto it = glyph_sets.find(font_name);
     return it == glyph_sets.end() ? nullptr : it->second.get();
+}
+
+ContentRows GlyphSet::LetterRowsOf(const XFont* x_font)
+{
+    const GlyphSet* set = x_font != nullptr ? Find(x_font->GetFontName()) : nullptr;
+    return set != nullptr ? set->letter_rows : ContentRows();
 }
 
 GlyphSet* GlyphSet::Use(XFont* x_font)
@@ -171,7 +178,39 @@ void GlyphSet::LoadStrip()
                                      " pixels; it is left out");
     }
     FillDescents();
+    MeasureLetterRows();
     MeasureGlyphWidths();
+}
+
+// The rows that at least half the capitals ink: the round letters' overshoot
+// and a tail below the baseline (Q) are left out.
+void GlyphSet::MeasureLetterRows()
+{
+    if (!this->strip || !this->strip->CanReadPixels())
+        return;
+    const int32_t size = this->font->GetSize();
+    constexpr int32_t kCapitals = 26;
+    std::vector<int32_t> inked(static_cast<std::size_t>(size), 0);
+    for (int32_t c = 'A'; c <= 'Z'; ++c) {
+        const int32_t row0 = GlyphFromChar(c) * size;
+        for (int32_t y = 0; y <= size - 2; ++y) {
+            for (int32_t x = 0; x <= size - 2; ++x) {
+                if (this->strip->GetPixel(x, row0 + y) != 0) {
+                    ++inked[static_cast<std::size_t>(y)];
+                    break;
+                }
+            }
+        }
+    }
+    auto most = [&](int32_t y) { return 2 * inked[static_cast<std::size_t>(y)] >= kCapitals; };
+    int32_t top = 0;
+    while (top < size && !most(top))
+        ++top;
+    int32_t bottom = size - 1;
+    while (bottom > top && !most(bottom))
+        --bottom;
+    if (top < size)
+        this->letter_rows = ContentRows{top, bottom};
 }
 
 // The descent table is the same however the widths were found, so a text

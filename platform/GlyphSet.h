@@ -6,6 +6,7 @@
 // how wide a text is and which character lies under a pixel offset.
 #pragma once
 
+#include "platform/AlignmentBox.h"
 #include "platform/PictureStore.h"
 
 #include <cstdint>
@@ -39,6 +40,10 @@ public:
     static void ReleaseAllGlyphSets();
     // The colour of the letters in the strips (the last ink colour met).
     static COLORREF GetGlyphKeyColor();
+    // The rows of a text canvas of the font that its capitals ink, from
+    // their tops to the baseline, the same for every text; none while no
+    // set exists or its strip cannot be read.
+    static ContentRows LetterRowsOf(const XFont* font);
 
     // The set of a font name, or null (for tests and the edit control).
     static GlyphSet* Find(const std::string& font_name);
@@ -54,6 +59,7 @@ private:
     static GlyphSet* UseOrCreate(XFont* font);
     void LoadStrip();
     void FillDescents();
+    void MeasureLetterRows();
     void MeasureGlyphWidths();
     // read: the table's stored widths by code, -1 where none.
     bool ReadCache(const std::string& cache_path, bool* file_opened, int32_t* read);
@@ -67,4 +73,5 @@ private:
     std::unique_ptr<XCanvas> strip;
     int32_t widths[256] = {};
     int32_t descent[256] = {};
+    ContentRows letter_rows;
 };

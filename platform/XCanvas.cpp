@@ -310,6 +310,17 @@ bool XCanvas::DrawRect(const XCanvas* source, int32_t x, int32_t y, int32_t rect
                                                       rect_right, rect_bottom);
 }
 
+bool XCanvas::DrawRows(const XCanvas* source, int32_t x, int32_t y, int32_t x_width, int32_t x_height)
+{
+    if (source == nullptr)
+        return false;
+    const int32_t first = std::max(0, -y);
+    const int32_t end = std::min(x_height, GetHeight() - y);
+    if (end <= first)
+        return true;
+    return DrawRect(source, x, y + first, 0, first, x_width, end);
+}
+
 bool XCanvas::CopyFrom(const XCanvas* source, int32_t rect_left, int32_t rect_top, int32_t rect_right,
                        int32_t rect_bottom)
 {

@@ -64,6 +64,9 @@ public:
     bool DrawKeyed(const XCanvas* source, int32_t x, int32_t y, COLORREF key);
     bool DrawRect(const XCanvas* source, int32_t x, int32_t y, int32_t rect_left, int32_t rect_top, int32_t rect_right,
                   int32_t rect_bottom);
+    // The source's top-left x_width x x_height at x, y, with the rows that fall
+    // above or below this canvas cut off.
+    bool DrawRows(const XCanvas* source, int32_t x, int32_t y, int32_t x_width, int32_t x_height);
     bool CopyFrom(const XCanvas* source, int32_t rect_left, int32_t rect_top, int32_t rect_right, int32_t rect_bottom);
     bool Fill(COLORREF color);
     // Tiles the fill canvas (mode 9 when an Up texture is set), then the

@@ -116,6 +116,11 @@ void XCaption::SetLeft(int32_t x_left)
         this->left = x_left;
 }
 
+ContentRows XCaption::GetLetterRows() const
+{
+    return GlyphSet::LetterRowsOf(this->font);
+}
+
 void XCaption::ReleaseCanvases()
 {
     this->entries.reset();

@@ -7,6 +7,7 @@
 #pragma once
 
 #include "core/XEntity.h"
+#include "platform/AlignmentBox.h"
 
 #include <cstdint>
 #include <map>
@@ -48,6 +49,8 @@ public:
     int32_t GetHeight() const { return this->height; }
     int32_t GetWidth() const { return this->width; }
     XCanvas* GetCanvas() const { return this->canvas.get(); }
+    // The canvas rows the font's capitals ink, the same for every text.
+    ContentRows GetLetterRows() const;
     bool IsAnimating() const { return this->animating != 0; }
     bool IsDropDownRunning() const { return IsAnimating(); }
     void SetOwner(CanvasOwner* x_owner) { this->owner = x_owner; }

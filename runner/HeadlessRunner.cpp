@@ -267,7 +267,7 @@ void HeadlessRunner::FramePresented(int frame)
 {
     for (const ScriptEvent& event : this->script.EventsOf(frame)) {
         if (event.verb == ScriptVerb::Shot) {
-            SaveBackBuffer(event.path);
+            SaveBackBuffer(event.path, this->options.shot_area);
         }
     }
     if (this->options.check_repaint && frame % this->options.check_repaint_every == 0) {
@@ -474,7 +474,7 @@ void HeadlessRunner::CheckRepaint(int frame)
     }
 }
 
-bool HeadlessRunner::SaveBackBuffer(const std::string& path)
+bool HeadlessRunner::SaveBackBuffer(const std::string& path, RunnerOptions::Area area)
 {
     XGraphicDevice* device = XObject::GetGraphicDevice();
     const host::Surface* surface = device != nullptr ? device->GetBackBuffer() : nullptr;
@@ -485,11 +485,22 @@ bool HeadlessRunner::SaveBackBuffer(const std::string& path)
         std::fprintf(stderr, "quellmark-run: no back buffer to save as %s\n", path.c_str());
         return false;
     }
-    host::PixelImage image(surface->Width(), surface->Height());
+    if (area.width == 0) {
+        area.width = surface->Width();
+        area.height = surface->Height();
+    }
+    const int width = std::min(area.width, surface->Width() - area.x);
+    const int height = std::min(area.height, surface->Height() - area.y);
+    if (width < 1 || height < 1) {
+        std::fprintf(stderr, "quellmark-run: the shot area lies outside the %d x %d frame\n", surface->Width(),
+                     surface->Height());
+        return false;
+    }
+    host::PixelImage image(width, height);
     for (int y = 0; y < image.height; ++y) {
         for (int x = 0; x < image.width; ++x) {
             host::Color colour = 0;
-            surface->ReadPixel(x, y, &colour);
+            surface->ReadPixel(area.x + x, area.y + y, &colour);
             // COLORREF 0x00BBGGRR to 0x00RRGGBB
             image.Set(x, y, ((colour & 0xFF) << 16) | (colour & 0xFF00) | ((colour >> 16) & 0xFF));
         }

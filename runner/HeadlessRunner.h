@@ -38,9 +38,10 @@ public:
     void FramePresented(int frame) override;
     void FrameEnded(int frame, double work_ms) override;
 
-    // Writes the back buffer as a PNG; false (with a line on stderr) when
-    // there is none or the file cannot be written.
-    static bool SaveBackBuffer(const std::string& path);
+    // Writes the back buffer, or its part in the area (cut to it), as a
+    // PNG; false (with a line on stderr) when there is none, the area
+    // lies outside it or the file cannot be written.
+    static bool SaveBackBuffer(const std::string& path, RunnerOptions::Area area = {});
 
 private:
     void Apply(const ScriptEvent& event);

@@ -89,6 +89,22 @@ bool ParseRunnerOptions(const std::vector<std::string>& args, RunnerOptions& out
                 return false;
             }
             out.shots.emplace_back(frame, text.substr(colon + 1));
+        } else if (arg == "--shot-area") {
+            if (!value(text))
+                return false;
+            int* fields[] = {&out.shot_area.x, &out.shot_area.y, &out.shot_area.width, &out.shot_area.height};
+            std::size_t start = 0;
+            bool good = true;
+            for (std::size_t n = 0; n < 4 && good; ++n) {
+                const std::size_t end = n < 3 ? text.find(',', start) : text.size();
+                good = end != std::string::npos && ToInt(text.substr(start, end - start), *fields[n]) &&
+                       *fields[n] >= (n < 2 ? 0 : 1);
+                start = end + 1;
+            }
+            if (!good) {
+                error = "--shot-area wants X,Y,WIDTH,HEIGHT, not \"" + text + "\"";
+                return false;
+            }
         } else {
             error = "unknown option \"" + arg + "\"";
             return false;
@@ -100,7 +116,7 @@ bool ParseRunnerOptions(const std::vector<std::string>& args, RunnerOptions& out
 std::string RunnerUsage()
 {
     return "usage: quellmark-run [--root DIR] [--frames N] [--device 1|2|3] [--window] [--real-time]\n"
-           "                     [--input FILE] [--shot FRAME:PATH]... [--trace FILE]\n"
+           "                     [--input FILE] [--shot FRAME:PATH]... [--shot-area X,Y,W,H] [--trace FILE]\n"
            "                     [--audio-log FILE] [--stats] [--stats-from FRAME]\n"
            "                     [--check-repaint] [--check-repaint-every N] [--trace-carets] [--frame-log FILE]\n";
 }

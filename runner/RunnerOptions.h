@@ -15,6 +15,11 @@ struct RunnerOptions {
     bool real_time = false;                         // the wall clock instead of the virtual frame clock
     std::string input_file;                         // scripted input
     std::vector<std::pair<int, std::string>> shots; // --shot FRAME:PATH
+    // --shot-area X,Y,W,H: each shot keeps only that part of the frame
+    // (cut to the frame); width 0: the whole frame.
+    struct Area {
+        int x = 0, y = 0, width = 0, height = 0;
+    } shot_area;
     std::string trace_file;
     std::string audio_log_file;
     // One line a frame: "FRAME WORK_MS INTERVAL_MS", the interval being the

@@ -8,9 +8,13 @@
 # end of the first picture that shows its menu as it stays: for the game,
 # the rows of NEW GAME (the menu's caption above them letters in for a
 # second more); for the peer, the whole screen once it has settled. Both
-# are read from the pictures taken over QM_WATCH_SECONDS (default 4): the
-# menu is the last one, and a picture equal to the very first one (the
-# empty screen) never counts. A benchmark for people, not a test.
+# are read from the pictures taken over QM_WATCH_SECONDS (default 4), and
+# on while the last QM_SETTLE_MS (default 1000) of them differ or show
+# the empty screen, up to QM_WATCH_LIMIT seconds (default 60; a loaded
+# machine may need them): the menu is the last one, and a picture equal
+# to the very first one (the empty screen) never counts. A program still
+# changing its picture at the limit gets no figure, and a line says so.
+# A benchmark for people, not a test.
 #
 #   bash tools/measure-start.sh [BUILD_DIR]   (default build/normal)
 #
@@ -27,6 +31,8 @@ runs="${QM_RUNS:-3}"
 poll_ms="${QM_POLL_MS:-20}"
 pause="$(printf "%d.%03d" $((poll_ms / 1000)) $((poll_ms % 1000)))"
 watch_seconds="${QM_WATCH_SECONDS:-4}"
+settle_ms="${QM_SETTLE_MS:-1000}"
+watch_limit="${QM_WATCH_LIMIT:-60}"
 peer="${QM_PEER-/usr/games/enigma}"
 export SDL_AUDIODRIVER=dummy SCREEN_SIZE=1024x768
 for tool in Xvfb xdpyinfo xwd md5sum od; do
@@ -69,9 +75,10 @@ picture_layout() {
 
 # The program's pictures: watch_screen DISPLAY FIRST_ROW ROWS STAMP_FILE prints
 # "MS HASH" for each picture, MS after the exec written in STAMP_FILE and
-# HASH that of the rows asked (all rows: 0 0).
+# HASH that of the rows asked (all rows: 0 0), and a last line "cut" when
+# the watch limit came before the picture settled.
 watch_screen() {
-  local display="$1" first="$2" rows="$3" stamp="$4" skip length hash t0 now end
+  local display="$1" first="$2" rows="$3" stamp="$4" skip length hash t0 now end limit empty="" last="" since=0
   picture_layout "$display"
   skip=$((pixels_at + first * row_bytes))
   length=$((rows * row_bytes))
@@ -79,21 +86,32 @@ watch_screen() {
   while [ ! -s "$stamp" ]; do sleep 0.005; done
   t0="$(cat "$stamp")"
   end=$((t0 + watch_seconds * 1000000))
+  limit=$((t0 + watch_limit * 1000000))
   while :; do
     hash="$(DISPLAY="$display" xwd -root -silent | tail -c +$((skip + 1)) | head -c "$length" | md5sum)"
     now="${EPOCHREALTIME/./}"
     echo "$(((now - t0) / 1000)) ${hash%% *}"
-    ((now < end)) || break
+    [ -n "$empty" ] || empty="$hash"
+    [ "$hash" = "$last" ] || since="$now"
+    last="$hash"
+    if ((now >= end)) && [ "$hash" != "$empty" ] && ((now - since >= settle_ms * 1000)); then
+      break
+    fi
+    if ((now >= limit)); then
+      echo cut
+      break
+    fi
     sleep "$pause"
   done
 }
 
 # The time of the first picture equal to the last one and unlike the
-# first one; "-" when the last one is the first one (nothing shown).
+# first one; "-" when the last one is the first one (nothing shown) or
+# the watch was cut.
 menu_time() {
-  awk 'NR == 1 { empty = $2 } { t[NR] = $1; h[NR] = $2 }
+  awk 'NR == 1 { empty = $2 } $1 == "cut" { cut = 1; next } { t[NR] = $1; h[NR] = $2 }
     END {
-      if (NR < 2 || h[NR] == empty) { print "-"; exit }
+      if (cut || NR < 2 || h[NR] == empty) { print "-"; exit }
       for (i = NR; i > 1 && h[i - 1] == h[NR]; i--) {}
       print t[i]
     }' "$1"
@@ -148,8 +166,10 @@ one_round() {
     local g p="-"
     g="$(menu_time "$work/game-$kind")"
     [ -n "$peer" ] && p="$(menu_time "$work/peer-$kind")"
-    [ "$g" = - ] && echo "quellmark showed no menu: $(tail -3 "$work/game-$kind.log")" >&2
-    [ -n "$peer" ] && [ "$p" = - ] && echo "the peer showed no menu: $(tail -3 "$work/peer-$kind.log")" >&2
+    cut_note() { grep -qx cut "$1" && echo " (its picture still changed after ${watch_limit} s)"; }
+    [ "$g" = - ] && echo "quellmark showed no menu$(cut_note "$work/game-$kind"): $(tail -3 "$work/game-$kind.log")" >&2
+    [ -n "$peer" ] && [ "$p" = - ] &&
+      echo "the peer showed no menu$(cut_note "$work/peer-$kind"): $(tail -3 "$work/peer-$kind.log")" >&2
     [ "$kind" = first ] && [ ! -s "$work/tree/Cache/accelerated_renderer.txt" ] &&
       echo "note: the game kept no renderer answer; its later start tries again" >&2
     printf "%-6s %-6s %9s %9s %9s\n" "$1" "$kind" "$g" "$p" "$load"

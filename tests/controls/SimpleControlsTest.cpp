@@ -2,16 +2,22 @@
 #include "ControlsHarness.h"
 #include "support/PropertyAccess.h"
 
+#include "controls/XCustomListView.h"
 #include "controls/XEdit.h"
 #include "controls/XGraphButton.h"
 #include "controls/XHint.h"
 #include "controls/XImage.h"
 #include "controls/XLabel.h"
+#include "controls/XListItem.h"
 #include "controls/XPanel.h"
 #include "controls/base/EventHandler.h"
+#include "platform/AlignmentBox.h"
 #include "platform/AnimationLibrary.h"
 #include "platform/XCanvas.h"
 #include "platform/XFont.h"
+
+#include <cstdlib>
+#include <functional>
 
 namespace {
 
@@ -91,6 +97,71 @@ TEST_F(SimpleControlsTest, LabelAlignmentPlacesTheText)
             EXPECT_GE(ink.bottom, 50) << row.align;
         }
         Snapshot(label->GetCanvas(), std::string("label_") + row.align);
+    }
+}
+
+// Captions centred up and down are centred by their capitals in labels,
+// buttons and list items alike, and a text with a tail below the line
+// (Q, g, y) stands on the same line as one without.
+TEST_F(SimpleControlsTest, CaptionsCentredUpAndDownCentreTheirCapitals)
+{
+    constexpr int kHeight = 40;
+    auto* label = Own(new XLabel(Desktop(), 10, 10, 10, 200, kHeight, true));
+    label->SetAutoSize(false);
+    label->SetColor(0xC0C0C0);
+    label->SetTransparent(false);
+    qmtest::AssignProperty(label, "CaptionAlign", "al_center");
+    auto* button = Own(new XGraphButton(Desktop(), 10, 10, 60, 200, kHeight, false));
+    button->SetColor(0xC8D0D4);
+    button->SetCaptionAlign(al_center);
+    auto* list = Own(new XCustomListView(Desktop(), 10, 10, 110, 200, kHeight, false));
+    XFont::Assign(list->GetFont(), label->GetFont());
+    XListItem* item = list->AddItem(1, "NEW");
+    item->SetAutoSize(false);
+    item->SetAutoAlign(false);
+    item->SetWidth(200);
+    item->SetHeight(kHeight);
+    item->SetCaptionAlign(al_center);
+    item->SetColor(0xC0C0C0);
+    struct Row {
+        const char* name;
+        std::function<XCanvas*(const std::string&)> show;
+    };
+    const Row rows[] = {
+        {"label",
+         [&](const std::string& text) {
+             label->SetCaption(text);
+             label->Update();
+             return label->GetCanvas();
+         }},
+        {"button",
+         [&](const std::string& text) {
+             button->SetCaption(text);
+             button->Update();
+             Frame();
+             return button->GetCanvas();
+         }},
+        {"list item",
+         [&](const std::string& text) {
+             item->SetCaption(text);
+             item->Render();
+             return item->GetCanvas();
+         }},
+    };
+    for (const Row& row : rows) {
+        int line = -1;
+        for (const char* text : {"NEW", "QUIT", "NEWgy"}) {
+            SCOPED_TRACE(std::string(row.name) + " " + text);
+            XCanvas* canvas = row.show(text);
+            ASSERT_NE(canvas, nullptr);
+            Box ink = InkBox(canvas, canvas->GetPixel(canvas->GetWidth() - 3, kHeight / 2));
+            ASSERT_GE(ink.bottom, 0);
+            if (line < 0) {
+                line = ink.top;
+                EXPECT_LE(std::abs(ink.top - (kHeight - 1 - ink.bottom)), 1) << "rows " << ink.top << "-" << ink.bottom;
+            }
+            EXPECT_EQ(ink.top, line);
+        }
     }
 }
 

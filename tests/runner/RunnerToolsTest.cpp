@@ -39,15 +39,35 @@ TEST(RunnerOptions, DefaultsAndEveryOption)
     ASSERT_TRUE(ParseRunnerOptions({"--check-repaint-every", "10"}, every, error)) << error;
     EXPECT_TRUE(every.check_repaint);
     EXPECT_EQ(every.check_repaint_every, 10);
+
+    RunnerOptions area;
+    ASSERT_TRUE(ParseRunnerOptions({"--shot-area", "0,12,95,140"}, area, error)) << error;
+    EXPECT_EQ(area.shot_area.x, 0);
+    EXPECT_EQ(area.shot_area.y, 12);
+    EXPECT_EQ(area.shot_area.width, 95);
+    EXPECT_EQ(area.shot_area.height, 140);
 }
 
 TEST(RunnerOptions, BadArgumentsAreRefusedWithAReason)
 {
     const std::vector<std::vector<std::string>> cases = {
-        {"--frames"},     {"--frames", "0"},     {"--frames", "12x"},       {"--device", "4"},
-        {"--shot", "7"},  {"--shot", "x:a"},     {"--shot", "3:"},          {"--bogus"},
-        {"--stats-from"}, {"--stats-from", "0"}, {"--check-repaint-every"}, {"--check-repaint-every", "0"},
+        {"--frames"},
+        {"--frames", "0"},
+        {"--frames", "12x"},
+        {"--device", "4"},
+        {"--shot", "7"},
+        {"--shot", "x:a"},
+        {"--shot", "3:"},
+        {"--bogus"},
+        {"--stats-from"},
+        {"--stats-from", "0"},
+        {"--check-repaint-every"},
+        {"--check-repaint-every", "0"},
         {"--frame-log"},
+        {"--shot-area", "1,2,3"},
+        {"--shot-area", "1,2,3,0"},
+        {"--shot-area", "-1,2,3,4"},
+        {"--shot-area", "1,2,3,4,5"},
     };
     for (const auto& args : cases) {
         RunnerOptions o;

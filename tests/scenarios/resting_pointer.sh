@@ -27,7 +27,9 @@ awk -v p="$press" -v r="$release" -v x=$((px - 41)) '
 ' "$WORK/replay.txt" >"$WORK/input.txt"
 shots=()
 for ((f = release + 1; f < next; f++)); do shots+=(--shot "$f:$WORK/f$f.png"); done
-run --root "$WORK/tree" --frames "$next" --input "$WORK/input.txt" "${shots[@]}"
+# Only the squares looked at below are kept.
+run --root "$WORK/tree" --frames "$next" --input "$WORK/input.txt" "${shots[@]}" \
+  --shot-area "$((px - 41 - 25)),$((py - 70)),95,140"
 [ "$STATUS" -eq 0 ] || fail "exit status $STATUS: $(cat "$WORK/err")"
 # The stone's greys in the squares it crosses (above its own, its own, the
 # pointer's and the one below; the highlight's corners left out), and the
@@ -41,12 +43,15 @@ work, first, last, cx, cy = sys.argv[2], *map(int, sys.argv[3:])
 
 def look(f):
     w, h, bpp, rows = read_png(f"{work}/f{f}.png")
+    if (w, h) != (95, 140):
+        sys.exit(f"frame {f}: a shot of {w} x {h}, not of the area asked")
     stone = 0
     corners = []
     for y in range(cy - 70, cy + 70):
-        row = rows[y]
+        row = rows[y - (cy - 70)]
         for x in range(cx - 25, cx + 70):
-            r, g, b = row[x * bpp:x * bpp + 3]
+            i = (x - (cx - 25)) * bpp
+            r, g, b = row[i:i + 3]
             if (r, g, b) == (0xC8, 0xD2, 0xE6):
                 corners.append((x, y))
             elif (r, g, b) != (0x6B, 0x6F, 0x78) and 90 <= r <= 210 and abs(r - g) <= 10 and abs(g - b) <= 12:

@@ -112,6 +112,22 @@ end_within() {
   STATUS=$?
 }
 
+# seed_renderer_answer TREE VERDICT [ENV ARGUMENT...]: keeps the renderer
+# try's answer (P or M) in TREE's cache as the real game, started on this
+# display with the environment changed as env's arguments change it,
+# would keep it: that start makes no try, which on a loaded machine may
+# run past its limit. answer_taken TREE: the game took it as it stood.
+seed_renderer_answer() {
+  local tree="$1" verdict="$2"
+  shift 2
+  env "$@" python3 "$(dirname "${BASH_SOURCE[0]}")/renderer_answer.py" "$QM_BINARY_DIR/quellmark" "$verdict" \
+    >"$tree/Cache/accelerated_renderer.txt" || fail "no renderer answer for $tree"
+  cp "$tree/Cache/accelerated_renderer.txt" "$tree.answer"
+}
+answer_taken() {
+  cmp -s "$1/Cache/accelerated_renderer.txt" "$1.answer" ||
+    fail "$1: the game did not take the renderer answer kept for it: $(cat "$1/Cache/accelerated_renderer.txt")"
+}
 
 # The X clients the scenarios call wait on the server: one that holds them
 # (a client stopped inside a server grab) ends them after 60 s, so that the

@@ -56,6 +56,10 @@ for wm in bare wm; do
   # The warning box, and the failure box on a tree another game holds.
   copy_tree "$WORK/$wm-tree"
   copy_tree "$WORK/$wm-held"
+  # The boxes come with the answers kept: no try (which may run past its
+  # limit on a loaded machine) comes before them.
+  seed_renderer_answer "$WORK/$wm-tree" M -u SDL_VIDEODRIVER SDL_AUDIODRIVER=dummy "${NO_GL[@]}"
+  seed_renderer_answer "$WORK/$wm-held" P -u SDL_VIDEODRIVER SDL_AUDIODRIVER=dummy
   "$RUN" --root "$WORK/$wm-held" --real-time --frames 1000000 --trace "$WORK/$wm-holder.trace" \
     >/dev/null 2>"$WORK/$wm-holder.err" &
   holder=$!
@@ -81,9 +85,10 @@ CASES
   end_within "$holder" 30 "$wm: the game holding the tree after SIGTERM"
   holder=""
 
-  # The first warning start kept its answer: taken as it stands (here
-  # made "present"), no try is made, so no box comes.
-  grep -q "^M$" "$WORK/$wm-tree/$KEPT" || fail "$wm: no answer kept: $(cat "$WORK/$wm-tree/$KEPT")"
+  # The kept answer is taken as it stands (here made "present"): no try
+  # is made, so no box comes.
+  answer_taken "$WORK/$wm-tree"
+  answer_taken "$WORK/$wm-held"
   sed -i 's/^M$/P/' "$WORK/$wm-tree/$KEPT"
   tag="$wm-kept"
   game "$tag" "$WORK/$wm-tree" "${NO_GL[@]}"
@@ -98,9 +103,14 @@ CASES
     rm -f "$WORK/$wm-tree/$KEPT"
     [ "$odd" = link ] && ln -s "$WORK/outside" "$WORK/$wm-tree/$KEPT" || mkfifo "$WORK/$wm-tree/$KEPT"
     tag="$wm-$odd"
-    game "$tag" "$WORK/$wm-tree"
-    wait_until 120 game_shown || fail "$tag: no game window: $(cat "$WORK/$tag.err")"
-    stop "$tag" TERM 30
+    # A try that ran past its limit on a loaded machine keeps nothing and
+    # says so: tried again, up to three starts.
+    for try in 1 2 3; do
+      game "$tag" "$WORK/$wm-tree"
+      wait_until 120 game_shown || fail "$tag: no game window: $(cat "$WORK/$tag.err")"
+      stop "$tag" TERM 30
+      grep -q "^quellmark: the try at an accelerated renderer gave no answer within" "$WORK/$tag.err" || break
+    done
     [ "$(cat "$WORK/outside")" = "the player's" ] || fail "$tag: the file behind the link was written"
     [ -f "$WORK/$wm-tree/$KEPT" ] && [ ! -L "$WORK/$wm-tree/$KEPT" ] || fail "$tag: the $odd stayed"
   done

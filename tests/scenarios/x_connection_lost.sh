@@ -21,6 +21,8 @@ while read -r tag wm how; do
   copy_tree "$dir/tree"
   before="$(written "$dir/tree")"
   start_display "$dir" "${wm#-}" || fail "$tag: no X server"
+  # The renderer try is not what this tests.
+  seed_renderer_answer "$dir/tree" P -u WAYLAND_DISPLAY -u SDL_VIDEODRIVER SDL_AUDIODRIVER=dummy
   env -u WAYLAND_DISPLAY -u SDL_VIDEODRIVER SDL_AUDIODRIVER=dummy "$GAME" "$dir/tree" >"$dir/out" 2>"$dir/err" &
   pid=$!
   window=""
@@ -57,13 +59,17 @@ while read -r tag wm how; do
   status=$?
   stop_display
   [ "$status" -ne 0 ] && [ "$status" -lt 128 ] || fail "$tag: exit status $status"
-  [ "$(wc -l <"$dir/err")" -eq 1 ] || fail "$tag: stderr: $(cat "$dir/err")"
+  answer_taken "$dir/tree"
+  # Beside the line of a renderer try that ran past its limit, if one did.
+  grep -v "^quellmark: the try at an accelerated renderer gave no answer within [0-9]* ms; acceleration is not known$" \
+    "$dir/err" >"$dir/game.err"
+  [ "$(wc -l <"$dir/game.err")" -eq 1 ] || fail "$tag: stderr: $(cat "$dir/err")"
   want='^quellmark: the connection to the X display ":[0-9]*" was lost$'
   # Whichever request meets the closed window first names the error:
   # BadWindow, BadDrawable, ...
   [ "$how" != windowclose ] ||
     want='^quellmark: the X display ":[0-9]*" refused a request of the game (.*); the game ends$'
-  grep -q "$want" "$dir/err" || fail "$tag: stderr: $(cat "$dir/err")"
+  grep -q "$want" "$dir/game.err" || fail "$tag: stderr: $(cat "$dir/err")"
   [ "$(written "$dir/tree")" = "$before" ] || fail "$tag: the saved files changed"
   ! find "$dir/tree" -name '*.new-*' | grep -q . || fail "$tag: a temporary was left"
 done <<'CASES'

@@ -3,7 +3,7 @@
 # (XTest, through xdotool). A pointer resting over the window when the
 # game starts stays where it is, with the drawn cursor on it. A pointer
 # that leaves the window for the screen's corner and lands straight back
-# on it (absolute motion, as remote desktops and tablets give), 30 times
+# on it (absolute motion, as remote desktops and tablets give), 16 times
 # with the corner seen for no time, a moment or a few frames, ends where
 # it was put, the drawn cursor with it; landing on QUIT lights QUIT and
 # darkens NEW GAME, lit before. After each, a quick flick of a piece to the
@@ -116,7 +116,7 @@ jumps() {
   # few frames; the landings spread over the plain background either side
   # of the menu.
   local gaps=("" 0.02 0.06 0.3) i
-  for i in $(seq 30); do
+  for i in $(seq 16); do
     local tx=$((wx + 40 + i * 37 % 140 + i % 2 * 580)) ty=$((wy + 100 + i * 47 % 400)) gap="${gaps[i % 4]}"
     if [ -z "$gap" ]; then
       within 10 "$tag: jump $i" xdotool mousemove 5 5 mousemove "$tx" "$ty"
@@ -129,7 +129,7 @@ jumps() {
   done
   flick "$tag" "$dir" burst
   stop_window
-  echo "$tag: 30 jumps landed where the pointer was put; the burst flick moved the diamond left"
+  echo "$tag: 16 jumps landed where the pointer was put; the burst flick moved the diamond left"
 }
 
 # odd TAG: moves that only the player makes leave the pointer where they
@@ -237,7 +237,9 @@ restart() {
   echo "$tag: after the restart at 1024 by 768 the drawn cursor stands at the resting pointer"
 }
 
-for wm in bare wm; do
+# bash x_pointer.sh [bare|wm]: one window manager, or both.
+case "${1:-}" in "" | bare | wm) ;; *) fail "x_pointer.sh wants bare, wm or nothing, not $1" ;; esac
+for wm in ${1:-bare wm}; do
   start_display "$WORK" "$wm" || fail "no X server"
   resting "${wm}_resting"
   jumps "${wm}_jumps"

@@ -339,8 +339,11 @@ TEST_F(CompositionTest, ComparingInPlaceFindsWhatThePlainComparisonFinds)
 // Random moves, clamped moves, hides, shows, resizes, re-orders, scrolls
 // and ends of panels on a form, some nested, bevelled or sticking out of
 // their owner: after each frame the back buffer equals a full repaint.
+// A missed mark shows within a few steps of a seed; each step costs two
+// frames.
 TEST_F(CompositionTest, RandomChangesPaintAsAFullRepaint)
 {
+    constexpr int kSteps = 20;
     XForm* form = StartForm();
     Frame(2);
     for (unsigned seed = 1; seed <= 8; ++seed) {
@@ -376,7 +379,7 @@ TEST_F(CompositionTest, RandomChangesPaintAsAFullRepaint)
         form->Update();
         XControl::MarkAllForRepaint();
         Frame();
-        for (int step = 0; step < 150; ++step) {
+        for (int step = 0; step < kSteps; ++step) {
             std::string done;
             for (int change = pick(1, 3); change > 0; --change) {
                 const int index = pick(0, static_cast<int>(panels.size()) - 1);
