@@ -2,6 +2,7 @@
 
 #include "host/Keyboard.h"
 
+#include <algorithm>
 #include <array>
 
 namespace {
@@ -27,6 +28,11 @@ struct KeyboardState {
     bool windows_key = true;
     std::uint64_t polls = 0;
     std::array<KeyEntry, host::kScanCodeCount> keys{};
+    // The poll's presses and releases in order, its releases among them,
+    // and the keys held at the poll.
+    std::vector<host::KeyNote> events;
+    std::vector<XDirectInputKeyboard::KeyRelease> releases;
+    std::array<bool, host::kScanCodeCount> held_now{};
     // How many entries are down and how many released, kept by every
     // change of the table.
     int held = 0;
@@ -37,6 +43,25 @@ KeyboardState& State()
 {
     static KeyboardState state;
     return state;
+}
+
+void OrderReleases(KeyboardState& state)
+{
+    state.releases.clear();
+    std::array<bool, host::kScanCodeCount> reported{};
+    for (std::size_t i = 0; i < state.events.size(); ++i) {
+        const host::KeyNote& note = state.events[i];
+        const auto k = static_cast<std::size_t>(note.scan_code);
+        if (!note.down && state.keys[k].released) {
+            state.releases.push_back({note.scan_code, i});
+            reported[k] = true;
+        }
+    }
+    if (static_cast<int>(state.releases.size()) == state.released)
+        return;
+    for (std::size_t k = 0; k < state.keys.size(); ++k)
+        if (state.keys[k].released && !reported[k])
+            state.releases.push_back({static_cast<int32_t>(k), state.events.size()});
 }
 
 } // namespace
@@ -120,8 +145,13 @@ long XDirectInputKeyboard::Poll()
     }
     // Most frames no key is down, was down or is held: nothing changes.
     static const host::KeyStates none{};
-    if (state.held == 0 && state.released == 0 && bytes == none)
+    if (state.held == 0 && state.released == 0 && bytes == none) {
+        state.events.clear();
+        state.releases.clear();
+        state.held_now.fill(false);
         return 0;
+    }
+    state.events = host::CurrentKeyboard().LastNotes();
     state.held = 0;
     state.released = 0;
     for (std::size_t k = 0; k < state.keys.size(); ++k) {
@@ -146,7 +176,9 @@ long XDirectInputKeyboard::Poll()
         }
         state.held += key.down;
         state.released += key.released;
+        state.held_now[k] = (byte & host::kKeyHeld) != 0;
     }
+    OrderReleases(state);
     return 0;
 }
 
@@ -185,6 +217,31 @@ void XDirectInputKeyboard::ClearKeys()
     state.keys.fill(KeyEntry{});
     state.held = 0;
     state.released = 0;
+    state.events.clear();
+    state.releases.clear();
+}
+
+const std::vector<XDirectInputKeyboard::KeyRelease>& XDirectInputKeyboard::ReleasesInOrder()
+{
+    return State().releases;
+}
+
+bool XDirectInputKeyboard::WasKeyDownAt(int32_t scan_code, std::size_t event)
+{
+    if (scan_code < 0 || scan_code >= host::kScanCodeCount)
+        return false;
+    const KeyboardState& state = State();
+    const std::vector<host::KeyNote>& events = state.events;
+    const std::size_t end = std::min(event, events.size());
+    // The key's last note before the event tells; without one, its first
+    // note after it tells the other way; without any, the poll tells.
+    for (std::size_t i = end; i-- > 0;)
+        if (events[i].scan_code == scan_code)
+            return events[i].down;
+    for (std::size_t i = end; i < events.size(); ++i)
+        if (events[i].scan_code == scan_code)
+            return !events[i].down;
+    return state.held_now[static_cast<std::size_t>(scan_code)];
 }
 
 bool XDirectInputKeyboard::IsNumLockOn()
