@@ -701,25 +701,31 @@ void XCustomEdit::OnKeyUp()
 {
     XControl::OnChange();
     auto* record = controls::KeyRecord(this, 11);
-    // Every key released in the frame, lowest scan code first.
-    if (record)
+    // Every key released in the frame in the order let go, each with the
+    // modifiers of its own release; a record without the order goes lowest
+    // scan code first, with the modifiers of the frame.
+    if (record && !record->ReleasesInOrder().empty()) {
+        for (const XKeyboardState::Release& release : record->ReleasesInOrder())
+            HandleKey(release.key_code, release.shift, release.ctrl);
+    } else if (record) {
+        // A modifier released in the same frame as the key still belongs to
+        // the chord.
+        auto modifier = [](int x_code) {
+            return XDirectInputKeyboard::IsKeyDown(x_code) || XDirectInputKeyboard::IsKeyClicked(x_code);
+        };
+        const bool ctrl = modifier(0x1D) || modifier(0x9D);
+        const bool shift = modifier(0x36) || modifier(0x2A);
         for (int key = record->NextKey(true); key > 0; key = record->NextKey(false))
-            HandleKey(key);
+            HandleKey(key, shift, ctrl);
+    }
     PaintEdit();
     XControl::OnKeyUp();
 }
 
-void XCustomEdit::HandleKey(int x_key)
+void XCustomEdit::HandleKey(int x_key, bool shift, bool ctrl)
 {
     const bool num_lock = XDirectInputKeyboard::IsNumLockOn();
     const bool caps_lock = XDirectInputKeyboard::IsCapsLockOn();
-    // A modifier released in the same frame as the key still belongs to
-    // the chord.
-    auto modifier = [](int x_code) {
-        return XDirectInputKeyboard::IsKeyDown(x_code) || XDirectInputKeyboard::IsKeyClicked(x_code);
-    };
-    const bool ctrl = modifier(0x1D) || modifier(0x9D);
-    const bool shift = modifier(0x36) || modifier(0x2A);
     ClampCaret();
     if (ctrl) {
         switch (x_key) {

@@ -462,18 +462,39 @@ void GameBoard::OnKeyUp()
     GameCell* c = GetCellAt(x, y);
     SetRefreshFlag(true);
     LevelState& level = TheLevel();
-    if (XDirectInputKeyboard::IsKeyClicked(kPauseKey) && c != nullptr && level.game_screen != nullptr &&
-        level.pause_hook != nullptr) {
-        level.pause_hook(level.game_screen);
-        return;
+    // A listener gets no key-down call in a frame that also lets keys go:
+    // Select pressed in it is taken here, as the key-down call takes it.
+    if (!level.select_held && XDirectInputKeyboard::IsKeyDown(level.keys.select)) {
+        level.select_held = true;
+        if (c != nullptr)
+            SetSelectedObject(c);
     }
-    if (XDirectInputKeyboard::IsKeyClicked(level.keys.select))
-        level.select_held = false;
     const int32_t keys[] = {level.keys.left, level.keys.right, level.keys.up, level.keys.down};
-    for (int32_t direction = DirLeft; direction <= DirDown; ++direction) {
-        if (!XDirectInputKeyboard::IsKeyClicked(keys[direction]))
+    // The releases in the order let go, Select as it stood at each: a
+    // chord whose keys all come in one frame acts as when spread over
+    // frames.
+    bool stepped = false;
+    std::size_t step_event = 0;
+    for (const auto& release : XDirectInputKeyboard::ReleasesInOrder()) {
+        const int32_t code = release.scan_code;
+        if (code == kPauseKey && c != nullptr && level.game_screen != nullptr && level.pause_hook != nullptr) {
+            level.pause_hook(level.game_screen);
+            return;
+        }
+        if (code == level.keys.select) {
+            // Pressed after a step of this frame: it takes the piece under
+            // the cursor there.
+            if (stepped && c != nullptr && !XDirectInputKeyboard::WasKeyDownAt(code, step_event))
+                SetSelectedObject(c);
+            level.select_held = false;
             continue;
-        if (level.select_held && c != nullptr && IsPlayerMovable(c)) {
+        }
+        const int32_t* found = std::find(std::begin(keys), std::end(keys), code);
+        if (found == std::end(keys))
+            continue;
+        const auto direction = static_cast<int32_t>(found - std::begin(keys));
+        const bool carry = level.select_held && XDirectInputKeyboard::WasKeyDownAt(level.keys.select, release.event);
+        if (carry && c != nullptr && IsPlayerMovable(c)) {
             // A piece at rest is moved by the player: it may not go up.
             if (c->IsReady())
                 c->SetState(MoveState::Moved);
@@ -490,6 +511,9 @@ void GameBoard::OnKeyUp()
         DeselectAllCells();
         x = nx;
         y = ny;
+        c = next;
+        stepped = true;
+        step_event = release.event;
         GameCell::HighlightSquare(static_cast<uint32_t>(x), static_cast<uint32_t>(y));
         if (next != nullptr)
             next->SetSelected(true);

@@ -28,11 +28,13 @@ bool Keyboard::Read(KeyStates& keys)
 {
     if (!this->ReadHeld(keys))
         return false;
+    this->taken.clear();
     if (this->any_noted) {
         for (std::size_t k = 0; k < keys.size(); ++k)
             keys[k] |= this->noted[k];
         this->noted.fill(0);
         this->any_noted = false;
+        this->taken.swap(this->order);
     }
     return true;
 }
@@ -43,6 +45,8 @@ void Keyboard::NoteKey(int scan_code, bool down)
         return;
     this->noted[static_cast<std::size_t>(scan_code)] |= down ? kKeyPressedSince : kKeyReleasedSince;
     this->any_noted = true;
+    if (this->order.size() < kMaxNotes)
+        this->order.push_back({scan_code, down});
 }
 
 bool SdlKeyboard::ReadHeld(KeyStates& keys)

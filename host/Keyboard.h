@@ -9,10 +9,17 @@
 #include <array>
 #include <cstdint>
 #include <memory>
+#include <vector>
 
 namespace host {
 
 using KeyStates = std::array<std::uint8_t, kScanCodeCount>;
+
+// A press or a release, as the system reported it.
+struct KeyNote {
+    int scan_code = 0;
+    bool down = false;
+};
 
 // Bit 7 of a key's state byte: the key is held.
 inline constexpr std::uint8_t kKeyHeld = 0x80;
@@ -29,6 +36,10 @@ public:
     // when the state cannot be read now (the window lacks the focus). The
     // notes then wait for the next read.
     bool Read(KeyStates& keys);
+    // The presses and releases the last successful read took, in the order
+    // they happened (at most kMaxNotes; the bits keep the rest).
+    const std::vector<KeyNote>& LastNotes() const { return this->taken; }
+    static constexpr std::size_t kMaxNotes = 512;
     // A key's press or release as it happened (the system's key message).
     void NoteKey(int scan_code, bool down);
 
@@ -46,6 +57,8 @@ protected:
 private:
     KeyStates noted{};
     bool any_noted = false;
+    std::vector<KeyNote> order;
+    std::vector<KeyNote> taken;
 };
 
 class SdlKeyboard final : public Keyboard {

@@ -2,6 +2,7 @@
 
 #include "host/Keyboard.h"
 
+#include <algorithm>
 #include <array>
 
 namespace {
@@ -29,6 +30,11 @@ struct KeyboardState {
     bool no_windows_key = false;
     std::uint64_t polls = 0;
     std::array<KeyEntry, host::kScanCodeCount> keys{};
+    // The poll's presses and releases in order, its releases among them,
+    // and the keys held at the poll.
+    std::vector<host::KeyNote> events;
+    std::vector<XDirectInputKeyboard::KeyRelease> releases;
+    std::array<bool, host::kScanCodeCount> held_now{};
     // How many entries are down and how many released, kept by every
     // change of the table.
     int held = 0;
@@ -49,6 +55,25 @@ void LeaveOutWindowsKeys(host::KeyStates& bytes)
     if (State().no_windows_key)
         for (std::size_t k : kWindowsKeys)
             bytes[k] = 0;
+}
+
+void OrderReleases(KeyboardState& state)
+{
+    state.releases.clear();
+    std::array<bool, host::kScanCodeCount> reported{};
+    for (std::size_t i = 0; i < state.events.size(); ++i) {
+        const host::KeyNote& note = state.events[i];
+        const auto k = static_cast<std::size_t>(note.scan_code);
+        if (!note.down && state.keys[k].released) {
+            state.releases.push_back({note.scan_code, i});
+            reported[k] = true;
+        }
+    }
+    if (static_cast<int>(state.releases.size()) == state.released)
+        return;
+    for (std::size_t k = 0; k < state.keys.size(); ++k)
+        if (state.keys[k].released && !reported[k])
+            state.releases.push_back({static_cast<int32_t>(k), state.events.size()});
 }
 
 } // namespace
@@ -171,8 +196,13 @@ long XDirectInputKeyboard::Poll()
     LeaveOutWindowsKeys(bytes);
     // Most frames no key is down, was down or is held: nothing changes.
     static const host::KeyStates none{};
-    if (state.held == 0 && state.released == 0 && bytes == none)
+    if (state.held == 0 && state.released == 0 && bytes == none) {
+        state.events.clear();
+        state.releases.clear();
+        state.held_now.fill(false);
         return 0;
+    }
+    state.events = host::CurrentKeyboard().LastNotes();
     state.held = 0;
     state.released = 0;
     for (std::size_t k = 0; k < state.keys.size(); ++k) {
@@ -197,7 +227,9 @@ long XDirectInputKeyboard::Poll()
         }
         state.held += key.down;
         state.released += key.released;
+        state.held_now[k] = (byte & host::kKeyHeld) != 0;
     }
+    OrderReleases(state);
     return 0;
 }
 
@@ -236,6 +268,31 @@ void XDirectInputKeyboard::ClearKeys()
     state.keys.fill(KeyEntry{});
     state.held = 0;
     state.released = 0;
+    state.events.clear();
+    state.releases.clear();
+}
+
+const std::vector<XDirectInputKeyboard::KeyRelease>& XDirectInputKeyboard::ReleasesInOrder()
+{
+    return State().releases;
+}
+
+bool XDirectInputKeyboard::WasKeyDownAt(int32_t scan_code, std::size_t event)
+{
+    if (scan_code < 0 || scan_code >= host::kScanCodeCount)
+        return false;
+    const KeyboardState& state = State();
+    const std::vector<host::KeyNote>& events = state.events;
+    const std::size_t end = std::min(event, events.size());
+    // The key's last note before the event tells; without one, its first
+    // note after it tells the other way; without any, the poll tells.
+    for (std::size_t i = end; i-- > 0;)
+        if (events[i].scan_code == scan_code)
+            return events[i].down;
+    for (std::size_t i = end; i < events.size(); ++i)
+        if (events[i].scan_code == scan_code)
+            return !events[i].down;
+    return state.held_now[static_cast<std::size_t>(scan_code)];
 }
 
 bool XDirectInputKeyboard::IsNumLockOn()

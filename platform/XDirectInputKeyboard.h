@@ -9,7 +9,9 @@
 
 #include "platform/IKeyboardDevice.h"
 
+#include <cstddef>
 #include <cstdint>
+#include <vector>
 
 class XDirectInputKeyboard : public IKeyboardDevice {
 public:
@@ -60,4 +62,18 @@ public:
     // Toggled on and the lock key not held at this moment.
     static bool IsNumLockOn();
     static bool IsCapsLockOn();
+
+    // A release the table counts, with its place among the poll's presses
+    // and releases (the order they came in).
+    struct KeyRelease {
+        int32_t scan_code;
+        std::size_t event;
+    };
+    // The poll's releases in the order they came; a release the keyboard
+    // did not report on its own comes last, lowest scan code first.
+    // Emptied by ClearKeys.
+    static const std::vector<KeyRelease>& ReleasesInOrder();
+    // Whether the key was held just before the poll's event `event` (for
+    // an event past the last: at the poll).
+    static bool WasKeyDownAt(int32_t scan_code, std::size_t event);
 };

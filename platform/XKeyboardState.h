@@ -8,6 +8,7 @@
 
 #include <cstdint>
 #include <memory>
+#include <vector>
 
 class XKeyboardState : public XSimpleObject {
 public:
@@ -21,7 +22,19 @@ public:
     int32_t NextKey(bool restart);
     XObject* GetOwner() const { return this->owner; }
 
+    // A released key in the order the keys were let go, with the modifier
+    // keys as they stood at its release.
+    struct Release {
+        int32_t key_code;
+        bool shift;
+        bool ctrl;
+    };
+    void AddRelease(const Release& release) { this->releases.push_back(release); }
+    // Empty when the record was made without the order.
+    const std::vector<Release>& ReleasesInOrder() const { return this->releases; }
+
 private:
     XObject* owner; // not owned
     std::unique_ptr<ObjectMap<int32_t, int32_t>> table;
+    std::vector<Release> releases;
 };

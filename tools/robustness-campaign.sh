@@ -1,10 +1,10 @@
 #!/usr/bin/env bash
 # Damaged files, random input and kills during saves, on copies of a built
 # tree: prints one line per case and the totals.
-#   tools/robustness-campaign.sh BUILD_DIR [damage|random|kills|trees|display|memory|hostile|links|numbers|cache|forms|fonts|unreadable|folders|sheets|stopped-wm|answers|pictures|siblings|damaged-links|budgets|no-options|file-kinds|all] [SCALE]
+#   tools/robustness-campaign.sh BUILD_DIR [damage|random|kills|trees|display|memory|hostile|links|numbers|cache|forms|fonts|unreadable|folders|sheets|stopped-wm|answers|pictures|siblings|damaged-links|budgets|no-options|file-kinds|fast-typing|all] [SCALE]
 # SCALE multiplies the random frames and the kills (default 1).
 # Each part ends with lines "PART: figures", which
-#   grep -E '^(damage|random|kills|trees|display|memory|hostile|links|numbers|cache|forms|fonts|unreadable|folders|sheets|stopped wm|answers|pictures|siblings|damaged-links|budgets|no-options|file-kinds): '
+#   grep -E '^(damage|random|kills|trees|display|memory|hostile|links|numbers|cache|forms|fonts|unreadable|folders|sheets|stopped wm|answers|pictures|siblings|damaged-links|budgets|no-options|file-kinds|fast typing): '
 # picks from two runs' outputs to compare.
 set -uo pipefail
 build="$(cd "${1:?build folder}" && pwd)"
@@ -1037,6 +1037,144 @@ run_file_kinds() {
   echo "file-kinds: $cases files of other kinds: $told told at start, $silent without a word, $crashes crashes; options: $saved saved, $reasoned refused with a reason, $unsaid refused without one; font cache: $remade made again, $again told again at the next start"
 }
 
+# ---- Fast typing: keys of one frame in the editor and the name entry.
+
+# Writes the input that types WORDS random words of LENGTH characters
+# from frame FROM on, seeded, with key rollover and Shift, several presses
+# and releases in one frame: prints the words; the frame after the last
+# word's keys is the file's last line ("# next F").
+#   typing_input SEED FROM WORDS LENGTH PREFIX_FILE OUT
+# PREFIX_FILE holds the lines (frame offsets from each word's start) that
+# come before each word; the word's keys begin 14 frames in, the lines
+# with "@" after them ("@ 10 move 1 2": 10 frames after the keys).
+typing_input() {
+  python3 - "$@" <<'PY'
+import random, sys
+seed, start, words, length, prefix_file, out = sys.argv[1:]
+rng = random.Random(int(seed))
+rows = ["qwertyuiop", "asdfghjkl", "zxcvbnm"]
+codes = {c: 0x10 + i for i, c in enumerate(rows[0])}
+codes.update({c: 0x1E + i for i, c in enumerate(rows[1])})
+codes.update({c: 0x2C + i for i, c in enumerate(rows[2])})
+codes.update({str(d): 1 + d for d in range(1, 10)})
+codes["0"] = 11
+codes["-"] = 12
+plain = "".join(rows) + "0123456789-"
+before, after = [], []
+for line in open(prefix_file).read().splitlines():
+    (after if line.startswith("@") else before).append(line.lstrip("@ ").split(None, 1))
+lines, typed, frame = [], [], int(start)
+for _ in range(int(words)):
+    word = ""
+    for _ in range(int(length)):
+        c = rng.choice(plain)
+        if rng.random() < 0.25:
+            c = "_" if c == "-" else c.upper()
+        word += c
+    typed.append(word)
+    for off, rest in before:
+        lines.append((frame + int(off), rest))
+    # Presses and releases: the next key goes down before the last comes
+    # up when both want Shift alike and are two keys; Shift changes between
+    # two letters.
+    events, shift, pending = [], False, None
+    for c in word:
+        want = c.isupper() or c == "_"
+        code = codes[c.lower() if c != "_" else "-"]
+        if want != shift or pending == code:
+            if pending is not None:
+                events.append(("keyup", pending))
+                pending = None
+        if want != shift:
+            events.append(("keydown" if want else "keyup", 42))
+            shift = want
+        events.append(("keydown", code))
+        if pending is not None:
+            events.append(("keyup", pending))
+            pending = None
+        if rng.random() < 0.5:
+            pending = code
+        else:
+            events.append(("keyup", code))
+    if pending is not None:
+        events.append(("keyup", pending))
+    if shift:
+        events.append(("keyup", 42))
+    f = frame + 14
+    for verb, code in events:
+        if rng.random() < 0.3:
+            f += 1
+        lines.append((f, "%s %d" % (verb, code)))
+    for off, rest in after:
+        lines.append((f + int(off), rest))
+    frame = f + 40
+with open(out, "w") as o:
+    for f, rest in sorted(lines, key=lambda l: l[0]):
+        o.write("%d %s\n" % (f, rest))
+    o.write("# next %d\n" % frame)
+print(" ".join(typed))
+PY
+}
+
+# Words typed fast into the editor's name field and saved (a level file
+# under each), and names typed fast into the name entry after level 1 is
+# won (the high-score table holds each), a few seeds each.
+run_fast_typing() {
+  local words=0 meant=0 other=0 crashes=0 names=0 names_meant=0 names_other=0
+  cat >"$WORK/ft_editor.txt" <<'IN'
+0 move 43 535
+1 press left
+3 release left
+6 keydown 29
+7 keydown 30
+8 keyup 30
+9 keyup 29
+10 keydown 14
+11 keyup 14
+@ 4 move 231 545
+@ 5 press left
+@ 7 release left
+IN
+  for seed in 1 2 3 4; do
+    local t="$WORK/ft" typed
+    fresh_tree "$t"
+    printf '30 move 400 282\n31 press left\n33 release left\n60 move 256 583\n61 press left\n63 release left\n' \
+      >"$WORK/ft_in.txt"
+    typed=$(typing_input "$seed" 100 5 16 "$WORK/ft_editor.txt" "$WORK/ft_keys.txt")
+    cat "$WORK/ft_keys.txt" >>"$WORK/ft_in.txt"
+    local frames; frames=$(awk '$1 == "#" { print $3 + 20 }' "$WORK/ft_keys.txt")
+    timeout -k 5 300 "$RUN" --root "$t" --frames "$frames" --input "$WORK/ft_in.txt" >/dev/null 2>"$WORK/ft.err"
+    local status=$? result; result="$(outcome_of "$status" "$WORK/ft.err")"
+    case "$result" in CRASH*|SANITIZER|STOPPED*|STALLED) crashes=$((crashes + 1)) ;; esac
+    local saved; saved=$(cd "$t/Levels" && find . -maxdepth 1 -newer "$WORK/ft_in.txt" -name '*.xml' -printf '%f ' | sed 's/\.xml//g')
+    for word in $typed; do
+      words=$((words + 1))
+      if [ -s "$t/Levels/$word.xml" ]; then meant=$((meant + 1)); else other=$((other + 1)); fi
+    done
+    echo "fast typing editor, seed $seed: $result; typed: $typed; saved: $saved"
+  done
+  local replay="$build/tools/replay/qmreplay"
+  "$replay" "$(dirname "$0")/../data/Levels/src/level_1.txt" mouse | grep -v '^#' >"$WORK/ft_win.txt"
+  printf '@ 10 keydown 28\n@ 12 keyup 28\n' >"$WORK/ft_name.txt"
+  for seed in 1 2 3; do
+    local t="$WORK/ft" typed
+    fresh_tree "$t"
+    { cat "$WORK/ft_win.txt"
+      printf '700 move 650 553\n701 press left\n703 release left\n750 move 293 351\n751 press left\n753 release left\n'
+    } >"$WORK/ft_in.txt"
+    typed=$(typing_input "$seed" 866 1 12 "$WORK/ft_name.txt" "$WORK/ft_keys.txt")
+    cat "$WORK/ft_keys.txt" >>"$WORK/ft_in.txt"
+    timeout -k 5 300 "$RUN" --root "$t" --frames 980 --input "$WORK/ft_in.txt" >/dev/null 2>"$WORK/ft.err"
+    local status=$? result; result="$(outcome_of "$status" "$WORK/ft.err")"
+    case "$result" in CRASH*|SANITIZER|STOPPED*|STALLED) crashes=$((crashes + 1)) ;; esac
+    names=$((names + 1))
+    local stored; stored=$(grep -o 'Record Name="[^"]*" Value="[1-9]' "$t/HighScore/high_score.xml" 2>/dev/null | head -1 | cut -d'"' -f2)
+    if [ "$stored" = "$typed" ]; then names_meant=$((names_meant + 1)); else names_other=$((names_other + 1)); fi
+    echo "fast typing name entry, seed $seed: $result; typed: $typed; stored: $stored"
+  done
+  echo "fast typing: $words words in the editor: $meant saved as typed, $other otherwise; $names names: $names_meant stored as typed, $names_other otherwise; $crashes crashes, errors or stalls"
+}
+
 case "$part" in
   damage) run_damage ;;
   random) run_random ;;
@@ -1061,7 +1199,9 @@ case "$part" in
   budgets) run_budgets ;;
   no-options) run_no_options ;;
   file-kinds) run_file_kinds ;;
+  fast-typing) run_fast_typing ;;
   all) run_damage; run_random; run_kills; run_trees; run_display; run_memory; run_hostile; run_links; run_numbers
        run_cache; run_forms; run_fonts; run_unreadable; run_folders; run_sheets; run_stopped_wm
-       run_answers; run_pictures; run_siblings; run_damaged_links; run_budgets; run_no_options; run_file_kinds ;;
+       run_answers; run_pictures; run_siblings; run_damaged_links; run_budgets; run_no_options; run_file_kinds
+       run_fast_typing ;;
 esac

@@ -25,6 +25,7 @@
 namespace {
 
 enum CursorKind { cursor_normal = 0, cursor_active = 1, cursor_pushed = 2 };
+enum : int { key_left_shift = 0x2A, key_right_shift = 0x36, key_left_control = 0x1D, key_right_control = 0x9D };
 
 // Binds a data-only handler carrying the record to the kind, replacing the
 // one bound last for the same group of events. The handler owns the
@@ -333,6 +334,13 @@ bool XControl::RouteKeys(XControl* k0)
             for (int code = 0; code < 256; ++code)
                 if (XDirectInputKeyboard::IsKeyClicked(code))
                     up->SetKeyState(code, 1);
+            auto held = [](int x_left, int x_right, std::size_t x_event) {
+                return XDirectInputKeyboard::WasKeyDownAt(x_left, x_event) ||
+                       XDirectInputKeyboard::WasKeyDownAt(x_right, x_event);
+            };
+            for (const auto& release : XDirectInputKeyboard::ReleasesInOrder())
+                up->AddRelease({release.scan_code, held(key_left_shift, key_right_shift, release.event),
+                                held(key_left_control, key_right_control, release.event)});
         }
         if (up) {
             seen = true;

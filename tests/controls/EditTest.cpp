@@ -124,15 +124,18 @@ TEST_F(EditTest, TypingShiftCapsAndEditingKeys)
     EXPECT_EQ(edit->GetText(), "a");
 }
 
-// Two keys released in one frame: both are typed, lowest scan code first
-// (only the first was handled before, dropping fast typing).
+// Two keys released in one frame: both are typed, in the order let go.
 TEST_F(EditTest, KeysReleasedInOneFrameAreAllTyped)
 {
     XEdit* edit = MakeEdit("");
     KeyDown(k_b);
     KeyDown(k_a);
     KeysUp({k_b, k_a});
-    EXPECT_EQ(edit->GetText(), "ab");
+    EXPECT_EQ(edit->GetText(), "ba");
+    KeyDown(k_b);
+    KeyDown(k_a);
+    KeysUp({k_a, k_b});
+    EXPECT_EQ(edit->GetText(), "baab");
 }
 
 // A chord whose keys all come up in one frame (a quick Ctrl+A, or keys

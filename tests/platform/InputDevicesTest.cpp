@@ -124,6 +124,50 @@ TEST_F(KeyboardDevice, WithoutTheFocusThePollFailsAndTheTableStays)
     EXPECT_TRUE(XDirectInputKeyboard::IsKeyClicked(0xC8));
 }
 
+// Presses and releases before two polls ("+K" down, "-K" up, K a letter
+// of a, b, s = Shift); the second poll's releases come in the order let
+// go, each telling whether Shift was held at it ("A" with Shift, "a"
+// without).
+TEST_F(KeyboardDevice, ReleasesComeInTheirOrderWithTheKeysHeldAtEach)
+{
+    struct Case {
+        const char* first;
+        const char* second;
+        const char* releases;
+    };
+    const Case cases[] = {
+        {"", "+a -a +b -b", "ab"},       {"", "+b -b +a -a", "ba"}, {"", "+a +b -b -a", "ba"},
+        {"", "+a -a +a -a", "aa"},       {"+a", "+b -b -a", "ba"},  {"+s", "+a -a -s +b -b", "Ab"},
+        {"+s +a", "-s -a", "a"},         {"+s +a", "-a -s", "A"},   {"+a", "+s -a -s", "A"},
+        {"", "+a -a +s +b -b -s", "aB"},
+    };
+    auto code = [](char key) { return key == 'a' ? 0x1E : key == 'b' ? 0x30 : 0x2A; };
+    auto play = [&](const char* changes) {
+        for (const char* c = changes; *c != '\0'; ++c)
+            if (*c == '+' || *c == '-')
+                *c == '+' ? this->keys->Press(code(c[1])) : this->keys->Release(code(c[1]));
+        this->keyboard.Poll();
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(std::string(c.first) + " / " + c.second);
+        play(c.first);
+        play(c.second);
+        std::string got;
+        for (const auto& release : XDirectInputKeyboard::ReleasesInOrder()) {
+            const bool shift = XDirectInputKeyboard::WasKeyDownAt(0x2A, release.event);
+            if (release.scan_code != 0x2A)
+                got += static_cast<char>((release.scan_code == 0x1E ? 'a' : 'b') - (shift ? 0x20 : 0));
+        }
+        EXPECT_EQ(got, c.releases);
+        play("-a -b -s");
+        play("");
+    }
+    // Cleared keys have no releases left to act on.
+    play("+a -a");
+    XDirectInputKeyboard::ClearKeys();
+    EXPECT_TRUE(XDirectInputKeyboard::ReleasesInOrder().empty());
+}
+
 TEST_F(KeyboardDevice, LocksAreOnOnlyWhileTheirKeyIsUp)
 {
     this->keys->SetToggled(true, false);
