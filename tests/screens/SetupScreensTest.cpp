@@ -189,9 +189,11 @@ TEST_F(SetupOptions, DisplayRequestsNoRestartWhenTheOptionsCannotBeSaved)
 
 TEST_F(SetupOptions, ControllerWritesOnlyTheKeysItHas)
 {
-    // Without shipped defaults a fresh file has no keys at all.
+    // A fresh file whose keys are all empty (a missing key reads so).
     std::filesystem::remove(this->native_tree + "/Options/defaults.xml");
     ASSERT_TRUE(OptionsStore::Load(this->tree + "/fresh_options.xml"));
+    for (const char* key : {"Right", "Up", "Down", "Select"})
+        OptionsStore::SetOption(std::string("Main\\Options\\Controller\\") + key, "");
     OptionsStore::SetOption("Main\\Options\\Controller\\Left", "abc");
     ControllerSetupScreen screen(nullptr);
     EXPECT_EQ(screen.left_key, 0) << "not a number";
