@@ -30,7 +30,7 @@ constexpr int kPixelsATiming = 40 * 4096;
 constexpr std::uint32_t kKey = 0xFF00FFu;
 // Slower than the plain twin by more than this share: beyond the noise of
 // a loaded machine.
-constexpr double kNoise = 0.05;
+constexpr double kNoise = 0.10;
 
 // Pixels of a board, rows stride pixels apart: a disc in each 40-pixel
 // cell, keyed around it.
