@@ -126,9 +126,10 @@ bool OptionsStore::Load(std::string x_path)
         std::string names;
         for (const std::string& name : filled)
             names += (names.empty() ? "" : ", ") + name;
-        PostNotice("OPTIONS COMPLETED", "the options file " + host::NativePath(x_path) + " and the default options " +
-                                            host::NativePath(defaults_path) + " lack " + std::to_string(filled.size()) +
-                                            " options the game needs (" + names + "); they take their shipped values");
+        PostNotice(box_text::kOptionsCompleted,
+                   "the options file " + host::NativePath(x_path) + " and the default options " +
+                       host::NativePath(defaults_path) + " lack " + std::to_string(filled.size()) +
+                       " options the game needs (" + names + "); they take their shipped values");
     }
     if (OptionsStore::options->IsDamagedFileKept()) {
         // Each copy kept aside is told once; a file that could not be moved
