@@ -77,6 +77,8 @@ public:
     void SetTransparent(bool x_on);
     enum class Axis { Vertical, Horizontal };
     void Render(Axis x_axis);
+    void RenderVertical() { Render(Axis::Vertical); }
+    void RenderHorizontal() { Render(Axis::Horizontal); }
     void RenderByOrientation();
     // The size of the canvas holding the items stacked along the axis, one
     // item at a time: the extent of those before, then with this one.

@@ -936,7 +936,7 @@ PY
     grep -q "form_MainForm.xml.*\(more than a form may take\|past 12582912 pixels\|more items than a canvas\)" \
       "$WORK/bu.err" && named=$((named + 1))
     [ "${rss:-0}" -gt 1048576 ] 2>/dev/null && big=$((big + 1))
-    grep -q "^[0-9]* screen MAIN$" "$WORK/bu.trace" 2>/dev/null && menu=", the menu shown"
+    [ "$status" -eq 0 ] && grep -q "^[0-9]* screen MAIN$" "$WORK/bu.trace" 2>/dev/null && menu=", the menu shown"
     echo "budgets $what: $result$menu, max RSS $rss kB, $seconds s (CPU $user + $sys s): $(grep -v '^libpng' "$WORK/bu.err" | head -n 1)"
   done
   echo "budgets: $cases forms that grow past their records: $named refused or cut naming the form, $big took more than 1 GB, $crashes crashes"
