@@ -366,6 +366,8 @@ TEST_F(KeyboardDevice, SettingsRoundTripForBothDevices)
         this->keyboard.SetExclusive(true);
         EXPECT_FALSE(mouse.IsExclusive());
         EXPECT_TRUE(this->keyboard.IsExclusive());
+        // The settings are the class's: the next mouse starts as shipped.
+        mouse.SetExclusive(true);
     }
     host::SetPointer(nullptr);
 }
