@@ -11,5 +11,6 @@ public:
     ~XGraphicObject() override;
 
 private:
-    uint8_t reserved = 0;
+    // A spare byte, 0 after construction.
+    [[maybe_unused]] uint8_t reserved = 0;
 };
