@@ -15,6 +15,7 @@
 #include "core/XDataSet.h"
 #include "core/XDataTable.h"
 #include "core/XDatabase.h"
+#include "core/XXMLDatabase.h"
 #include "core/NumberText.h"
 #include "host/Surface.h"
 #include "platform/PictureStore.h"
@@ -562,6 +563,10 @@ void XCustomListView::ReadItemsTable(XDatabase* x_database, const std::string& x
     if (!records)
         return;
     const std::string cur = controls::CurrentDir();
+    const XXMLDatabase* file = x_database->GetXMLDatabase();
+    auto tell = [&](const char* x_name, const std::string& x_value) {
+        TellClimbOut(file != nullptr ? file->GetFilePath() : std::string(), x_name, GetName(), x_value);
+    };
     this->items_cut = ItemsCut{};
     this->items_cut.read = records->GetCount();
     // Drawn once, below: an item added to a drawn collection draws it whole.
@@ -597,19 +602,25 @@ void XCustomListView::ReadItemsTable(XDatabase* x_database, const std::string& x
         // Picture names climbing out of the tree are refused.
         auto picture = [&](const char* field_name, void (XListItem::*apply)(std::string)) {
             XDataField* f = field(field_name);
-            if (f != nullptr && !ClimbsOut(f->GetValue()))
+            if (f != nullptr && ClimbsOut(f->GetValue()))
+                tell(field_name, f->GetValue());
+            else if (f != nullptr)
                 (item->*apply)(controls::TreeFile(cur, f->GetValue()));
         };
         picture("ListItemPicture", &XListItem::SetPicture);
         picture("ListItemSelectedPicture", &XListItem::SetSelectedPicture);
         picture("ListItemPushedPicture", &XListItem::SetPushedPicture);
-        auto texture_path = [&](XDataField* f) { return controls::TreeFile(cur, f->GetValue()); };
+        auto texture_path = [&](const char* x_name, XDataField* f) {
+            if (ClimbsOut(controls::RelativeTo(cur, f->GetValue())))
+                tell(x_name, f->GetValue());
+            return controls::TreeFile(cur, f->GetValue());
+        };
         if (XDataField* f = field("ListItemTexture"))
-            item->SetTexture(texture_path(f));
+            item->SetTexture(texture_path("ListItemTexture", f));
         if (XDataField* f = field("ListItemSelectedTexture"))
-            item->SetSelectedTexture(texture_path(f));
+            item->SetSelectedTexture(texture_path("ListItemSelectedTexture", f));
         if (XDataField* f = field("ListItemPushedTexture"))
-            item->SetPushedTexture(texture_path(f));
+            item->SetPushedTexture(texture_path("ListItemPushedTexture", f));
         if (XDataField* f = field("ListItemColor"))
             item->SetColor(StrToInt(f->GetValue()));
         if (XDataField* f = field("ListItemSelectedColor"))
