@@ -432,8 +432,10 @@ XListItem* XCustomListView::AddItem(int x_key, std::string x_caption)
     if (this->changed)
         this->items->MarkChanged(false);
     XListItem* item = this->items->Add(x_key, x_caption);
-    if (this->reading_items)
+    if (this->reading_items) {
+        this->batch_added += item != nullptr ? 1 : 0;
         return item;
+    }
     if (!IsChanged())
         UpdateContentSize();
     else
@@ -570,9 +572,7 @@ void XCustomListView::ReadItemsTable(XDatabase* x_database, const std::string& x
     this->items_cut = ItemsCut{};
     this->items_cut.read = records->GetCount();
     // Drawn once, below: an item added to a drawn collection draws it whole.
-    const bool was_changed = this->items->IsChanged();
-    this->items->MarkChanged(false);
-    this->reading_items = true;
+    BeginItems();
     const PictureStore* store = XGraphicDevice::PicturesOfKind(XGraphicDevice::GetConfiguredKind());
     const int64_t limit = store != nullptr ? store->GetLoadLimit() : -1;
     const XListItems::Axis axis =
@@ -651,13 +651,32 @@ void XCustomListView::ReadItemsTable(XDatabase* x_database, const std::string& x
         }
         extent = grown;
     }
+    EndItems();
+}
+
+void XCustomListView::BeginItems()
+{
+    if (!this->items || this->reading_items)
+        return;
+    this->batch_was_changed = this->items->IsChanged();
+    this->batch_added = 0;
+    this->items->MarkChanged(false);
+    this->reading_items = true;
+}
+
+void XCustomListView::EndItems()
+{
+    if (!this->items || !this->reading_items)
+        return;
     this->reading_items = false;
     if (this->items->GetCount() > 0)
         this->items->Update();
-    else if (!was_changed)
+    else if (!this->batch_was_changed)
         this->items->ClearChanged();
     if (!IsChanged())
         UpdateContentSize();
+    if (this->batch_added > 0)
+        ItemsAdded();
 }
 
 void XCustomListView::WriteItemsTable(XDatabase* x_database, const std::string& x_table)
