@@ -2,6 +2,7 @@
 
 #include "controls/ControlSupport.h"
 #include "controls/XGraphButton.h"
+#include "core/PathNames.h"
 #include "core/XPathResolver.h"
 
 namespace controls {
@@ -61,11 +62,14 @@ int CheckPictures::IndexOf(const std::string& x_name)
     return -1;
 }
 
-std::string CheckPictures::Assigned(const std::string& x_cur, std::string& x_value)
+std::string CheckPictures::Assigned(const XProperty& x_property, const std::string& x_cur, std::string& x_value)
 {
     if (x_value.empty())
         return std::string();
+    const std::string given = x_value;
     x_value = RelativeTo(x_cur, x_value);
+    if (ClimbsOut(x_value))
+        TellClimbOut(x_property, given);
     return x_value.empty() ? x_value : TreePath(x_cur, x_value);
 }
 

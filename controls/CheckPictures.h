@@ -39,7 +39,7 @@ private:
     // -1 for a property that is not one of the six.
     static int IndexOf(const std::string& x_name);
     // The value to store for an assigned text, and the text to leave.
-    static std::string Assigned(const std::string& x_cur, std::string& x_value);
+    static std::string Assigned(const XProperty& x_property, const std::string& x_cur, std::string& x_value);
     std::string ReadBack(int x_index, const std::string& x_cur) const;
     std::array<std::string, 6> names;
     std::array<XProperty*, 6> properties{}; // owned by the property map
@@ -62,7 +62,7 @@ bool controls::CheckPictures::Exchange(XProperty* x_property, const std::string&
         return true;
     }
     std::string value = x_property->GetValue();
-    x_set(index, Assigned(x_cur, value));
+    x_set(index, Assigned(*x_property, x_cur, value));
     x_property->SetValue(value);
     return true;
 }

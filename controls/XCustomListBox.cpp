@@ -156,8 +156,17 @@ void XCustomListBox::SetTransparent(bool x_on)
 XListItem* XCustomListBox::AddItem(int x_key, std::string x_caption)
 {
     this->last_scrolled_item = nullptr;
+    if (IsAddingBatch())
+        return XCustomListView::AddItem(x_key, std::move(x_caption));
     XCustomListView::MarkChanged(false);
     XListItem* item = XCustomListView::AddItem(x_key, std::move(x_caption));
+    ItemsAdded();
+    return item;
+}
+
+// Lays out, sizes and paints the box for the items added last.
+void XCustomListBox::ItemsAdded()
+{
     XCustomListView::Update();
     bool shown = XControl::IsVisible();
     if (GetAutoSize()) {
@@ -172,7 +181,6 @@ XListItem* XCustomListBox::AddItem(int x_key, std::string x_caption)
     if (!IsChanged())
         UpdateContentSize();
     XCustomListBox::Paint();
-    return item;
 }
 
 void XCustomListBox::RemoveItem(int x_key)

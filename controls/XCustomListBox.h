@@ -40,6 +40,9 @@ public:
     // Copied by every list box built afterwards; the copy governs nothing.
     static void SetCreationDefault(int x_value) { creation_default_value = x_value; }
 
+protected:
+    void ItemsAdded() override;
+
 private:
     bool created = false;
     bool changed = false;

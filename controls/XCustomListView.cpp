@@ -15,6 +15,7 @@
 #include "core/XDataSet.h"
 #include "core/XDataTable.h"
 #include "core/XDatabase.h"
+#include "core/XXMLDatabase.h"
 #include "core/NumberText.h"
 #include "host/Surface.h"
 #include "platform/PictureStore.h"
@@ -431,8 +432,10 @@ XListItem* XCustomListView::AddItem(int x_key, std::string x_caption)
     if (this->changed)
         this->items->MarkChanged(false);
     XListItem* item = this->items->Add(x_key, x_caption);
-    if (this->reading_items)
+    if (this->reading_items) {
+        this->batch_added += item != nullptr ? 1 : 0;
         return item;
+    }
     if (!IsChanged())
         UpdateContentSize();
     else
@@ -562,12 +565,14 @@ void XCustomListView::ReadItemsTable(XDatabase* x_database, const std::string& x
     if (!records)
         return;
     const std::string cur = controls::CurrentDir();
+    const XXMLDatabase* file = x_database->GetXMLDatabase();
+    auto tell = [&](const char* x_name, const std::string& x_value) {
+        TellClimbOut(file != nullptr ? file->GetFilePath() : std::string(), x_name, GetName(), x_value);
+    };
     this->items_cut = ItemsCut{};
     this->items_cut.read = records->GetCount();
     // Drawn once, below: an item added to a drawn collection draws it whole.
-    const bool was_changed = this->items->IsChanged();
-    this->items->MarkChanged(false);
-    this->reading_items = true;
+    BeginItems();
     const PictureStore* store = XGraphicDevice::PicturesOfKind(XGraphicDevice::GetConfiguredKind());
     const int64_t limit = store != nullptr ? store->GetLoadLimit() : -1;
     const XListItems::Axis axis =
@@ -597,19 +602,25 @@ void XCustomListView::ReadItemsTable(XDatabase* x_database, const std::string& x
         // Picture names climbing out of the tree are refused.
         auto picture = [&](const char* field_name, void (XListItem::*apply)(std::string)) {
             XDataField* f = field(field_name);
-            if (f != nullptr && !ClimbsOut(f->GetValue()))
+            if (f != nullptr && ClimbsOut(f->GetValue()))
+                tell(field_name, f->GetValue());
+            else if (f != nullptr)
                 (item->*apply)(controls::TreeFile(cur, f->GetValue()));
         };
         picture("ListItemPicture", &XListItem::SetPicture);
         picture("ListItemSelectedPicture", &XListItem::SetSelectedPicture);
         picture("ListItemPushedPicture", &XListItem::SetPushedPicture);
-        auto texture_path = [&](XDataField* f) { return controls::TreeFile(cur, f->GetValue()); };
+        auto texture_path = [&](const char* x_name, XDataField* f) {
+            if (ClimbsOut(controls::RelativeTo(cur, f->GetValue())))
+                tell(x_name, f->GetValue());
+            return controls::TreeFile(cur, f->GetValue());
+        };
         if (XDataField* f = field("ListItemTexture"))
-            item->SetTexture(texture_path(f));
+            item->SetTexture(texture_path("ListItemTexture", f));
         if (XDataField* f = field("ListItemSelectedTexture"))
-            item->SetSelectedTexture(texture_path(f));
+            item->SetSelectedTexture(texture_path("ListItemSelectedTexture", f));
         if (XDataField* f = field("ListItemPushedTexture"))
-            item->SetPushedTexture(texture_path(f));
+            item->SetPushedTexture(texture_path("ListItemPushedTexture", f));
         if (XDataField* f = field("ListItemColor"))
             item->SetColor(StrToInt(f->GetValue()));
         if (XDataField* f = field("ListItemSelectedColor"))
@@ -640,13 +651,32 @@ void XCustomListView::ReadItemsTable(XDatabase* x_database, const std::string& x
         }
         extent = grown;
     }
+    EndItems();
+}
+
+void XCustomListView::BeginItems()
+{
+    if (!this->items || this->reading_items)
+        return;
+    this->batch_was_changed = this->items->IsChanged();
+    this->batch_added = 0;
+    this->items->MarkChanged(false);
+    this->reading_items = true;
+}
+
+void XCustomListView::EndItems()
+{
+    if (!this->items || !this->reading_items)
+        return;
     this->reading_items = false;
     if (this->items->GetCount() > 0)
         this->items->Update();
-    else if (!was_changed)
+    else if (!this->batch_was_changed)
         this->items->ClearChanged();
     if (!IsChanged())
         UpdateContentSize();
+    if (this->batch_added > 0)
+        ItemsAdded();
 }
 
 void XCustomListView::WriteItemsTable(XDatabase* x_database, const std::string& x_table)

@@ -52,6 +52,11 @@ public:
     // and the visible part of the items picture.
     void RenderItems();
 
+    // A batch of AddItem calls: the items are drawn once, at EndItems.
+    void BeginItems();
+    void EndItems();
+    bool IsAddingBatch() const { return this->reading_items; }
+
     // Items table of a database, in the format form files hold. The items
     // are drawn once, after the last. While a form is read (the picture
     // store's load limit set), the items that would take the pictures past
@@ -87,6 +92,10 @@ public:
     void OnPointerAway() override;
     void SyncFonts() override;
 
+protected:
+    // After a batch that added items, before EndItems returns.
+    virtual void ItemsAdded() {}
+
 private:
     void MoveSelection(bool x_forward);
     void SelectUnderPointer(int x_screen_x, int x_screen_y);
@@ -108,6 +117,8 @@ private:
     bool is_can_list_items_pushed = true;
     bool first_enter = true;
     bool pointer_lit = false;   // the selected item is the pointer's
-    bool reading_items = false; // AddItem leaves drawing to the reader
+    bool reading_items = false; // AddItem leaves drawing to EndItems
+    bool batch_was_changed = false;
+    int batch_added = 0;
     ItemsCut items_cut;
 };

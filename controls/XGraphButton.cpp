@@ -3,6 +3,7 @@
 #include "controls/ControlSupport.h"
 #include "controls/DefaultFont.h"
 #include "controls/base/XProperty.h"
+#include "core/PathNames.h"
 #include "platform/AlignmentBox.h"
 #include "platform/AnimationLibrary.h"
 #include "platform/XCanvas.h"
@@ -475,6 +476,8 @@ bool XGraphButton::ExchangeProperty(XProperty* x_property)
             }
             std::string value = x_property->GetValue();
             std::string relative = value.empty() ? std::string() : controls::RelativeTo(cur, value);
+            if (ClimbsOut(relative))
+                TellClimbOut(*x_property, value);
             std::string full = relative.empty() ? relative : controls::TreePath(cur, relative);
             LoadStatePicture(i, full);
             x_property->SetValue(relative);

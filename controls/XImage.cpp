@@ -6,6 +6,7 @@
 #include "controls/DefaultFont.h"
 #include "controls/base/PropertyText.h"
 #include "controls/base/XProperty.h"
+#include "core/PathNames.h"
 #include "platform/AlignmentBox.h"
 #include "platform/AnimationLibrary.h"
 #include "platform/XCanvas.h"
@@ -221,6 +222,8 @@ bool XImage::ExchangeProperty(XProperty* x_property)
             x_property->SetValue("");
         } else {
             std::string relative = controls::RelativeTo(base, x_property->GetValue());
+            if (ClimbsOut(relative))
+                TellClimbOut(*x_property, x_property->GetValue());
             SetPicture(controls::TreePath(base, relative));
             x_property->SetValue(relative);
         }

@@ -750,7 +750,9 @@ bool XListItem::ExchangeProperty(XProperty* x_property)
     auto file = [&](const std::string& x_field, auto x_apply) {
         if (!assigned)
             x_property->SetValue(x_field);
-        else if (!ClimbsOut(value))
+        else if (ClimbsOut(value))
+            TellClimbOut(*x_property, value);
+        else
             x_apply(controls::TreeFile(controls::CurrentDir(), value));
     };
     auto bevel = [&](int x_field, auto x_apply) {

@@ -905,9 +905,11 @@ bool XScrollBar::ExchangeProperty(XProperty* x_property)
             if (key != picture_texts[i])
                 continue;
             x_property->SetIsFile(true);
-            if (assigned && !ClimbsOut(value))
+            if (assigned && ClimbsOut(value))
+                TellClimbOut(*x_property, value);
+            else if (assigned)
                 SetPictureName(i, controls::TreeFile(controls::CurrentDir(), value));
-            else if (!assigned)
+            else
                 x_property->SetValue(this->picture_names[i]);
         }
     }

@@ -292,9 +292,11 @@ bool XScrollingControl::ExchangeBarProperty(XScrollBar* x_bar, XProperty* x_prop
         if (key.compare(0, 1, prefix) != 0 || key.substr(1) != x_suffix)
             continue;
         x_property->SetIsFile(true);
-        if (assigned && !ClimbsOut(value))
+        if (assigned && ClimbsOut(value))
+            TellClimbOut(*x_property, value);
+        else if (assigned)
             x_bar->SetPictureName(i, controls::TreeFile(controls::CurrentDir(), value));
-        else if (!assigned)
+        else
             x_property->SetValue(x_bar->GetPictureName(i));
         return true;
     }
@@ -337,6 +339,8 @@ bool XScrollingControl::ExchangeBarProperty(XScrollBar* x_bar, XProperty* x_prop
             x_property->SetValue("");
         } else {
             std::string relative = controls::RelativeTo(base, value);
+            if (ClimbsOut(relative))
+                TellClimbOut(*x_property, value);
             x_bar->SetTexture(controls::TreePath(base, relative));
             x_property->SetValue(relative);
         }

@@ -6,14 +6,10 @@
 #include "controls/base/PropertyText.h"
 #include "controls/base/XProperty.h"
 #include "core/PathNames.h"
-#include "core/XDatabase.h"
-#include "core/XXMLDatabase.h"
 #include "core/XPathResolver.h"
-#include "host/Paths.h"
 #include "platform/XFont.h"
 
 #include <algorithm>
-#include <cstdio>
 #include <functional>
 
 using namespace property_text;
@@ -82,18 +78,6 @@ const BoolRow bool_rows[] = {
     {"AnchorBottom", [](XControl& c) { return c.GetAnchorBottom(); },
      [](XControl& c, bool v) { c.SetAnchorBottom(v); }},
 };
-
-// Told as an alias that points out is told, naming the form file the
-// property came from when it came from one.
-void TellClimbOut(const XProperty& property, const std::string& value)
-{
-    const auto* database = static_cast<const XDatabase*>(property.GetDataSource());
-    const XXMLDatabase* store = database != nullptr ? database->GetXMLDatabase() : nullptr;
-    const std::string file = store != nullptr ? host::NativePath(store->GetFilePath()) + ": " : std::string();
-    const XControl* owner = property.GetOwner();
-    std::fprintf(stderr, "quellmark: %sthe %s of %s points outside the data tree (%s); it is left out\n", file.c_str(),
-                 property.GetName().c_str(), owner != nullptr ? owner->GetName().c_str() : "?", value.c_str());
-}
 
 // File names: written relative to the current folder; applied as the
 // relative text below the current folder. A value that climbs out of the

@@ -55,3 +55,9 @@ private:
     std::uint8_t is_color = 0;
     std::uint8_t published = 1;
 };
+
+// Tells on stderr that a file name climbs out of the data tree and is left
+// out: "the <what> of <owner>", after the data file it came from if any.
+void TellClimbOut(const std::string& file, const std::string& what, const std::string& owner, const std::string& value);
+// The same for a property, named with its owner and its form file.
+void TellClimbOut(const XProperty& property, const std::string& value);

@@ -157,3 +157,41 @@ TEST_F(ComboBoxTest, DropDownOpensClosesAndChooses)
     EXPECT_EQ(button->GetLeft(), 200 - button->GetWidth() - 1);
     EXPECT_EQ(list->GetWidth(), 200);
 }
+
+// Items added in a batch are drawn once, after the last, and the box then
+// shows what adding them one by one shows: the same size and pixels, the
+// items in key order.
+TEST_F(ComboBoxTest, ListBoxBatchDrawsOnceAndShowsWhatSingleAddsShow)
+{
+    auto* single = Own(new XListBox(Desktop(), 10, 20, 20, 150, 60, false));
+    auto* batch = Own(new XListBox(Desktop(), 11, 200, 20, 150, 60, false));
+    for (XListBox* list : {single, batch})
+        list->SetAutoSize(true);
+    for (int i = 1; i <= 40; ++i)
+        single->AddItem(i, "item " + std::to_string(i));
+    const int empty_height = batch->GetItems()->GetCanvas()->GetHeight();
+    batch->BeginItems();
+    for (int i = 1; i <= 40; ++i)
+        batch->AddItem(i, "item " + std::to_string(i));
+    EXPECT_EQ(batch->GetItems()->GetCanvas()->GetHeight(), empty_height) << "drawn before the batch ended";
+    batch->EndItems();
+    ASSERT_EQ(batch->GetItems()->GetCount(), 40);
+    EXPECT_EQ(batch->GetHeight(), single->GetHeight());
+    EXPECT_EQ(batch->GetWidth(), single->GetWidth());
+    int top = -1;
+    for (int i = 1; i <= 40; ++i) {
+        XListItem* item = batch->GetItems()->Find(i);
+        EXPECT_GT(item->GetTop(), top) << "item " << i;
+        EXPECT_EQ(item->GetTop(), single->GetItems()->Find(i)->GetTop());
+        top = item->GetTop();
+    }
+    XCanvas* a = single->GetCanvas();
+    XCanvas* b = batch->GetCanvas();
+    ASSERT_TRUE(a != nullptr && b != nullptr);
+    ASSERT_EQ(a->GetHeight(), b->GetHeight());
+    int differing = 0;
+    for (int y = 0; y < a->GetHeight(); ++y)
+        for (int x = 0; x < a->GetWidth(); ++x)
+            differing += Pixel(a, x, y) != Pixel(b, x, y) ? 1 : 0;
+    EXPECT_EQ(differing, 0);
+}

@@ -3,12 +3,15 @@
 #include "ControlsHarness.h"
 #include "support/PropertyAccess.h"
 
+#include <algorithm>
 #include <functional>
 
 #include "controls/ControlSupport.h"
+#include "controls/XCheckBox.h"
 #include "controls/DefaultFont.h"
 #include "controls/XCustomListView.h"
 #include "controls/XGraphButton.h"
+#include "controls/XImage.h"
 #include "controls/XListItem.h"
 #include "controls/XListItems.h"
 #include "controls/XScrollBar.h"
@@ -280,6 +283,7 @@ TEST_F(ListViewTest, PictureNamesFromFilesAllStayInsideTheTree)
     struct Source {
         const char* name;
         std::function<std::string(const std::string&)> apply; // the path the control keeps
+        const char* told;                                     // the name a climbing value is told by
     };
     const Source sources[] = {
         {"scroll bar",
@@ -287,35 +291,61 @@ TEST_F(ListViewTest, PictureNamesFromFilesAllStayInsideTheTree)
              auto* bar = Own(new XScrollBar(Desktop(), 10, 10, 10, 217, 18, false));
              qmtest::AssignProperty(bar, "HMinActive", x);
              return bar->GetPictureName(XScrollBar::pn_HMinActive);
-         }},
+         },
+         "HMinActive of "},
         {"scroll box's bar",
          [&](const std::string& x) {
              auto* box = Own(new XScrollBox(Desktop(), 10, 100, 100, 200, 150, false));
              qmtest::AssignProperty(box, "VMaxPush", x);
              return box->GetVertScrollBar()->GetPictureName(XScrollBar::pn_VMaxPush);
-         }},
+         },
+         "VMaxPush of "},
         {"item record picture",
          [&](const std::string& x) {
              auto* list = Own(new XCustomListView(Desktop(), 10, 0, 0, 100, 20, false));
              XListItem* item = list->AddItem(1, "One");
              item_record(item, "XLI_SelectedPicture", x);
              return item->GetSelectedPicture();
-         }},
+         },
+         "XLI_SelectedPicture of "},
         {"item record texture",
          [&](const std::string& x) {
              auto* list = Own(new XCustomListView(Desktop(), 10, 0, 0, 100, 20, false));
              XListItem* item = list->AddItem(1, "One");
              item_record(item, "XLI_Texture", x);
              return item->GetTexture();
-         }},
-        {"Items table picture", [&](const std::string& x) { return items_table(x, false); }},
-        {"Items table texture", [&](const std::string& x) { return items_table(x, true); }},
+         },
+         "XLI_Texture of "},
+        {"Items table picture", [&](const std::string& x) { return items_table(x, false); }, "ListItemPicture of "},
+        {"Items table texture", [&](const std::string& x) { return items_table(x, true); }, "ListItemTexture of "},
         {"picture button",
          [&](const std::string& x) {
              auto* button = Own(new XGraphButton(Desktop(), 10, 0, 0, 40, 20, false));
              qmtest::AssignProperty(button, "Picture", x);
              return button->GetPicture();
-         }},
+         },
+         "Picture of "},
+        {"scroll box's bar texture",
+         [&](const std::string& x) {
+             auto* box = Own(new XScrollBox(Desktop(), 10, 100, 100, 200, 150, false));
+             qmtest::AssignProperty(box, "HTexture", x);
+             return box->GetHorzScrollBar()->GetTexture();
+         },
+         "HTexture of "},
+        {"image",
+         [&](const std::string& x) {
+             auto* image = Own(new XImage(Desktop(), 10, 0, 0, 40, 20, false));
+             qmtest::AssignProperty(image, "Picture", x);
+             return image->GetPicture();
+         },
+         "Picture of "},
+        {"check box",
+         [&](const std::string& x) {
+             auto* box = Own(new XCheckBox(Desktop(), 10, 0, 0, 40, 20, false));
+             qmtest::AssignProperty(box, "UnCheckPicture", x);
+             return box->GetUnCheckPicture();
+         },
+         "UnCheckPicture of "},
     };
     struct Name {
         std::string given;
@@ -332,6 +362,19 @@ TEST_F(ListViewTest, PictureNamesFromFilesAllStayInsideTheTree)
             SCOPED_TRACE(std::string(source.name) + ": " + name.given);
             EXPECT_EQ(source.apply(name.given), name.kept);
         }
+    }
+    // A name that climbs out is left out, and said so in one line.
+    const std::string told = " points outside the data tree (\\..\\..\\etc\\passwd); it is left out\n";
+    for (const Source& source : sources) {
+        SCOPED_TRACE(source.name);
+        qmtest::StderrCapture captured;
+        EXPECT_EQ(source.apply("\\..\\..\\etc\\passwd").find("passwd"), std::string::npos);
+        // The Items table's source list already says it reads no picture.
+        const std::string text = captured.Take();
+        const std::string line = text.size() < 2 ? text : text.substr(text.rfind('\n', text.size() - 2) + 1);
+        EXPECT_EQ(line.rfind("quellmark: ", 0), 0u) << text;
+        EXPECT_NE(line.find(std::string("the ") + source.told), std::string::npos) << text;
+        EXPECT_EQ(line.size() >= told.size() ? line.substr(line.size() - told.size()) : line, told);
     }
 }
 
