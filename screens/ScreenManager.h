@@ -27,6 +27,7 @@ public:
 
     // Records the key; a later request before the switch replaces it.
     static void SwitchTo(std::string key);
+    static bool IsSwitchPending() { return manager != nullptr && manager->pending; }
     // Carries out the pending switch, if any (else the play screen's
     // pending level load), then shows the oldest waiting player notice on
     // the current screen unless one is shown. Called by the main loop once
