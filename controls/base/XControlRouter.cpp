@@ -19,6 +19,7 @@
 #include "platform/XKeyboardState.h"
 #include "platform/XTimerManager.h"
 
+#include <algorithm>
 #include <memory>
 #include <vector>
 
@@ -353,10 +354,13 @@ bool XControl::RouteReleases()
     for (const auto& release : XDirectInputKeyboard::ReleasesInOrder())
         order.push_back({release.scan_code, held(key_left_shift, key_right_shift, release.event),
                          held(key_left_control, key_right_control, release.event)});
-    std::vector<int> clicked;
+    // Keys the table counts released that the order lacks.
+    std::vector<int> unordered;
     for (int code = 0; code < 256; ++code)
-        if (XDirectInputKeyboard::IsKeyClicked(code))
-            clicked.push_back(code);
+        if (XDirectInputKeyboard::IsKeyClicked(code) &&
+            std::none_of(order.begin(), order.end(),
+                         [code](const auto& x_release) { return x_release.key_code == code; }))
+            unordered.push_back(code);
     auto acts = [](int x_code) {
         return x_code == key_tab || x_code == key_enter || x_code == key_pad_enter || x_code == key_escape;
     };
@@ -373,9 +377,8 @@ bool XControl::RouteReleases()
             up->SetKeyState(order[i].key_code, 1);
             up->AddRelease(order[i]);
         }
-        // A key the order lacks goes with the last run.
         if (last)
-            for (int code : clicked)
+            for (int code : unordered)
                 up->SetKeyState(code, 1);
         XControl* k2 = router.keyboard_control;
         if (k2 == nullptr || !IsLive(k2))
