@@ -407,6 +407,9 @@ bool XControl::RouteReleases()
         k = router.keyboard_control;
         if (Upward().IsScreenSwitchPending() || k == nullptr || !IsLive(k) || !k->IsOnActiveForm())
             return true;
+        // A hidden form keeps its keyboard control.
+        if (XControl* form = k->GetOwnerForm(); form != nullptr && !form->IsVisible())
+            return true;
         begin = end;
     }
 }

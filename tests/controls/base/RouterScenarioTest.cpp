@@ -344,6 +344,27 @@ TEST_F(KeyScenario, EscapeHidesADialogButNeverTheDesktop)
     EXPECT_TRUE(this->root->IsVisible());
 }
 
+// The keys let go after an Escape that hid the dialog, in the same frame,
+// never reach it.
+TEST_F(KeyScenario, KeysAfterAnEscapeInItsFrameMissTheHiddenDialog)
+{
+    this->Settle();
+    auto* dialog = this->Make<TestForm>(this->root, 1000, 200, 200, 300, 150);
+    auto* ok = this->Make<TestButton>(dialog, 1001, 10, 10, 80, 30);
+    this->Watch(ok, "O");
+    ok->SetTabStop(true);
+    Upward().SetActiveForm(dialog);
+    this->TakeLog();
+    for (int key : {int{key_escape}, 30}) {
+        this->KeyDown(key);
+        this->KeyUp(key);
+    }
+    this->Frame();
+    EXPECT_FALSE(dialog->IsVisible());
+    Log got = this->TakeLog();
+    EXPECT_EQ(std::count(got.begin(), got.end(), "O11"), 1) << ::testing::PrintToString(got);
+}
+
 class Lifetime : public ControlTest {};
 
 TEST_F(Lifetime, ADestroyedControlLeavesNoTimerNorAnimationBehind)
