@@ -78,6 +78,11 @@ void QuellmarkCalls::SwitchScreen(const std::string& key)
     ScreenManager::SwitchTo(key);
 }
 
+bool QuellmarkCalls::IsScreenSwitchPending()
+{
+    return ScreenManager::IsSwitchPending();
+}
+
 void QuellmarkCalls::FrameDrawn(CanvasOwner* drawn)
 {
     RepaintBoardForFrame(drawn);

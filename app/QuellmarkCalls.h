@@ -28,5 +28,6 @@ public:
 
     void MinimiseWindow() override;
     void SwitchScreen(const std::string& key) override;
+    bool IsScreenSwitchPending() override;
     void FrameDrawn(CanvasOwner* drawn) override;
 };

@@ -136,6 +136,8 @@ public:
     // The screen manager's deferred switch (the screens sit above the
     // game); until installed a request changes nothing.
     virtual void SwitchScreen(const std::string& /*key*/) {}
+    // Whether a switch waits for the end of the frame.
+    virtual bool IsScreenSwitchPending() { return false; }
 
     // The animation library drew a frame on the control; a square of the
     // play board asks for the board's repaint.

@@ -27,6 +27,7 @@ public:
 
     // Records the key; a later request before the switch replaces it.
     static void SwitchTo(std::string key);
+    static bool IsSwitchPending() { return manager != nullptr && manager->pending; }
     // Carries out the pending switch, if any; false without one.
     static bool PerformPendingSwitch();
     // What the frame's handlers asked for: the pending switch, else the

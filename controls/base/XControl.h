@@ -164,6 +164,11 @@ struct RouterState : RouterScreenState, RouterRunState {
     int route_last_x = 0;
     int route_last_y = 0;
     std::uint64_t keys_routed_poll = 0; // the keyboard poll whose keys went out
+    // While one run of a frame's releases goes out: whether it holds Tab
+    // or Escape (read in place of the frame's keys).
+    bool key_run = false;
+    bool key_run_tab = false;
+    bool key_run_escape = false;
     int dispatch_last_x = 0;
     int dispatch_last_y = 0;
 
@@ -705,6 +710,7 @@ private:
     static void RouteEnabled(XControl* h, int x, int y);
     static void RouteDisabled(XControl* h);
     static bool RouteKeys(XControl* k0);
+    static bool RouteReleases();
     static void SetCursorAnimation(int which);
     static bool Stopped() { return router.hovered_control == nullptr; }
     static void CopyProperties(XControl* source, XControl* target, bool applying_clone, const int* replace,

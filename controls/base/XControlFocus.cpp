@@ -421,7 +421,11 @@ bool XControl::IsOnActiveForm() const
 
 void XControl::MoveFocusOnTab()
 {
-    if (XDirectInputKeyboard::IsKeyClicked(key_tab)) {
+    // A run of the router's releases tells its own keys.
+    auto released = [](int x_code, bool x_in_run) {
+        return router.key_run ? x_in_run : XDirectInputKeyboard::IsKeyClicked(x_code);
+    };
+    if (released(key_tab, router.key_run_tab)) {
         int t = this->tab_order;
         router.search_from_root = true;
         if (XControl* k = router.keyboard_control) {
@@ -466,7 +470,7 @@ void XControl::MoveFocusOnTab()
     // Escape hides the active form, but never the desktop: hiding the root
     // would leave the pointer nothing to reach.
     XControl* form = Upward().ActiveForm();
-    if (XDirectInputKeyboard::IsKeyClicked(key_escape) && form != nullptr && form != Upward().Desktop() &&
+    if (released(key_escape, router.key_run_escape) && form != nullptr && form != Upward().Desktop() &&
         form != GetRootControl())
         Upward().HideForm(form);
 }

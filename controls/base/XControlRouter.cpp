@@ -19,6 +19,7 @@
 #include "platform/XKeyboardState.h"
 #include "platform/XTimerManager.h"
 
+#include <algorithm>
 #include <memory>
 #include <vector>
 
@@ -327,47 +328,90 @@ bool XControl::RouteKeys(XControl* k0)
             }
         }
     }
-    if (router.keyboard_control != nullptr) {
-        std::unique_ptr<XKeyboardState> up;
-        if (XDirectInputKeyboard::IsAnyKeyClicked()) {
-            up = std::make_unique<XKeyboardState>(router.hovered_control);
-            for (int code = 0; code < 256; ++code)
-                if (XDirectInputKeyboard::IsKeyClicked(code))
-                    up->SetKeyState(code, 1);
-            auto held = [](int x_left, int x_right, std::size_t x_event) {
-                return XDirectInputKeyboard::WasKeyDownAt(x_left, x_event) ||
-                       XDirectInputKeyboard::WasKeyDownAt(x_right, x_event);
-            };
-            for (const auto& release : XDirectInputKeyboard::ReleasesInOrder())
-                up->AddRelease({release.scan_code, held(key_left_shift, key_right_shift, release.event),
-                                held(key_left_control, key_right_control, release.event)});
-        }
-        if (up) {
-            seen = true;
-            released = true;
-            // Read before the record goes to the control's table.
-            bool enter = up->GetKeyState(key_enter) == 1 || up->GetKeyState(key_pad_enter) == 1;
-            if (XControl* k2 = router.keyboard_control) {
-                BindRecord(k2, ev_key_up, std::move(up), router.last_key_record);
-                k2->SetPushed(false);
-                if (!k2->IsKeyListener()) {
-                    k2->OnKeyUp();
-                    if (Stopped())
-                        return false;
-                }
-            }
-            XControl* k = router.keyboard_control;
-            if (enter && k != nullptr && k != router.last_clicked_control) {
-                router.last_clicked_control = k;
-                k->OnClick();
-                if (Stopped())
-                    return false;
-            }
-        }
+    if (router.keyboard_control != nullptr && XDirectInputKeyboard::IsAnyKeyClicked()) {
+        seen = true;
+        released = true;
+        if (!RouteReleases())
+            return false;
     }
     if (seen)
         NotifyKeyListeners(!released);
     return true;
+}
+
+// The frame's releases go out in runs to the keyboard control, each run
+// ending after a key that acts on the focus or the form (Tab, Enter,
+// Escape): the keys after it reach the control focused then, and none
+// reach a form it closed or a screen it leaves.
+bool XControl::RouteReleases()
+{
+    auto held = [](int x_left, int x_right, std::size_t x_event) {
+        return XDirectInputKeyboard::WasKeyDownAt(x_left, x_event) ||
+               XDirectInputKeyboard::WasKeyDownAt(x_right, x_event);
+    };
+    // Taken whole first: a focus move clears the keyboard's table.
+    std::vector<XKeyboardState::Release> order;
+    for (const auto& release : XDirectInputKeyboard::ReleasesInOrder())
+        order.push_back({release.scan_code, held(key_left_shift, key_right_shift, release.event),
+                         held(key_left_control, key_right_control, release.event)});
+    // Keys the table counts released that the order lacks.
+    std::vector<int> unordered;
+    for (int code = 0; code < 256; ++code)
+        if (XDirectInputKeyboard::IsKeyClicked(code) &&
+            std::none_of(order.begin(), order.end(),
+                         [code](const auto& x_release) { return x_release.key_code == code; }))
+            unordered.push_back(code);
+    auto acts = [](int x_code) {
+        return x_code == key_tab || x_code == key_enter || x_code == key_pad_enter || x_code == key_escape;
+    };
+    std::size_t begin = 0;
+    for (;;) {
+        std::size_t end = begin;
+        while (end < order.size() && !acts(order[end].key_code))
+            ++end;
+        if (end < order.size())
+            ++end;
+        const bool last = end >= order.size();
+        auto up = std::make_unique<XKeyboardState>(router.hovered_control);
+        for (std::size_t i = begin; i < end; ++i) {
+            up->SetKeyState(order[i].key_code, 1);
+            up->AddRelease(order[i]);
+        }
+        if (last)
+            for (int code : unordered)
+                up->SetKeyState(code, 1);
+        XControl* k2 = router.keyboard_control;
+        if (k2 == nullptr || !IsLive(k2))
+            return true;
+        // Read before the record goes to the control's table.
+        const bool enter = up->GetKeyState(key_enter) == 1 || up->GetKeyState(key_pad_enter) == 1;
+        router.key_run = true;
+        router.key_run_tab = up->GetKeyState(key_tab) == 1;
+        router.key_run_escape = up->GetKeyState(key_escape) == 1;
+        BindRecord(k2, ev_key_up, std::move(up), router.last_key_record);
+        k2->SetPushed(false);
+        if (!k2->IsKeyListener())
+            k2->OnKeyUp();
+        router.key_run = false;
+        if (Stopped())
+            return false;
+        XControl* k = router.keyboard_control;
+        if (enter && k != nullptr && k != router.last_clicked_control) {
+            router.last_clicked_control = k;
+            k->OnClick();
+            if (Stopped())
+                return false;
+        }
+        if (last)
+            return true;
+        k = router.keyboard_control;
+        if (Upward().IsScreenSwitchPending() || k == nullptr || !IsLive(k) || !k->IsOnActiveForm())
+            return true;
+        // A hidden form keeps its keyboard control.
+        if (XControl* form = k->GetOwnerForm(); form != nullptr && !form->IsVisible())
+            return true;
+        begin = end;
+    }
 }
 
 bool XControl::RegisterMouseTracking(const std::string& x_name, XControl* control)

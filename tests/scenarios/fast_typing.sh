@@ -1,7 +1,9 @@
 # Keys typed faster than the frames: presses and releases that come in
 # one frame act in the order they came, each with Shift as it stood at its
 # own release, in the editor's name field and in the high-score name
-# entry. Each case below is a name typed frame by frame ("|" ends a
+# entry; a Tab among them moves the focus at its place (the keys after it
+# go to the next field), an Enter that closes the name entry takes none
+# of the keys after it. Each case below is a name typed frame by frame ("|" ends a
 # frame; +K presses scan code K, -K releases it); the editor saves a level
 # under each, and the name entry stores one name made of several.
 source "$(dirname "$0")/runner.bash"
@@ -33,6 +35,8 @@ CASES=(
   "c:+42 +46|-42 -46"
   "C:+42 +46|-46 -42"
   "zqmbl_:+44 -44 +16 -16|+50 -50 +48 -48|+38|-38 +42|+12|-12|-42"
+  # a, Tab, 7: the 7 goes to the time field (last: the time stays so).
+  "a:+30 -30 +15 -15 +8 -8"
 )
 
 copy_tree "$WORK/tree"
@@ -60,23 +64,37 @@ for entry in "${CASES[@]}"; do
 done
 saved=$(cd "$WORK/tree/Levels" && find . -maxdepth 1 -newer "$WORK/editor.txt" -name '*.xml' -printf '%f ' | sort)
 [ -z "$wrong" ] || fail "the editor saved no level for:$wrong (it saved: $saved)"
+# Tab selects the time field's text: the 7 replaced it.
+time=$(grep -o 'Time="[0-9]*"' "$WORK/tree/Levels/a.xml")
+[ "$time" = 'Time="7"' ] || fail "the level a was saved with $time, not the 7 typed after the Tab"
 
-# The name entry: level 1 won by its recorded moves, MAIN MENU, YES; the
-# name "zqaBcA" (two keys in one frame, Shift across frames and released
-# in the frame of a letter) and Enter.
+# The name entry: level 1 won by its recorded moves, MAIN MENU, YES, a
+# name and Enter. Each case: the name stored and the frames from 880 on.
 REPLAY="${QM_BINARY_DIR}/tools/replay/qmreplay"
 "$REPLAY" "${QM_SOURCE_DIR}/data/Levels/src/level_1.txt" mouse >"$WORK/replay.txt" || fail "qmreplay failed"
-copy_tree "$WORK/tree_name"
-{
-  grep -v '^#' "$WORK/replay.txt"
-  click 700 650 553 # MAIN MENU
-  click 750 293 351 # YES
-  frames 880 "+44 -44 +16 -16|+30 -30 +42|+48 -48 -42||+42 +46|-42 -46|+30 +42|-30 -42"
-  echo "900 keydown 28"; echo "902 keyup 28"
-} >"$WORK/name.txt"
-run --root "$WORK/tree_name" --frames 940 --input "$WORK/name.txt" --trace "$WORK/trace_name.txt"
-[ "$STATUS" -eq 0 ] || fail "name entry: exit status $STATUS: $(cat "$WORK/err")"
-grep -q "^[0-9]* screen NAME FORM$" "$WORK/trace_name.txt" || fail "no name entry: $(grep screen "$WORK/trace_name.txt")"
-scores="$WORK/tree_name/HighScore/high_score.xml"
-grep -q '"zqaBcA"' "$scores" || fail "the name entry stored $(grep -o '"[A-Za-z_]*"' "$scores" | head -3 | tr '\n' ' ') for \"zqaBcA\""
+ENTER="+28||-28"
+NAMES=(
+  # Two keys in one frame, Shift across frames and released in the frame
+  # of a letter.
+  "zqaBcA:+44 -44 +16 -16|+30 -30 +42|+48 -48 -42||+42 +46|-42 -46|+30 +42|-30 -42||||$ENTER"
+  # Enter, then a letter in its frame: the x reaches no entry.
+  "zq:+44 -44 +16 -16||+28 -28 +45 -45"
+)
+for entry in "${NAMES[@]}"; do
+  name="${entry%%:*}"
+  copy_tree "$WORK/tree_name"
+  {
+    grep -v '^#' "$WORK/replay.txt"
+    click 700 650 553 # MAIN MENU
+    click 750 293 351 # YES
+    frames 880 "${entry#*:}"
+  } >"$WORK/name.txt"
+  run --root "$WORK/tree_name" --frames 940 --input "$WORK/name.txt" --trace "$WORK/trace_name.txt"
+  [ "$STATUS" -eq 0 ] || fail "name entry $name: exit status $STATUS: $(cat "$WORK/err")"
+  grep -q "^[0-9]* screen NAME FORM$" "$WORK/trace_name.txt" || fail "no name entry: $(grep screen "$WORK/trace_name.txt")"
+  scores="$WORK/tree_name/HighScore/high_score.xml"
+  grep -q "<Record Name=\"$name\"" "$scores" ||
+    fail "the name entry stored $(grep -o '<Record Name="[^"]*"' "$scores" | head -1 | cut -c9-) for \"$name\""
+  rm -rf "$WORK/tree_name"
+done
 echo "ok"

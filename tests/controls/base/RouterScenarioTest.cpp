@@ -251,6 +251,36 @@ TEST_F(KeyScenario, EnterAndKeypadEnterClickTheFocusedControl)
     EXPECT_EQ(this->TakeLog(), (Log{"A10", "A11", "A12"}));
 }
 
+// Keys let go in one frame: Tab and Enter act at their place among them,
+// the keys after a Tab reach the control it focuses.
+TEST_F(KeyScenario, TabAndEnterActInTheOrderOfOneFramesReleases)
+{
+    struct Case {
+        std::vector<int> keys;
+        Log log;
+        const char* focused;
+    };
+    const Case cases[] = {
+        {{30, key_tab, 48}, {"A10", "A11", "A5", "B4", "A7", "B6", "B11"}, "B"},
+        {{key_enter, 30}, {"A10", "A11", "A12", "A11"}, "A"},
+        {{30, key_enter}, {"A10", "A11", "A12"}, "A"},
+    };
+    for (const Case& one : cases) {
+        SCOPED_TRACE(one.log.size());
+        this->Settle();
+        for (int i = 0; i < 3 && XControl::GetKeyboardControl() != this->a; ++i)
+            this->Tap(key_tab);
+        this->TakeLog();
+        for (int key : one.keys) {
+            this->KeyDown(key);
+            this->KeyUp(key);
+        }
+        this->Frame();
+        EXPECT_EQ(this->TakeLog(), one.log);
+        EXPECT_EQ(XControl::GetKeyboardControl(), one.focused[0] == 'A' ? this->a : this->b);
+    }
+}
+
 // A screen switch from a click handler: the input state is reset and the
 // screen's controls are deleted inside the handler; the second handler of
 // the click must not run and nothing freed may be touched.
@@ -342,6 +372,27 @@ TEST_F(KeyScenario, EscapeHidesADialogButNeverTheDesktop)
     this->Tap(key_escape);
     EXPECT_FALSE(dialog->IsVisible());
     EXPECT_TRUE(this->root->IsVisible());
+}
+
+// The keys let go after an Escape that hid the dialog, in the same frame,
+// never reach it.
+TEST_F(KeyScenario, KeysAfterAnEscapeInItsFrameMissTheHiddenDialog)
+{
+    this->Settle();
+    auto* dialog = this->Make<TestForm>(this->root, 1000, 200, 200, 300, 150);
+    auto* ok = this->Make<TestButton>(dialog, 1001, 10, 10, 80, 30);
+    this->Watch(ok, "O");
+    ok->SetTabStop(true);
+    Upward().SetActiveForm(dialog);
+    this->TakeLog();
+    for (int key : {int{key_escape}, 30}) {
+        this->KeyDown(key);
+        this->KeyUp(key);
+    }
+    this->Frame();
+    EXPECT_FALSE(dialog->IsVisible());
+    Log got = this->TakeLog();
+    EXPECT_EQ(std::count(got.begin(), got.end(), "O11"), 1) << ::testing::PrintToString(got);
 }
 
 class Lifetime : public ControlTest {};
