@@ -59,7 +59,7 @@ bool HighScoreTable::Save()
     }
     if (!HighScoreTable::list->Save()) {
         PostNotice(box_text::kScoresNotSaved, host::NotSavedWords("the high scores", HighScoreTable::path,
-                                                           HighScoreTable::list->GetOptions().GetSaveRefusal()));
+                                                                  HighScoreTable::list->GetOptions().GetSaveRefusal()));
         // The table shows what the file holds: the new row goes.
         std::string saved_path = HighScoreTable::path;
         delete HighScoreTable::list;
