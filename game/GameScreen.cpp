@@ -546,6 +546,12 @@ void GameScreen::EndRound()
     }
 }
 
+void GameScreen::RestartLevel()
+{
+    EndRound();
+    RequestLoad();
+}
+
 void GameScreen::RequestLoad()
 {
     XTimerManager::KillAll();

@@ -65,6 +65,9 @@ public:
     // stops now (the tick in progress ends after its callback), and the
     // board goes when no handler, timer or step of it is running.
     void RequestLoad();
+    // Ends the round and asks for current_level anew (a level over, a
+    // Retry).
+    void RestartLevel();
     // Carries out the level load asked for, if any. Called once per frame
     // after every handler, timer callback and the board's step have
     // returned: the board it replaces is on no stack then.

@@ -169,8 +169,7 @@ void GameScreen::DecideAfterEndMessage()
     this->countdown->SetSeconds(kIdleSeconds);
     this->level_finished = false;
     if (DecideAfterEnd(this->tries, TheLevel().current_level) == AfterEnd::LoadLevel) {
-        EndRound();
-        RequestLoad();
+        RestartLevel();
         return;
     }
     LeaveGame();
@@ -292,9 +291,8 @@ void GameScreen::OnConfirmationClosed(void* context)
             screen->HideRetry();
         }
         screen->CloseBox(box);
-        screen->EndRound();
         // The answer may come from the board's own step or timer.
-        screen->RequestLoad();
+        screen->RestartLevel();
     }
 }
 
