@@ -432,8 +432,8 @@ XListItem* XCustomListView::AddItem(int x_key, std::string x_caption)
     if (this->changed)
         this->items->MarkChanged(false);
     XListItem* item = this->items->Add(x_key, x_caption);
-    if (this->reading_items) {
-        this->batch_added += item != nullptr ? 1 : 0;
+    if (this->batch) {
+        this->batch->added += item != nullptr ? 1 : 0;
         return item;
     }
     if (!IsChanged())
@@ -493,12 +493,21 @@ void XCustomListView::SyncFonts()
     XControl::SyncFonts();
     XFont* normal = GetFont();
     if (normal && this->items) {
+        // Each item renders on its own; the collection is arranged once,
+        // after the last, as the last item's own arrangement would have it.
+        XListItem* arranging = nullptr;
         for (this->items->First(); !this->items->AtEnd(); this->items->Next()) {
             XListItem* item = this->items->Current();
+            const bool arrange = item->GetArrangeOnUpdate();
+            item->SetArrangeOnUpdate(false);
             item->SetFonts(normal, normal, normal);
             item->ReleasePictures(true);
             item->Refresh();
+            item->SetArrangeOnUpdate(arrange);
+            if (arrange)
+                arranging = item;
         }
+        this->items->Arrange(arranging);
         XCustomListView::Paint();
     }
 }
@@ -572,7 +581,7 @@ void XCustomListView::ReadItemsTable(XDatabase* x_database, const std::string& x
     this->items_cut = ItemsCut{};
     this->items_cut.read = records->GetCount();
     // Drawn once, below: an item added to a drawn collection draws it whole.
-    BeginItems();
+    ItemsBatch drawn_once(*this);
     const PictureStore* store = XGraphicDevice::PicturesOfKind(XGraphicDevice::GetConfiguredKind());
     const int64_t limit = store != nullptr ? store->GetLoadLimit() : -1;
     const XListItems::Axis axis =
@@ -651,32 +660,42 @@ void XCustomListView::ReadItemsTable(XDatabase* x_database, const std::string& x
         }
         extent = grown;
     }
-    EndItems();
 }
 
 void XCustomListView::BeginItems()
 {
-    if (!this->items || this->reading_items)
+    if (!this->items || this->batch)
         return;
-    this->batch_was_changed = this->items->IsChanged();
-    this->batch_added = 0;
+    this->batch = OpenBatch{this->items->IsChanged(), 0};
     this->items->MarkChanged(false);
-    this->reading_items = true;
 }
 
 void XCustomListView::EndItems()
 {
-    if (!this->items || !this->reading_items)
+    if (!this->items || !this->batch)
         return;
-    this->reading_items = false;
+    const OpenBatch ended = *this->batch;
+    this->batch.reset();
     if (this->items->GetCount() > 0)
         this->items->Update();
-    else if (!this->batch_was_changed)
+    else if (!ended.was_changed)
         this->items->ClearChanged();
     if (!IsChanged())
         UpdateContentSize();
-    if (this->batch_added > 0)
+    if (ended.added > 0)
         ItemsAdded();
+}
+
+XCustomListView::ItemsBatch::ItemsBatch(XCustomListView& x_list) : list(x_list), opened(!x_list.IsAddingBatch())
+{
+    if (this->opened)
+        this->list.BeginItems();
+}
+
+XCustomListView::ItemsBatch::~ItemsBatch()
+{
+    if (this->opened)
+        this->list.EndItems();
 }
 
 void XCustomListView::WriteItemsTable(XDatabase* x_database, const std::string& x_table)

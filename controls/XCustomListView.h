@@ -8,6 +8,7 @@
 
 #include <array>
 #include <memory>
+#include <optional>
 #include <string>
 
 #include "controls/XScrollingControl.h"
@@ -53,9 +54,23 @@ public:
     void RenderItems();
 
     // A batch of AddItem calls: the items are drawn once, at EndItems.
+    // A BeginItems while a batch is open changes nothing.
     void BeginItems();
     void EndItems();
-    bool IsAddingBatch() const { return this->reading_items; }
+    bool IsAddingBatch() const { return this->batch.has_value(); }
+    // A batch for the guard's lifetime: EndItems runs however the scope is
+    // left. A guard made inside an open batch leaves that batch open.
+    class ItemsBatch {
+    public:
+        explicit ItemsBatch(XCustomListView& x_list);
+        ~ItemsBatch();
+        ItemsBatch(const ItemsBatch&) = delete;
+        ItemsBatch& operator=(const ItemsBatch&) = delete;
+
+    private:
+        XCustomListView& list;
+        bool opened;
+    };
 
     // Items table of a database, in the format form files hold. The items
     // are drawn once, after the last. While a form is read (the picture
@@ -117,8 +132,12 @@ private:
     bool is_can_list_items_pushed = true;
     bool first_enter = true;
     bool pointer_lit = false;   // the selected item is the pointer's
-    bool reading_items = false; // AddItem leaves drawing to EndItems
-    bool batch_was_changed = false;
-    int batch_added = 0;
+    // Open between BeginItems and EndItems: AddItem leaves drawing to
+    // EndItems.
+    struct OpenBatch {
+        bool was_changed = false; // the collection was marked before it
+        int added = 0;
+    };
+    std::optional<OpenBatch> batch;
     ItemsCut items_cut;
 };

@@ -12,6 +12,7 @@
 #include "controls/XCustomListView.h"
 #include "controls/XGraphButton.h"
 #include "controls/XImage.h"
+#include "controls/XListBox.h"
 #include "controls/XListItem.h"
 #include "controls/XListItems.h"
 #include "controls/XScrollBar.h"
@@ -20,9 +21,11 @@
 #include "controls/base/EventHandler.h"
 #include "controls/base/XProperty.h"
 #include "core/XDatabase.h"
+#include "core/XPathResolver.h"
 #include "host/Paths.h"
 #include "platform/UpwardCalls.h"
 #include "platform/XCanvas.h"
+#include "platform/XFont.h"
 #include "support/TestSupport.h"
 
 namespace {
@@ -45,17 +48,31 @@ void OnChange(void* x_log)
     ++static_cast<ClickLog*>(x_log)->changes;
 }
 
+// Its items picture paints it at every arrangement.
+class CountingListBox : public XListBox {
+public:
+    using XListBox::XListBox;
+    void Paint() override
+    {
+        ++this->paints;
+        XListBox::Paint();
+    }
+    int paints = 0;
+};
+
 } // namespace
 
 class ListViewTest : public ctest::ControlsTest {
 protected:
-    // A menu of four items at (200, 100), 14-pixel font items stacked.
-    XCustomListView* MakeMenu(ClickLog& x_log)
+    // A menu of four items at (200, 100), 14-pixel font items stacked (or
+    // in the font file given).
+    XCustomListView* MakeMenu(ClickLog& x_log, const std::string& x_font_name = "")
     {
         auto* list = Own(new XCustomListView(Desktop(), 10, 200, 100, 160, 20, true));
         list->SetName("MenuList");
         // A list view takes its font from the form; the menus set it.
         controls::SetDefaultFont(list->GetFont(), 0xFFFFFF, "");
+        list->GetFont()->SetFontName(x_font_name);
         list->SetColor(0x604020);
         list->MarkChanged(false);
         const char* captions[] = {"NEW GAME", "OPTIONS", "HELP", "QUIT"};
@@ -410,6 +427,61 @@ TEST_F(ListViewTest, RemoveItemRendersTheRestAtOnce)
     list->RemoveItem(1);
     EXPECT_EQ(list->GetItems()->GetCanvas()->GetHeight(), before - first_height);
     EXPECT_EQ(list->GetItems()->Find(2)->GetTop(), 0);
+}
+
+// A font sync renders each item and arranges the list once, however many
+// items it has, into the picture a full arrangement draws.
+TEST_F(ListViewTest, AFontSyncArrangesAListBoxOnce)
+{
+    auto* box = Own(new CountingListBox(Desktop(), 10, 20, 20, 150, 120, false));
+    box->BeginItems();
+    for (int i = 1; i <= 60; ++i)
+        box->AddItem(i, "row " + std::to_string(i));
+    box->EndItems();
+    box->GetFont()->SetColor(0x00FF00);
+    box->paints = 0;
+    box->SyncFonts();
+    EXPECT_LE(box->paints, 2);
+    XCanvas* picture = box->GetItems()->GetCanvas();
+    ASSERT_NE(picture, nullptr);
+    auto pixels = [&] {
+        std::vector<std::uint32_t> all;
+        for (int y = 0; y < picture->GetHeight(); ++y)
+            for (int x = 0; x < picture->GetWidth(); ++x)
+                all.push_back(Pixel(picture, x, y));
+        return all;
+    };
+    const std::vector<std::uint32_t> synced = pixels();
+    EXPECT_EQ(picture->GetHeight(), 60 * box->GetItems()->Find(1)->GetHeight());
+    box->GetItems()->RenderByOrientation();
+    EXPECT_TRUE(synced == pixels()) << "the synced picture is not the one a full arrangement draws";
+}
+
+// The batch guard ends its batch however its scope is left; one made
+// inside an open batch leaves that batch open.
+TEST_F(ListViewTest, AnItemsBatchGuardEndsOnlyTheBatchItOpened)
+{
+    auto* box = Own(new XListBox(Desktop(), 10, 20, 20, 150, 60, false));
+    {
+        XCustomListView::ItemsBatch outer(*box);
+        box->AddItem(1, "one");
+        {
+            XCustomListView::ItemsBatch inner(*box);
+            box->AddItem(2, "two");
+        }
+        EXPECT_TRUE(box->IsAddingBatch());
+        EXPECT_EQ(box->GetItems()->Find(2)->GetTop(), 0) << "drawn before the batch ended";
+    }
+    EXPECT_FALSE(box->IsAddingBatch());
+    EXPECT_EQ(box->GetItems()->Find(2)->GetTop(), box->GetItems()->Find(1)->GetHeight());
+    try {
+        XCustomListView::ItemsBatch left_by_throw(*box);
+        box->AddItem(3, "three");
+        throw 3;
+    } catch (int) {
+    }
+    EXPECT_FALSE(box->IsAddingBatch());
+    EXPECT_GT(box->GetItems()->Find(3)->GetTop(), box->GetItems()->Find(2)->GetTop());
 }
 
 // A list view answers as one, so its items picture is its content; a
