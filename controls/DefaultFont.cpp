@@ -5,11 +5,16 @@
 
 namespace controls {
 
+std::string DefaultFontName()
+{
+    return ResolvedResource("$CurrentDir\\$Fonts", "\\verdana_14.eng");
+}
+
 void SetDefaultFont(XFont* x_font, int x_color, const std::string& x_text)
 {
     if (!x_font)
         return;
-    x_font->SetFontName(ResolvedResource("$CurrentDir\\$Fonts", "\\verdana_14.eng"));
+    x_font->SetFontName(DefaultFontName());
     x_font->SetSize(14);
     x_font->SetTexture(ResolvedResource("$CurrentDir\\$Fill", "\\black.bmp"));
     x_font->SetBackColor(0);

@@ -259,6 +259,9 @@ void XListItem::SetCaption(std::string x_text)
     ReleasePictures(true);
     for (int i = 0; i < 3; ++i) {
         XFont* font = this->items ? this->fonts[i] : nullptr;
+        // Only a caption with text asks the glyph sets, as its render would.
+        if (font && !x_text.empty())
+            font = this->items->DrawingFont(i, font);
         if (font)
             font->SetText(x_text);
         this->captions[i] = std::make_unique<XCaption>(font, 0, 0, 0, x_text);

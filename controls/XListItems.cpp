@@ -2,10 +2,13 @@
 
 #include <algorithm>
 
+#include "controls/DefaultFont.h"
 #include "controls/XListItem.h"
 #include "controls/base/XControl.h"
 #include "controls/base/XWinControl.h"
+#include "platform/GlyphSet.h"
 #include "platform/XCanvas.h"
+#include "platform/XFont.h"
 
 XListItems::XListItems(XControl* x_owner, bool x_double_buffer) : owner(x_owner), double_buffer(x_double_buffer)
 {
@@ -63,6 +66,21 @@ XFont* XListItems::GetSelectedFont() const
 XFont* XListItems::GetPushedFont() const
 {
     return this->owner ? this->owner->GetPushedFont() : nullptr;
+}
+
+XFont* XListItems::DrawingFont(int x_state, XFont* x_font)
+{
+    if (x_font == nullptr || x_state < 0 || x_state > 2 || GlyphSet::CanDraw(x_font))
+        return x_font;
+    std::unique_ptr<XFont>& stand_in = this->stand_ins[x_state];
+    if (!stand_in)
+        stand_in = std::make_unique<XFont>();
+    XFont::Assign(stand_in.get(), x_font);
+    stand_in->SetBackTexture(x_font->GetBackTexture());
+    stand_in->SetTransparent(x_font->IsTransparent());
+    stand_in->SetTransparentColor(x_font->GetTransparentColor());
+    stand_in->SetFontName(controls::DefaultFontName());
+    return GlyphSet::CanDraw(stand_in.get()) ? stand_in.get() : x_font;
 }
 
 XListItem* XListItems::Add(int x_key, std::string x_caption)

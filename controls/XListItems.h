@@ -3,6 +3,7 @@
 // a public cursor, hit tests and one canvas holding all items edge to edge.
 #pragma once
 
+#include <array>
 #include <map>
 #include <memory>
 #include <string>
@@ -40,6 +41,11 @@ public:
     XFont* GetFont() const;
     XFont* GetSelectedFont() const;
     XFont* GetPushedFont() const;
+    // The font a caption of the state (0 normal, 1 selected, 2 pushed) is
+    // drawn with: the given one, or, when its face cannot be drawn (the
+    // file missing, unreadable or no strip), a copy of it in the default
+    // face, so that the list still shows its items and takes clicks.
+    XFont* DrawingFont(int x_state, XFont* x_font);
 
     // A key already stored is refused: the new item is destroyed (its
     // records with it) and null returned; the stored item stays.
@@ -108,4 +114,7 @@ private:
     bool deferred = false;
     bool double_buffer;
     bool transparent = false;
+    // Given to the captions instead of a font that cannot be drawn; they
+    // hold them until the items go, which the destructor takes first.
+    std::array<std::unique_ptr<XFont>, 3> stand_ins;
 };

@@ -118,6 +118,12 @@ int32_t GlyphSet::MeasureLineHeight(XFont* x_font)
     return set != nullptr ? x_font->GetSize() + 1 + set->descent[static_cast<unsigned char>('p')] : 0;
 }
 
+bool GlyphSet::CanDraw(XFont* x_font)
+{
+    const GlyphSet* set = UseOrCreate(x_font);
+    return set != nullptr && set->strip != nullptr;
+}
+
 int32_t GlyphSet::CharIndexAtX(XFont* x_font, int32_t x, int32_t* index)
 {
     if (x_font == nullptr)

@@ -34,6 +34,9 @@ public:
     // exists. 0 for a font that cannot be drawn.
     static int32_t MeasureWidthOf(XFont* font, const std::string& text);
     static int32_t MeasureLineHeight(XFont* font);
+    // Whether the font's face has a strip to draw from (its file read and
+    // a strip of 95 glyphs); the set is made when none exists.
+    static bool CanDraw(XFont* font);
     // Writes the caret index for the offset x and returns the left edge of
     // that character; 0 and the index untouched while no set exists.
     static int32_t CharIndexAtX(XFont* font, int32_t x, int32_t* index);

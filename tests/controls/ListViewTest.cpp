@@ -457,6 +457,27 @@ TEST_F(ListViewTest, AFontSyncArrangesAListBoxOnce)
     EXPECT_TRUE(synced == pixels()) << "the synced picture is not the one a full arrangement draws";
 }
 
+// A list whose font cannot be had (the file gone, a picture that is no
+// strip) draws its captions in the default face: its items have the
+// height they have in that face and take clicks. The font stays as named.
+TEST_F(ListViewTest, AListWhoseFontCannotBeHadDrawsInTheDefaultFace)
+{
+    ClickLog reference_log;
+    const int height = MakeMenu(reference_log)->GetItems()->Find(1)->GetHeight();
+    ASSERT_GT(height, 0);
+    const std::string not_a_strip = MakePicture("not_a_strip_24", 64, 64, 0xFFFFFF, 0xFFFFFF);
+    for (const std::string& name : {ResolvedResource("$CurrentDir\\$Fonts", "\\gone_24.eng"), not_a_strip}) {
+        ClickLog log;
+        XCustomListView* list = MakeMenu(log, name);
+        list->SetTop(300);
+        EXPECT_EQ(list->GetItems()->Find(1)->GetHeight(), height) << name;
+        EXPECT_EQ(list->GetFont()->GetFontName(), name);
+        Click(list->GetAbsLeft() + 20, ItemCentreY(list, 2));
+        EXPECT_EQ(log.captions, (std::vector<std::string>{"OPTIONS#2"})) << name;
+        list->SetVisible(false);
+    }
+}
+
 // The batch guard ends its batch however its scope is left; one made
 // inside an open batch leaves that batch open.
 TEST_F(ListViewTest, AnItemsBatchGuardEndsOnlyTheBatchItOpened)
