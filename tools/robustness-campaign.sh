@@ -1,10 +1,10 @@
 #!/usr/bin/env bash
 # Damaged files, random input and kills during saves, on copies of a built
 # tree: prints one line per case and the totals.
-#   tools/robustness-campaign.sh BUILD_DIR [damage|random|kills|trees|display|memory|hostile|links|numbers|cache|forms|fonts|unreadable|folders|sheets|stopped-wm|answers|pictures|siblings|damaged-links|budgets|no-options|file-kinds|fast-typing|all] [SCALE]
+#   tools/robustness-campaign.sh BUILD_DIR [damage|random|kills|trees|display|memory|hostile|links|numbers|cache|forms|fonts|unreadable|folders|sheets|stopped-wm|answers|pictures|siblings|damaged-links|budgets|no-options|file-kinds|fast-typing|list-boxes|all] [SCALE]
 # SCALE multiplies the random frames and the kills (default 1).
 # Each part ends with lines "PART: figures", which
-#   grep -E '^(damage|random|kills|trees|display|memory|hostile|links|numbers|cache|forms|fonts|unreadable|folders|sheets|stopped wm|answers|pictures|siblings|damaged-links|budgets|no-options|file-kinds|fast typing): '
+#   grep -E '^(damage|random|kills|trees|display|memory|hostile|links|numbers|cache|forms|fonts|unreadable|folders|sheets|stopped wm|answers|pictures|siblings|damaged-links|budgets|no-options|file-kinds|fast typing|list-boxes): '
 # picks from two runs' outputs to compare.
 set -uo pipefail
 build="$(cd "${1:?build folder}" && pwd)"
@@ -1175,6 +1175,73 @@ IN
   echo "fast typing: $words words in the editor: $meant saved as typed, $other otherwise; $names names: $names_meant stored as typed, $names_other otherwise; $crashes crashes, errors or stalls"
 }
 
+# List boxes of many items, each timed against the shipped menu in the same
+# run (the least CPU of three turns of each), and the main menu's font in
+# a form that cannot be had: the menu must still open OPTIONS (at the row
+# it takes in the default face).
+run_list_boxes() {
+  local cases=0 crashes=0 reached=0 named=0
+  local forms="$(dirname "$0")/../tests/scenarios/list_box_form.py" shipped="$WORK/lb0"
+  fresh_tree "$shipped"
+  "$RUN" --root "$shipped" --frames 30 >/dev/null 2>&1
+  # Prints the least CPU seconds and the last run's exit status.
+  least_cpu() {
+    local tree="$1" best="" cpu status
+    for _ in 1 2 3; do
+      /usr/bin/time -f "%U %S" -o "$WORK/lb.time" timeout -k 5 120 "$RUN" --root "$tree" --frames 30 \
+        >/dev/null 2>"$WORK/lb.err"
+      status=$?
+      cpu=$(awk '{ print $1 + $2 }' "$WORK/lb.time" | tail -n 1)
+      best=$(awk -v a="$best" -v b="$cpu" 'BEGIN { print (a == "" || b < a) ? b : a }')
+    done
+    echo "$best $status"
+  }
+  for count in 50 200 1000 5000; do
+    local t="$WORK/lb" cpu base status result
+    fresh_tree "$t"
+    python3 "$forms" "$t" "$count"
+    "$RUN" --root "$t" --frames 30 >/dev/null 2>&1
+    read -r cpu status < <(least_cpu "$t")
+    result="$(outcome_of "$status" "$WORK/lb.err"): $(grep -v '^libpng' "$WORK/lb.err" | head -n 1)"
+    read -r base _ < <(least_cpu "$shipped")
+    cases=$((cases + 1))
+    case "$result" in CRASH*|SANITIZER|STALLED|STOPPED*) crashes=$((crashes + 1)) ;; esac
+    echo "list-boxes $count items: CPU $cpu s, the shipped menu $base s, $(awk -v a="$cpu" -v b="$base" \
+      'BEGIN { printf "%.2f", (b > 0 ? a / b : 0) }') times; $result"
+  done
+  python3 - "$WORK/lb64.png" <<'PY'
+import sys, zlib, struct
+c = lambda k, d: struct.pack(">I", len(d)) + k + d + struct.pack(">I", zlib.crc32(k + d) & 0xffffffff)
+open(sys.argv[1], "wb").write(b"\x89PNG\r\n\x1a\n" + c(b"IHDR", struct.pack(">IIBBBBB", 64, 64, 8, 2, 0, 0, 0))
+    + c(b"IDAT", zlib.compress((b"\0" + b"\x50\x90\xd0" * 64) * 64)) + c(b"IEND", b""))
+PY
+  printf '40 move 400 172\n42 press left\n44 release left\n' >"$WORK/lb_options.txt"
+  local font=Fonts/verdana_bold_24.eng
+  for what in "missing" "a link loop" "a FIFO" "a folder" "a 64x64 picture"; do
+    local t="$WORK/lbf"
+    fresh_tree "$t"
+    (cd "$t" && case "$what" in
+      "missing") rm "$font" ;;
+      "a link loop") rm "$font" && ln -s loop.eng "$font" && ln -s verdana_bold_24.eng Fonts/loop.eng ;;
+      "a FIFO") rm "$font" && mkfifo "$font" ;;
+      "a folder") rm "$font" && mkdir "$font" ;;
+      "a 64x64 picture") cp "$WORK/lb64.png" "$font" ;;
+    esac)
+    timeout -k 5 60 "$RUN" --root "$t" --frames 90 --input "$WORK/lb_options.txt" --trace "$WORK/lb.trace" \
+      >/dev/null 2>"$WORK/lb.err"
+    local status=$? result
+    result="$(outcome_of "$status" "$WORK/lb.err")"
+    cases=$((cases + 1))
+    case "$result" in CRASH*|SANITIZER|STALLED|STOPPED*) crashes=$((crashes + 1)) ;; esac
+    grep -q "verdana_bold_24.eng" "$WORK/lb.err" && named=$((named + 1))
+    if grep -q "^[0-9]* screen OPTIONS$" "$WORK/lb.trace"; then reached=$((reached + 1)); result="$result, OPTIONS opened"
+    else result="$result, OPTIONS NOT OPENED"
+    fi
+    echo "list-boxes menu font $what: $result: $(head -n 1 "$WORK/lb.err")"
+  done
+  echo "list-boxes: $cases cases: $crashes crashes; the menu font that cannot be had: $named named, OPTIONS opened $reached of 5"
+}
+
 case "$part" in
   damage) run_damage ;;
   random) run_random ;;
@@ -1200,8 +1267,9 @@ case "$part" in
   no-options) run_no_options ;;
   file-kinds) run_file_kinds ;;
   fast-typing) run_fast_typing ;;
+  list-boxes) run_list_boxes ;;
   all) run_damage; run_random; run_kills; run_trees; run_display; run_memory; run_hostile; run_links; run_numbers
        run_cache; run_forms; run_fonts; run_unreadable; run_folders; run_sheets; run_stopped_wm
        run_answers; run_pictures; run_siblings; run_damaged_links; run_budgets; run_no_options; run_file_kinds
-       run_fast_typing ;;
+       run_fast_typing; run_list_boxes ;;
 esac
