@@ -70,7 +70,9 @@ XFont* XListItems::GetPushedFont() const
 
 XFont* XListItems::DrawingFont(int x_state, XFont* x_font)
 {
-    if (x_font == nullptr || x_state < 0 || x_state > 2 || GlyphSet::CanDraw(x_font))
+    // A font without a name names no face to miss.
+    if (x_font == nullptr || x_font->GetFontName().empty() || x_state < 0 || x_state > 2 ||
+        GlyphSet::CanDraw(x_font))
         return x_font;
     std::unique_ptr<XFont>& stand_in = this->stand_ins[x_state];
     if (!stand_in)

@@ -42,9 +42,10 @@ public:
     XFont* GetSelectedFont() const;
     XFont* GetPushedFont() const;
     // The font a caption of the state (0 normal, 1 selected, 2 pushed) is
-    // drawn with: the given one, or, when its face cannot be drawn (the
-    // file missing, unreadable or no strip), a copy of it in the default
-    // face, so that the list still shows its items and takes clicks.
+    // drawn with: the given one, or, when the face it names cannot be
+    // drawn (the file missing, unreadable or no strip), a copy of it in the
+    // default face, so that the list still shows its items and takes
+    // clicks. The glyph set of the face is made here when none exists.
     XFont* DrawingFont(int x_state, XFont* x_font);
 
     // A key already stored is refused: the new item is destroyed (its
