@@ -1,5 +1,7 @@
 #include "platform/XKeyboardState.h"
 
+#include <algorithm>
+
 XKeyboardState::XKeyboardState(XObject* x_owner)
     : owner(x_owner), table(std::make_unique<ObjectMap<int32_t, int32_t>>(true))
 {}
@@ -33,4 +35,29 @@ int32_t XKeyboardState::NextKey(bool restart)
     else
         cursor.Next();
     return cursor.AtEnd() ? 0 : cursor.CurrentKey();
+}
+
+bool XKeyboardState::WasKeyDownAt(int32_t key_code, std::uint64_t serial) const
+{
+    // The key's last stroke before it tells; without one, whether it was
+    // held into the poll from a press before it.
+    for (auto it = this->strokes.rbegin(); it != this->strokes.rend(); ++it)
+        if (it->serial < serial && it->kind != StrokeKind::pointer && it->key_code == key_code)
+            return it->kind == StrokeKind::press;
+    for (const HeldKey& held : this->held_before)
+        if (held.key_code == key_code)
+            return held.pressed < serial;
+    return false;
+}
+
+void XKeyboardState::SetStrokes(std::vector<KeyStroke> all, std::size_t begin, std::size_t end)
+{
+    this->strokes = std::move(all);
+    this->run_end = std::min(end, this->strokes.size());
+    this->run_begin = std::min(begin, this->run_end);
+}
+
+std::span<const KeyStroke> XKeyboardState::Run() const
+{
+    return std::span<const KeyStroke>(this->strokes).subspan(this->run_begin, this->run_end - this->run_begin);
 }
