@@ -14,8 +14,10 @@ struct KeyEntry {
     bool released = false;
     // Down only for the poll that saw a tap: its release is already out.
     bool tapped = false;
-    // Its last press: the serial and the modifiers held then.
+    // Its last press: the serial and the modifiers held then; the serial
+    // of its last release.
     KeyStroke press;
+    std::uint64_t released_at = 0;
 };
 
 struct KeyboardState {
@@ -37,7 +39,7 @@ struct KeyboardState {
     std::uint64_t serial = 0;
     std::array<bool, host::kScanCodeCount> held_now{};
     std::array<bool, host::kScanCodeCount> held_before{};
-    std::vector<HeldKey> held_keys_before;
+    std::vector<KeySpan> keys_before;
     // How many entries are down and how many released, kept by every
     // change of the table.
     int held = 0;
@@ -108,6 +110,7 @@ void TakeNotes(KeyboardState& state, const std::vector<host::KeyNote>& notes)
         } else {
             now[k] = false;
             state.strokes.push_back(ReleaseOf(key, note.scan_code, ++state.serial));
+            key.released_at = state.serial;
         }
     }
 }
@@ -129,8 +132,10 @@ void MatchTable(KeyboardState& state, const std::array<bool, host::kScanCodeCoun
         // Pressed in the poll without a note: pressed at the poll.
         if (key.down && !pressed_noted[k] && (!state.held_before[k] || key.released))
             key.press = PressWith(state.held_now, static_cast<int32_t>(k), ++state.serial);
-        if (key.released && !has_release[k])
+        if (key.released && !has_release[k]) {
             state.strokes.push_back(ReleaseOf(key, static_cast<int32_t>(k), ++state.serial));
+            key.released_at = state.serial;
+        }
     }
 }
 
@@ -255,10 +260,13 @@ long XDirectInputKeyboard::Poll()
     // Most frames no key is down, was down or is held: nothing changes.
     static const host::KeyStates none{};
     state.held_before = state.held_now;
-    state.held_keys_before.clear();
-    for (std::size_t k = 0; k < state.keys.size(); ++k)
-        if (state.held_before[k])
-            state.held_keys_before.push_back({static_cast<int32_t>(k), state.keys[k].press.serial});
+    state.keys_before.clear();
+    for (std::size_t k = 0; k < state.keys.size(); ++k) {
+        const KeyEntry& key = state.keys[k];
+        if (key.press.serial != 0)
+            state.keys_before.push_back(
+                {static_cast<int32_t>(k), key.press.serial, state.held_before[k] ? 0 : key.released_at});
+    }
     if (state.held == 0 && state.released == 0 && bytes == none) {
         state.strokes.clear();
         state.held_now.fill(false);
@@ -338,7 +346,7 @@ void XDirectInputKeyboard::ClearKeys()
     state.strokes.clear();
     state.held_now.fill(false);
     state.held_before.fill(false);
-    state.held_keys_before.clear();
+    state.keys_before.clear();
 }
 
 const std::vector<KeyStroke>& XDirectInputKeyboard::Strokes()
@@ -346,9 +354,9 @@ const std::vector<KeyStroke>& XDirectInputKeyboard::Strokes()
     return State().strokes;
 }
 
-const std::vector<HeldKey>& XDirectInputKeyboard::HeldBefore()
+const std::vector<KeySpan>& XDirectInputKeyboard::KeysBefore()
 {
-    return State().held_keys_before;
+    return State().keys_before;
 }
 
 bool XDirectInputKeyboard::IsNumLockOn()

@@ -70,6 +70,6 @@ public:
     // keyboard did not report on its own comes last, lowest scan code
     // first. Emptied by ClearKeys.
     static const std::vector<KeyStroke>& Strokes();
-    // The keys held before the poll's first stroke, with their presses.
-    static const std::vector<HeldKey>& HeldBefore();
+    // Every key pressed so far, as it stood before the poll's first stroke.
+    static const std::vector<KeySpan>& KeysBefore();
 };

@@ -39,14 +39,21 @@ int32_t XKeyboardState::NextKey(bool restart)
 
 bool XKeyboardState::WasKeyDownAt(int32_t key_code, std::uint64_t serial) const
 {
-    // The key's last stroke before it tells; without one, whether it was
-    // held into the poll from a press before it.
+    // The key's last stroke of the poll before it tells; without one, its
+    // first after it (a release of a press before); without any, its last
+    // press and release before the poll.
+    auto of_key = [key_code](const KeyStroke& x_stroke) {
+        return x_stroke.kind != StrokeKind::pointer && x_stroke.key_code == key_code;
+    };
     for (auto it = this->strokes.rbegin(); it != this->strokes.rend(); ++it)
-        if (it->serial < serial && it->kind != StrokeKind::pointer && it->key_code == key_code)
+        if (it->serial < serial && of_key(*it))
             return it->kind == StrokeKind::press;
-    for (const HeldKey& held : this->held_before)
-        if (held.key_code == key_code)
-            return held.pressed < serial;
+    for (const KeyStroke& stroke : this->strokes)
+        if (stroke.serial > serial && of_key(stroke))
+            return stroke.kind == StrokeKind::release && stroke.pressed < serial;
+    for (const KeySpan& span : this->keys_before)
+        if (span.key_code == key_code)
+            return span.pressed < serial && (span.released == 0 || serial < span.released);
     return false;
 }
 

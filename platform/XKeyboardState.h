@@ -28,9 +28,11 @@ struct KeyStroke {
     bool caps_lock = false;
     bool num_lock = false;
 };
-struct HeldKey {
+// A key's last press and, once let go, its release (0 while held).
+struct KeySpan {
     int32_t key_code = 0;
     std::uint64_t pressed = 0;
+    std::uint64_t released = 0;
 };
 
 class XKeyboardState : public XSimpleObject {
@@ -50,10 +52,10 @@ public:
     void SetStrokes(std::vector<KeyStroke> all, std::size_t run_begin, std::size_t run_end);
     std::span<const KeyStroke> Run() const;
     const std::vector<KeyStroke>& Strokes() const { return this->strokes; }
-    // The keys held before the poll's first stroke, each with its press.
-    void SetHeldBefore(std::vector<HeldKey> held) { this->held_before = std::move(held); }
+    // Every key pressed so far, as it stood before the poll's first stroke.
+    void SetKeysBefore(std::vector<KeySpan> keys) { this->keys_before = std::move(keys); }
     // Whether the key was held just before the stroke `serial` (one of
-    // this poll's or the press of a key held into it).
+    // this poll's or of an earlier one).
     bool WasKeyDownAt(int32_t key_code, std::uint64_t serial) const;
     // The keyboard poll the record was made of.
     void SetPoll(std::uint64_t x_poll) { this->poll = x_poll; }
@@ -65,6 +67,6 @@ private:
     std::vector<KeyStroke> strokes;
     std::size_t run_begin = 0;
     std::size_t run_end = 0;
-    std::vector<HeldKey> held_before;
+    std::vector<KeySpan> keys_before;
     std::uint64_t poll = 0;
 };

@@ -170,7 +170,7 @@ struct RouterState : RouterScreenState, RouterRunState {
     // the strokes handed on, whether its keys are done.
     std::uint64_t keys_routed_poll = 0;
     std::vector<KeyStroke> poll_strokes;
-    std::vector<HeldKey> poll_held;
+    std::vector<KeySpan> poll_keys_before;
     bool poll_released = false;
     std::size_t strokes_routed = 0;
     bool keys_done = true;

@@ -310,7 +310,7 @@ void XControl::TakeKeyPoll()
         return;
     router.keys_routed_poll = poll;
     router.poll_strokes = XDirectInputKeyboard::Strokes();
-    router.poll_held = XDirectInputKeyboard::HeldBefore();
+    router.poll_keys_before = XDirectInputKeyboard::KeysBefore();
     router.poll_released = XDirectInputKeyboard::IsAnyKeyClicked();
     router.strokes_routed = 0;
     router.keys_done = false;
@@ -320,7 +320,7 @@ std::unique_ptr<XKeyboardState> XControl::KeyRecordOf(std::size_t begin, std::si
 {
     auto record = std::make_unique<XKeyboardState>(router.hovered_control);
     record->SetStrokes(router.poll_strokes, begin, end);
-    record->SetHeldBefore(router.poll_held);
+    record->SetKeysBefore(router.poll_keys_before);
     record->SetPoll(router.keys_routed_poll);
     for (const KeyStroke& stroke : record->Run())
         if (stroke.kind == StrokeKind::release)
