@@ -393,7 +393,7 @@ bool XControl::RouteKeys(XControl* k0)
     return true;
 }
 
-// The poll's releases up to `end` go out in runs to the keyboard control,
+// The poll's releases up to `end_at` go out in runs to the keyboard control,
 // each run ending after a key that acts on the focus or the form (Tab,
 // Enter, Escape): the keys after it reach the control focused then, and
 // none reach a form it closed or a screen it leaves.
