@@ -228,7 +228,7 @@ void XCustomComboBox::OnButtonMouseDown(void* x_box)
 void XCustomComboBox::OnButtonKeyUp(void* x_box)
 {
     XCustomComboBox* box = Box(x_box);
-    XKeyboardState* record = box->button ? controls::KeyRecord(box->button, 11) : nullptr;
+    XKeyboardState* record = box->button ? controls::KeyRecord(box->button, ev_key_up) : nullptr;
     bool opens = false;
     for (int code : {controls::key_enter, controls::key_keypad_enter, controls::key_down, controls::key_keypad_2})
         opens = opens || controls::KeyReleased(record, code);
@@ -268,7 +268,7 @@ void XCustomComboBox::OnButtonMouseUp(void* x_box)
 void XCustomComboBox::OnEditKeyUp(void* x_box)
 {
     XCustomComboBox* box = Box(x_box);
-    XKeyboardState* record = box->edit ? controls::KeyRecord(box->edit, 11) : nullptr;
+    XKeyboardState* record = box->edit ? controls::KeyRecord(box->edit, ev_key_up) : nullptr;
     bool down = controls::KeyReleased(record, controls::key_down) ||
                 (controls::NumLockOn() && controls::KeyReleased(record, controls::key_keypad_2));
     if (!down || !box->list_box || box->list_box->IsVisible())

@@ -700,32 +700,23 @@ void XCustomEdit::CutToClipboard()
 void XCustomEdit::OnKeyUp()
 {
     XControl::OnChange();
-    auto* record = controls::KeyRecord(this, 11);
-    // Every key released in the frame in the order let go, each with the
-    // modifiers of its own release; a record without the order goes lowest
-    // scan code first, with the modifiers of the frame.
-    if (record && !record->ReleasesInOrder().empty()) {
-        for (const XKeyboardState::Release& release : record->ReleasesInOrder())
-            HandleKey(release.key_code, release.shift, release.ctrl);
-    } else if (record) {
-        // A modifier released in the same frame as the key still belongs to
-        // the chord.
-        auto modifier = [](int x_code) {
-            return XDirectInputKeyboard::IsKeyDown(x_code) || XDirectInputKeyboard::IsKeyClicked(x_code);
-        };
-        const bool ctrl = modifier(0x1D) || modifier(0x9D);
-        const bool shift = modifier(0x36) || modifier(0x2A);
-        for (int key = record->NextKey(true); key > 0; key = record->NextKey(false))
-            HandleKey(key, shift, ctrl);
-    }
+    // Every key let go in the run, in the order let go, typed with the
+    // modifiers and locks held at its own press.
+    if (auto* record = controls::KeyRecord(this, ev_key_up))
+        for (const KeyStroke& stroke : record->Run())
+            if (stroke.kind == StrokeKind::release)
+                HandleKey(stroke);
     PaintEdit();
     XControl::OnKeyUp();
 }
 
-void XCustomEdit::HandleKey(int x_key, bool shift, bool ctrl)
+void XCustomEdit::HandleKey(const KeyStroke& x_stroke)
 {
-    const bool num_lock = XDirectInputKeyboard::IsNumLockOn();
-    const bool caps_lock = XDirectInputKeyboard::IsCapsLockOn();
+    const int x_key = x_stroke.key_code;
+    const bool shift = x_stroke.shift;
+    const bool ctrl = x_stroke.ctrl;
+    const bool num_lock = x_stroke.num_lock;
+    const bool caps_lock = x_stroke.caps_lock;
     ClampCaret();
     if (ctrl) {
         switch (x_key) {

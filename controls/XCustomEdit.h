@@ -94,7 +94,7 @@ private:
     void SetInternal(const std::string& x_internal);
     void ClampCaret();
     // One released key: a caret move, an edit command or a typed character.
-    void HandleKey(int x_key, bool shift, bool ctrl);
+    void HandleKey(const KeyStroke& x_stroke);
     XFont* RequireFont(const char* x_name, const char* x_function);
     int Margin() { return GetBevelWidth() + GetBorderWidth(); }
     // Scrolls the text so that the caret shows in a field x_view wide.

@@ -245,7 +245,7 @@ int XCustomListView::RelativeY(int x_screen_y)
 
 void XCustomListView::OnMouseDown()
 {
-    if (!IsEventMuted(1) && this->items) {
+    if (!IsEventMuted(ev_mouse_down) && this->items) {
         if (auto* event = static_cast<XMouseEvent*>(GetEventHandler(1))) {
             this->items->PushItemAt(RelativeX(event->GetX()), RelativeY(event->GetY()));
             OnChange();
@@ -266,7 +266,7 @@ void XCustomListView::SelectUnderPointer(int x_screen_x, int x_screen_y)
 
 void XCustomListView::OnMouseMove()
 {
-    if (!IsEventMuted(2) && this->items) {
+    if (!IsEventMuted(ev_mouse_move) && this->items) {
         if (auto* event = static_cast<XMouseEvent*>(GetEventHandler(2)))
             SelectUnderPointer(event->GetX(), event->GetY());
     }
@@ -284,7 +284,7 @@ void XCustomListView::OnMouseLeave()
 {
     XScrollingControl::OnMouseLeave();
     this->pointer_lit = false;
-    if (!IsEventMuted(7) && this->items) {
+    if (!IsEventMuted(ev_mouse_leave) && this->items) {
         this->items->UnselectAll();
         XCustomListView::Paint();
     }
@@ -297,7 +297,7 @@ void XCustomListView::OnPointerAway()
     if (!this->pointer_lit)
         return;
     this->pointer_lit = false;
-    if (!IsEventMuted(7) && this->items && this->items->GetSelectedItem()) {
+    if (!IsEventMuted(ev_mouse_leave) && this->items && this->items->GetSelectedItem()) {
         this->items->UnselectAll();
         XCustomListView::Paint();
     }
@@ -322,7 +322,7 @@ void XCustomListView::SetPushed(bool x_pushed)
 void XCustomListView::OnEnter()
 {
     XScrollingControl::OnEnter();
-    if (IsEventMuted(4) || !this->items)
+    if (IsEventMuted(ev_enter) || !this->items)
         return;
     this->pointer_lit = false;
     if (!IsCursorShown()) {
@@ -340,7 +340,7 @@ void XCustomListView::OnEnter()
 void XCustomListView::OnExit()
 {
     XScrollingControl::OnExit();
-    if (!IsEventMuted(5) && this->items) {
+    if (!IsEventMuted(ev_exit) && this->items) {
         this->items->UnselectAll();
         XCustomListView::Paint();
     }
@@ -348,14 +348,14 @@ void XCustomListView::OnExit()
 
 bool XCustomListView::RoleReleased(int x_main, int x_keypad)
 {
-    XKeyboardState* keys = controls::KeyRecord(this, 11);
+    XKeyboardState* keys = controls::KeyRecord(this, ev_key_up);
     return controls::KeyReleased(keys, x_main) || (controls::NumLockOn() && controls::KeyReleased(keys, x_keypad));
 }
 
 void XCustomListView::OnKeyDown()
 {
-    if (!IsEventMuted(10) && this->items) {
-        XKeyboardState* keys = controls::KeyRecord(this, 10);
+    if (!IsEventMuted(ev_key_down) && this->items) {
+        XKeyboardState* keys = controls::KeyRecord(this, ev_key_down);
         bool enter = controls::KeyHeld(keys, controls::key_enter) ||
                      (controls::NumLockOn() && controls::KeyHeld(keys, controls::key_keypad_enter));
         if (keys && enter && this->items->GetSelectedItem() != this->items->GetPushedItem()) {
@@ -396,7 +396,7 @@ void XCustomListView::ChooseSelected()
 
 void XCustomListView::OnKeyUp()
 {
-    if (!IsEventMuted(11) && this->items && controls::KeyRecord(this, 11)) {
+    if (!IsEventMuted(ev_key_up) && this->items && controls::KeyRecord(this, ev_key_up)) {
         if (this->items->GetOrientation() == 0) {
             if (RoleReleased(controls::key_down, controls::key_keypad_2)) {
                 this->last_direction = 2;

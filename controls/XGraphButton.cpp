@@ -408,7 +408,7 @@ void XGraphButton::OnMouseLeave()
 void XGraphButton::OnKeyDown()
 {
     XControl::OnKeyDown();
-    XKeyboardState* keys = controls::KeyRecord(this, 10);
+    XKeyboardState* keys = controls::KeyRecord(this, ev_key_down);
     if (!keys)
         return;
     if (controls::KeyHeld(keys, controls::key_enter) || controls::KeyHeld(keys, controls::key_keypad_enter)) {
@@ -421,7 +421,7 @@ void XGraphButton::OnKeyDown()
 void XGraphButton::OnKeyUp()
 {
     XControl::OnKeyUp();
-    XKeyboardState* keys = controls::KeyRecord(this, 11);
+    XKeyboardState* keys = controls::KeyRecord(this, ev_key_up);
     if (!keys)
         return;
     if (controls::KeyReleased(keys, controls::key_enter) || controls::KeyReleased(keys, controls::key_keypad_enter)) {

@@ -152,7 +152,7 @@ void XPopupMenu::OnMouseUp()
 void XPopupMenu::OnKeyUp()
 {
     XMenu::OnKeyUp();
-    XKeyboardState* keys = controls::KeyRecord(this, 11);
+    XKeyboardState* keys = controls::KeyRecord(this, ev_key_up);
     if (!keys)
         return;
     if (controls::KeyRoleReleased(keys, controls::key_enter, controls::key_keypad_enter)) {

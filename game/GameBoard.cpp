@@ -470,13 +470,17 @@ void GameBoard::OnKeyUp()
             SetSelectedObject(c);
     }
     const int32_t keys[] = {level.keys.left, level.keys.right, level.keys.up, level.keys.down};
-    // The releases in the order let go, Select as it stood at each: a
-    // chord whose keys all come in one frame acts as when spread over
-    // frames.
+    const auto* record = dynamic_cast<const XKeyboardState*>(GetEventHandler(ev_key_up));
+    if (record == nullptr)
+        return;
+    // The releases in the order let go: a chord whose keys all come in
+    // one frame acts as when spread over frames.
     bool stepped = false;
-    std::size_t step_event = 0;
-    for (const auto& release : XDirectInputKeyboard::ReleasesInOrder()) {
-        const int32_t code = release.scan_code;
+    std::uint64_t step_at = 0;
+    for (const KeyStroke& release : record->Run()) {
+        if (release.kind != StrokeKind::release)
+            continue;
+        const int32_t code = release.key_code;
         if (code == kPauseKey && c != nullptr && level.game_screen != nullptr && level.pause_hook != nullptr) {
             level.pause_hook(level.game_screen);
             return;
@@ -484,7 +488,7 @@ void GameBoard::OnKeyUp()
         if (code == level.keys.select) {
             // Pressed after a step of this frame: it takes the piece under
             // the cursor there.
-            if (stepped && c != nullptr && !XDirectInputKeyboard::WasKeyDownAt(code, step_event))
+            if (stepped && c != nullptr && !record->WasKeyDownAt(code, step_at))
                 SetSelectedObject(c);
             level.select_held = false;
             continue;
@@ -493,7 +497,8 @@ void GameBoard::OnKeyUp()
         if (found == std::end(keys))
             continue;
         const auto direction = static_cast<int32_t>(found - std::begin(keys));
-        const bool carry = level.select_held && XDirectInputKeyboard::WasKeyDownAt(level.keys.select, release.event);
+        // Select held at the arrow's press carries the piece.
+        const bool carry = record->WasKeyDownAt(level.keys.select, release.pressed);
         if (carry && c != nullptr && IsPlayerMovable(c)) {
             // A piece at rest is moved by the player: it may not go up.
             if (c->IsReady())
@@ -513,7 +518,7 @@ void GameBoard::OnKeyUp()
         y = ny;
         c = next;
         stepped = true;
-        step_event = release.event;
+        step_at = release.serial;
         GameCell::HighlightSquare(static_cast<uint32_t>(x), static_cast<uint32_t>(y));
         if (next != nullptr)
             next->SetSelected(true);

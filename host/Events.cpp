@@ -179,6 +179,8 @@ void TranslateButton(const SDL_MouseButtonEvent& e, bool down)
 {
     if (!IsOurs(e.windowID))
         return;
+    // The keys noted before it came before it.
+    CurrentKeyboard().NotePointer();
     if (down)
         CurrentPointer().AddPresses(ButtonsFromSdlState(SDL_BUTTON(e.button)));
     MessageKind kind;
@@ -213,9 +215,11 @@ void Translate(const SDL_Event& e)
     case SDL_DISPLAYEVENT: EventQueue::Post(Message{MessageKind::DisplayChanged}); break;
     case SDL_SYSWMEVENT: TranslateSystemEvent(e.syswm.msg); break;
     case SDL_MOUSEMOTION:
-        if (IsOurs(e.motion.windowID))
+        if (IsOurs(e.motion.windowID)) {
+            CurrentKeyboard().NotePointer();
             QueueMouseMove(MouseMessage(MessageKind::MouseMove, e.motion.x, e.motion.y,
                                         HeldWithModifiers(ButtonsFromSdlState(e.motion.state))));
+        }
         break;
     case SDL_MOUSEBUTTONDOWN: TranslateButton(e.button, true); break;
     case SDL_MOUSEBUTTONUP: TranslateButton(e.button, false); break;

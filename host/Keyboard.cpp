@@ -49,6 +49,15 @@ void Keyboard::NoteKey(int scan_code, bool down)
         this->order.push_back({scan_code, down});
 }
 
+void Keyboard::NotePointer()
+{
+    if (!this->order.empty() && this->order.back().pointer)
+        return;
+    this->any_noted = true;
+    if (this->order.size() < kMaxNotes)
+        this->order.push_back({0, false, true});
+}
+
 bool SdlKeyboard::ReadHeld(KeyStates& keys)
 {
     // Keys belong to the window only while it has the keyboard focus.

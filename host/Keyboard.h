@@ -15,10 +15,12 @@ namespace host {
 
 using KeyStates = std::array<std::uint8_t, kScanCodeCount>;
 
-// A press or a release, as the system reported it.
+// A press or a release, as the system reported it, or (pointer set, no
+// key) the pointer's news: a motion or a button.
 struct KeyNote {
     int scan_code = 0;
     bool down = false;
+    bool pointer = false;
 };
 
 // Bit 7 of a key's state byte: the key is held.
@@ -42,6 +44,9 @@ public:
     static constexpr std::size_t kMaxNotes = 512;
     // A key's press or release as it happened (the system's key message).
     void NoteKey(int scan_code, bool down);
+    // The pointer moved or a button went down or up, between the keys noted
+    // before and after it (one note for a row of them).
+    void NotePointer();
 
     // Toggled on and its own key not held at this moment.
     bool IsNumLockOn();

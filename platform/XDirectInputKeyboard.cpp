@@ -14,6 +14,10 @@ struct KeyEntry {
     bool released = false;
     // Down only for the poll that saw a tap: its release is already out.
     bool tapped = false;
+    // Its last press: the serial and the modifiers held then; the serial
+    // of its last release.
+    KeyStroke press;
+    std::uint64_t released_at = 0;
 };
 
 struct KeyboardState {
@@ -30,11 +34,12 @@ struct KeyboardState {
     bool no_windows_key = false;
     std::uint64_t polls = 0;
     std::array<KeyEntry, host::kScanCodeCount> keys{};
-    // The poll's presses and releases in order, its releases among them,
-    // and the keys held at the poll.
-    std::vector<host::KeyNote> events;
-    std::vector<XDirectInputKeyboard::KeyRelease> releases;
+    // The poll's strokes in order, and the keys held at the poll before.
+    std::vector<KeyStroke> strokes;
+    std::uint64_t serial = 0;
     std::array<bool, host::kScanCodeCount> held_now{};
+    std::array<bool, host::kScanCodeCount> held_before{};
+    std::vector<KeySpan> keys_before;
     // How many entries are down and how many released, kept by every
     // change of the table.
     int held = 0;
@@ -57,23 +62,81 @@ void LeaveOutWindowsKeys(host::KeyStates& bytes)
             bytes[k] = 0;
 }
 
-void OrderReleases(KeyboardState& state)
+enum : std::size_t { left_shift = 0x2A, right_shift = 0x36, left_control = 0x1D, right_control = 0x9D };
+
+// A press with the modifiers held by `now` and the locks of this moment.
+KeyStroke PressWith(const std::array<bool, host::kScanCodeCount>& now, int32_t code, std::uint64_t serial)
 {
-    state.releases.clear();
-    std::array<bool, host::kScanCodeCount> reported{};
-    for (std::size_t i = 0; i < state.events.size(); ++i) {
-        const host::KeyNote& note = state.events[i];
+    KeyStroke press;
+    press.kind = StrokeKind::press;
+    press.key_code = code;
+    press.serial = press.pressed = serial;
+    press.shift = now[left_shift] || now[right_shift];
+    press.ctrl = now[left_control] || now[right_control];
+    press.caps_lock = host::CurrentKeyboard().IsCapsLockOn();
+    press.num_lock = host::CurrentKeyboard().IsNumLockOn();
+    return press;
+}
+
+// A key's release, with the modifiers of its last press.
+KeyStroke ReleaseOf(const KeyEntry& key, int32_t code, std::uint64_t serial)
+{
+    KeyStroke release = key.press;
+    release.kind = StrokeKind::release;
+    release.key_code = code;
+    release.serial = serial;
+    return release;
+}
+
+// The notes in order, each key's press remembered for its release.
+void TakeNotes(KeyboardState& state, const std::vector<host::KeyNote>& notes)
+{
+    state.strokes.clear();
+    std::array<bool, host::kScanCodeCount> now = state.held_before;
+    for (const host::KeyNote& note : notes) {
+        if (note.pointer) {
+            KeyStroke pointer;
+            pointer.kind = StrokeKind::pointer;
+            pointer.serial = ++state.serial;
+            state.strokes.push_back(pointer);
+            continue;
+        }
         const auto k = static_cast<std::size_t>(note.scan_code);
-        if (!note.down && state.keys[k].released) {
-            state.releases.push_back({note.scan_code, i});
-            reported[k] = true;
+        KeyEntry& key = state.keys[k];
+        if (note.down) {
+            key.press = PressWith(now, note.scan_code, ++state.serial);
+            now[k] = true;
+            state.strokes.push_back(key.press);
+        } else {
+            now[k] = false;
+            state.strokes.push_back(ReleaseOf(key, note.scan_code, ++state.serial));
+            key.released_at = state.serial;
         }
     }
-    if (static_cast<int>(state.releases.size()) == state.released)
-        return;
-    for (std::size_t k = 0; k < state.keys.size(); ++k)
-        if (state.keys[k].released && !reported[k])
-            state.releases.push_back({static_cast<int32_t>(k), state.events.size()});
+}
+
+// The strokes agree with the table: a release of a key the table does not
+// count released goes; a released key without one gets it at the end.
+void MatchTable(KeyboardState& state, const std::array<bool, host::kScanCodeCount>& pressed_noted)
+{
+    std::erase_if(state.strokes, [&state](const KeyStroke& x_stroke) {
+        return x_stroke.kind == StrokeKind::release &&
+               !state.keys[static_cast<std::size_t>(x_stroke.key_code)].released;
+    });
+    std::array<bool, host::kScanCodeCount> has_release{};
+    for (const KeyStroke& stroke : state.strokes)
+        if (stroke.kind == StrokeKind::release)
+            has_release[static_cast<std::size_t>(stroke.key_code)] = true;
+    for (std::size_t k = 0; k < state.keys.size(); ++k) {
+        KeyEntry& key = state.keys[k];
+        // Pressed in the poll without a note: pressed at the poll.
+        if (key.down && !pressed_noted[k] && (!state.held_before[k] || key.released))
+            key.press = PressWith(state.held_now, static_cast<int32_t>(k), ++state.serial);
+        if (key.released && !has_release[k]) {
+            state.strokes.push_back(ReleaseOf(key, static_cast<int32_t>(k), ++state.serial));
+            key.released_at = state.serial;
+        }
+    }
 }
 
 } // namespace
@@ -196,13 +259,25 @@ long XDirectInputKeyboard::Poll()
     LeaveOutWindowsKeys(bytes);
     // Most frames no key is down, was down or is held: nothing changes.
     static const host::KeyStates none{};
+    state.held_before = state.held_now;
+    state.keys_before.clear();
+    for (std::size_t k = 0; k < state.keys.size(); ++k) {
+        const KeyEntry& key = state.keys[k];
+        if (key.press.serial != 0)
+            state.keys_before.push_back(
+                {static_cast<int32_t>(k), key.press.serial, state.held_before[k] ? 0 : key.released_at});
+    }
     if (state.held == 0 && state.released == 0 && bytes == none) {
-        state.events.clear();
-        state.releases.clear();
+        state.strokes.clear();
         state.held_now.fill(false);
         return 0;
     }
-    state.events = host::CurrentKeyboard().LastNotes();
+    const std::vector<host::KeyNote>& notes = host::CurrentKeyboard().LastNotes();
+    TakeNotes(state, notes);
+    std::array<bool, host::kScanCodeCount> pressed_noted{};
+    for (const host::KeyNote& note : notes)
+        if (!note.pointer && note.down)
+            pressed_noted[static_cast<std::size_t>(note.scan_code)] = true;
     state.held = 0;
     state.released = 0;
     for (std::size_t k = 0; k < state.keys.size(); ++k) {
@@ -229,7 +304,7 @@ long XDirectInputKeyboard::Poll()
         state.released += key.released;
         state.held_now[k] = (byte & host::kKeyHeld) != 0;
     }
-    OrderReleases(state);
+    MatchTable(state, pressed_noted);
     return 0;
 }
 
@@ -268,31 +343,20 @@ void XDirectInputKeyboard::ClearKeys()
     state.keys.fill(KeyEntry{});
     state.held = 0;
     state.released = 0;
-    state.events.clear();
-    state.releases.clear();
+    state.strokes.clear();
+    state.held_now.fill(false);
+    state.held_before.fill(false);
+    state.keys_before.clear();
 }
 
-const std::vector<XDirectInputKeyboard::KeyRelease>& XDirectInputKeyboard::ReleasesInOrder()
+const std::vector<KeyStroke>& XDirectInputKeyboard::Strokes()
 {
-    return State().releases;
+    return State().strokes;
 }
 
-bool XDirectInputKeyboard::WasKeyDownAt(int32_t scan_code, std::size_t event)
+const std::vector<KeySpan>& XDirectInputKeyboard::KeysBefore()
 {
-    if (scan_code < 0 || scan_code >= host::kScanCodeCount)
-        return false;
-    const KeyboardState& state = State();
-    const std::vector<host::KeyNote>& events = state.events;
-    const std::size_t end = std::min(event, events.size());
-    // The key's last note before the event tells; without one, its first
-    // note after it tells the other way; without any, the poll tells.
-    for (std::size_t i = end; i-- > 0;)
-        if (events[i].scan_code == scan_code)
-            return events[i].down;
-    for (std::size_t i = end; i < events.size(); ++i)
-        if (events[i].scan_code == scan_code)
-            return !events[i].down;
-    return state.held_now[static_cast<std::size_t>(scan_code)];
+    return State().keys_before;
 }
 
 bool XDirectInputKeyboard::IsNumLockOn()

@@ -8,6 +8,7 @@
 #pragma once
 
 #include "platform/IKeyboardDevice.h"
+#include "platform/XKeyboardState.h"
 
 #include <cstddef>
 #include <cstdint>
@@ -63,17 +64,12 @@ public:
     static bool IsNumLockOn();
     static bool IsCapsLockOn();
 
-    // A release the table counts, with its place among the poll's presses
-    // and releases (the order they came in).
-    struct KeyRelease {
-        int32_t scan_code;
-        std::size_t event;
-    };
-    // The poll's releases in the order they came; a release the keyboard
-    // did not report on its own comes last, lowest scan code first.
-    // Emptied by ClearKeys.
-    static const std::vector<KeyRelease>& ReleasesInOrder();
-    // Whether the key was held just before the poll's event `event` (for
-    // an event past the last: at the poll).
-    static bool WasKeyDownAt(int32_t scan_code, std::size_t event);
+    // The poll's presses, releases and pointer news in the order they came,
+    // each key with the modifiers and locks held at its press. Every key
+    // the table counts released has a release here; a release the
+    // keyboard did not report on its own comes last, lowest scan code
+    // first. Emptied by ClearKeys.
+    static const std::vector<KeyStroke>& Strokes();
+    // Every key pressed so far, as it stood before the poll's first stroke.
+    static const std::vector<KeySpan>& KeysBefore();
 };

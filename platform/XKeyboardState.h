@@ -8,7 +8,32 @@
 
 #include <cstdint>
 #include <memory>
+#include <span>
+#include <utility>
 #include <vector>
+
+// One press, release or pointer event of a keyboard poll. A key carries
+// the modifiers and locks as they stood at its press: that press decides
+// its character, whenever it is let go.
+enum class StrokeKind { press, release, pointer };
+struct KeyStroke {
+    StrokeKind kind = StrokeKind::press;
+    int32_t key_code = 0; // 0 for the pointer
+    // Counts every stroke of every poll: the order of two strokes.
+    std::uint64_t serial = 0;
+    // The serial of the key's press (for a press its own).
+    std::uint64_t pressed = 0;
+    bool shift = false;
+    bool ctrl = false;
+    bool caps_lock = false;
+    bool num_lock = false;
+};
+// A key's last press and, once let go, its release (0 while held).
+struct KeySpan {
+    int32_t key_code = 0;
+    std::uint64_t pressed = 0;
+    std::uint64_t released = 0;
+};
 
 class XKeyboardState : public XSimpleObject {
 public:
@@ -22,19 +47,26 @@ public:
     int32_t NextKey(bool restart);
     XObject* GetOwner() const { return this->owner; }
 
-    // A released key in the order the keys were let go, with the modifier
-    // keys as they stood at its release.
-    struct Release {
-        int32_t key_code;
-        bool shift;
-        bool ctrl;
-    };
-    void AddRelease(const Release& release) { this->releases.push_back(release); }
-    // Empty when the record was made without the order.
-    const std::vector<Release>& ReleasesInOrder() const { return this->releases; }
+    // The poll's strokes in the order they came, and the run of them this
+    // event hands on (all of them unless set).
+    void SetStrokes(std::vector<KeyStroke> all, std::size_t run_begin, std::size_t run_end);
+    std::span<const KeyStroke> Run() const;
+    const std::vector<KeyStroke>& Strokes() const { return this->strokes; }
+    // Every key pressed so far, as it stood before the poll's first stroke.
+    void SetKeysBefore(std::vector<KeySpan> keys) { this->keys_before = std::move(keys); }
+    // Whether the key was held just before the stroke `serial` (one of
+    // this poll's or of an earlier one).
+    bool WasKeyDownAt(int32_t key_code, std::uint64_t serial) const;
+    // The keyboard poll the record was made of.
+    void SetPoll(std::uint64_t x_poll) { this->poll = x_poll; }
+    std::uint64_t GetPoll() const { return this->poll; }
 
 private:
     XObject* owner; // not owned
     std::unique_ptr<ObjectMap<int32_t, int32_t>> table;
-    std::vector<Release> releases;
+    std::vector<KeyStroke> strokes;
+    std::size_t run_begin = 0;
+    std::size_t run_end = 0;
+    std::vector<KeySpan> keys_before;
+    std::uint64_t poll = 0;
 };

@@ -218,6 +218,13 @@ void HeadlessRunner::Apply(const ScriptEvent& event)
     host::Message message;
     message.screen_x = at.x;
     message.screen_y = at.y;
+    // The keys go to the keyboard at once, the pointer's events through
+    // SDL's queue: the keyboard notes the pointer here, among the keys in
+    // the order the script gives.
+    const bool pointer_verb =
+        event.verb == ScriptVerb::Move || event.verb == ScriptVerb::Press || event.verb == ScriptVerb::Release;
+    if (pointer_verb && this->keyboard != nullptr)
+        this->keyboard->NotePointer();
     switch (event.verb) {
     case ScriptVerb::Move: {
         host::Point to{window.Left() + event.x, window.Top() + event.y};

@@ -166,11 +166,21 @@ void ScreenManager::OnNoticeChange(void*)
 {
     ScreenManager* live = ScreenManager::manager;
     ConfirmationDialog* box = live != nullptr ? live->notice_box : nullptr;
-    if (box == nullptr || box->GetResult() != ConfirmationDialog::result_ok) {
+    if (box == nullptr) {
+        return;
+    }
+    // Escape hides the box without an answer: the screen takes the keys
+    // back as after OK (its first tab stop), or they would stay with the
+    // hidden box.
+    const bool escaped = box->GetResult() == ConfirmationDialog::result_dismissed && box->GetForm() != nullptr &&
+                         XForm::GetActiveForm() == box->GetForm();
+    if (box->GetResult() != ConfirmationDialog::result_ok && !escaped) {
         return;
     }
     XForm::SetActiveForm(live->current_form);
-    box->HideQuietly();
+    if (!escaped) {
+        box->HideQuietly();
+    }
     if (live->end_after_notices && !HasNotice()) {
         PostMainWindowClose();
     }

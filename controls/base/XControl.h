@@ -9,10 +9,12 @@
 #include "controls/base/XPropertyMap.h"
 #include "core/XComponent.h"
 #include "platform/CanvasOwner.h"
+#include "platform/XKeyboardState.h"
 
 #include <cstddef>
 #include <cstdint>
 #include <map>
+#include <memory>
 #include <string>
 #include <vector>
 
@@ -163,12 +165,15 @@ struct RouterState : RouterScreenState, RouterRunState {
     int cursor_ids[3] = {0, 0, 0};
     int route_last_x = 0;
     int route_last_y = 0;
-    std::uint64_t keys_routed_poll = 0; // the keyboard poll whose keys went out
-    // While one run of a frame's releases goes out: whether it holds Tab
-    // or Escape (read in place of the frame's keys).
-    bool key_run = false;
-    bool key_run_tab = false;
-    bool key_run_escape = false;
+    // The keyboard poll whose keys go out, taken whole when its routing
+    // begins (a focus move clears the keyboard's table), and how far:
+    // the strokes handed on, whether its keys are done.
+    std::uint64_t keys_routed_poll = 0;
+    std::vector<KeyStroke> poll_strokes;
+    std::vector<KeySpan> poll_keys_before;
+    bool poll_released = false;
+    std::size_t strokes_routed = 0;
+    bool keys_done = true;
     int dispatch_last_x = 0;
     int dispatch_last_y = 0;
 
@@ -710,7 +715,10 @@ private:
     static void RouteEnabled(XControl* h, int x, int y);
     static void RouteDisabled(XControl* h);
     static bool RouteKeys(XControl* k0);
-    static bool RouteReleases();
+    static bool RouteKeysBeforePointer();
+    static void TakeKeyPoll();
+    static std::unique_ptr<XKeyboardState> KeyRecordOf(std::size_t begin, std::size_t end);
+    static bool RouteReleases(std::size_t end);
     static void SetCursorAnimation(int which);
     static bool Stopped() { return router.hovered_control == nullptr; }
     static void CopyProperties(XControl* source, XControl* target, bool applying_clone, const int* replace,

@@ -421,11 +421,12 @@ bool XControl::IsOnActiveForm() const
 
 void XControl::MoveFocusOnTab()
 {
-    // A run of the router's releases tells its own keys.
-    auto released = [](int x_code, bool x_in_run) {
-        return router.key_run ? x_in_run : XDirectInputKeyboard::IsKeyClicked(x_code);
-    };
-    if (released(key_tab, router.key_run_tab)) {
+    // The keys let go are those of the record this key-up hands on: a
+    // run of this poll's keys (a record of an earlier poll tells none).
+    const auto* record = dynamic_cast<const XKeyboardState*>(this->GetEventHandler(ev_key_up));
+    const bool current = record != nullptr && record->GetPoll() == XDirectInputKeyboard::PollCount();
+    auto released = [record, current](int x_code) { return current && record->GetKeyState(x_code) == 1; };
+    if (released(key_tab)) {
         int t = this->tab_order;
         router.search_from_root = true;
         if (XControl* k = router.keyboard_control) {
@@ -470,7 +471,7 @@ void XControl::MoveFocusOnTab()
     // Escape hides the active form, but never the desktop: hiding the root
     // would leave the pointer nothing to reach.
     XControl* form = Upward().ActiveForm();
-    if (released(key_escape, router.key_run_escape) && form != nullptr && form != Upward().Desktop() &&
+    if (released(key_escape) && form != nullptr && form != Upward().Desktop() &&
         form != GetRootControl())
         Upward().HideForm(form);
 }

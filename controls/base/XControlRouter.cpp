@@ -26,7 +26,12 @@
 namespace {
 
 enum CursorKind { cursor_normal = 0, cursor_active = 1, cursor_pushed = 2 };
-enum : int { key_left_shift = 0x2A, key_right_shift = 0x36, key_left_control = 0x1D, key_right_control = 0x9D };
+bool IsOnHiddenForm(XControl* control)
+{
+    // A hidden form keeps its keyboard control.
+    XControl* form = control->GetOwnerForm();
+    return form != nullptr && !form->IsVisible();
+}
 
 // Binds a data-only handler carrying the record to the kind, replacing the
 // one bound last for the same group of events. The handler owns the
@@ -131,6 +136,8 @@ void XControl::DispatchInput(int x, int y)
         if (!IsLive(h))
             h = nullptr;
     }
+    if (h != nullptr && !RouteKeysBeforePointer())
+        return;
     XControl* k0 = router.keyboard_control;
     if (h != nullptr) {
         UpdateCursorPicture(h);
@@ -294,21 +301,68 @@ void XControl::RouteDisabled(XControl* h)
         h->OnMouseEnter();
 }
 
-bool XControl::RouteKeys(XControl* k0)
+void XControl::TakeKeyPoll()
 {
     // The router may run again in the same frame (a piece's move ends in
     // the timers' step): the keys of one poll go out once.
     const std::uint64_t poll = XDirectInputKeyboard::PollCount();
     if (poll == router.keys_routed_poll)
-        return true;
+        return;
     router.keys_routed_poll = poll;
+    router.poll_strokes = XDirectInputKeyboard::Strokes();
+    router.poll_keys_before = XDirectInputKeyboard::KeysBefore();
+    router.poll_released = XDirectInputKeyboard::IsAnyKeyClicked();
+    router.strokes_routed = 0;
+    router.keys_done = false;
+}
+
+std::unique_ptr<XKeyboardState> XControl::KeyRecordOf(std::size_t begin, std::size_t end)
+{
+    auto record = std::make_unique<XKeyboardState>(router.hovered_control);
+    record->SetStrokes(router.poll_strokes, begin, end);
+    record->SetKeysBefore(router.poll_keys_before);
+    record->SetPoll(router.keys_routed_poll);
+    for (const KeyStroke& stroke : record->Run())
+        if (stroke.kind == StrokeKind::release)
+            record->SetKeyState(stroke.key_code, 1);
+    return record;
+}
+
+// Releases that came before the pointer's first news of the poll go out
+// before the pointer is routed: to the control that had the keys then,
+// not to one the pointer reaches or clicks.
+bool XControl::RouteKeysBeforePointer()
+{
+    TakeKeyPoll();
+    if (router.keys_done || router.keyboard_control == nullptr)
+        return true;
+    const std::vector<KeyStroke>& strokes = router.poll_strokes;
+    const auto pointer = std::find_if(strokes.begin() + static_cast<std::ptrdiff_t>(router.strokes_routed),
+                                      strokes.end(),
+                                      [](const KeyStroke& x_stroke) { return x_stroke.kind == StrokeKind::pointer; });
+    if (pointer == strokes.end())
+        return true;
+    const auto end = static_cast<std::size_t>(pointer - strokes.begin());
+    if (!RouteReleases(end)) {
+        router.keys_done = true;
+        return false;
+    }
+    return true;
+}
+
+bool XControl::RouteKeys(XControl* k0)
+{
+    TakeKeyPoll();
+    if (router.keys_done)
+        return true;
+    router.keys_done = true;
     bool seen = false;
     bool released = false;
     {
         // Made only when a key is down: most frames have none.
         std::unique_ptr<XKeyboardState> held;
         if (XDirectInputKeyboard::IsAnyKeyDown()) {
-            held = std::make_unique<XKeyboardState>(router.hovered_control);
+            held = KeyRecordOf(0, 0);
             for (int code = 0; code < 256; ++code)
                 if (XDirectInputKeyboard::IsKeyDown(code))
                     held->SetKeyState(code, 0);
@@ -328,10 +382,10 @@ bool XControl::RouteKeys(XControl* k0)
             }
         }
     }
-    if (router.keyboard_control != nullptr && XDirectInputKeyboard::IsAnyKeyClicked()) {
+    if (router.keyboard_control != nullptr && router.poll_released) {
         seen = true;
         released = true;
-        if (!RouteReleases())
+        if (!RouteReleases(router.poll_strokes.size()))
             return false;
     }
     if (seen)
@@ -339,60 +393,43 @@ bool XControl::RouteKeys(XControl* k0)
     return true;
 }
 
-// The frame's releases go out in runs to the keyboard control, each run
-// ending after a key that acts on the focus or the form (Tab, Enter,
-// Escape): the keys after it reach the control focused then, and none
-// reach a form it closed or a screen it leaves.
-bool XControl::RouteReleases()
+// The poll's releases up to `end_at` go out in runs to the keyboard control,
+// each run ending after a key that acts on the focus or the form (Tab,
+// Enter, Escape): the keys after it reach the control focused then, and
+// none reach a form it closed or a screen it leaves.
+bool XControl::RouteReleases(std::size_t end_at)
 {
-    auto held = [](int x_left, int x_right, std::size_t x_event) {
-        return XDirectInputKeyboard::WasKeyDownAt(x_left, x_event) ||
-               XDirectInputKeyboard::WasKeyDownAt(x_right, x_event);
+    const std::vector<KeyStroke>& strokes = router.poll_strokes;
+    auto acts = [](const KeyStroke& x_stroke) {
+        const int code = x_stroke.key_code;
+        return x_stroke.kind == StrokeKind::release &&
+               (code == key_tab || code == key_enter || code == key_pad_enter || code == key_escape);
     };
-    // Taken whole first: a focus move clears the keyboard's table.
-    std::vector<XKeyboardState::Release> order;
-    for (const auto& release : XDirectInputKeyboard::ReleasesInOrder())
-        order.push_back({release.scan_code, held(key_left_shift, key_right_shift, release.event),
-                         held(key_left_control, key_right_control, release.event)});
-    // Keys the table counts released that the order lacks.
-    std::vector<int> unordered;
-    for (int code = 0; code < 256; ++code)
-        if (XDirectInputKeyboard::IsKeyClicked(code) &&
-            std::none_of(order.begin(), order.end(),
-                         [code](const auto& x_release) { return x_release.key_code == code; }))
-            unordered.push_back(code);
-    auto acts = [](int x_code) {
-        return x_code == key_tab || x_code == key_enter || x_code == key_pad_enter || x_code == key_escape;
+    auto has_release = [&strokes](std::size_t x_begin, std::size_t x_end) {
+        return std::any_of(strokes.begin() + static_cast<std::ptrdiff_t>(x_begin),
+                           strokes.begin() + static_cast<std::ptrdiff_t>(x_end),
+                           [](const KeyStroke& x_stroke) { return x_stroke.kind == StrokeKind::release; });
     };
-    std::size_t begin = 0;
-    for (;;) {
+    while (router.strokes_routed < end_at) {
+        const std::size_t begin = router.strokes_routed;
         std::size_t end = begin;
-        while (end < order.size() && !acts(order[end].key_code))
+        while (end < end_at && !acts(strokes[end]))
             ++end;
-        if (end < order.size())
+        if (end < end_at)
             ++end;
-        const bool last = end >= order.size();
-        auto up = std::make_unique<XKeyboardState>(router.hovered_control);
-        for (std::size_t i = begin; i < end; ++i) {
-            up->SetKeyState(order[i].key_code, 1);
-            up->AddRelease(order[i]);
-        }
-        if (last)
-            for (int code : unordered)
-                up->SetKeyState(code, 1);
+        router.strokes_routed = end;
+        if (!has_release(begin, end))
+            continue;
+        auto up = KeyRecordOf(begin, end);
         XControl* k2 = router.keyboard_control;
         if (k2 == nullptr || !IsLive(k2))
             return true;
         // Read before the record goes to the control's table.
         const bool enter = up->GetKeyState(key_enter) == 1 || up->GetKeyState(key_pad_enter) == 1;
-        router.key_run = true;
-        router.key_run_tab = up->GetKeyState(key_tab) == 1;
-        router.key_run_escape = up->GetKeyState(key_escape) == 1;
         BindRecord(k2, ev_key_up, std::move(up), router.last_key_record);
         k2->SetPushed(false);
         if (!k2->IsKeyListener())
             k2->OnKeyUp();
-        router.key_run = false;
         if (Stopped())
             return false;
         XControl* k = router.keyboard_control;
@@ -402,16 +439,15 @@ bool XControl::RouteReleases()
             if (Stopped())
                 return false;
         }
-        if (last)
-            return true;
         k = router.keyboard_control;
-        if (Upward().IsScreenSwitchPending() || k == nullptr || !IsLive(k) || !k->IsOnActiveForm())
+        if (Upward().IsScreenSwitchPending() || k == nullptr || !IsLive(k) || !k->IsOnActiveForm() ||
+            IsOnHiddenForm(k)) {
+            // The rest of the poll's keys reach no one.
+            router.strokes_routed = strokes.size();
             return true;
-        // A hidden form keeps its keyboard control.
-        if (XControl* form = k->GetOwnerForm(); form != nullptr && !form->IsVisible())
-            return true;
-        begin = end;
+        }
     }
+    return true;
 }
 
 bool XControl::RegisterMouseTracking(const std::string& x_name, XControl* control)
@@ -491,8 +527,12 @@ void XControl::NotifyKeyListeners(bool held)
             continue;
         if (held)
             control->OnKeyDown();
-        else
+        else {
+            // The whole poll's record: a listener reads every key of it.
+            control->SetEventHandler(ev_key_up, new EventHandler(KeyRecordOf(0, router.poll_strokes.size()).release(), true),
+                                     nullptr);
             control->OnKeyUp();
+        }
     }
 }
 

@@ -165,6 +165,50 @@ TEST_F(EditTest, AChordReleasedInOneFrameKeepsItsModifier)
     }
 }
 
+// A key types with the modifiers held at its press, wherever they are let
+// go: Shift let go before the letter keeps the capital (and "_"), a letter
+// pressed before Shift stays lower case, Ctrl let go before the A still
+// selects. Frames are split by "|"; +K presses, -K lets go (s Shift, c
+// Ctrl, m minus, a, b).
+TEST_F(EditTest, AKeyTypesWithTheModifiersHeldAtItsPress)
+{
+    struct Row {
+        const char* frames;
+        const char* text;
+        const char* selected;
+    };
+    const Row rows[] = {
+        {"+s +b -s -b", "helloB", ""},     {"+s +b|-s|-b", "helloB", ""},  {"+s +m -s -m", "hello_", ""},
+        {"+s|+b|-s|-b", "helloB", ""},     {"+b +s -b -s", "hellob", ""},  {"+b|+s|-b|-s", "hellob", ""},
+        {"+c +a -c -a", "hello", "hello"}, {"+c|+a|-c|-a", "hello", "hello"}, {"+a +c -a -c", "helloa", ""},
+        {"+s +a -s +b -a -b", "helloAb", ""},
+    };
+    auto code = [](char x_key) {
+        switch (x_key) {
+        case 's': return int{k_shift};
+        case 'c': return int{k_ctrl};
+        case 'm': return 0x0C;
+        case 'a': return int{k_a};
+        default: return int{k_b};
+        }
+    };
+    for (const Row& row : rows) {
+        SCOPED_TRACE(row.frames);
+        XEdit* edit = MakeEdit("hello");
+        edit->MoveCaretToEnd();
+        for (const char* c = row.frames; *c != '\0'; ++c) {
+            if (*c == '|')
+                Frame();
+            else if (*c == '+' || *c == '-')
+                SetKeyHeld(code(c[1]), *c == '+');
+        }
+        Frame();
+        Frame();
+        EXPECT_EQ(edit->GetText(), row.text);
+        EXPECT_EQ(edit->GetSelectedText(), row.selected);
+    }
+}
+
 TEST_F(EditTest, ClipboardCopyCutPasteAndRefusals)
 {
     XEdit* edit = MakeEdit("hello");

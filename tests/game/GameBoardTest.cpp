@@ -781,6 +781,42 @@ TEST_F(BoardTest, ArrowsLetGoInConsecutiveFramesEachMoveTheCursorOnce)
     }
 }
 
+// An arrow carries the piece when Select was held at the arrow's press,
+// whenever either is let go: frames as above, S Select, R Right.
+TEST_F(BoardTest, AnArrowCarriesThePieceWhenSelectWasHeldAtItsPress)
+{
+    struct Case {
+        const char* name;
+        std::vector<std::string> frames;
+        const char* row;
+    };
+    const Case cases[] = {
+        {"Select let go first", {"S", "R", "s", "r"}, ".a.."},
+        {"Select let go first, one frame", {"SRsr"}, ".a.."},
+        {"Right let go first", {"S", "R", "r", "s"}, ".a.."},
+        {"Right let go first, one frame", {"SRrs"}, ".a.."},
+        {"Right pressed before Select", {"R", "S", "r", "s"}, "a..."},
+        {"Right pressed before Select, one frame", {"RSrs"}, "a..."},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        TheLevel().cursor_square.SetX(0);
+        TheLevel().cursor_square.SetY(0);
+        Build({"a...", "####"});
+        for (const std::string& frame : c.frames) {
+            for (char key : frame)
+                SetKeyHeld(key == 'S' || key == 's' ? kSelect : kRight, key >= 'A' && key <= 'Z');
+            Play();
+        }
+        Play(30);
+        std::string row;
+        for (int32_t x = 0; x < 4; ++x)
+            row += KindAt(x, 0);
+        EXPECT_EQ(row, c.row);
+        DeleteBoard();
+    }
+}
+
 TEST_F(BoardTest, SoundsAndVanishGoThroughTheRegistryAndTheLibrary)
 {
     XPathResolver resolver;

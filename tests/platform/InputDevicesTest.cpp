@@ -125,10 +125,10 @@ TEST_F(KeyboardDevice, WithoutTheFocusThePollFailsAndTheTableStays)
 }
 
 // Presses and releases before two polls ("+K" down, "-K" up, K a letter
-// of a, b, s = Shift); the second poll's releases come in the order let
-// go, each telling whether Shift was held at it ("A" with Shift, "a"
-// without).
-TEST_F(KeyboardDevice, ReleasesComeInTheirOrderWithTheKeysHeldAtEach)
+// of a, b, s = Shift, c = Ctrl); the second poll's releases come in the
+// order let go, each with the modifiers held at its press ("A" with
+// Shift, "a" without, "^a" with Ctrl).
+TEST_F(KeyboardDevice, ReleasesComeInTheirOrderWithTheModifiersOfTheirPress)
 {
     struct Case {
         const char* first;
@@ -138,10 +138,11 @@ TEST_F(KeyboardDevice, ReleasesComeInTheirOrderWithTheKeysHeldAtEach)
     const Case cases[] = {
         {"", "+a -a +b -b", "ab"},       {"", "+b -b +a -a", "ba"}, {"", "+a +b -b -a", "ba"},
         {"", "+a -a +a -a", "aa"},       {"+a", "+b -b -a", "ba"},  {"+s", "+a -a -s +b -b", "Ab"},
-        {"+s +a", "-s -a", "a"},         {"+s +a", "-a -s", "A"},   {"+a", "+s -a -s", "A"},
-        {"", "+a -a +s +b -b -s", "aB"},
+        {"+s +a", "-s -a", "A"},         {"+s +a", "-a -s", "A"},   {"+a", "+s -a -s", "a"},
+        {"", "+a -a +s +b -b -s", "aB"}, {"", "+s +a -s -a", "A"},  {"", "+a +s -a -s", "a"},
+        {"", "+c +a -c -a", "^a"},       {"+s", "-s +a -a", "a"},
     };
-    auto code = [](char key) { return key == 'a' ? 0x1E : key == 'b' ? 0x30 : 0x2A; };
+    auto code = [](char key) { return key == 'a' ? 0x1E : key == 'b' ? 0x30 : key == 'c' ? 0x1D : 0x2A; };
     auto play = [&](const char* changes) {
         for (const char* c = changes; *c != '\0'; ++c)
             if (*c == '+' || *c == '-')
@@ -153,19 +154,46 @@ TEST_F(KeyboardDevice, ReleasesComeInTheirOrderWithTheKeysHeldAtEach)
         play(c.first);
         play(c.second);
         std::string got;
-        for (const auto& release : XDirectInputKeyboard::ReleasesInOrder()) {
-            const bool shift = XDirectInputKeyboard::WasKeyDownAt(0x2A, release.event);
-            if (release.scan_code != 0x2A)
-                got += static_cast<char>((release.scan_code == 0x1E ? 'a' : 'b') - (shift ? 0x20 : 0));
+        for (const KeyStroke& release : XDirectInputKeyboard::Strokes()) {
+            if (release.kind != StrokeKind::release || release.key_code == 0x2A || release.key_code == 0x1D)
+                continue;
+            if (release.ctrl)
+                got += '^';
+            got += static_cast<char>((release.key_code == 0x1E ? 'a' : 'b') - (release.shift ? 0x20 : 0));
         }
         EXPECT_EQ(got, c.releases);
-        play("-a -b -s");
+        play("-a -b -s -c");
         play("");
     }
     // Cleared keys have no releases left to act on.
     play("+a -a");
     XDirectInputKeyboard::ClearKeys();
-    EXPECT_TRUE(XDirectInputKeyboard::ReleasesInOrder().empty());
+    EXPECT_TRUE(XDirectInputKeyboard::Strokes().empty());
+}
+
+// More notes than the keyboard keeps: a key let go past them still has
+// its release, after the noted ones; the pointer's news stand among the
+// keys where they came.
+TEST_F(KeyboardDevice, EveryReleaseTheTableCountsIsInTheOrder)
+{
+    this->keys->Press(0x1E);
+    this->keys->NotePointer();
+    this->keys->NotePointer();
+    this->keys->Release(0x1E);
+    for (std::size_t i = 0; i < host::Keyboard::kMaxNotes; ++i)
+        i % 2 == 0 ? this->keys->Press(0x30) : this->keys->Release(0x30);
+    this->keys->Press(0x2E);
+    this->keys->Release(0x2E);
+    this->keyboard.Poll();
+    std::string got;
+    for (const KeyStroke& stroke : XDirectInputKeyboard::Strokes()) {
+        if (stroke.kind == StrokeKind::pointer)
+            got += 'p';
+        else if (stroke.kind == StrokeKind::release && stroke.key_code != 0x30)
+            got += stroke.key_code == 0x1E ? 'a' : 'c';
+    }
+    EXPECT_EQ(got, "pac");
+    EXPECT_TRUE(XDirectInputKeyboard::IsKeyClicked(0x2E));
 }
 
 TEST_F(KeyboardDevice, LocksAreOnOnlyWhileTheirKeyIsUp)

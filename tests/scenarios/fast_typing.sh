@@ -1,6 +1,7 @@
 # Keys typed faster than the frames: presses and releases that come in
 # one frame act in the order they came, each with Shift as it stood at its
-# own release, in the editor's name field and in the high-score name
+# own press (Shift let go before the letter keeps the capital, a letter
+# pressed before Shift stays lower case), in the editor's name field and in the high-score name
 # entry; a Tab among them moves the focus at its place (the keys after it
 # go to the next field), an Enter that closes the name entry takes none
 # of the keys after it. Each case below is a name typed frame by frame ("|" ends a
@@ -24,7 +25,7 @@ frames() {
   done
 }
 CTRL=29 A=30 BACKSPACE=14
-# name: frames (A 30, B 48, C 46, L 38, Q 16, Z 44, M 50, Shift 42, minus 12)
+# name: frames (A 30, B 48, C 46, D 32, L 38, Q 16, Z 44, M 50, Shift 42, minus 12)
 CASES=(
   "zq:+44 -44 +16 -16"
   "abc:+30 +48 -30 +46 -48 -46"
@@ -32,8 +33,10 @@ CASES=(
   "aa:+30 -30 +30 -30"
   "aB:+30 -30 +42|+48 -48 -42"
   "Ab:+42|+30 -30|-42 +48 -48"
-  "c:+42 +46|-42 -46"
-  "C:+42 +46|-46 -42"
+  "C:+42 +46|-42 -46"
+  "Q:+42 +16|-16 -42"
+  "d:+32 +42 -32 -42"
+  "Z:+42 +44 -42 -44"
   "zqmbl_:+44 -44 +16 -16|+50 -50 +48 -48|+38|-38 +42|+12|-12|-42"
   # a, Tab, 7: the 7 goes to the time field (last: the time stays so).
   "a:+30 -30 +15 -15 +8 -8"
@@ -76,7 +79,7 @@ ENTER="+28||-28"
 NAMES=(
   # Two keys in one frame, Shift across frames and released in the frame
   # of a letter.
-  "zqaBcA:+44 -44 +16 -16|+30 -30 +42|+48 -48 -42||+42 +46|-42 -46|+30 +42|-30 -42||||$ENTER"
+  "zqaBCa:+44 -44 +16 -16|+30 -30 +42|+48 -48 -42||+42 +46|-42 -46|+30 +42|-30 -42||||$ENTER"
   # Enter, then a letter in its frame: the x reaches no entry.
   "zq:+44 -44 +16 -16||+28 -28 +45 -45"
 )

@@ -2,6 +2,7 @@
 // desktop-sized root, driven frame by frame with the host's event queue
 // and key table; each checks the event log and the back buffer.
 #include "controls/base/ControlFixture.h"
+#include "controls/base/StandInCalls.h"
 
 #include "controls/base/EventHandler.h"
 #include "controls/base/MouseEvents.h"
@@ -393,6 +394,59 @@ TEST_F(KeyScenario, KeysAfterAnEscapeInItsFrameMissTheHiddenDialog)
     EXPECT_FALSE(dialog->IsVisible());
     Log got = this->TakeLog();
     EXPECT_EQ(std::count(got.begin(), got.end(), "O11"), 1) << ::testing::PrintToString(got);
+}
+
+// A key that starts a screen switch ends its frame's keys: those let go
+// after it reach no control, on either screen. Enter on A asks for the
+// switch here, as a screen's button does.
+TEST_F(KeyScenario, KeysAfterAScreenSwitchInTheirFrameReachNoControl)
+{
+    struct SwitchingCalls : StandInCalls<BaseCalls> {
+        using StandInCalls<BaseCalls>::StandInCalls;
+        bool IsScreenSwitchPending() override { return this->pending; }
+        bool pending = false;
+    };
+    XControl* desktop = this->root;
+    SwitchingCalls calls(&desktop);
+    UpwardCalls* saved = InstallUpwardCalls(&calls);
+    Upward().SetActiveForm(this->root);
+    auto ask = [](void* x_calls) { static_cast<SwitchingCalls*>(x_calls)->pending = true; };
+    this->a->SetEventHandler(ev_click, new EventHandler(ask, &calls), nullptr);
+    this->Settle();
+    ASSERT_EQ(XControl::GetKeyboardControl(), this->a);
+    for (int key : {30, int{key_enter}, int{key_tab}, 48}) {
+        this->KeyDown(key);
+        this->KeyUp(key);
+    }
+    this->Frame();
+    // A's own run (the A and the Enter) and its click; no Tab walk, no B.
+    EXPECT_EQ(this->TakeLog(), (Log{"A10", "A11", "A12"}));
+    EXPECT_EQ(XControl::GetKeyboardControl(), this->a);
+    InstallUpwardCalls(saved);
+}
+
+// Escape hides the dialog only in the frame it is let go: held from an
+// earlier frame while other keys come and go, it hides nothing.
+TEST_F(KeyScenario, EscapeHeldFromAnEarlierFrameHidesNothingUntilLetGo)
+{
+    this->Settle();
+    auto* dialog = this->Make<TestForm>(this->root, 1000, 200, 200, 300, 150);
+    auto* ok = this->Make<TestButton>(dialog, 1001, 10, 10, 80, 30);
+    ok->SetTabStop(true);
+    Upward().SetActiveForm(dialog);
+    this->KeyDown(key_escape);
+    this->Frame();
+    for (int key : {30, 48}) {
+        this->KeyDown(key);
+        this->KeyUp(key);
+        this->Frame();
+        EXPECT_TRUE(dialog->IsVisible()) << key;
+    }
+    this->KeyDown(30);
+    this->KeyUp(key_escape);
+    this->KeyUp(30);
+    this->Frame();
+    EXPECT_FALSE(dialog->IsVisible());
 }
 
 class Lifetime : public ControlTest {};
