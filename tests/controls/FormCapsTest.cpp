@@ -165,11 +165,12 @@ TEST_F(FormCapsTest, AlignedAndCaptionedControlsCountWhatTheyTake)
         {"children aligned to a large panel of another form",
          {big},
          children(10),
-         ": C3 would take its controls past 12582912 pixels of canvases; it and the rest are left out"},
+         ": C3 takes its controls past 12582912 pixels of canvases with its canvas of 2048 x 2048; the rest of the form "
+         "is left out"},
         {"labels as wide as their captions",
          {},
          captioned,
-         ": L13 takes its controls past 12582912 pixels of canvases; the rest are left out"},
+         ": L13 takes its controls past 12582912 pixels of canvases; the rest of the form is left out"},
     };
     const std::string path = CurrentDirPath() + "\\Forms\\form_CapsForm.xml";
     std::filesystem::create_directories(std::filesystem::path(host::NativePath(path)).parent_path());
