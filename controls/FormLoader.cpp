@@ -22,6 +22,7 @@
 #include "core/XXMLTable.h"
 #include "host/Paths.h"
 #include "host/Surface.h"
+#include "platform/FormBudget.h"
 #include "platform/PictureStore.h"
 #include "platform/XGraphicDevice.h"
 
@@ -157,13 +158,9 @@ bool FormLoader::Run(const std::string& x_name)
         this->End();
         return false;
     }
-    this->made_at_start = MadePixels();
     // Pictures the form's files load count against the same budget, by
     // their headers before they are read.
-    PictureStore* store = Store();
-    const int64_t outer_limit = store != nullptr ? store->GetLoadLimit() : -1;
-    if (store != nullptr)
-        store->SetLoadLimit(this->made_at_start + max_form_pixels);
+    this->budget = std::make_unique<FormBudget>(this->path, max_form_pixels, Store());
     int table_id = 0;
     std::vector<const XXMLTable*> read;
     for (XDataTable* table = this->database.NextTable(true); table != nullptr;
@@ -191,8 +188,7 @@ bool FormLoader::Run(const std::string& x_name)
     }
     this->SayTablesLeftOut(read);
     this->End();
-    if (store != nullptr)
-        store->SetLoadLimit(outer_limit);
+    this->budget.reset();
     return true;
 }
 
@@ -231,54 +227,27 @@ int64_t FormLoader::AskedPixels()
     return asked;
 }
 
-bool FormLoader::FitsBudget(const Record& x_fields, const XControl* x_parent, const std::string& x_name)
+bool FormLoader::ChargeCanvas(const Record& x_fields, const XControl* x_parent)
 {
     const Extent owner = x_parent != nullptr ? Extent{x_parent->GetWidth(), x_parent->GetHeight()} : Extent{};
     const Extent size = Aligned(x_fields.align, {x_fields.width, x_fields.height}, owner);
-    const int64_t pixels = CanvasPixels(size.width, size.height);
-    if (!this->over_budget && this->pixels_taken + pixels <= max_form_pixels) {
-        this->pixels_taken += pixels;
-        return true;
-    }
-    this->over_budget = true;
-    if (!this->said_over_budget) {
-        this->said_over_budget = true;
-        std::cerr << "quellmark: form file " << host::NativePath(this->path) << ": " << x_name
-                  << " would take its controls past " << max_form_pixels
-                  << " pixels of canvases; it and the rest are left out\n";
-    }
-    return false;
+    return this->budget->Charge(FormBudget::Cost::Canvas, CanvasPixels(size.width, size.height),
+                                "its canvas of " + std::to_string(std::max(size.width, 0)) + " x " +
+                                    std::to_string(std::max(size.height, 0)));
 }
 
 void FormLoader::CountMade(const XControl* x_control, const std::string& x_name)
 {
-    const std::string prefix = "quellmark: form file " + host::NativePath(this->path) + ": " + x_name;
     const auto* list = dynamic_cast<const XCustomListView*>(x_control);
     const XCustomListView::ItemsCut cut = list != nullptr ? list->GetItemsCut() : XCustomListView::ItemsCut{};
     if (cut.left_out > 0 && !cut.by_budget)
-        std::cerr << prefix << " holds more items than a canvas of " << host::kMaxSurfaceSide << " pixels shows; "
+        std::cerr << "quellmark: form file " << host::NativePath(this->path) << ": " << x_name
+                  << " holds more items than a canvas of " << host::kMaxSurfaceSide << " pixels shows; "
                   << cut.left_out << " of its " << cut.read << " items, from " << cut.caption << " on, are left out\n";
-    if (this->over_budget)
+    if (this->budget == nullptr)
         return;
-    const PictureStore* store = Store();
-    const PictureStore::RefusedLoad refused = store != nullptr ? store->GetRefusedLoad() : PictureStore::RefusedLoad{};
-    const std::string past = " takes its controls past " + std::to_string(max_form_pixels) + " pixels of canvases";
-    if (!refused.path.empty()) {
-        std::cerr << prefix << past << " with the picture " << host::NativePath(refused.path) << " (" << refused.width
-                  << " x " << refused.height << "); the picture and the rest are left out\n";
-    } else if (cut.left_out > 0) {
-        std::cerr << prefix << past << " with its items from " << cut.caption << " on (" << cut.left_out << " of "
-                  << cut.read << "); they and the rest are left out\n";
-    } else if (MadePixels() - this->made_at_start > max_form_pixels) {
-        std::cerr << prefix << past << "; the rest are left out\n";
-    } else {
-        return;
-    }
-    this->over_budget = true;
-    this->said_over_budget = true;
-    // Controls made already load no further pictures.
-    if (PictureStore* held = Store())
-        held->SetLoadLimit(0);
+    this->budget->SetControl(x_name);
+    this->budget->Charge(FormBudget::Cost::Drawn, 0, "");
 }
 
 // The tables are taken by ID 1, 2, 3 ... up to the first number missing;
@@ -313,6 +282,7 @@ void FormLoader::LoadRecord(XDataRecord* x_record, int x_table_id)
 {
     Record fields;
     this->ReadFields(x_record, fields);
+    this->budget->SetControl(Text(x_record, "Name"));
     XControl* control_parent = this->FindParent(fields);
     bool form_record = fields.type == "xct_form";
     if (!form_record && !this->Admit(x_record, fields, control_parent))
@@ -322,7 +292,7 @@ void FormLoader::LoadRecord(XDataRecord* x_record, int x_table_id)
     if (control_parent != nullptr)
         PresetAlign(fields, control_parent);
     this->AdaptToMaximize(fields);
-    if (!form_record && !this->FitsBudget(fields, control_parent, Text(x_record, "Name"))) {
+    if (!form_record && !this->ChargeCanvas(fields, control_parent)) {
         this->left_out.insert(Text(x_record, "Name"));
         return;
     }

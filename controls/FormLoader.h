@@ -10,6 +10,7 @@
 #include "core/XDatabase.h"
 
 #include <cstdint>
+#include <memory>
 #include <string>
 #include <unordered_set>
 #include <vector>
@@ -19,6 +20,7 @@ class XDataRecord;
 class XForm;
 class XWinTrack;
 class XXMLTable;
+class FormBudget;
 class PictureStore;
 
 class FormLoader {
@@ -75,15 +77,12 @@ private:
     // aligned in their owners, each at most what one control's canvas may
     // hold.
     int64_t AskedPixels();
-    // False, with one line, for a control that would take the form past
-    // max_form_pixels once aligned in its parent, or when the controls
-    // made so far took it past; else counts it.
-    bool FitsBudget(const Record& x_fields, const XControl* x_parent, const std::string& x_name);
-    // After a control is made: when the canvases made and the pictures
-    // loaded since the load began (captions drawn as wide as their text
-    // among them) passed the budget, or a picture or list item was refused
-    // for it, one line, and the rest are left out. A list cut to the
-    // largest canvas gets its own line.
+    // False for a control whose canvas, once aligned in its parent, the
+    // budget refuses (it says so).
+    bool ChargeCanvas(const Record& x_fields, const XControl* x_parent);
+    // After a control is made: charges what the controls drew, with the
+    // pictures they loaded (captions drawn as wide as their text among
+    // them). A list cut to the largest canvas gets its own line.
     void CountMade(const XControl* x_control, const std::string& x_name);
     static PictureStore* Store();
 
@@ -101,10 +100,7 @@ private:
     std::string form_state;            // kept from record to record
     std::vector<XControl*> containers; // not owned; in load order
     int controls_made = 0;
-    int64_t pixels_taken = 0;
-    int64_t made_at_start = 0;
-    bool over_budget = false;
-    bool said_over_budget = false;
+    std::unique_ptr<FormBudget> budget; // while Run reads the records
     std::unordered_set<std::string> left_out;     // names of the records left out
     std::unordered_set<std::string> items_tables; // named by a record's Items
     bool said_too_many = false;

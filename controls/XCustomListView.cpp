@@ -18,9 +18,8 @@
 #include "core/XXMLDatabase.h"
 #include "core/NumberText.h"
 #include "host/Surface.h"
-#include "platform/PictureStore.h"
+#include "platform/FormBudget.h"
 #include "platform/XCanvas.h"
-#include "platform/XGraphicDevice.h"
 
 namespace {
 
@@ -582,8 +581,7 @@ void XCustomListView::ReadItemsTable(XDatabase* x_database, const std::string& x
     this->items_cut.read = records->GetCount();
     // Drawn once, below: an item added to a drawn collection draws it whole.
     ItemsBatch drawn_once(*this);
-    const PictureStore* store = XGraphicDevice::PicturesOfKind(XGraphicDevice::GetConfiguredKind());
-    const int64_t limit = store != nullptr ? store->GetLoadLimit() : -1;
+    FormBudget* budget = FormBudget::Active();
     const XListItems::Axis axis =
         this->items->GetOrientation() == 0 ? XListItems::Axis::Vertical : XListItems::Axis::Horizontal;
     XListItems::Extent extent;
@@ -643,16 +641,20 @@ void XCustomListView::ReadItemsTable(XDatabase* x_database, const std::string& x
         if (XDataField* f = field("ListItemEnabled"))
             item->SetEnabled(property_text::ToBool(f->GetValue()));
         item->Update();
-        if (limit < 0)
+        if (budget == nullptr)
             continue;
         // The items picture, and the list's own canvas grown to it, come on
         // top of what the items hold already.
         const XListItems::Extent grown = XListItems::StackedExtent(axis, extent, *item);
         const int64_t canvas_pixels = int64_t{grown.width} * grown.height;
+        const int left_out = this->items_cut.read - row;
         const bool too_long = std::max(grown.width, grown.height) > host::kMaxSurfaceSide;
-        const bool past_budget = store->HeldPixels() + canvas_pixels * (this->auto_size ? 2 : 1) > limit;
+        const bool past_budget =
+            !too_long && !budget->Charge(FormBudget::Cost::Items, canvas_pixels * (this->auto_size ? 2 : 1),
+                                         "its items from " + item_caption + " on (" + std::to_string(left_out) +
+                                             " of " + std::to_string(this->items_cut.read) + ")");
         if (too_long || past_budget) {
-            this->items_cut.left_out = this->items_cut.read - row;
+            this->items_cut.left_out = left_out;
             this->items_cut.caption = item_caption;
             this->items_cut.by_budget = past_budget;
             this->items->Remove(key);

@@ -73,9 +73,9 @@ public:
     };
 
     // Items table of a database, in the format form files hold. The items
-    // are drawn once, after the last. While a form is read (the picture
-    // store's load limit set), the items that would take the pictures past
-    // it, or the items picture past the largest canvas, are left out.
+    // are drawn once, after the last. While a form is read (a form budget
+    // active), the items the budget refuses, or those that would take the
+    // items picture past the largest canvas, are left out.
     void ReadItemsTable(XDatabase* x_database, const std::string& x_table);
     // What the last ReadItemsTable left out (left_out 0: nothing).
     struct ItemsCut {

@@ -1,6 +1,7 @@
 #include "platform/PictureStore.h"
 
 #include "host/Picture.h"
+#include "platform/FormBudget.h"
 
 #include <algorithm>
 
@@ -166,32 +167,24 @@ int32_t PictureStore::CreatePicture(int32_t width, int32_t height)
     return Enter(std::move(record));
 }
 
-void PictureStore::SetLoadLimit(int64_t limit)
+bool PictureStore::FitsBudget(const std::string& path)
 {
-    this->load_limit = limit;
-    this->refused_load = RefusedLoad{};
-}
-
-bool PictureStore::FitsLoadLimit(const std::string& path)
-{
-    if (this->load_limit < 0)
+    FormBudget* budget = FormBudget::Active();
+    if (budget == nullptr || budget->GetStore() != this)
         return true;
+    if (budget->IsSpent())
+        return false;
     auto known = this->kept.find(path);
     const host::PictureHeader header =
         known != this->kept.end()
             ? host::PictureHeader{host::PictureFormat::Unknown, known->second->Width(), known->second->Height()}
             : host::SniffPictureFile(path);
-    // A header that does not say is counted once the picture is made.
-    if (this->held_pixels + int64_t{header.width} * header.height <= this->load_limit)
-        return true;
-    if (this->refused_load.path.empty())
-        this->refused_load = RefusedLoad{path, header.width, header.height};
-    return false;
+    return budget->ChargePicture(path, header.width, header.height, FormBudget::Load::Now);
 }
 
 int32_t PictureStore::LoadPicture(std::string path)
 {
-    if (this->rules.decode == nullptr || !FitsLoadLimit(path))
+    if (this->rules.decode == nullptr || !FitsBudget(path))
         return 0;
     PictureRecord record;
     record.path = std::move(path);

@@ -131,18 +131,6 @@ public:
     // The pixels of the pictures held, made or loaded, the back buffer
     // aside: a running sum.
     int64_t HeldPixels() const { return this->held_pixels; }
-    // While a limit is set (negative: none), a file is loaded only when the
-    // size its header gives keeps HeldPixels within it; the first load
-    // refused so is kept until the next SetLoadLimit.
-    struct RefusedLoad {
-        std::string path; // empty: none refused
-        int32_t width = 0;
-        int32_t height = 0;
-    };
-    void SetLoadLimit(int64_t limit);
-    int64_t GetLoadLimit() const { return this->load_limit; }
-    const RefusedLoad& GetRefusedLoad() const { return this->refused_load; }
-
     const PictureRecord* Find(int32_t id) const;
     const std::map<int32_t, PictureRecord>& Pictures() const { return this->pictures; }
     const Rules& GetRules() const { return this->rules; }
@@ -164,8 +152,9 @@ private:
 
     // Keeps the surface of a deleted picture that still holds its file.
     void Keep(PictureRecord& record);
-    // False, noting the refusal, for a file whose size passes the load limit.
-    bool FitsLoadLimit(const std::string& path);
+    // False for a file the active form budget of this store refuses, by
+    // the size its header gives.
+    bool FitsBudget(const std::string& path);
 
     // The record of an id that holds a picture (null for id 0 or none),
     // through the cache of records found lately (one slot per id modulo
@@ -187,8 +176,6 @@ private:
     std::map<std::string, std::unique_ptr<host::Surface>> kept;
     size_t kept_pixels = 0;
     int64_t held_pixels = 0;
-    int64_t load_limit = -1;
-    RefusedLoad refused_load;
     int32_t next_id = 1;
     host::Surface* back_buffer = nullptr; // not owned: the device's
     bool back_buffer_written = false;

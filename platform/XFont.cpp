@@ -3,6 +3,7 @@
 #include "core/NumberText.h"
 #include "core/PathNames.h"
 #include "core/XPathResolver.h"
+#include "platform/XCanvas.h"
 
 #include <algorithm>
 
@@ -34,6 +35,19 @@ void XFont::SetTexture(std::string path)
                           (!current.empty() && path.compare(0, current.size() + 1, current + "\\") == 0);
     this->texture = complete ? std::move(path) : BelowFolder(current, path);
     this->changed = 1;
+    this->texture_picture.reset();
+    this->texture_tried = false;
+}
+
+XCanvas* XFont::GetTexturePicture()
+{
+    if (this->texture_tried || this->texture.empty())
+        return this->texture_picture.get();
+    this->texture_tried = true;
+    auto picture = std::make_unique<XCanvas>();
+    if (picture->LoadFromFile(this->texture))
+        this->texture_picture = std::move(picture);
+    return this->texture_picture.get();
 }
 
 std::string XFont::GetFontFileTitle() const

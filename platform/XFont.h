@@ -9,7 +9,10 @@
 #include "platform/XGraphicObject.h"
 
 #include <cstdint>
+#include <memory>
 #include <string>
+
+class XCanvas;
 
 class XFont : public XGraphicObject {
 public:
@@ -24,6 +27,11 @@ public:
     // front of a relative one) and the font marked changed.
     void SetTexture(std::string path);
     std::string GetTexture() const { return this->texture; }
+    // The texture's picture, read at the first call after the texture is
+    // set and held from then on as a share of the path (counted as any
+    // picture the program holds); null when it does not load, which is
+    // not tried again until the texture changes.
+    XCanvas* GetTexturePicture();
     void SetBackTexture(std::string path) { this->back_texture = std::move(path); }
     std::string GetBackTexture() const { return this->back_texture; }
     void SetText(std::string x_text) { this->text = std::move(x_text); }
@@ -58,6 +66,8 @@ private:
     std::string text;
     COLORREF back_color = 0;
     std::string texture;
+    std::unique_ptr<XCanvas> texture_picture;
+    bool texture_tried = false;
     std::string back_texture;
     uint8_t changed = 0;
     COLORREF color = 0;

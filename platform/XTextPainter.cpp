@@ -3,7 +3,6 @@
 #include "platform/GlyphSet.h"
 #include "platform/XCanvas.h"
 #include "platform/XFont.h"
-#include "platform/XPicture.h"
 
 namespace {
 
@@ -96,10 +95,9 @@ XCanvas* XTextPainter::PaintTextured(XFont* font, XCanvas* strip)
     if (texture == cached_texture && w == cache_w && h == cache_h) {
         b->Draw(cache_canvas, 0, 0);
     } else {
-        XPicture picture;
-        picture.LoadFromFile(texture);
-        if (picture.GetCanvas() != nullptr) {
-            b->PaintTextures(picture.GetCanvas(), 0, 0);
+        // The font holds its texture: read once, not at every caption.
+        if (XCanvas* picture = font->GetTexturePicture()) {
+            b->PaintTextures(picture, 0, 0);
             if (texture == last_texture) {
                 if (++repeat_count == 1) {
                     const bool existed = cache_canvas != nullptr;

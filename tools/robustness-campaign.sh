@@ -1,10 +1,10 @@
 #!/usr/bin/env bash
 # Damaged files, random input and kills during saves, on copies of a built
 # tree: prints one line per case and the totals.
-#   tools/robustness-campaign.sh BUILD_DIR [damage|random|kills|trees|display|memory|hostile|links|numbers|cache|forms|fonts|unreadable|folders|sheets|stopped-wm|answers|pictures|siblings|damaged-links|budgets|no-options|file-kinds|fast-typing|list-boxes|all] [SCALE]
+#   tools/robustness-campaign.sh BUILD_DIR [damage|random|kills|trees|display|memory|hostile|links|numbers|cache|forms|fonts|unreadable|folders|sheets|stopped-wm|answers|pictures|siblings|damaged-links|budgets|unshowable|no-options|file-kinds|fast-typing|list-boxes|all] [SCALE]
 # SCALE multiplies the random frames and the kills (default 1).
 # Each part ends with lines "PART: figures", which
-#   grep -E '^(damage|random|kills|trees|display|memory|hostile|links|numbers|cache|forms|fonts|unreadable|folders|sheets|stopped wm|answers|pictures|siblings|damaged-links|budgets|no-options|file-kinds|fast typing|list-boxes): '
+#   grep -E '^(damage|random|kills|trees|display|memory|hostile|links|numbers|cache|forms|fonts|unreadable|folders|sheets|stopped wm|answers|pictures|siblings|damaged-links|budgets|unshowable|no-options|file-kinds|fast typing|list-boxes): '
 # picks from two runs' outputs to compare.
 set -uo pipefail
 build="$(cd "${1:?build folder}" && pwd)"
@@ -942,6 +942,91 @@ PY
   echo "budgets: $cases forms that grow past their records: $named refused or cut naming the form, $big took more than 1 GB, $crashes crashes"
 }
 
+# Pictures whose headers give a size the game cannot show (a BMP of
+# 30000 x 30000, a PNG 2^30 high, a JPEG frame of 65535 x 65535) at each
+# picture the main form names, its font textures and fonts among them: the
+# picture alone is refused, the menu stands and HELP opens. Then 500 labels
+# of 4 x 4 with a 2048 x 2048 font texture each, or one shared by all: the
+# time to the menu, and what is said.
+run_unshowable() {
+  local cases=0 stood=0 lost=0 told=0 crashes=0
+  python3 - "$WORK" <<'PY'
+import struct, sys, zlib
+d = sys.argv[1]
+def chunk(kind, body):
+    return struct.pack(">I", len(body)) + kind + body + struct.pack(">I", zlib.crc32(kind + body))
+def png(width, height, body=b"\0\0\0\0"):
+    return (b"\x89PNG\r\n\x1a\n" + chunk(b"IHDR", struct.pack(">IIBBBBB", width, height, 8, 2, 0, 0, 0))
+            + chunk(b"IDAT", zlib.compress(body)) + chunk(b"IEND", b""))
+bmp = b"BM" + struct.pack("<IHHI", 118, 0, 0, 54) + struct.pack("<IiiHHIIiiII", 40, 30000, 30000, 1, 24, 0, 64, 0, 0, 0, 0)
+open(f"{d}/bmp", "wb").write(bmp + b"\x40" * (118 - len(bmp)))
+open(f"{d}/png", "wb").write(png(1, 1 << 30))
+open(f"{d}/jpeg", "wb").write(b"\xff\xd8\xff\xc0\x00\x11\x08\xff\xff\xff\xff\x03\x01\x22\x00\x02\x11\x01\x03\x11\x01"
+                              + b"\xff\xd9")
+rows = (b"\0" + bytes([90, 60, 30]) * 2048) * 2048
+open(f"{d}/tex.png", "wb").write(png(2048, 2048, rows))
+PY
+  printf '30 shot %s\n60 move 400 255\n62 press left\n64 release left\n' "$WORK/un.png" >"$WORK/help.txt"
+  local pictures=(Textures/panel.bmp Fill/golden.bmp Fonts/verdana_bold_24.eng Fonts/machine_48.eng)
+  for f in "${pictures[@]}"; do
+    for kind in bmp png jpeg; do
+      local t="$WORK/un"
+      fresh_tree "$t"
+      cp "$WORK/$kind" "$t/$f"
+      timeout -k 5 120 "$RUN" --root "$t" --frames 120 --input "$WORK/help.txt" --trace "$WORK/un.trace" \
+        >/dev/null 2>"$WORK/un.err"
+      local status=$? result outcome
+      result="$(outcome_of "$status" "$WORK/un.err")"
+      cases=$((cases + 1))
+      case "$result" in CRASH*|SANITIZER|STALLED|STOPPED*) crashes=$((crashes + 1)) ;; esac
+      outcome="$result"
+      if grep -q "past 12582912 pixels\|has no control" "$WORK/un.err"; then lost=$((lost + 1)); outcome="$outcome, THE MENU LOST PARTS"
+      elif grep -q "^[0-9]* screen HELP$" "$WORK/un.trace"; then stood=$((stood + 1)); outcome="$outcome, the menu stands and HELP opens"
+      else outcome="$outcome, HELP DID NOT OPEN"; fi
+      grep -q "larger than the game can show" "$WORK/un.err" && told=$((told + 1)) && outcome="$outcome, told larger than the game can show"
+      echo "unshowable $f as $kind: $outcome: $(grep -v '^libpng' "$WORK/un.err" | head -n 1)"
+    done
+  done
+  local timed=0 said=0
+  for share in own shared; do
+    local t="$WORK/un"
+    fresh_tree "$t"
+    mkdir -p "$t/Textures/fonts"
+    python3 - "$t" "$share" "$WORK/tex.png" <<'PY'
+import shutil, sys
+t, share, tex = sys.argv[1:]
+fields = [("Caption", "xdtString"), ("FontName", "xdtString"), ("FontTexture", "xdtString"), ("Height", "xdtInteger"),
+          ("Left", "xdtInteger"), ("Name", "xdtString"), ("Owner", "xdtString"), ("Top", "xdtInteger"),
+          ("Type", "xdtEnum"), ("Visible", "xdtBoolean"), ("Width", "xdtInteger"), ("ZOrder", "xdtInteger")]
+rows = ""
+for i in range(500):
+    name = f"t{i}.png" if share == "own" else "t.png"
+    if i == 0 or share == "own":
+        shutil.copy(tex, f"{t}/Textures/fonts/{name}")
+    rows += (f'<Record Caption="A" FontName="\\Fonts\\verdana_bold_24.eng" FontTexture="\\Textures\\fonts\\{name}" '
+             f'Height="4" Left="{i % 200}" Name="Tex{i}" Owner="XDesktop" Top="{500 + i // 200 * 5}" Type="xct_label" '
+             f'Visible="true" Width="4" ZOrder="{50 + i}" />\n')
+structure = "".join(f'<Field Name="{f}" Type="{k}"/>\n' for f, k in fields)
+table = f'<Table Name="E_Labels" ID="5">\n<Structure Name="E_LabelsStructure">\n{structure}</Structure>\n{rows}</Table>\n'
+path = f"{t}/Forms/form_MainForm.xml"
+text = open(path).read().replace("</Database>", table + "</Database>", 1)
+open(path, "w").write(text)
+PY
+    /usr/bin/time -f "%e %U %S %M" -o "$WORK/rss" timeout -k 5 300 "$RUN" --root "$t" --frames 120 \
+      --input "$WORK/help.txt" --trace "$WORK/un.trace" >/dev/null 2>"$WORK/un.err"
+    local status=$? result seconds user sys rss menu=""
+    result="$(outcome_of "$status" "$WORK/un.err")"
+    read -r seconds user sys rss < <(tail -n 1 "$WORK/rss")
+    cases=$((cases + 1))
+    case "$result" in CRASH*|SANITIZER|STALLED|STOPPED*) crashes=$((crashes + 1)) ;; esac
+    grep -q "^[0-9]* screen HELP$" "$WORK/un.trace" && menu=", HELP opens from the menu"
+    grep -q "past 12582912 pixels" "$WORK/un.err" && said=$((said + 1))
+    timed=$((timed + 1))
+    echo "unshowable 500 labels, font textures $share: $result$menu, $seconds s (CPU $user + $sys s), max RSS $rss kB: $(grep -v '^libpng' "$WORK/un.err" | head -n 1)"
+  done
+  echo "unshowable: $cases cases: $stood menus stood with HELP, $lost menus lost parts, $told told larger than the game can show, $said label forms cut naming the form, $crashes crashes"
+}
+
 # No options to read: both files gone, the folder a file, the folder or
 # both files unreadable to the player. The game must say so.
 run_no_options() {
@@ -1264,12 +1349,13 @@ case "$part" in
   siblings) run_siblings ;;
   damaged-links) run_damaged_links ;;
   budgets) run_budgets ;;
+  unshowable) run_unshowable ;;
   no-options) run_no_options ;;
   file-kinds) run_file_kinds ;;
   fast-typing) run_fast_typing ;;
   list-boxes) run_list_boxes ;;
   all) run_damage; run_random; run_kills; run_trees; run_display; run_memory; run_hostile; run_links; run_numbers
        run_cache; run_forms; run_fonts; run_unreadable; run_folders; run_sheets; run_stopped_wm
-       run_answers; run_pictures; run_siblings; run_damaged_links; run_budgets; run_no_options; run_file_kinds
+       run_answers; run_pictures; run_siblings; run_damaged_links; run_budgets; run_unshowable; run_no_options; run_file_kinds
        run_fast_typing; run_list_boxes ;;
 esac

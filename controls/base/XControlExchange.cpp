@@ -7,6 +7,7 @@
 #include "controls/base/XProperty.h"
 #include "core/PathNames.h"
 #include "core/XPathResolver.h"
+#include "platform/FormBudget.h"
 #include "platform/XFont.h"
 
 #include <algorithm>
@@ -100,7 +101,11 @@ bool ExchangeFile(XProperty* property, const std::string& base, const std::strin
         TellClimbOut(*property, value);
         return false;
     }
-    apply(BelowFolder(base, relative));
+    std::string file = BelowFolder(base, relative);
+    // The picture counts against the budget of the form that names it.
+    if (FormBudget* budget = FormBudget::Active())
+        budget->ChargePictureFile(file);
+    apply(std::move(file));
     property->SetValue(relative);
     return true;
 }

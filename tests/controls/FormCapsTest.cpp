@@ -18,6 +18,7 @@
 #include "host/Paths.h"
 #include "host/Surface.h"
 #include "platform/XCanvas.h"
+#include "platform/PictureFixtures.h"
 #include "support/TestSupport.h"
 
 namespace {
@@ -165,11 +166,12 @@ TEST_F(FormCapsTest, AlignedAndCaptionedControlsCountWhatTheyTake)
         {"children aligned to a large panel of another form",
          {big},
          children(10),
-         ": C3 would take its controls past 12582912 pixels of canvases; it and the rest are left out"},
+         ": C3 takes its controls past 12582912 pixels of canvases with its canvas of 2048 x 2048; the rest of the form "
+         "is left out"},
         {"labels as wide as their captions",
          {},
          captioned,
-         ": L13 takes its controls past 12582912 pixels of canvases; the rest are left out"},
+         ": L13 takes its controls past 12582912 pixels of canvases; the rest of the form is left out"},
     };
     const std::string path = CurrentDirPath() + "\\Forms\\form_CapsForm.xml";
     std::filesystem::create_directories(std::filesystem::path(host::NativePath(path)).parent_path());
@@ -270,4 +272,168 @@ TEST_F(FormCapsTest, ListsAreCutToTheBudgetAndToTheLargestCanvas)
         EXPECT_LE(taken, FormLoader::max_form_pixels);
         delete list;
     }
+}
+
+namespace {
+
+// A form of labels and panels whose records may name pictures: each record
+// gives its attributes among these fields.
+std::string PicturesForm(const std::vector<std::string>& x_records)
+{
+    std::ostringstream out;
+    out << FormStart("A_Pictures", {"Caption", "FontName", "FontTexture", "Height", "Left", "Name", "Owner", "Texture",
+                                    "Top", "Type", "Width", "ZOrder"});
+    for (const std::string& record : x_records)
+        out << "<Record " << record << " />\n";
+    out << "</Table>\n</Database>\n</Root>\n";
+    return out.str();
+}
+
+std::string Control(const std::string& x_type, const std::string& x_name, int x_z_order, const std::string& x_rest)
+{
+    return "Type=\"" + x_type + "\" Name=\"" + x_name + "\" Owner=\"XDesktop\" Left=\"0\" Top=\"0\" Width=\"4\" " +
+           "Height=\"4\" ZOrder=\"" + std::to_string(x_z_order) + "\" " + x_rest;
+}
+
+void WriteBytes(const std::string& x_native_path, const std::string& x_bytes)
+{
+    std::filesystem::create_directories(std::filesystem::path(x_native_path).parent_path());
+    std::ofstream(x_native_path, std::ios::binary) << x_bytes;
+}
+
+// A picture file of one colour (compressed small).
+void WritePicture(const std::string& x_native_path, int x_width, int x_height)
+{
+    std::filesystem::create_directories(std::filesystem::path(x_native_path).parent_path());
+    auto surface = host::Surface::Create(x_width, x_height);
+    surface->Fill(0x3C5A1E);
+    ASSERT_TRUE(qmtest::WritePng(x_native_path, *surface));
+}
+
+// Deletes the controls of the names, the last first.
+void DeleteControls(XControl* x_desktop, const std::vector<std::string>& x_names)
+{
+    for (auto it = x_names.rbegin(); it != x_names.rend(); ++it) {
+        XControl::FindObject(x_desktop, *it);
+        delete XControl::GetFound();
+    }
+}
+
+} // namespace
+
+// A picture whose header gives a size the game cannot show is refused
+// alone, with its own line: it costs the form nothing, and the controls
+// after it are made.
+TEST_F(FormCapsTest, APictureTheGameCannotShowCostsTheFormNothing)
+{
+    auto le32 = [](uint32_t x_value) {
+        std::string bytes;
+        for (int i = 0; i < 4; ++i)
+            bytes += static_cast<char>((x_value >> (8 * i)) & 0xFF);
+        return bytes;
+    };
+    // 118 bytes: a header of 30000 x 30000 over 64 bytes of pixels.
+    std::string bmp = "BM" + le32(118) + le32(0) + le32(54) + le32(40) + le32(30000) + le32(30000) +
+                      std::string("\x01\x00\x18\x00", 4) + le32(0) + le32(64) + std::string(16, '\0');
+    bmp += std::string(118 - bmp.size(), '\x40');
+    const std::string jpeg("\xff\xd8\xff\xc0\x00\x11\x08\xff\xff\xff\xff\x03\x01\x22\x00\x02\x11\x01\x03\x11\x01"
+                           "\xff\xd9",
+                           23);
+    const std::string dir = host::NativePath(CurrentDirPath()) + "/Unshowable";
+    WritePicture(dir + "/tall.png", 1, 1);
+    {
+        // A height of 2^30.
+        std::fstream file(dir + "/tall.png", std::ios::in | std::ios::out | std::ios::binary);
+        file.seekp(20);
+        file.write("\x40\x00\x00\x00", 4);
+    }
+    WriteBytes(dir + "/wide.bmp", bmp);
+    WriteBytes(dir + "/frame.eng", jpeg);
+    struct Case {
+        const char* name;
+        std::string control; // names the picture
+        const char* word;    // "picture" or "font"
+        const char* file;    // below the current folder
+        const char* size;
+    };
+    const Case cases[] = {
+        {"a panel's texture", Control("xct_panel", "P", 1, "Texture=\"\\Unshowable\\wide.bmp\""),
+         "picture", "Unshowable/wide.bmp", "30000 x 30000"},
+        {"a label's font texture",
+         Control("xct_label", "P", 1, "Caption=\"A\" FontName=\"\\Fonts\\machine_48.eng\" "
+                                      "FontTexture=\"\\Unshowable\\tall.png\""),
+         "picture", "Unshowable/tall.png", "1 x 1073741824"},
+        {"a label's font", Control("xct_label", "P", 1, "Caption=\"A\" FontName=\"\\Unshowable\\frame.eng\""),
+         "font", "Unshowable/frame.eng", "65535 x 65535"},
+    };
+    const std::string path = CurrentDirPath() + "\\Forms\\form_CapsForm.xml";
+    std::filesystem::create_directories(std::filesystem::path(host::NativePath(path)).parent_path());
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        std::ofstream(host::NativePath(path)) << PicturesForm({c.control, Control("xct_label", "After", 2, "")});
+        qmtest::StderrCapture captured;
+        ASSERT_TRUE(XControl::LoadFormFile("CapsForm", Desktop(), 1, false));
+        EXPECT_EQ(captured.Take(), std::string("quellmark: the ") + c.word + " " + host::NativePath(CurrentDirPath()) +
+                                       "/" + c.file + " is " + c.size +
+                                       ", larger than the game can show; it is left out\n");
+        XControl::FindObject(Desktop(), "After");
+        EXPECT_NE(XControl::GetFound(), nullptr) << "the control after it is made";
+        DeleteControls(Desktop(), {"P", "After"});
+    }
+}
+
+// A font texture is read once for its name and held by the fonts that
+// use it, counted as the form's pictures are: textures of their own take
+// the form past its budget by their headers, one shared texture is held
+// once, and new captions read nothing again.
+TEST_F(FormCapsTest, FontTexturesAreHeldOncePerNameAndCountAgainstTheBudget)
+{
+    const std::string dir = host::NativePath(CurrentDirPath()) + "/FontTextures";
+    for (int i = 0; i < 4; ++i)
+        WritePicture(dir + "/t" + std::to_string(i) + ".png", 2048, 2048);
+    const std::string path = CurrentDirPath() + "\\Forms\\form_CapsForm.xml";
+    std::filesystem::create_directories(std::filesystem::path(host::NativePath(path)).parent_path());
+    auto labels = [](bool x_own) {
+        std::vector<std::string> records;
+        for (int i = 0; i < 4; ++i)
+            records.push_back(Control("xct_label", "T" + std::to_string(i), i + 1,
+                                      "Caption=\"A\" FontName=\"\\Fonts\\machine_48.eng\" FontTexture=\"\\FontTextures\\t" +
+                                          std::to_string(x_own ? i : 0) + ".png\""));
+        records.push_back(Control("xct_label", "After", 5, ""));
+        return records;
+    };
+    const std::vector<std::string> names = {"T0", "T1", "T2", "T3", "After"};
+    {
+        SCOPED_TRACE("textures of their own");
+        std::ofstream(host::NativePath(path)) << PicturesForm(labels(true));
+        qmtest::StderrCapture captured;
+        ASSERT_TRUE(XControl::LoadFormFile("CapsForm", Desktop(), 1, false));
+        EXPECT_EQ(captured.Take(), "quellmark: form file " + host::NativePath(path) +
+                                       ": T2 takes its controls past 12582912 pixels of canvases with the picture " +
+                                       dir + "/t2.png (2048 x 2048); the rest of the form is left out\n");
+        XControl::FindObject(Desktop(), "After");
+        EXPECT_EQ(XControl::GetFound(), nullptr);
+        DeleteControls(Desktop(), names);
+    }
+    SCOPED_TRACE("one texture shared");
+    std::ofstream(host::NativePath(path)) << PicturesForm(labels(false));
+    const int64_t before = FormLoader::MadePixels();
+    qmtest::StderrCapture captured;
+    ASSERT_TRUE(XControl::LoadFormFile("CapsForm", Desktop(), 1, false));
+    EXPECT_EQ(captured.Take(), "");
+    const std::string texture = CurrentDirPath() + "\\FontTextures\\t0.png";
+    EXPECT_EQ(XCanvas::GetSharedUseCount(texture), 4) << "each font holds the one picture";
+    const int64_t held = FormLoader::MadePixels();
+    EXPECT_GE(held - before, 2048 * 2048);
+    EXPECT_LT(held - before, 2 * 2048 * 2048);
+    XControl::FindObject(Desktop(), "T1");
+    ASSERT_NE(XControl::GetFound(), nullptr);
+    for (const char* caption : {"B", "CD", "A"}) {
+        XControl::GetFound()->SetCaption(caption);
+        XControl::GetFound()->Update();
+    }
+    EXPECT_EQ(XCanvas::GetSharedUseCount(texture), 4);
+    EXPECT_EQ(FormLoader::MadePixels(), held);
+    DeleteControls(Desktop(), names);
+    EXPECT_EQ(XCanvas::GetSharedUseCount(texture), 0) << "the fonts let it go with their controls";
 }

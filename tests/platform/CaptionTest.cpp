@@ -238,9 +238,9 @@ TEST_F(Caption, DropDownOnAnOwnerEndsWithTheWholeTextInPlace)
 namespace {
 
 // The second paint of one texture at one size stores its tiling; a third
-// paint copies it instead of reading the file again. The texture is large,
-// so each paint's picture leaves the device with its last user and a new
-// read would see the file's new content.
+// paint copies it. The font holds its texture from the first paint on, so
+// no paint reads the file again: a paint at another size tiles what was
+// read first, not the file's new content.
 TEST_F(Caption, ATextureTiledTwiceInARowIsCachedForTheThird)
 {
     const std::string texture = Scratch("cache") + "\\big.bmp";
@@ -253,7 +253,12 @@ TEST_F(Caption, ATextureTiledTwiceInARowIsCachedForTheThird)
     EXPECT_GT(Count(*OnGrey(third, 0), 0x0000FF), 10) << "the cached tiling";
     EXPECT_EQ(Count(*OnGrey(third, 0), 0xFF0000), 0);
     XCaption other_size(&this->font, 0, 0, 0, "HHH");
-    EXPECT_GT(Count(*OnGrey(other_size, 0), 0xFF0000), 10) << "another size reads the file";
+    EXPECT_GT(Count(*OnGrey(other_size, 0), 0x0000FF), 10) << "another size tiles the texture the font holds";
+    EXPECT_EQ(Count(*OnGrey(other_size, 0), 0xFF0000), 0);
+    ASSERT_TRUE(qmtest::WriteSolidBmp(host::NativePath(texture + ".new"), 200, 200, 0xFF0000));
+    this->font.SetTexture(texture + ".new");
+    XCaption changed(&this->font, 0, 0, 0, "HHH");
+    EXPECT_GT(Count(*OnGrey(changed, 0), 0xFF0000), 10) << "a texture set anew is read";
 }
 
 } // namespace

@@ -1,5 +1,6 @@
 // The picture contract, run against the picture stores of all three device
 // kinds; where the kinds' contracts differ, each row says what its kind does.
+#include "platform/FormBudget.h"
 #include "platform/XDirect3DDevice.h"
 #include "platform/XDirectDrawDevice.h"
 #include "platform/XGdiDevice.h"
@@ -105,23 +106,28 @@ TEST_P(PictureContract, IdsAreNeverReusedAndMissingPicturesGiveTheNoPictureResul
 }
 
 // What the store holds is summed as pictures come and go, the back buffer
-// aside; under a load limit a file is refused by the size its header gives,
-// before it is read whole or decoded, and the first refusal is kept.
-TEST_P(PictureContract, HeldPixelsAreSummedAndALoadPastTheLimitIsRefusedByItsHeader)
+// aside; under a form budget a file is refused by the size its header
+// gives, before it is read whole or decoded, with the budget's one line,
+// and nothing loads after. A header the game cannot show costs the budget
+// nothing: the decoder refuses the picture with its own line.
+TEST_P(PictureContract, HeldPixelsAreSummedAndALoadPastTheBudgetIsRefusedByItsHeader)
 {
     PictureStore& s = *this->store;
     const std::string dir = qmtest::MakeScratchDir("held");
     const std::string small = dir + "/small.png";
     ASSERT_TRUE(qmtest::WritePng(small, *host::Surface::Create(30, 20)));
-    // A header that says 2048 x 2048 over a body that does not decode.
-    const std::string big = dir + "/big.png";
-    ASSERT_TRUE(qmtest::WritePng(big, *host::Surface::Create(1, 1)));
-    {
-        std::fstream file(big, std::ios::in | std::ios::out | std::ios::binary);
-        const char size[8] = {0, 0, 8, 0, 0, 0, 8, 0};
+    // Headers that say 2048 x 2048 and 30000 x 30000 over a body that does
+    // not decode.
+    auto sized = [&](const char* x_name, const char(&x_size)[8]) {
+        const std::string path = dir + "/" + x_name;
+        EXPECT_TRUE(qmtest::WritePng(path, *host::Surface::Create(1, 1)));
+        std::fstream file(path, std::ios::in | std::ios::out | std::ios::binary);
         file.seekp(16);
-        file.write(size, sizeof size);
-    }
+        file.write(x_size, sizeof x_size);
+        return path;
+    };
+    const std::string big = sized("big.png", {0, 0, 8, 0, 0, 0, 8, 0});
+    const std::string huge = sized("huge.png", {0, 0, 0x75, 0x30, 0, 0, 0x75, 0x30});
     EXPECT_EQ(s.HeldPixels(), 0);
     const int32_t made = s.CreatePicture(10, 10);
     ASSERT_NE(s.LoadPicture(host::BackslashPath(small)), 0);
@@ -129,21 +135,36 @@ TEST_P(PictureContract, HeldPixelsAreSummedAndALoadPastTheLimitIsRefusedByItsHea
     s.DeletePicture(made, true);
     EXPECT_EQ(s.HeldPixels(), 600);
 
-    s.SetLoadLimit(1200);
+    const std::string form = "\\Forms\\form_F.xml";
+    const std::string line = "quellmark: form file " + host::NativePath(form) + ": P takes its controls past 600 "
+                             "pixels of canvases with the picture ";
     {
+        FormBudget budget(form, 600, &s);
+        budget.SetControl("P");
+        {
+            qmtest::StderrCapture captured;
+            EXPECT_EQ(s.LoadPicture(host::BackslashPath(huge)), 0);
+            EXPECT_EQ(captured.Take(), "quellmark: the picture " + huge +
+                                           " is 30000 x 30000, larger than the game can show; it is left out\n");
+        }
+        EXPECT_FALSE(budget.IsSpent());
+        qmtest::StderrCapture captured;
+        EXPECT_NE(s.LoadPicture(host::BackslashPath(small)), 0) << "what fits loads";
+        EXPECT_EQ(s.LoadPicture(host::BackslashPath(small)), 0) << "past the limit by one more";
+        EXPECT_EQ(captured.Take(), line + small + " (30 x 20); the rest of the form is left out\n");
+        EXPECT_TRUE(budget.IsSpent());
+        EXPECT_EQ(s.LoadPicture(host::BackslashPath(small)), 0) << "a spent budget loads nothing";
+    }
+    EXPECT_EQ(s.HeldPixels(), 1200);
+    {
+        FormBudget budget(form, 600, &s);
+        budget.SetControl("P");
         qmtest::StderrCapture captured;
         EXPECT_EQ(s.LoadPicture(host::BackslashPath(big)), 0);
-        EXPECT_EQ(captured.Take(), "") << "refused before it is decoded";
+        EXPECT_EQ(captured.Take(), line + big + " (2048 x 2048); the rest of the form is left out\n")
+            << "refused before it is decoded";
     }
-    EXPECT_NE(s.LoadPicture(host::BackslashPath(small)), 0) << "what fits loads";
-    EXPECT_EQ(s.LoadPicture(host::BackslashPath(small)), 0) << "past the limit by one more";
-    EXPECT_EQ(s.HeldPixels(), 1200);
-    EXPECT_EQ(s.GetRefusedLoad().path, host::BackslashPath(big));
-    EXPECT_EQ(s.GetRefusedLoad().width, 2048);
-    EXPECT_EQ(s.GetRefusedLoad().height, 2048);
-
-    s.SetLoadLimit(-1);
-    EXPECT_EQ(s.GetRefusedLoad().path, "");
+    EXPECT_EQ(FormBudget::Active(), nullptr);
     {
         qmtest::StderrCapture captured;
         EXPECT_EQ(s.LoadPicture(host::BackslashPath(big)), 0);

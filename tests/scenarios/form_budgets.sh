@@ -41,8 +41,8 @@ while IFS='|' read -r name what said; do
   menu_area "$WORK/plain.png" "$WORK/$name.png" || fail "$name: the menu's items do not show as the shipped ones"
   keep "$WORK/$name.png"
 done <<'CASES'
-textures|textures|Big2 $past with the picture $t/Textures/big/t2.png (2048 x 2048); the picture and the rest are left out
-menu1000|menu 1000|MenuList $past with its items from ITEM 215 on (786 of 1000); they and the rest are left out
-menu20000|menu 20000|MenuList $past with its items from ITEM 215 on (19786 of 20000); they and the rest are left out
+textures|textures|Big2 $past with the picture $t/Textures/big/t2.png (2048 x 2048); the rest of the form is left out
+menu1000|menu 1000|MenuList $past with its items from ITEM 215 on (786 of 1000); the rest of the form is left out
+menu20000|menu 20000|MenuList $past with its items from ITEM 215 on (19786 of 20000); the rest of the form is left out
 CASES
 echo "ok"

@@ -118,7 +118,7 @@ print(status, resource.getrusage(resource.RUSAGE_CHILDREN).ru_maxrss // 1024, fi
 PY
 # kind | exit status | what stderr says
 for row in "aligned|1|form file $WORK/taking/Forms/form_MainForm.xml asks for 171966464 pixels of control canvases, more than a form may take \(12582912\); it is not loaded" \
-  "captioned|0|form file $WORK/taking/Forms/form_MainForm.xml: L[0-9]+ takes its controls past 12582912 pixels of canvases; the rest are left out"; do
+  "captioned|0|form file $WORK/taking/Forms/form_MainForm.xml: L[0-9]+ takes its controls past 12582912 pixels of canvases; the rest of the form is left out"; do
   IFS='|' read -r kind want_status want <<<"$row"
   T="$WORK/taking"
   rm -rf "$T" && copy_tree "$T"
