@@ -31,21 +31,10 @@ std::string FolderPart(const std::string& path)
     return slash == std::string::npos ? std::string() : path.substr(0, slash);
 }
 
-// True when the file's folder is there but is no folder (a file, a FIFO).
-bool FolderIsNoFolder(const std::string& path)
-{
-    const std::string folder = FolderPart(path);
-    if (folder.empty() || host::ProblemOf(path) != host::ReadProblem::Missing)
-        return false;
-    const host::ReadProblem problem = host::ProblemOf(folder);
-    return (problem == host::ReadProblem::None || problem == host::ReadProblem::NotAFile) &&
-           !host::DirectoryExists(folder);
-}
-
 // The words after a file's name for a file that gives no rows.
 std::string WhyNoRows(const std::string& path)
 {
-    if (FolderIsNoFolder(path))
+    if (host::FolderIsNoFolder(path))
         return "cannot be there: " + host::NativePath(FolderPart(path)) + " is not a folder";
     const host::ReadProblem problem = host::ProblemOf(path);
     return problem == host::ReadProblem::None ? "holds no options" : host::ProblemWords(problem, 0);
@@ -170,7 +159,7 @@ void TellNoOptions(const std::string& path, const std::string& defaults_path, co
     if (!told.insert(path).second)
         return;
     // Both files in a folder that is none: said once.
-    const bool one_folder = FolderPart(path) == FolderPart(defaults_path) && FolderIsNoFolder(path);
+    const bool one_folder = FolderPart(path) == FolderPart(defaults_path) && host::FolderIsNoFolder(path);
     PostNotice(box_text::kNoOptions,
                "no options can be read: " +
                    (one_folder
