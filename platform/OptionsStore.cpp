@@ -198,7 +198,8 @@ void TellCorrected(const std::string& path, const std::vector<OddOption>& odd)
         list += (list.empty() ? "" : ", ") + option.name + " \"" + ShownValue(option.value) + "\" (" + option.why +
                 "; now \"" + option.replacement + "\")";
     PostNotice(box_text::kOptionsCorrected, "the options " + host::NativePath(path) + " hold " +
-                                                std::to_string(odd.size()) + " values the game cannot use: " + list);
+                                                std::to_string(odd.size()) + (odd.size() == 1 ? " value" : " values") +
+                                                " the game cannot use: " + list);
 }
 
 } // namespace
