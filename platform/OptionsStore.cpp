@@ -180,8 +180,8 @@ void TellCompleted(const std::string& path, const std::string& defaults_path, co
     const bool named =
         !defaults.trouble.empty() && defaults.trouble != "is missing" && defaults.trouble != "hold no options";
     PostNotice(box_text::kOptionsCompleted, "the options file " + host::NativePath(path) +
-                                                (read_some ? " and" : " is missing and") + " the default options " +
-                                                host::NativePath(defaults_path) +
+                                                (read_some ? " and" : " " + WhyNoRows(path) + " and") +
+                                                " the default options " + host::NativePath(defaults_path) +
                                                 (named ? " (which " + defaults.trouble + ")" : std::string()) +
                                                 " lack " + std::to_string(filled.size()) + " options the game needs (" +
                                                 JoinNames(filled) + "); they take their shipped values");
@@ -249,7 +249,7 @@ bool OptionsStore::Load(std::string x_path)
         TellUnreadable(x_path, defaults_path, defaults);
     else if (!filled.empty() && !read.IsPartlyRead() && !defaults.partly_read)
         TellCompleted(x_path, defaults_path, defaults, filled, read_some);
-    if (!odd.empty())
+    if (!odd.empty() && !read.IsPartlyRead() && !defaults.partly_read)
         TellCorrected(x_path, odd);
     return opened;
 }
