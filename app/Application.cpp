@@ -20,6 +20,7 @@
 #include "platform/GlyphSet.h"
 #include "platform/IKeyboardDevice.h"
 #include "platform/MainWindow.h"
+#include "platform/OptionRules.h"
 #include "platform/OptionsStore.h"
 #include "platform/XCanvas.h"
 #include "platform/XDirectDrawDevice.h"
@@ -146,7 +147,7 @@ void SetDesktopPicture(XDesktop* desktop)
         // where it is read.
         if (!background.empty())
             std::fprintf(stderr, "quellmark: the background \"%s\" is not a plain picture name; none is shown\n",
-                         background.c_str());
+                         ShownValue(background).c_str());
         return;
     }
     desktop->SetTexture(desktop_path);

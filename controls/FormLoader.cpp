@@ -514,6 +514,7 @@ void FormLoader::Register(XControl* x_control, const Record& x_fields, XControl*
 
 void FormLoader::ApplyProperties(XControl* x_control, XDataRecord* x_record, const Record& x_fields, bool x_form_record)
 {
+    const RecordNameScope naming(x_control, Text(x_record, "Name"));
     for (XDataField* field = x_record->NextField(true); field != nullptr; field = x_record->NextField(false)) {
         std::string name = field->GetName();
         // The control already has its z-order from its construction.

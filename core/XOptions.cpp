@@ -97,7 +97,8 @@ bool XOptions::Open(std::string path, bool keep_damaged)
     }
     this->database = std::make_unique<XDatabase>();
     this->database->SetCacheMode(false);
-    this->database->Create(path, path);
+    // Named as the files the game ships and saves over are.
+    this->database->Create(kTableName, path);
     CreateOptionsTable();
     return true;
 }

@@ -49,6 +49,11 @@ bool HighScoreTable::Load(std::string x_path)
     if (file.IsUnreadable() && told_unreadable.insert(x_path).second)
         PostNotice(box_text::kScoresUnreadable, "the high-score file " + host::NativePath(x_path) +
                                                     " cannot be read; it is left as it is and the table starts empty");
+    // A folder that is none takes no save either: told at the start.
+    if (host::FolderIsNoFolder(x_path) && told_unreadable.insert(x_path).second)
+        PostNotice(box_text::kScoresUnreadable, "the high-score file " + host::NativePath(x_path) +
+                                                    " cannot be there: " + host::FolderOf(host::NativePath(x_path)) +
+                                                    " is not a folder; the table starts empty and no score is saved");
     return loaded;
 }
 

@@ -99,35 +99,30 @@ std::string LevelFilePath(const std::string& name)
 
 bool WriteLevelData(LevelData& level, std::string& error)
 {
-    if (!IsValidLevelName(level.name)) {
-        error = "level name \"" + level.name + "\" is not a plain name";
-        return false;
-    }
     return WriteLevelDataAt(LevelFilePath(level.name), level, error);
 }
 
 bool WriteLevelDataAt(const std::string& path, LevelData& level, std::string& error)
 {
-    if (!IsValidLevelName(level.name)) {
-        error = "level name \"" + level.name + "\" is not a plain name";
-        return false;
-    }
+    const host::WriteResult written = WriteLevelFile(path, level);
+    if (!written)
+        error = host::NotSavedWords("level " + level.name, path, written.refusal);
+    return written.written;
+}
+
+host::WriteResult WriteLevelFile(const std::string& path, LevelData& level)
+{
+    auto refuse = [](std::string reason) { return host::WriteResult{false, std::move(reason)}; };
+    if (!IsValidLevelName(level.name))
+        return refuse("its name is not a plain name of 1 to 32 letters, digits, _ or -");
     if (level.size_x < 1 || level.size_x > LevelData::kMaxSize || level.size_y < 1 ||
-        level.size_y > LevelData::kMaxSize) {
-        error = "level " + level.name + ": size " + IntToStr(level.size_x) + " by " + IntToStr(level.size_y) +
-                " is outside 1..25";
-        return false;
-    }
+        level.size_y > LevelData::kMaxSize)
+        return refuse("its size " + IntToStr(level.size_x) + " by " + IntToStr(level.size_y) + " is outside 1..25");
     // Nothing is written that the reader would refuse.
-    if (level.time < 1 || level.time > LevelData::kMaxTime) {
-        error = "level " + level.name + ": time " + IntToStr(level.time) + " is outside 1.." +
-                IntToStr(LevelData::kMaxTime);
-        return false;
-    }
-    if (GravitationCode(GravitationWord(level.gravitation)) < 0) {
-        error = "level " + level.name + ": gravitation code " + IntToStr(level.gravitation) + " is outside 0..4";
-        return false;
-    }
+    if (level.time < 1 || level.time > LevelData::kMaxTime)
+        return refuse("its time " + IntToStr(level.time) + " is outside 1.." + IntToStr(LevelData::kMaxTime));
+    if (GravitationCode(GravitationWord(level.gravitation)) < 0)
+        return refuse("its gravitation code " + IntToStr(level.gravitation) + " is outside 0..4");
     // The first row of each square inside the level, written column by column.
     const LevelRow* grid[LevelData::kMaxSize][LevelData::kMaxSize] = {};
     for (const LevelRow& row : level.rows)
@@ -177,12 +172,10 @@ bool WriteLevelDataAt(const std::string& path, LevelData& level, std::string& er
         }
     level.checksum = sum.Final();
     SetField(header, "CheckSum", IntToStr(level.checksum));
-    if (!database.Update()) {
-        error = host::NotSavedWords("level " + level.name, path, database.GetXMLDatabase()->GetSaveRefusal());
-        return false;
-    }
+    if (!database.Update())
+        return refuse(database.GetXMLDatabase()->GetSaveRefusal());
     database.SaveDocument();
-    return true;
+    return {true, {}};
 }
 
 LevelReader::LevelReader() = default;

@@ -6,6 +6,7 @@
 #pragma once
 
 #include "game/LevelChecksum.h"
+#include "host/FileBytes.h"
 
 #include <cstdint>
 #include <memory>
@@ -47,9 +48,13 @@ std::string LevelFilePath(const std::string& name);
 
 // Writes the level to the file at path (system form): the rows inside the
 // level size, column by column, the first row of each square only; the
-// computed check value is stored in level.checksum. False, with the reason
-// in error and the old file left whole, for a bad name, size, time or
-// gravitation (what the reader refuses) or a failed write.
+// computed check value is stored in level.checksum. Not written, with the
+// reason ("its size 30 by 2 is outside 1..25") and the old file left
+// whole, for a bad name, size, time or gravitation (what the reader
+// refuses) or a failed write.
+host::WriteResult WriteLevelFile(const std::string& path, LevelData& level);
+// The same, with the player's sentence in error ("level level_3 could not
+// be saved to <path>: <reason>").
 bool WriteLevelDataAt(const std::string& path, LevelData& level, std::string& error);
 // The same, at LevelFilePath(level.name).
 bool WriteLevelData(LevelData& level, std::string& error);

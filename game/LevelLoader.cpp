@@ -111,16 +111,13 @@ void MakeCell(GameBoard* board, const LevelRow& row)
 
 } // namespace
 
-bool SaveLevelFile()
+host::WriteResult SaveLevelFile()
 {
-    file_error.clear();
     if (TheLevel().name.empty())
-        return true;
+        return {true, {}};
     GameBoard* board = TheLevel().level_board;
-    if (board == nullptr) {
-        file_error = "there is no level board to save";
-        return false;
-    }
+    if (board == nullptr)
+        return {false, "there is no level board to save"};
     // The writer replaces the level database: no level stays open.
     CloseLevelFile();
     LevelData level;
@@ -141,10 +138,10 @@ bool SaveLevelFile()
             row.id = cell->GetParam();
             level.rows.push_back(row);
         }
-    if (!WriteLevelData(level, file_error))
-        return false;
-    SetLevelCheckSum(level.checksum);
-    return true;
+    host::WriteResult written = WriteLevelFile(LevelFilePath(level.name), level);
+    if (written)
+        SetLevelCheckSum(level.checksum);
+    return written;
 }
 
 bool LoadLevelFile(bool first)

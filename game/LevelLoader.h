@@ -14,11 +14,12 @@
 
 // Writes the level file of the current level name from the level state
 // (size, time, gravitation) and the level board's cells inside the level
-// size, and stores the computed check value in the level state. True for
-// an empty name (nothing written) and after a good write; false, with the
-// reason in GetLevelFileError, for a refused name or size, no level board,
-// or a failed write (the old file is left whole).
-bool SaveLevelFile();
+// size, and stores the computed check value in the level state. Written
+// for an empty name (nothing written) and after a good write; not, with
+// the reason alone (the caller names the level and its file), for a
+// refused name or size, no level board, or a failed write (the old file
+// is left whole).
+host::WriteResult SaveLevelFile();
 
 // With first true: reads the controller keys from the options, opens the
 // file of the current level name, deletes the board's cells and reads the
@@ -39,7 +40,7 @@ enum class LevelLoadState {
     Complete, // every row read
 };
 LevelLoadState GetLevelLoadState();
-// Why the last save or open failed ("" when it did not).
+// Why the last open failed ("" when it did not).
 const std::string& GetLevelFileError();
 // Why the last load failed: Missing (no file by the level's name; one that
 // is there and does not read is Damaged), Unreadable (what stands there

@@ -218,11 +218,17 @@ int OpenSaveFolder(const std::string& target, std::string* why)
             continue;
         int next = ::openat(fd, segment.c_str(), O_RDONLY | O_DIRECTORY | O_NOFOLLOW | O_CLOEXEC);
         const int failure = errno;
+        // A link that took a folder's place, or a file or FIFO standing
+        // where the folder should be.
+        struct stat st {};
+        if (next < 0 && (failure == ELOOP || failure == ENOTDIR) &&
+            ::fstatat(fd, segment.c_str(), &st, AT_SYMLINK_NOFOLLOW) == 0)
+            *why = S_ISLNK(st.st_mode)
+                       ? "the folder " + folder + " became a link during the save"
+                       : std::string(resolved, (root == "/" ? 1 : root.size()) + end) + " is not a folder";
         ::close(fd);
         fd = next;
         errno = failure;
-        if (fd < 0 && (failure == ELOOP || failure == ENOTDIR))
-            *why = "the folder " + folder + " became a link during the save";
     }
     return fd;
 }
@@ -321,6 +327,20 @@ ReadProblem ProblemOf(const std::string& system_path)
     if (!S_ISREG(st.st_mode))
         return ReadProblem::NotAFile;
     return ::access(native.c_str(), R_OK) == 0 ? ReadProblem::None : ReadProblem::Unreadable;
+}
+
+bool FolderIsNoFolder(const std::string& system_path)
+{
+    const std::string native = NativePath(system_path);
+    struct stat st {};
+    if (::stat(native.c_str(), &st) == 0 || errno != ENOTDIR)
+        return false;
+    // The first segment that is there and is no folder.
+    for (std::string folder = FolderOf(native); !folder.empty() && folder != "/" && folder != ".";
+         folder = FolderOf(folder))
+        if (::stat(folder.c_str(), &st) == 0)
+            return !S_ISDIR(st.st_mode);
+    return false;
 }
 
 std::string ProblemWords(ReadProblem problem, uint64_t limit)

@@ -42,6 +42,10 @@ ReadProblem ReadFileHead(const std::string& system_path, uint64_t limit, std::st
 // for a regular file this process may read.
 ReadProblem ProblemOf(const std::string& system_path);
 
+// True when the file is missing because its folder is there but is no
+// folder (a file, a FIFO): nothing can be read or saved there.
+bool FolderIsNoFolder(const std::string& system_path);
+
 // The words for a problem, after a file's name: "is not a regular file",
 // "is larger than 4 MB", ...
 std::string ProblemWords(ReadProblem problem, uint64_t limit);

@@ -359,6 +359,8 @@ char KeptVerdict(const std::string& key)
 
 // Keeps the verdict for the key: written to a new file of the folder and
 // renamed over the old one, so a link there is replaced, never followed.
+// A verdict that cannot be kept (a folder in the file's place) is told:
+// the try runs again at every start.
 void KeepVerdict(const std::string& key, char verdict)
 {
     const int folder = OpenVerdictFolder();
@@ -367,12 +369,23 @@ void KeepVerdict(const std::string& key, char verdict)
     const std::string temporary = std::string(kVerdictFile) + "." + std::to_string(getpid()) + ".tmp";
     const std::string text = key + "\n" + verdict + "\n";
     const int fd = openat(folder, temporary.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_NOFOLLOW | O_CLOEXEC, 0644);
+    int failure = fd < 0 ? errno : 0;
     if (fd >= 0) {
         const bool written = write(fd, text.data(), text.size()) == static_cast<ssize_t>(text.size());
-        if (close(fd) != 0 || !written || renameat(folder, temporary.c_str(), folder, kVerdictFile) != 0)
+        failure = written ? 0 : errno;
+        if (close(fd) != 0 && failure == 0)
+            failure = errno;
+        if (failure == 0 && renameat(folder, temporary.c_str(), folder, kVerdictFile) != 0)
+            failure = errno;
+        if (failure != 0)
             unlinkat(folder, temporary.c_str(), 0);
     }
     close(folder);
+    if (failure != 0)
+        std::fprintf(stderr,
+                     "quellmark: the renderer's answer cannot be kept in %s/%s (%s); "
+                     "the renderer is tried again at every start\n",
+                     verdict_folder.c_str(), kVerdictFile, std::strerror(failure));
 }
 
 // The child's ends of its two pipes.

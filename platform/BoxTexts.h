@@ -12,6 +12,7 @@ inline constexpr const char* kOptionsDamaged = "OPTIONS FILE DAMAGED";
 inline constexpr const char* kOptionsUnreadable = "OPTIONS FILE CANNOT BE READ";
 inline constexpr const char* kOptionsNotSaved = "OPTIONS NOT SAVED";
 inline constexpr const char* kOptionsCompleted = "OPTIONS COMPLETED";
+inline constexpr const char* kOptionsCorrected = "OPTIONS CORRECTED";
 inline constexpr const char* kScoresDamaged = "SCORES FILE DAMAGED";
 inline constexpr const char* kScoresUnreadable = "SCORES FILE CANNOT BE READ";
 inline constexpr const char* kScoresNotSaved = "SCORES NOT SAVED";

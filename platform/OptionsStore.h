@@ -23,7 +23,10 @@ public:
     // False without a table; otherwise the file is read and completed from
     // the defaults (a missing file gives the defaults, which the next save
     // writes). A file that does not read completely is kept aside as
-    // "options.xml.damaged", and the player is told once.
+    // "options.xml.damaged", and the player is told once. What the player
+    // is told follows the options file's own state, whatever the defaults
+    // are. A value the game cannot use (platform/OptionRules.h) reads as
+    // the shipped one, told once a run.
     static bool Load(std::string path);
     // False without a table or when the file could not be written. A
     // failure is told to the player and on stderr; the options held keep

@@ -32,7 +32,8 @@ std::string ResolutionText(ScreenSize size)
 
 bool IsPlainName(const std::string& name)
 {
-    if (name.empty() || name == "." || name.find("..") != std::string::npos) {
+    // No file name is longer than 255 bytes.
+    if (name.empty() || name.size() > 255 || name == "." || name.find("..") != std::string::npos) {
         return false;
     }
     return name.find_first_of("\\/:") == std::string::npos;

@@ -19,7 +19,7 @@ bool IsUsableResolution(const std::string& resolution_option);
 // The option text of a size ("800 X 600").
 std::string ResolutionText(ScreenSize size);
 
-// A name that may stand for one file in a data folder: not empty, no
+// A name that may stand for one file in a data folder: 1 to 255 bytes, no
 // separator, no "..", no drive colon.
 bool IsPlainName(const std::string& name);
 

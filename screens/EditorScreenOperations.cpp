@@ -14,6 +14,7 @@
 #include "game/GameRules.h"
 #include "game/LevelFile.h"
 #include "game/LevelLoader.h"
+#include "host/FileBytes.h"
 #include "host/Paths.h"
 #include "platform/BoxTexts.h"
 #include "platform/PlayerNotices.h"
@@ -259,9 +260,10 @@ void EditorSaveLevel(void* context)
     if (screen->checksum_edit != nullptr) {
         SetLevelCheckSum(NumberOf(screen->checksum_edit, 0));
     }
-    if (!SaveLevelFile()) {
-        screen->ShowStatus("Not saved: " + GetLevelFileError());
-        PostNotice(box_text::kLevelNotSaved, "the level " + name + " was not saved: " + GetLevelFileError());
+    if (const host::WriteResult saved = SaveLevelFile(); !saved) {
+        screen->ShowStatus("Not saved: " + saved.refusal);
+        PostNotice(box_text::kLevelNotSaved,
+                   host::NotSavedWords("the level " + name, LevelFilePath(name), saved.refusal));
         return;
     }
     // Save writes the computed check value.

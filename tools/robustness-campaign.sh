@@ -1,10 +1,10 @@
 #!/usr/bin/env bash
 # Damaged files, random input and kills during saves, on copies of a built
 # tree: prints one line per case and the totals.
-#   tools/robustness-campaign.sh BUILD_DIR [damage|random|kills|trees|display|memory|hostile|links|numbers|cache|forms|fonts|unreadable|folders|sheets|stopped-wm|answers|pictures|siblings|damaged-links|budgets|unshowable|no-options|file-kinds|fast-typing|list-boxes|all] [SCALE]
+#   tools/robustness-campaign.sh BUILD_DIR [damage|random|kills|trees|display|memory|hostile|links|numbers|cache|forms|fonts|unreadable|folders|sheets|stopped-wm|answers|pictures|siblings|damaged-links|budgets|unshowable|no-options|file-kinds|fast-typing|list-boxes|options-table|odd-values|all] [SCALE]
 # SCALE multiplies the random frames and the kills (default 1).
 # Each part ends with lines "PART: figures", which
-#   grep -E '^(damage|random|kills|trees|display|memory|hostile|links|numbers|cache|forms|fonts|unreadable|folders|sheets|stopped wm|answers|pictures|siblings|damaged-links|budgets|unshowable|no-options|file-kinds|fast typing|list-boxes): '
+#   grep -E '^(damage|random|kills|trees|display|memory|hostile|links|numbers|cache|forms|fonts|unreadable|folders|sheets|stopped wm|answers|pictures|siblings|damaged-links|budgets|unshowable|no-options|file-kinds|fast typing|list-boxes|options-table|odd-values): '
 # picks from two runs' outputs to compare.
 set -uo pipefail
 build="$(cd "${1:?build folder}" && pwd)"
@@ -1327,6 +1327,108 @@ PY
   echo "list-boxes: $cases cases: $crashes crashes; the menu font that cannot be had: $named named, OPTIONS opened $reached of 5"
 }
 
+# The options table: the options file whole, lacking rows, damaged or
+# missing, beside defaults that are whole, cut short, without rows, a FIFO
+# or missing. The options file's own state decides the notice; no load
+# may lose the player's rows or touch the defaults.
+run_options_table() {
+  local cells=0 right=0 wrong=0 lost=0 crashes=0
+  for options in whole lacking damaged missing; do
+    for defaults in whole cut "without rows" FIFO missing; do
+      local t="$WORK/ot" o d want
+      fresh_tree "$t"
+      o="$t/Options/options.xml" d="$t/Options/defaults.xml"
+      sed -i 's|</Table>|<Record Name="Main\\Load\\Code" Value="QX7" />\n</Table>|' "$o"
+      case "$options" in
+        lacking) sed -i '/Controller\\Up"\|Audio\\Music"/d' "$o" ;;
+        damaged) head -c 600 "$o" >"$WORK/ot_cut" && mv "$WORK/ot_cut" "$o" ;;
+        missing) rm "$o" ;;
+      esac
+      case "$defaults" in
+        cut) head -c 600 "$d" >"$WORK/ot_cut" && mv "$WORK/ot_cut" "$d" ;;
+        "without rows") sed -i '/<Record /d' "$d" ;;
+        FIFO) rm "$d" && mkfifo "$d" ;;
+        missing) rm "$d" ;;
+      esac
+      local before_o="" before_d=""
+      [ -f "$o" ] && before_o=$(md5sum <"$o")
+      [ -f "$d" ] && before_d=$(md5sum <"$d")
+      case "$options:$defaults" in
+        damaged:*) want="OPTIONS FILE DAMAGED" ;;
+        whole:*|*:whole) want="" ;;
+        lacking:*) want="OPTIONS COMPLETED" ;;
+        missing:*) want="NO OPTIONS CAN BE READ" ;;
+      esac
+      cells=$((cells + 1))
+      timeout -k 5 60 "$RUN" --root "$t" --frames 60 --trace "$WORK/ot.trace" >/dev/null 2>"$WORK/ot.err"
+      local status=$? result told
+      result="$(outcome_of "$status" "$WORK/ot.err")"
+      case "$result" in CRASH*|SANITIZER|STALLED|STOPPED*) crashes=$((crashes + 1)) ;; esac
+      told=$(sed -n 's/^[0-9]* notice //p' "$WORK/ot.trace" 2>/dev/null | paste -sd, -)
+      if [ "$told" = "$want" ]; then right=$((right + 1)); else wrong=$((wrong + 1)); result="$result, WANTED \"$want\""; fi
+      local kept="kept"
+      if [ "$options" = damaged ]; then
+        [ "$(md5sum <"$o.damaged" 2>/dev/null)" = "$before_o" ] || kept="THE DAMAGED FILE LOST"
+      elif [ -n "$before_o" ] && [ "$(md5sum <"$o")" != "$before_o" ]; then kept="THE OPTIONS FILE CHANGED"
+      fi
+      [ -f "$d" ] && [ "$(md5sum <"$d")" != "$before_d" ] && kept="THE DEFAULTS CHANGED"
+      [ "$kept" = kept ] || lost=$((lost + 1))
+      echo "options-table options $options, defaults $defaults: $result, told \"$told\", files $kept"
+    done
+  done
+  echo "options-table: $cells cells: $right told as the options file's state asks, $wrong otherwise; $lost lost or changed a file; $crashes crashes"
+}
+
+# Option values the game cannot use: each read as the shipped value and
+# told once; with odd keys, level 1 is still won by its recorded keys (an
+# OK on the notice first, when there is one).
+run_odd_values() {
+  local cases=0 told=0 silent=0 keys=0 won=0 crashes=0
+  "$build/tools/replay/qmreplay" "$(dirname "$0")/../data/Levels/src/level_1.txt" keys >"$WORK/ov_keys.txt"
+  local frames; frames=$(sed -n 's/^# frames //p' "$WORK/ov_keys.txt")
+  while IFS='|' read -r what changes; do
+    local t="$WORK/ov" o
+    fresh_tree "$t"
+    o="$t/Options/options.xml"
+    IFS=';' read -ra pairs <<<"$changes"
+    for pair in "${pairs[@]}"; do
+      sed -i "s|Name=\"${pair%%=*}\" Value=\"[^\"]*\"|Name=\"${pair%%=*}\" Value=\"${pair#*=}\"|" "$o"
+    done
+    cases=$((cases + 1))
+    timeout -k 5 60 "$RUN" --root "$t" --frames 60 --trace "$WORK/ov.trace" >/dev/null 2>"$WORK/ov.err"
+    local status=$? result notice=""
+    result="$(outcome_of "$status" "$WORK/ov.err")"
+    case "$result" in CRASH*|SANITIZER|STALLED|STOPPED*) crashes=$((crashes + 1)) ;; esac
+    if grep -q " notice " "$WORK/ov.trace"; then
+      told=$((told + 1)); notice=1; result="$result, told: $(grep -m1 "options" "$WORK/ov.err" | cut -c1-160)"
+    else silent=$((silent + 1)); result="$result, WITHOUT A WORD"
+    fi
+    if [ "${what#key}" != "$what" ]; then
+      keys=$((keys + 1))
+      { [ -n "$notice" ] && printf '30 move 400 351\n32 press left\n34 release left\n'; cat "$WORK/ov_keys.txt"; } >"$WORK/ov_play.txt"
+      timeout -k 5 120 "$RUN" --root "$t" --frames "$frames" --input "$WORK/ov_play.txt" --audio-log "$WORK/ov.audio" \
+        >/dev/null 2>"$WORK/ov.err"
+      if grep -q "LevelComplete.track.ogg" "$WORK/ov.audio" 2>/dev/null; then won=$((won + 1)); result="$result; level 1 won by its keys"
+      else result="$result; LEVEL 1 NOT WON BY ITS KEYS"
+      fi
+    fi
+    echo "odd-values $what: $result"
+  done <<'EOF_CASES'
+key 999|Main\\Options\\Controller\\Left=999
+key -5|Main\\Options\\Controller\\Right=-5
+key 256|Main\\Options\\Controller\\Up=256
+key 0|Main\\Options\\Controller\\Down=0
+keys all the same|Main\\Options\\Controller\\Left=203;Main\\Options\\Controller\\Right=203;Main\\Options\\Controller\\Up=203;Main\\Options\\Controller\\Down=203;Main\\Options\\Controller\\Select=203
+resolution abc|Main\\Options\\Display\\Resolution=abc
+resolution 0 X 0|Main\\Options\\Display\\Resolution=0 X 0
+volume -50|Main\\Options\\Audio\\SoundVolume=-50
+volume 1e9|Main\\Options\\Audio\\MusicVolume=1e9
+volume loud|Main\\Options\\Audio\\SoundVolume=loud
+Sound maybe|Main\\Options\\Audio\\Sound=maybe
+EOF_CASES
+  echo "odd-values: $cases odd values: $told told, $silent without a word; $won of $keys with odd keys won level 1 by its keys; $crashes crashes"
+}
+
 case "$part" in
   damage) run_damage ;;
   random) run_random ;;
@@ -1354,8 +1456,10 @@ case "$part" in
   file-kinds) run_file_kinds ;;
   fast-typing) run_fast_typing ;;
   list-boxes) run_list_boxes ;;
+  options-table) run_options_table ;;
+  odd-values) run_odd_values ;;
   all) run_damage; run_random; run_kills; run_trees; run_display; run_memory; run_hostile; run_links; run_numbers
        run_cache; run_forms; run_fonts; run_unreadable; run_folders; run_sheets; run_stopped_wm
        run_answers; run_pictures; run_siblings; run_damaged_links; run_budgets; run_unshowable; run_no_options; run_file_kinds
-       run_fast_typing; run_list_boxes ;;
+       run_fast_typing; run_list_boxes; run_options_table; run_odd_values ;;
 esac

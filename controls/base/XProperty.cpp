@@ -20,11 +20,34 @@ void TellClimbOut(const std::string& file, const std::string& what, const std::s
                  what.c_str(), owner.c_str(), value.c_str());
 }
 
+namespace {
+
+// The control whose record the loader applies, and that record's Name.
+const XControl* named_control = nullptr; // not owned
+std::string named_as;
+
+} // namespace
+
 void TellClimbOut(const XProperty& property, const std::string& value)
 {
     const auto* database = static_cast<const XDatabase*>(property.GetDataSource());
     const XXMLDatabase* store = database != nullptr ? database->GetXMLDatabase() : nullptr;
     const XControl* owner = property.GetOwner();
-    TellClimbOut(store != nullptr ? store->GetFilePath() : std::string(), property.GetName(),
-                 owner != nullptr ? owner->GetName() : "?", value);
+    const std::string owner_name = owner == nullptr                              ? std::string("?")
+                                   : owner == named_control && !named_as.empty() ? named_as
+                                                                                 : owner->GetName();
+    TellClimbOut(store != nullptr ? store->GetFilePath() : std::string(), property.GetName(), owner_name, value);
+}
+
+RecordNameScope::RecordNameScope(const XControl* control, std::string name)
+    : previous_control(named_control), previous_name(std::move(named_as))
+{
+    named_control = control;
+    named_as = std::move(name);
+}
+
+RecordNameScope::~RecordNameScope()
+{
+    named_control = this->previous_control;
+    named_as = std::move(this->previous_name);
 }

@@ -61,3 +61,19 @@ private:
 void TellClimbOut(const std::string& file, const std::string& what, const std::string& owner, const std::string& value);
 // The same for a property, named with its owner and its form file.
 void TellClimbOut(const XProperty& property, const std::string& value);
+
+// While it lives, a file name of the control's properties that climbs out
+// of the tree is told with the Name of its form file record: the control
+// may not have taken it yet (a record's fields are applied by name, and
+// FontName comes before Name).
+class RecordNameScope {
+public:
+    RecordNameScope(const XControl* control, std::string name);
+    ~RecordNameScope();
+    RecordNameScope(const RecordNameScope&) = delete;
+    RecordNameScope& operator=(const RecordNameScope&) = delete;
+
+private:
+    const XControl* previous_control; // not owned
+    std::string previous_name;
+};

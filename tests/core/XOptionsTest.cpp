@@ -49,7 +49,9 @@ TEST(XOptions, MissingFileSetSaveReopen)
         EXPECT_FALSE(fs::exists(host::NativePath(path)));
         EXPECT_TRUE(options.Save());
     }
-    EXPECT_EQ(qmtest::ReadWholeFile(host::NativePath(path)), OptionsFile(path, OptionsTable({{"a", "1"}, {"b", "2"}})));
+    // Named as a shipped file is, not after the path.
+    EXPECT_EQ(qmtest::ReadWholeFile(host::NativePath(path)),
+              OptionsFile("Options", OptionsTable({{"a", "1"}, {"b", "2"}})));
     XOptions reopened;
     reopened.Open(path);
     EXPECT_EQ(reopened.Get("a"), "1");
@@ -254,7 +256,7 @@ TEST(XRankedList, MissingFileSavesSevenEmptyRows)
     EXPECT_TRUE(list.Load(path));
     EXPECT_TRUE(list.Save());
     std::vector<std::pair<std::string, std::string>> empty(7, {"", "0"});
-    EXPECT_EQ(qmtest::ReadWholeFile(host::NativePath(path)), OptionsFile(path, OptionsTable(empty)));
+    EXPECT_EQ(qmtest::ReadWholeFile(host::NativePath(path)), OptionsFile("Options", OptionsTable(empty)));
     EXPECT_EQ(Ranking(list).size(), 7u);
 }
 

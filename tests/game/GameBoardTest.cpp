@@ -1235,7 +1235,7 @@ TEST_F(LevelLoadTest, SaveWritesTheBoardColumnByColumnAndLoadRebuildsItRowByRow)
     SetLevelTime(90);
     SetLevelGravitation(2);
     SetLevelName("Test");
-    ASSERT_TRUE(SaveLevelFile()) << GetLevelFileError();
+    ASSERT_TRUE(SaveLevelFile().written);
     const std::string text = qmtest::ReadWholeFile(host::NativePath(LevelPath("Test")));
     EXPECT_NE(text.find("<Database Name=\"Test\">"), std::string::npos);
     EXPECT_NE(text.find("<Record ID=\"1\" TypeID=\"4\" X=\"0\" Y=\"0\" />\r\n"
@@ -1289,7 +1289,7 @@ TEST_F(LevelLoadTest, AnEditedFileLoadsWithTheCheckValueRefused)
     Build({"a.", "##"});
     SetLevelTime(60);
     SetLevelName("edited");
-    ASSERT_TRUE(SaveLevelFile());
+    ASSERT_TRUE(SaveLevelFile().written);
     std::string text = qmtest::ReadWholeFile(host::NativePath(LevelPath("edited")));
     const std::string sphere = "<Record ID=\"1\" TypeID=\"4\"";
     ASSERT_NE(text.find(sphere), std::string::npos);
@@ -1346,13 +1346,14 @@ TEST_F(LevelLoadTest, MissingBadAndRefusedLevelsFailClearly)
     this->board->CreateEmpty(2, 1, true);
     for (const char* name : {"../outside", "a\\b", "abcdefghijklmnopqrstuvwxyz0123456", "x y"}) {
         SetLevelName(name);
-        EXPECT_FALSE(SaveLevelFile()) << name;
-        EXPECT_FALSE(GetLevelFileError().empty()) << name;
+        const host::WriteResult saved = SaveLevelFile();
+        EXPECT_FALSE(saved.written) << name;
+        EXPECT_NE(saved.refusal.find("not a plain name"), std::string::npos) << name << ": " << saved.refusal;
     }
     EXPECT_FALSE(fs::exists(fs::path(host::NativePath(LevelPath("x"))).parent_path().parent_path() / "outside.xml"));
     // An empty name writes nothing and is no failure.
     SetLevelName("");
-    EXPECT_TRUE(SaveLevelFile());
+    EXPECT_TRUE(SaveLevelFile().written);
 }
 
 } // namespace

@@ -11,8 +11,10 @@
 #include <gtest/gtest.h>
 
 #include <filesystem>
+#include <fstream>
 #include <functional>
 #include <sys/stat.h>
+#include <vector>
 
 namespace fs = std::filesystem;
 
@@ -129,4 +131,58 @@ TEST_F(SavedFileKinds, EachKindIsToldAtStartAndASaveTakesTheLinksPlaceOrSaysWhy)
             fs::remove(native.parent_path() / "gone.xml");
             ClearNotices();
         }
+}
+
+// A file or a FIFO where a save's folder should be: the scores say so when
+// they are read, and every save names the folder that is none (not as a
+// link that took its place).
+TEST_F(SavedFileKinds, AFolderThatIsAFileOrAFifoIsToldAsNoFolder)
+{
+    struct Folder {
+        const char* name;
+        std::function<void(const fs::path&)> make;
+    };
+    const Folder folders[] = {
+        {"a file", [](const fs::path& p) { std::ofstream(p) << "x"; }},
+        {"a FIFO", [](const fs::path& p) { ASSERT_EQ(::mkfifo(p.c_str(), 0644), 0); }},
+    };
+    const std::string root = host::NativePath(this->tree);
+    int n = 0;
+    for (const Folder& folder : folders) {
+        SCOPED_TRACE(folder.name);
+        // A file is told once a run: each case has folders of its own.
+        const std::string sub = "sub" + std::to_string(++n);
+        const std::vector<std::string> subs = {"/Options/" + sub, "/HighScore/" + sub, "/Levels/" + sub};
+        for (const std::string& made : subs)
+            folder.make(root + made);
+        OptionsStore options;
+        HighScoreTable scores;
+        ClearNotices();
+        qmtest::StderrCapture captured;
+        const std::string scores_file = root + subs[1] + "/high_score.xml";
+        HighScoreTable::Load(host::BackslashPath(scores_file));
+        EXPECT_NE(captured.Take().find("the high-score file " + scores_file + " cannot be there: " + root + subs[1] +
+                                       " is not a folder"),
+                  std::string::npos);
+        EXPECT_EQ(TakeNotice(), "SCORES FILE CANNOT BE READ");
+        HighScoreTable::Add("best", 900);
+        OptionsStore::Load(host::BackslashPath(root + subs[0] + "/options.xml"));
+        LevelData level;
+        level.name = "level_1";
+        level.size_x = 1;
+        level.size_y = 1;
+        level.time = 90;
+        std::string error;
+        qmtest::StderrCapture saves;
+        EXPECT_FALSE(WriteLevelDataAt(host::BackslashPath(root + subs[2] + "/level_1.xml"), level, error));
+        EXPECT_FALSE(OptionsStore::Save());
+        EXPECT_FALSE(HighScoreTable::Save());
+        const std::string said = saves.Take() + error;
+        for (const std::string& made : subs)
+            EXPECT_NE(said.find(": " + root + made + " is not a folder"), std::string::npos) << made << ": " << said;
+        EXPECT_EQ(said.find("became a link"), std::string::npos) << said;
+        for (const std::string& made : subs)
+            fs::remove(root + made);
+        ClearNotices();
+    }
 }

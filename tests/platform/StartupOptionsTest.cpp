@@ -47,4 +47,7 @@ TEST(StartupOptions, PicturePathsFollowTheSizeAndTheBackgroundName)
     for (const Case& c : cases) {
         EXPECT_EQ(DesktopPicturePath("D", c.background, c.size), c.path) << '"' << c.background << '"';
     }
+    // No file name is longer than 255 bytes.
+    EXPECT_EQ(DesktopPicturePath("D", std::string(251, 'a'), {800, 600}), "D\\" + std::string(251, 'a') + ".jpg");
+    EXPECT_EQ(DesktopPicturePath("D", std::string(1000000, 'a'), {800, 600}), "");
 }

@@ -31,7 +31,7 @@ cases=(
   "options folder link out|cp -r Options $WORK/outside/Options; rm -r Options; ln -s $WORK/outside/Options Options|save|the folder $T/Options leads out of the data tree through a link (to $WORK/outside/Options); nothing is saved there"
   "cache folder link out|mkdir $WORK/outside/Cache; rm -r Cache; ln -s $WORK/outside/Cache Cache|newgame|the folder $T/Cache leads out of the data tree through a link (to $WORK/outside/Cache); nothing is saved there"
   "no options|rm Options/options.xml Options/defaults.xml|newgame|no options can be read: the options file $T/Options/options.xml is missing and the default options $T/Options/defaults.xml is missing; the game starts with the shipped options"
-  "options folder a file|rm -r Options; echo x >Options|newgame|no options can be read: the options file $T/Options/options.xml is missing and the default options $T/Options/defaults.xml is missing"
+  "options folder a file|rm -r Options; echo x >Options|newgame|no options can be read: the options folder $T/Options is not a folder; the game starts with the shipped options"
   "font cache folder|mkdir Cache/font_cache.xml|newgame|$T/Cache/font_cache.xml is not a regular file; it is not read"
   "list of its own table|sed -i 's/Items=\"MainFormItems\"/Items=\"D_Lists\"/' Forms/form_MainForm.xml|newgame|form file $T/Forms/form_MainForm.xml: MenuList names its own table D_Lists as its Items table"
 )

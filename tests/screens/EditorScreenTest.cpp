@@ -416,6 +416,8 @@ TEST(EditorScreen, ASaveThatFailsIsToldToThePlayer)
     std::string tree = qmtest::CopyTree("editor_save_fails");
     std::filesystem::create_directory(LevelFile(tree, "t_blocked"));
     std::string notice;
+    std::string said;
+    std::string status;
     qmtest::ScreenRun run(20, {
                                   {10, [] { ScreenManager::SwitchTo("EDITOR"); }},
                                   {12,
@@ -425,12 +427,19 @@ TEST(EditorScreen, ASaveThatFailsIsToldToThePlayer)
                                        EditorCreateLevel(e);
                                        e->level_name_edit->SetText("t_blocked");
                                        ClearNotices();
+                                       qmtest::StderrCapture captured;
                                        EditorSaveLevel(e);
+                                       said = captured.Take();
                                        notice = TakeNotice();
+                                       status = e->status_label != nullptr ? e->status_label->GetCaption() : "";
                                    }},
                               });
     EXPECT_EQ(qmtest::RunInTree(tree, run), 0);
     EXPECT_EQ(notice, "LEVEL NOT SAVED");
+    // One sentence, naming the level and its file once.
+    const std::string file = LevelFile(tree, "t_blocked");
+    EXPECT_EQ(said, "quellmark: the level t_blocked could not be saved to " + file + ": it is not a regular file\n");
+    EXPECT_EQ(status, "Not saved: it is not a regular file");
     EXPECT_TRUE(std::filesystem::is_directory(LevelFile(tree, "t_blocked")));
 }
 

@@ -277,6 +277,21 @@ TEST_F(FormLoaderTest, GeometryBeyondAnyScreenIsClampedAndSaid)
     }
 }
 
+// A file name that climbs out of the tree is told with the control's name
+// in its record, though FontName is applied before Name.
+TEST_F(FormLoaderTest, AClimbingFileNameIsToldWithTheRecordsName)
+{
+    Start(800, 600);
+    qmtest::StderrCapture captured;
+    ASSERT_TRUE(Load("ClimbForm", -1));
+    const std::string said = captured.Take();
+    EXPECT_NE(said.find("form_ClimbForm.xml: the FontName of Climber points outside the data tree "
+                        "(\\..\\..\\etc\\passwd); it is left out\n"),
+              std::string::npos)
+        << said;
+    EXPECT_NE(Find("Climber"), nullptr);
+}
+
 TEST_F(FormLoaderTest, MissingFormFileIsReportedAndNotRemembered)
 {
     Start(800, 600);
@@ -340,7 +355,7 @@ TEST(FormFixtures, AreWrittenByQmdataBuild)
     std::string qmdata = qmtest::BinaryDir() + "/tools/qmdata/qmdata";
     ASSERT_TRUE(std::filesystem::exists(qmdata)) << qmdata;
     std::string scratch = qmtest::MakeScratchDir("form_fixtures");
-    for (const char* name : {"ScenarioForm", "EdgeForm", "PartsForm", "FarForm", "AnchorForm"}) {
+    for (const char* name : {"ScenarioForm", "EdgeForm", "PartsForm", "FarForm", "AnchorForm", "ClimbForm"}) {
         SCOPED_TRACE(name);
         std::string out = scratch + "/form_" + std::string(name) + ".xml";
         qmtest::ProgramRun run =
