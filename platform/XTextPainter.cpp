@@ -96,7 +96,12 @@ XCanvas* XTextPainter::PaintTextured(XFont* font, XCanvas* strip)
         b->Draw(cache_canvas, 0, 0);
     } else {
         // The font holds its texture: read once, not at every caption.
-        if (XCanvas* picture = font->GetTexturePicture()) {
+        XCanvas* picture = font->GetTexturePicture();
+        if (picture == nullptr) {
+            // A texture that cannot be had leaves the letters in the font
+            // colour, not in the back colour they would vanish into.
+            b->Fill(font->GetColor());
+        } else {
             b->PaintTextures(picture, 0, 0);
             if (texture == last_texture) {
                 if (++repeat_count == 1) {

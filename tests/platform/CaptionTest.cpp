@@ -11,6 +11,7 @@
 
 #include <gtest/gtest.h>
 
+#include <cstdio>
 #include <memory>
 
 namespace {
@@ -259,6 +260,38 @@ TEST_F(Caption, ATextureTiledTwiceInARowIsCachedForTheThird)
     this->font.SetTexture(texture + ".new");
     XCaption changed(&this->font, 0, 0, 0, "HHH");
     EXPECT_GT(Count(*OnGrey(changed, 0), 0xFF0000), 10) << "a texture set anew is read";
+}
+
+} // namespace
+
+namespace {
+
+// A texture that cannot be had (missing, or a header the game cannot show)
+// leaves the letters in the font colour: over the shipped black back colour
+// they would vanish.
+TEST_F(Caption, ATextureThatCannotBeHadLeavesTheLettersInTheFontColour)
+{
+    const std::string unshowable = Scratch("unshowable") + "\\huge.bmp";
+    ASSERT_TRUE(qmtest::WriteSolidBmp(host::NativePath(unshowable), 200, 200, 0x0000FF));
+    {
+        // The header says 30000 x 30000.
+        std::FILE* f = std::fopen(host::NativePath(unshowable).c_str(), "r+b");
+        ASSERT_NE(f, nullptr);
+        const int32_t side = 30000;
+        std::fseek(f, 18, SEEK_SET);
+        std::fwrite(&side, 4, 1, f);
+        std::fwrite(&side, 4, 1, f);
+        std::fclose(f);
+    }
+    this->font.SetTransparent(true);
+    this->font.SetTransparentColor(0);
+    for (const std::string& texture : {Scratch("gone") + "\\missing.bmp", unshowable}) {
+        SCOPED_TRACE(texture);
+        this->font.SetTexture(texture);
+        XCaption caption(&this->font, 0, 0, 0, "HH");
+        ASSERT_NE(caption.GetCanvas(), nullptr);
+        EXPECT_GT(Count(*OnGrey(caption, 0), 0x00FFFF), 10);
+    }
 }
 
 } // namespace
