@@ -368,6 +368,7 @@ void XCustomListView::OnKeyDown()
 
 void XCustomListView::MoveSelection(bool x_forward)
 {
+    this->keys_moved = true;
     this->pointer_lit = false;
     XListItem* is_selected = this->items->GetSelectedItem();
     if (!is_selected) {
@@ -396,6 +397,7 @@ void XCustomListView::ChooseSelected()
 
 void XCustomListView::OnKeyUp()
 {
+    this->keys_moved = false;
     if (!IsEventMuted(11) && this->items && controls::KeyRecord(this, 11)) {
         if (this->items->GetOrientation() == 0) {
             if (RoleReleased(controls::key_down, controls::key_keypad_2)) {
