@@ -8,7 +8,9 @@
 # number that the click did not reach would start level 12. Only the
 # arrows move the chosen number: another key leaves it, whatever number
 # the resting pointer lights; Tab reaches PLAY, and Enter there starts the
-# chosen level with no mouse.
+# chosen level with no mouse. The group list closes without a choice on
+# Escape and on a click outside it, so that PLAY under it takes the next
+# click.
 source "$(dirname "$0")/runner.bash"
 CODE_12="Y1XRTKLBUTC54HTI6VXXKQNH79C3EG4Y"
 
@@ -125,5 +127,28 @@ for case in "${cases[@]}"; do
   started=no
   shown_after 215 "NEW GAME" && started=yes
   [ "$started" = "$want" ] || fail "$name: level started $started, expected $want ($(screens_after 0 | tr '\n' '/'))"
+done
+
+# The group list opened by its button (" Novice " 2 chosen, level 12): what
+# comes next, then a click on PLAY (under " Advanced " while the list is
+# open); whether a level started.
+cases=(
+  "escape|printf '220 keydown 1\\n222 keyup 1\\n'|yes"
+  "a click outside|click 220 400 150|yes"
+  "a click beside it|click 220 770 400|yes"
+  "the button again|click 220 720 245|yes"
+  "nothing|:|no"
+  "Expert chosen|click 220 400 505|no"
+  "Introdution chosen|click 220 400 315|yes"
+)
+for case in "${cases[@]}"; do
+  IFS='|' read -r name then want <<<"$case"
+  rm -rf "$WORK/keys/Cache" && mkdir "$WORK/keys/Cache"
+  { click 60 400 162; click 200 720 245; eval "$then"; click 250 689 531; } >"$WORK/input.txt"
+  run --root "$WORK/keys" --frames 290 --input "$WORK/input.txt" --trace "$WORK/trace.txt"
+  [ "$STATUS" -eq 0 ] || fail "group list, $name: exit status $STATUS: $(cat "$WORK/err")"
+  started=no
+  shown_after 250 "NEW GAME" && started=yes
+  [ "$started" = "$want" ] || fail "group list, $name: level started $started, expected $want"
 done
 echo "ok"
