@@ -97,6 +97,15 @@ done
 # clicked, the pointer rests where given (on number 7 or off the list),
 # the keys (scan codes) tapped, PLAY clicked or not; whether a level
 # started.
+# expect_start CASE FRAMES FROM yes|no: the input run on the keys tree
+# starts a level after frame FROM, or does not.
+expect_start() {
+  local started=no
+  run --root "$WORK/keys" --frames "$2" --input "$WORK/input.txt" --trace "$WORK/trace.txt"
+  [ "$STATUS" -eq 0 ] || fail "$1: exit status $STATUS: $(cat "$WORK/err")"
+  shown_after "$3" "NEW GAME" && started=yes
+  [ "$started" = "$4" ] || fail "$1: level started $started, expected $4 ($(screens_after 0 | tr '\n' '/'))"
+}
 copy_tree "$WORK/keys"
 add_option "$WORK/keys/Options/options.xml" "Main\\Load\\Code" "$CODE_12"
 cases=(
@@ -122,11 +131,7 @@ for case in "${cases[@]}"; do
     done
     [ "$play" = click ] && click 280 689 531
   } >"$WORK/input.txt"
-  run --root "$WORK/keys" --frames 320 --input "$WORK/input.txt" --trace "$WORK/trace.txt"
-  [ "$STATUS" -eq 0 ] || fail "$name: exit status $STATUS: $(cat "$WORK/err")"
-  started=no
-  shown_after 215 "NEW GAME" && started=yes
-  [ "$started" = "$want" ] || fail "$name: level started $started, expected $want ($(screens_after 0 | tr '\n' '/'))"
+  expect_start "$name" 320 215 "$want"
 done
 
 # The group list opened by its button (" Novice " 2 chosen, level 12): what
@@ -145,10 +150,6 @@ for case in "${cases[@]}"; do
   IFS='|' read -r name then want <<<"$case"
   rm -rf "$WORK/keys/Cache" && mkdir "$WORK/keys/Cache"
   { click 60 400 162; click 200 720 245; eval "$then"; click 250 689 531; } >"$WORK/input.txt"
-  run --root "$WORK/keys" --frames 290 --input "$WORK/input.txt" --trace "$WORK/trace.txt"
-  [ "$STATUS" -eq 0 ] || fail "group list, $name: exit status $STATUS: $(cat "$WORK/err")"
-  started=no
-  shown_after 250 "NEW GAME" && started=yes
-  [ "$started" = "$want" ] || fail "group list, $name: level started $started, expected $want"
+  expect_start "group list, $name" 290 250 "$want"
 done
 echo "ok"
