@@ -100,6 +100,8 @@ XCustomComboBox::XCustomComboBox(XControl* x_owner, int x_z_order, int x_left, i
         list->SetVisible(false);
     }
     Bind(list, 12, &XCustomComboBox::OnListClick, this);
+    if (this->drop_down == 1)
+        Bind(list, 11, &XCustomComboBox::OnListKeyUp, this);
     list->SetColor(0xFFFFFF);
     list->SetTransparentColor(0);
     list->SetTransparent(false);
@@ -110,6 +112,7 @@ XCustomComboBox::XCustomComboBox(XControl* x_owner, int x_z_order, int x_left, i
 
 XCustomComboBox::~XCustomComboBox()
 {
+    XControl::StopPressWatch(this);
     delete this->edit;
     delete this->button;
     delete this->list_box;
@@ -204,8 +207,54 @@ void XCustomComboBox::OpenList()
 {
     ExitActive();
     this->list_box->SetVisible(true);
+    WatchWhileOpen();
     XControl::SetActiveControl(this->list_box);
     XControl::SelectKeyboardControl(this->list_box);
+}
+
+void XCustomComboBox::WatchWhileOpen()
+{
+    if (this->drop_down == 1)
+        XControl::WatchPresses(this, &XCustomComboBox::OnPressAnywhere);
+}
+
+// Closed without a choice: the keys go back to the button, not to the
+// hidden list.
+void XCustomComboBox::CloseList()
+{
+    XControl::StopPressWatch(this);
+    close_on_release = false;
+    this->list_box->SetVisible(false);
+    if (this->button) {
+        if (XControl::GetKeyboardControl() == this->list_box)
+            XControl::SelectKeyboardControl(this->button);
+        if (XControl::GetActiveControl() == this->list_box)
+            XControl::SetActiveControl(this->button);
+    }
+    XCustomComboBox::Paint();
+}
+
+void XCustomComboBox::OnPressAnywhere(void* x_box, XControl* x_pressed)
+{
+    XCustomComboBox* box = Box(x_box);
+    if (!box->list_box || !box->list_box->IsVisible()) {
+        XControl::StopPressWatch(box);
+        return;
+    }
+    // The button's own release closes the list (or arms the close).
+    for (XControl* control = x_pressed; control != nullptr; control = control->GetOwner()) {
+        if (control == box->list_box || control == box->button)
+            return;
+    }
+    box->CloseList();
+}
+
+void XCustomComboBox::OnListKeyUp(void* x_box)
+{
+    XCustomComboBox* box = Box(x_box);
+    XKeyboardState* record = box->list_box ? controls::KeyRecord(box->list_box, ev_key_up) : nullptr;
+    if (box->list_box->IsVisible() && controls::KeyReleased(record, key_escape))
+        box->CloseList();
 }
 
 void XCustomComboBox::OnButtonMouseDown(void* x_box)
@@ -252,11 +301,13 @@ void XCustomComboBox::OnButtonMouseUp(void* x_box)
             box->PlaceListUnderBox();
             ExitActive();
             list->SetVisible(true);
+            box->WatchWhileOpen();
             XControl::SetActiveControl(list);
         } else if (close_on_release) {
             ExitActive();
             XControl::SetActiveControl(box);
             list->SetVisible(false);
+            XControl::StopPressWatch(box);
             close_on_release = false;
         } else {
             close_on_release = true;
@@ -274,6 +325,7 @@ void XCustomComboBox::OnEditKeyUp(void* x_box)
     if (!down || !box->list_box || box->list_box->IsVisible())
         return;
     box->list_box->SetVisible(true);
+    box->WatchWhileOpen();
     if (XControl* keyboard = XControl::GetKeyboardControl())
         keyboard->OnExit();
     XControl::SelectKeyboardControl(box->list_box);
@@ -297,6 +349,7 @@ void XCustomComboBox::OnListClick(void* x_box)
     box->list_box->Paint();
     close_on_release = false;
     box->list_box->SetVisible(false);
+    XControl::StopPressWatch(box);
     if (box->button) {
         XControl::SetActiveControl(box->button);
         XControl::SelectKeyboardControl(box->button);

@@ -2,8 +2,9 @@
 // whose chosen item's caption goes into the text part. Drop-down 0: the
 // list is a sibling always shown under the box and the button is hidden.
 // Drop-down 1: the list pops up on the desktop from the button or the
-// Down key and closes when an item is chosen or the button is clicked
-// again. The box owns and deletes all three parts.
+// Down key and closes when an item is chosen, the button is clicked
+// again, Escape is let go on it or a press lands outside it. The box owns
+// and deletes all three parts.
 #pragma once
 
 #include <string>
@@ -42,10 +43,16 @@ public:
     static void OnButtonMouseUp(void* x_box);
     static void OnEditKeyUp(void* x_box);
     static void OnListClick(void* x_box);
+    // Escape on the open list closes it; nothing is chosen.
+    static void OnListKeyUp(void* x_box);
 
 private:
+    // A press outside the open list and its button closes the list.
+    static void OnPressAnywhere(void* x_box, XControl* x_pressed);
     void PlaceListUnderBox();
     void OpenList();
+    void WatchWhileOpen();
+    void CloseList();
     bool created = false;
     bool changed = false;
     bool deferred = false;

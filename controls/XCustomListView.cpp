@@ -367,6 +367,7 @@ void XCustomListView::OnKeyDown()
 
 void XCustomListView::MoveSelection(bool x_forward)
 {
+    this->keys_moved = true;
     this->pointer_lit = false;
     XListItem* is_selected = this->items->GetSelectedItem();
     if (!is_selected) {
@@ -395,6 +396,7 @@ void XCustomListView::ChooseSelected()
 
 void XCustomListView::OnKeyUp()
 {
+    this->keys_moved = false;
     if (!IsEventMuted(ev_key_up) && this->items && controls::KeyRecord(this, ev_key_up)) {
         if (this->items->GetOrientation() == 0) {
             if (RoleReleased(controls::key_down, controls::key_keypad_2)) {

@@ -48,6 +48,9 @@ public:
     bool IsListView() const { return this->is_list_view; }
     void SetListItemsTransparent(bool x_on);
     int GetLastDirection() const { return this->last_direction; }
+    // Whether the keys of the last key-up moved the selection (the
+    // arrows of the list's orientation).
+    bool KeysMovedSelection() const { return this->keys_moved; }
     void UpdateContentSize();
     // Shared with the menu base: auto size, surface, background, colour key
     // and the visible part of the items picture.
@@ -120,6 +123,7 @@ private:
     int RelativeY(int x_screen_y);
 
     int last_direction = 0;
+    bool keys_moved = false;
     bool auto_size = true;
     bool list_items_auto_size = false;
     std::unique_ptr<XListItems> items;

@@ -66,13 +66,14 @@ void StoreAutoSave(LoadGameScreen* screen)
 
 void IgnoreNumberClick(void*) {}
 
-// The keys choose as they move: the boxed number is the one they mark.
+// The arrows choose as they move: the boxed number is the one they mark.
+// Any other key leaves the chosen number, whatever the pointer lights.
 void ChooseMarkedNumber(void* context)
 {
     LoadGameScreen* screen = ScreenOf(context);
     XCustomListView* list = screen != nullptr ? screen->MenuList : nullptr;
     XListItems* items = list != nullptr ? list->GetItems() : nullptr;
-    if (items == nullptr || items->GetSelectedItem() == nullptr || items->GetSelectedItem() == items->GetPushedItem()) {
+    if (items == nullptr || !list->KeysMovedSelection() || items->GetSelectedItem() == nullptr || items->GetSelectedItem() == items->GetPushedItem()) {
         return;
     }
     items->SetPushedItem(items->GetSelectedItem());

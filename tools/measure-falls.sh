@@ -52,7 +52,7 @@ for run in $(seq "$RUNS"); do
     --frames 1000000 --trace "$dir/trace" --frame-log "$dir/frames" >"$dir/out" 2>"$dir/err" &
   game=$!
   wait_until 60 grep -qs " screen MAIN$" "$dir/trace" || { echo "run $run: no main menu" >&2; exit 1; }
-  window=$(xdotool search --sync --onlyvisible --name "Quellmark" | head -1)
+  window=$(xdotool search --sync --onlyvisible --name "Quellmark" | sed -n 1p)
   eval "$(xdotool getwindowgeometry --shell "$window")"
   sleep 1
   xdotool mousemove $((X + 400)) $((Y + 130)) click 1

@@ -115,7 +115,7 @@ peak_mb() { awk '/^VmHWM:/ {printf "%.1f", $2 / 1024}' "/proc/$1/status"; }
 wait_window() {
   local id=""
   for _ in $(seq 300); do
-    id="$(xdotool search --onlyvisible --pid "$1" 2>/dev/null | head -1)"
+    id="$(xdotool search --onlyvisible --pid "$1" 2>/dev/null | sed -n 1p)"
     [ -n "$id" ] && break
     kill -0 "$1" 2>/dev/null || break
     sleep 0.1

@@ -88,7 +88,7 @@ watch_screen() {
   end=$((t0 + watch_seconds * 1000000))
   limit=$((t0 + watch_limit * 1000000))
   while :; do
-    hash="$(DISPLAY="$display" xwd -root -silent | tail -c +$((skip + 1)) | head -c "$length" | md5sum)"
+    hash="$(DISPLAY="$display" xwd -root -silent | tail -c +$((skip + 1)) | { head -c "$length"; cat >/dev/null; } | md5sum)"
     now="${EPOCHREALTIME/./}"
     echo "$(((now - t0) / 1000)) ${hash%% *}"
     [ -n "$empty" ] || empty="$hash"

@@ -91,7 +91,7 @@ run_random() {
     fi
     "$RUN" --root "$WORK/r" --frames "$frames" --input "$WORK/input.txt" --stats >"$WORK/out" 2>"$WORK/err"
     local status=$? ran
-    ran=$(grep -o "frames [0-9]*" "$WORK/out" | head -n 1 | cut -d' ' -f2)
+    ran=$(grep -o "frames [0-9]*" "$WORK/out" | sed -n 1p | cut -d' ' -f2)
     total=$((total + ${ran:-$frames}))
     if [ "$status" -ne 0 ] || grep -q "AddressSanitizer\|runtime error" "$WORK/err"; then
       bad=$((bad + 1)); echo "random seed $seed: status $status: $(tail -n 3 "$WORK/err")"
@@ -233,7 +233,7 @@ run_display() {
       env -u WAYLAND_DISPLAY -u SDL_VIDEODRIVER SDL_AUDIODRIVER=dummy "$game" "$t" >/dev/null 2>"$WORK/x.err" &
       local pid=$! window=""
       for _ in $(seq 300); do
-        window=$(xdotool search --onlyvisible --name "Quellmark" 2>/dev/null | head -1)
+        window=$(xdotool search --onlyvisible --name "Quellmark" 2>/dev/null | sed -n 1p)
         [ -n "$window" ] && break
         sleep 0.1
       done
@@ -358,7 +358,7 @@ PY
     fi
     grep -q "Forms/form_MainForm.xml\|Textures/\|Fill/\|Cache/\|Options/\|Levels/\|Fonts/\|a.b" "$WORK/h.err" && named=$((named + 1))
     rm -rf "$WORK/a\\b"
-    echo "hostile $what: $outcome in $((SECONDS - start)) s, max RSS $(tail -n 1 "$WORK/rss") kB: $(sort -u "$WORK/h.err" | head -n 2 | tr '\n' ' ')"
+    echo "hostile $what: $outcome in $((SECONDS - start)) s, max RSS $(tail -n 1 "$WORK/rss") kB: $(sort -u "$WORK/h.err" | sed -n 1,2p | tr '\n' ' ')"
   done
   echo "hostile: $cases files: $stalled stalled, $crashes crashes, $sanitizer sanitizer reports; $named named the file"
 }
@@ -451,7 +451,7 @@ run_cache() {
     [ "$lines" -ge 1 ] && told=$((told + 1))
     [ "$lines" -eq 0 ] && silent=$((silent + 1))
     [ "$again" -eq 0 ] && rebuilt=$((rebuilt + 1))
-    echo "cache $what: second start $second, $lines lines naming it; third start $third, $again lines: $(grep "Cache/\|get_table_structures" "$WORK/c.err" | head -n 1)"
+    echo "cache $what: second start $second, $lines lines naming it; third start $third, $again lines: $(grep "Cache/\|get_table_structures" "$WORK/c.err" | sed -n 1p)"
     chmod -R u+rwX "$t" 2>/dev/null
   done
   echo "cache: $cases damaged caches: $crashes crashes, $stalled stalled; $told told, $silent without a word; $rebuilt quiet at the next start"
@@ -492,7 +492,7 @@ PY
     else outcome="status $status"
     fi
     grep -q "form_MainForm.xml" "$WORK/f.err" && named=$((named + 1))
-    echo "forms $what: $outcome, max RSS $(tail -n 1 "$WORK/rss") kB: $(grep -v "^libpng" "$WORK/f.err" | head -n 1)"
+    echo "forms $what: $outcome, max RSS $(tail -n 1 "$WORK/rss") kB: $(grep -v "^libpng" "$WORK/f.err" | sed -n 1p)"
   done
   echo "forms: $cases hostile forms: $crashes crashes, $stalled stalled; $named named the form"
 }
@@ -525,7 +525,7 @@ PY
     case "$OUTCOME" in CRASH*|SANITIZER|STALLED) crashes=$((crashes + 1)) ;; esac
     local lines; lines=$(grep -c "verdana_bold_24.eng" "$WORK/c.err")
     if [ "$lines" -eq 1 ]; then named=$((named + 1)); else silent=$((silent + 1)); fi
-    echo "fonts $what: $OUTCOME, $lines lines: $(grep "verdana_bold_24.eng" "$WORK/c.err" | head -n 1)"
+    echo "fonts $what: $OUTCOME, $lines lines: $(grep "verdana_bold_24.eng" "$WORK/c.err" | sed -n 1p)"
     chmod -R u+rwX "$t" 2>/dev/null
   done
   echo "fonts: $cases fonts that cannot be used: $crashes crashes; $named named once with the cause, $silent not named once"
@@ -586,7 +586,7 @@ run_folders() {
     if [ "$status" -ge 124 ] || grep -q "AddressSanitizer\|runtime error" "$WORK/fl.err"; then crashes=$((crashes + 1)); outcome="CRASH OR STALL $status"
     elif [ "$before" != "$after" ]; then escaped=$((escaped + 1)); outcome="WROTE OUTSIDE THE TREE"
     elif [ "$what" = "Options inside" ] && grep -q 'Audio\\Music" Value="false"' "$t/mine/Options/options.xml"; then saved=$((saved + 1)); outcome="saved through the link inside the tree"
-    elif grep -q "leads out of the data tree" "$WORK/fl.err"; then refused=$((refused + 1)); outcome="refused and named: $(grep "leads out" "$WORK/fl.err" | head -n 1)"
+    elif grep -q "leads out of the data tree" "$WORK/fl.err"; then refused=$((refused + 1)); outcome="refused and named: $(grep "leads out" "$WORK/fl.err" | sed -n 1p)"
     else outcome="NOTHING SAID: $(head -n 1 "$WORK/fl.err")"
     fi
     echo "folders $what: $outcome"
@@ -874,7 +874,7 @@ run_damaged_links() {
     cases=$((cases + 1))
     case "$result" in CRASH*|SANITIZER|STALLED|STOPPED*) crashes=$((crashes + 1)) ;; esac
     local after; after="$(find "$out" -type f -exec md5sum {} + | sort)"
-    if find "$out" -name '*.damaged*' | grep -q .; then renamed=$((renamed + 1)); result="$result, RENAMED OUTSIDE THE TREE: $(cd "$out" && find . -name '*.damaged*' | tr '\n' ' ')"
+    if grep -q . <<<"$(find "$out" -name '*.damaged*')"; then renamed=$((renamed + 1)); result="$result, RENAMED OUTSIDE THE TREE: $(cd "$out" && find . -name '*.damaged*' | tr '\n' ' ')"
     elif [ "$before" != "$after" ]; then changed=$((changed + 1)); result="$result, CHANGED OUTSIDE THE TREE"
     else clean=$((clean + 1)); result="$result, nothing outside touched"
     fi
@@ -937,7 +937,7 @@ PY
       "$WORK/bu.err" && named=$((named + 1))
     [ "${rss:-0}" -gt 1048576 ] 2>/dev/null && big=$((big + 1))
     [ "$status" -eq 0 ] && grep -q "^[0-9]* screen MAIN$" "$WORK/bu.trace" 2>/dev/null && menu=", the menu shown"
-    echo "budgets $what: $result$menu, max RSS $rss kB, $seconds s (CPU $user + $sys s): $(grep -v '^libpng' "$WORK/bu.err" | head -n 1)"
+    echo "budgets $what: $result$menu, max RSS $rss kB, $seconds s (CPU $user + $sys s): $(grep -v '^libpng' "$WORK/bu.err" | sed -n 1p)"
   done
   echo "budgets: $cases forms that grow past their records: $named refused or cut naming the form, $big took more than 1 GB, $crashes crashes"
 }
@@ -1253,7 +1253,7 @@ IN
     local status=$? result; result="$(outcome_of "$status" "$WORK/ft.err")"
     case "$result" in CRASH*|SANITIZER|STOPPED*|STALLED) crashes=$((crashes + 1)) ;; esac
     names=$((names + 1))
-    local stored; stored=$(grep -o 'Record Name="[^"]*" Value="[1-9]' "$t/HighScore/high_score.xml" 2>/dev/null | head -1 | cut -d'"' -f2)
+    local stored; stored=$(grep -o 'Record Name="[^"]*" Value="[1-9]' "$t/HighScore/high_score.xml" 2>/dev/null | sed -n 1p | cut -d'"' -f2)
     if [ "$stored" = "$typed" ]; then names_meant=$((names_meant + 1)); else names_other=$((names_other + 1)); fi
     echo "fast typing name entry, seed $seed: $result; typed: $typed; stored: $stored"
   done

@@ -72,7 +72,7 @@ start_display_once() {
     # A window mapped, or made full screen, before the window manager has
     # taken the screen may never be managed: wait until it has.
     for _ in $(seq 300); do
-      xprop -root _NET_SUPPORTING_WM_CHECK 2>/dev/null | grep -q "window id" && return 0
+      grep -q "window id" <<<"$(xprop -root _NET_SUPPORTING_WM_CHECK 2>/dev/null)" && return 0
       sleep 0.1
     done
     echo "openbox did not take the screen on $DISPLAY" >&2

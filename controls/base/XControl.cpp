@@ -357,8 +357,24 @@ void XControl::ShowCursorForMouse()
     }
 }
 
+void XControl::WatchPresses(void* x_owner, PressWatch x_watch)
+{
+    press_watch_owner = x_owner;
+    press_watch = x_watch;
+}
+
+void XControl::StopPressWatch(void* x_owner)
+{
+    if (press_watch_owner == x_owner) {
+        press_watch_owner = nullptr;
+        press_watch = nullptr;
+    }
+}
+
 void XControl::OnMouseDown()
 {
+    if (PressWatch watch = press_watch)
+        watch(press_watch_owner, this);
     this->ShowCursorForMouse();
     this->Dispatch(ev_mouse_down);
 }

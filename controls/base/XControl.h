@@ -569,6 +569,13 @@ public:
     static XControl* GetHighlightedControl() { return router.highlighted_control; }
     static XControl* GetPressedControl() { return router.pressed_control; }
     static XControl* GetLastClickedControl() { return router.last_clicked_control; }
+    // While set, every press calls the watch with its owner and the pressed
+    // control before that control takes the press: an open drop-down list
+    // closes on a press outside it. One watch at a time; the owner (not
+    // owned) stops its own when it goes.
+    using PressWatch = void (*)(void* x_owner, XControl* x_pressed);
+    static void WatchPresses(void* x_owner, PressWatch x_watch);
+    static void StopPressWatch(void* x_owner);
     static void SetCursorX(int x) { router.cursor_x = x; }
     static void SetCursorY(int y) { router.cursor_y = y; }
     static int GetCursorX() { return router.cursor_x; }
@@ -843,6 +850,8 @@ private:
     inline static XControl* found_control = nullptr;
     inline static HitMemo hit_memo;
     inline static XControl* resized_control = nullptr;
+    inline static PressWatch press_watch = nullptr;
+    inline static void* press_watch_owner = nullptr; // not owned
     inline static int width_delta = 0;
     inline static int height_delta = 0;
     inline static bool paint_pass = false;

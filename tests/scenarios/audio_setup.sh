@@ -24,14 +24,14 @@ run --root "$WORK/tree" --frames 300 --input "$WORK/input.txt" --trace "$WORK/tr
 [ "$STATUS" -eq 0 ] || fail "exit status $STATUS: $(cat "$WORK/err")"
 grep -q "^[0-9]* screen AUDIO SETUP$" "$WORK/trace.txt" || fail "AUDIO SETUP was not opened"
 # Nothing is heard before Apply (frame 225): only start-up's requests.
-awk '$1 > 0 && $1 < 225' "$WORK/audio.txt" | grep -q . && fail "audio changed before Apply: $(cat "$WORK/audio.txt")"
+grep -q . <<<"$(awk '$1 > 0 && $1 < 225' "$WORK/audio.txt")" && fail "audio changed before Apply: $(cat "$WORK/audio.txt")"
 grep -q "^22[5-9] volume 0 0$" "$WORK/audio.txt" || fail "Apply did not silence the music: $(cat "$WORK/audio.txt")"
 grep -q "^22[5-9] play" "$WORK/audio.txt" && fail "Apply with music off played: $(cat "$WORK/audio.txt")"
 [ "$(option_value "$opts" 'Main\Options\Audio\SoundVolume')" = "60" ] || fail "sound volume not 60"
 [ "$(option_value "$opts" 'Main\Options\Audio\MusicVolume')" = "70" ] || fail "music volume not 70"
 [ "$(option_value "$opts" 'Main\Options\Audio\Music')" = "false" ] || fail "music still on"
 [ "$(option_value "$opts" 'Main\Options\Audio\Sound')" = "true" ] || fail "sound switched"
-grep " screen " "$WORK/trace.txt" | tail -1 | grep -q "^26[5-9] screen OPTIONS$" || fail "OK did not return to OPTIONS"
+grep -q "^26[5-9] screen OPTIONS$" <<<"$(grep " screen " "$WORK/trace.txt" | tail -1)" || fail "OK did not return to OPTIONS"
 keep "$WORK/audio_changed.png"
 
 # Music on again through the screen: Apply starts the track. (The switch

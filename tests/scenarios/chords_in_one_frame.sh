@@ -13,7 +13,7 @@ grep -v '^#' "$WORK/keys.txt" >"$WORK/recorded.txt"
 # The chord's four lines are the last four.
 chord=$(tail -4 "$WORK/recorded.txt" | awk '{ printf "%s %s,", $2, $3 }')
 [ "$chord" = "keydown $SELECT,keydown $RIGHT,keyup $RIGHT,keyup $SELECT," ] || fail "the recorded keys end otherwise: $chord"
-at=$(tail -4 "$WORK/recorded.txt" | head -1 | cut -d' ' -f1)
+at=$(tail -4 "$WORK/recorded.txt" | sed -n 1p | cut -d' ' -f1)
 # The chord's frames: one per event as recorded, two, one.
 for spread in "recorded" "0 0 1 1" "0 0 0 0"; do
   input="$WORK/input_${spread// /}.txt"

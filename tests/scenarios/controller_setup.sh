@@ -25,7 +25,7 @@ opts="$WORK/tree/Options/options.xml"
 run --root "$WORK/tree" --frames 280 --input "$WORK/input.txt" --trace "$WORK/trace.txt"
 [ "$STATUS" -eq 0 ] || fail "exit status $STATUS: $(cat "$WORK/err")"
 grep -q "^[0-9]* screen CONTROLLER SETUP$" "$WORK/trace.txt" || fail "CONTROLLER SETUP was not opened"
-grep " screen " "$WORK/trace.txt" | tail -1 | grep -q "^25[5-9] screen OPTIONS$" || fail "OK did not return to OPTIONS"
+grep -q "^25[5-9] screen OPTIONS$" <<<"$(grep " screen " "$WORK/trace.txt" | tail -1)" || fail "OK did not return to OPTIONS"
 grep -q "^20[4-9] ApplyButton 12$" "$WORK/trace.txt" && fail "Apply answered while a row waited"
 [ "$(option_value "$opts" 'Main\Options\Controller\Left')" = "30" ] || fail "LEFT is not the A key"
 [ "$(option_value "$opts" 'Main\Options\Controller\Right')" = "50" ] || fail "RIGHT is not the M key"
@@ -41,7 +41,7 @@ cp "$opts" "$WORK/before.xml"
 } >"$WORK/input.txt"
 run --root "$WORK/tree" --frames 220 --input "$WORK/input.txt" --trace "$WORK/trace.txt"
 [ "$STATUS" -eq 0 ] || fail "exit status $STATUS: $(cat "$WORK/err")"
-grep " screen " "$WORK/trace.txt" | tail -1 | grep -q "^19[2-9] screen OPTIONS$" || fail "Enter did not cancel"
+grep -q "^19[2-9] screen OPTIONS$" <<<"$(grep " screen " "$WORK/trace.txt" | tail -1)" || fail "Enter did not cancel"
 cmp -s "$opts" "$WORK/before.xml" || fail "Enter while waiting changed the options file"
 
 # Two keys released in one frame: the smaller scan code (Z, 44) is taken.
@@ -73,7 +73,7 @@ run --root "$WORK/tree" --frames 260 --input "$WORK/input.txt" --trace "$WORK/tr
 [ "$STATUS" -eq 0 ] || fail "exit status $STATUS: $(cat "$WORK/err")"
 [ "$(option_value "$opts" 'Main\Options\Controller\Left')" = "46" ] || fail "keys alone: LEFT is not the C key"
 [ "$(option_value "$opts" 'Main\Options\Controller\Right')" = "47" ] || fail "keys alone: RIGHT is not the V key"
-grep " screen " "$WORK/trace.txt" | tail -1 | grep -q "^23[4-9] screen OPTIONS$" || fail "keys alone: Enter on OK did not leave"
+grep -q "^23[4-9] screen OPTIONS$" <<<"$(grep " screen " "$WORK/trace.txt" | tail -1)" || fail "keys alone: Enter on OK did not leave"
 
 # The same by keys tapped within one frame (press and release before the
 # same poll), with the waiting row's key held for twenty frames: each
@@ -95,5 +95,5 @@ run --root "$WORK/tree" --frames 280 --input "$WORK/input.txt" --trace "$WORK/tr
 [ "$STATUS" -eq 0 ] || fail "exit status $STATUS: $(cat "$WORK/err")"
 [ "$(option_value "$opts" 'Main\Options\Controller\Left')" = "46" ] || fail "taps: LEFT is not the C key"
 [ "$(option_value "$opts" 'Main\Options\Controller\Right')" = "47" ] || fail "taps: RIGHT is not the V key"
-grep " screen " "$WORK/trace.txt" | tail -1 | grep -q "^25[2-9] screen OPTIONS$" || fail "taps: Enter on OK did not leave"
+grep -q "^25[2-9] screen OPTIONS$" <<<"$(grep " screen " "$WORK/trace.txt" | tail -1)" || fail "taps: Enter on OK did not leave"
 echo "ok"

@@ -173,7 +173,7 @@ for row in "${rows[@]}"; do
   if [ "${name#style sheet}" != "$name" ]; then
     # The sheet is the one cause named; what follows says what it costs
     # (the main menu cannot be built), blaming no other file.
-    head -1 "$WORK/err" | grep -qF "$want" || fail "$name: the first line is not the sheet's: $(cat "$WORK/err")"
+    grep -qF "$want" <<<"$(head -1 "$WORK/err")" || fail "$name: the first line is not the sheet's: $(cat "$WORK/err")"
     ! grep -qE 'defaults\.xml|background|picture' "$WORK/err" || fail "$name: blames another file: $(cat "$WORK/err")"
   else
     [ "$(grep -c . "$WORK/err")" -eq 1 ] || [ "${name#render device}" != "$name" ] || [ "${name#config3d}" != "$name" ] ||

@@ -97,7 +97,7 @@ for entry in "${NAMES[@]}"; do
   grep -q "^[0-9]* screen NAME FORM$" "$WORK/trace_name.txt" || fail "no name entry: $(grep screen "$WORK/trace_name.txt")"
   scores="$WORK/tree_name/HighScore/high_score.xml"
   grep -q "<Record Name=\"$name\"" "$scores" ||
-    fail "the name entry stored $(grep -o '<Record Name="[^"]*"' "$scores" | head -1 | cut -c9-) for \"$name\""
+    fail "the name entry stored $(grep -o '<Record Name="[^"]*"' "$scores" | sed -n 1p | cut -c9-) for \"$name\""
   rm -rf "$WORK/tree_name"
 done
 echo "ok"

@@ -47,7 +47,7 @@ for case in "${cases[@]}"; do
   } | sort -n -s -k1,1 >"$WORK/editor.txt"
   run --root "$WORK/tree" --frames 170 --input "$WORK/editor.txt"
   [ "$STATUS" -eq 0 ] || fail "$name, editor: exit status $STATUS: $(cat "$WORK/err")"
-  saved=$(cd "$WORK/tree/Levels" && ls -t ./*.xml | head -1)
+  saved=$(cd "$WORK/tree/Levels" && ls -t ./*.xml | sed -n 1p)
   [ -s "$WORK/tree/Levels/$typed.xml" ] || fail "$name: the typed name is not \"$typed\"; Save wrote $saved"
   rm -rf "$WORK/tree"
 done

@@ -33,7 +33,7 @@ run --frames "$frames" --input "$WORK/input.txt" --trace "$WORK/trace.txt" --aud
 [ "$STATUS" -eq 0 ] || fail "exit status $STATUS: $(cat "$WORK/err")"
 grep -q "LevelComplete.track.ogg" "$WORK/audio.txt" || fail "the level was not completed: arrows let go one frame apart went astray"
 twice=$(awk '$3 == 10 || $3 == 11 { n[$1 " " $2 " " $3]++ } END { for (k in n) if (n[k] > 1) print k " (" n[k] " times)" }' \
-  "$WORK/trace.txt" | sort -n | head -5)
+  "$WORK/trace.txt" | sort -n | sed -n 1,5p)
 [ -z "$twice" ] || fail "a key event reached a control more than once in a frame (frame control kind): $twice"
 # A held key still reaches the controls in every frame it is held.
 held=$(awk -v from="$held_from" -v to="$held_to" '$3 == 10 && $1 >= from && $1 < to { f[$1] = 1 } END { print length(f) }' \

@@ -45,7 +45,7 @@ for lib in "${libs[@]}"; do
     hits="$(LC_ALL=C comm -12 "$work/$lib.und" "$work/$other.def")"
     if [ -n "$hits" ]; then
       echo "FAIL: $lib calls up into $other:"
-      echo "$hits" | head -5 | sed 's/^/  /'
+      echo "$hits" | sed -n 1,5p | sed 's/^/  /'
       failures=$((failures + 1))
     fi
   done

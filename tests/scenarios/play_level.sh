@@ -65,7 +65,7 @@ IN
 run --root "$WORK/tree_short" --frames 1700 --input "$WORK/short.txt" --trace "$WORK/trace.txt" --audio-log "$WORK/audio.txt"
 [ "$STATUS" -eq 0 ] || fail "time-outs: exit status $STATUS: $(cat "$WORK/err")"
 [ "$(grep -c "play 1 .*Over.track.ogg" "$WORK/audio.txt")" -eq 3 ] || fail "not three time-outs: $(cat "$WORK/audio.txt")"
-tail -1 "$WORK/trace.txt" | grep -q " screen MAIN$" || grep -q "^1[0-9][0-9][0-9] screen MAIN$" "$WORK/trace.txt" ||
+grep -q " screen MAIN$" <<<"$(tail -1 "$WORK/trace.txt")" || grep -q "^1[0-9][0-9][0-9] screen MAIN$" "$WORK/trace.txt" ||
   fail "the game did not return to the main menu"
 keep "$WORK/play_timeout_800x600.png" "$WORK/play_gameover_800x600.png"
 echo "ok"

@@ -28,7 +28,7 @@ SDL_VIDEODRIVER=x11 "$RUN" --root "$WORK/tree" --window --real-time --frames 100
   --trace "$WORK/trace.txt" >"$WORK/out" 2>"$WORK/err" &
 run_pid=$!
 wait_until 30 grep -q " screen MAIN$" "$WORK/trace.txt" || fail "no main menu: $(cat "$WORK/err")"
-window=$(xdotool search --sync --onlyvisible --name "Quellmark" | head -1)
+window=$(xdotool search --sync --onlyvisible --name "Quellmark" | sed -n 1p)
 [ -n "$window" ] || fail "no window"
 eval "$(xdotool getwindowgeometry --shell "$window")"
 # The pointer rests on the plain background; the window takes the keys.

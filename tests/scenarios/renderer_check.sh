@@ -12,8 +12,8 @@ BOX="Tarvine Sablo Objects ver. 0.3.0"
 tree=$(own_tree)
 
 # box_id: the warning box's window, or nothing.
-box_id() { xwininfo -root -tree | awk -v name="\"$BOX\":" 'index($0, name) { print $1; exit }'; }
-game_shown() { xdotool search --name "Tarvine Quellmark" 2>/dev/null | head -1; }
+box_id() { xwininfo -root -tree | awk -v name="\"$BOX\":" 'index($0, name) && !found { print $1; found = 1 }'; }
+game_shown() { xdotool search --name "Tarvine Quellmark" 2>/dev/null | sed -n 1p; }
 
 # try NAME BOX(yes|no) [VAR=VALUE...]: one start on a fresh X server.
 try() {

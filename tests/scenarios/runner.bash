@@ -87,6 +87,15 @@ png_size() {
   echo "${w}x${h}"
 }
 
+# case_start, then case_done TAG [WORDS]: prints TAG, the seconds since
+# case_start and WORDS, one line a case, for the log to show where the
+# time went.
+case_start() { case_began="$EPOCHREALTIME"; }
+case_done() {
+  local us=$((${EPOCHREALTIME/./} - ${case_began/./}))
+  printf '%s: %d.%02d s%s\n' "$1" $((us / 1000000)) $((us % 1000000 / 10000)) "${2:+, $2}"
+}
+
 # Keeps a run's evidence beside the build for a person to look at.
 keep() {
   local dest="${QM_BINARY_DIR}/snapshots/scenarios"

@@ -25,7 +25,13 @@ cleanup() {
 }
 trap cleanup EXIT
 
-box_shown() { xwininfo -root -tree | grep -qF "\"$BOX\":"; }
+# The whole tree is read before it is searched: a search that stopped at
+# the first match would leave xwininfo writing into a closed pipe.
+box_shown() {
+  local tree
+  tree="$(xwininfo -root -tree)" || return 1
+  [[ "$tree" == *"\"$BOX\":"* ]]
+}
 box_gone() { ! box_shown; }
 game_shown() { xdotool search --name "Tarvine Quellmark" >/dev/null 2>&1; }
 try_running() { pgrep -P "$pid" >/dev/null; }
@@ -63,10 +69,11 @@ for wm in bare wm; do
   "$RUN" --root "$WORK/$wm-held" --real-time --frames 1000000 --trace "$WORK/$wm-holder.trace" \
     >/dev/null 2>"$WORK/$wm-holder.err" &
   holder=$!
-  wait_until 120 grep -q " screen MAIN$" "$WORK/$wm-holder.trace" ||
+  wait_until 120 grep -qs " screen MAIN$" "$WORK/$wm-holder.trace" ||
     fail "$wm: the game holding the tree did not start: $(cat "$WORK/$wm-holder.err")"
   while read -r box tree signal env; do
     tag="$wm-$box-$signal"
+    case_start
     if [ "$env" = no_gl ]; then
       game "$tag" "$WORK/$wm-$tree" "${NO_GL[@]}"
     else
@@ -75,6 +82,7 @@ for wm in bare wm; do
     wait_until 120 box_shown || fail "$tag: no box: $(cat "$WORK/$tag.err")"
     stop "$tag" "$signal" 5
     ! game_shown || fail "$tag: the game's window is open"
+    case_done "$tag"
   done <<'CASES'
 warning tree TERM no_gl
 warning tree INT no_gl
@@ -91,10 +99,12 @@ CASES
   answer_taken "$WORK/$wm-held"
   sed -i 's/^M$/P/' "$WORK/$wm-tree/$KEPT"
   tag="$wm-kept"
+  case_start
   game "$tag" "$WORK/$wm-tree" "${NO_GL[@]}"
   wait_until 120 game_shown || fail "$tag: no game window: $(cat "$WORK/$tag.err")"
   box_gone || fail "$tag: a box although the kept answer was \"present\""
   stop "$tag" TERM 30
+  case_done "$tag"
 
   # A link where the answer is kept is not written through, and a FIFO
   # there holds nothing up: each is replaced by a file.
@@ -103,6 +113,7 @@ CASES
     rm -f "$WORK/$wm-tree/$KEPT"
     [ "$odd" = link ] && ln -s "$WORK/outside" "$WORK/$wm-tree/$KEPT" || mkfifo "$WORK/$wm-tree/$KEPT"
     tag="$wm-$odd"
+    case_start
     # A try that ran past its limit on a loaded machine keeps nothing and
     # says so: tried again, up to three starts.
     for try in 1 2 3; do
@@ -113,10 +124,12 @@ CASES
     done
     [ "$(cat "$WORK/outside")" = "the player's" ] || fail "$tag: the file behind the link was written"
     [ -f "$WORK/$wm-tree/$KEPT" ] && [ ! -L "$WORK/$wm-tree/$KEPT" ] || fail "$tag: the $odd stayed"
+    case_done "$tag" "$try start(s)"
   done
 
   # A try held past its limit: one line, no box, the game runs.
   tag="$wm-held-try"
+  case_start
   game "$tag" "$WORK/$wm-tree" "${HELD[@]}" QM_RENDERER_TRY_LIMIT_MS=1000
   for ((i = 0; i < 1200; i++)); do
     game_shown && break
@@ -128,14 +141,17 @@ CASES
   line="quellmark: the try at an accelerated renderer gave no answer within 1000 ms; acceleration is not known"
   [ "$(cat "$WORK/$tag.err")" = "$line" ] || fail "$tag: stderr: $(cat "$WORK/$tag.err")"
   stop "$tag" TERM 30
+  case_done "$tag"
 
   # A signal while the try runs.
   tag="$wm-during-try"
+  case_start
   game "$tag" "$WORK/$wm-tree" "${HELD[@]}"
   wait_until 60 try_running || fail "$tag: no try: $(cat "$WORK/$tag.err")"
   stop "$tag" INT 5
   [ ! -s "$WORK/$tag.err" ] || fail "$tag: stderr: $(cat "$WORK/$tag.err")"
   ! game_shown || fail "$tag: the game's window is open"
+  case_done "$tag"
   stop_display
   echo "$wm: ok"
 done

@@ -21,15 +21,15 @@ rm -rf "$WORK/copy/Cache"/*
 ( cd "$WORK/copy" && "$QMDATA" dump --cache Forms/form_AudioForm.xml ) >"$WORK/dump.json" 2>"$WORK/err" ||
   fail "qmdata dump --cache in the copy: $(cat "$WORK/err")"
 [ -s "$WORK/dump.json" ] || fail "qmdata dump printed nothing"
-ls "$WORK/copy/Cache" | grep -q "^form_AudioForm_" || fail "qmdata did not use the copy's cache"
+grep -q "^form_AudioForm_" <<<"$(ls "$WORK/copy/Cache")" || fail "qmdata did not use the copy's cache"
 
 # Away from a tree: the built one, named.
 ( cd "$WORK" && "$QMDATA" dump "$WORK/copy/Forms/form_AudioForm.xml" ) >/dev/null 2>"$WORK/err" ||
   fail "qmdata dump away from a tree: $(cat "$WORK/err")"
 grep -q "^qmdata: using the data tree $BUILT$" "$WORK/err" || fail "qmdata did not name the built tree: $(cat "$WORK/err")"
 
-sums "$TREE" | cmp -s - "$WORK/suite.before" || fail "the suite's tree changed: $(sums "$TREE" | diff - "$WORK/suite.before" | head -3)"
-sums "$BUILT" | cmp -s - "$WORK/built.before" || fail "the built tree changed: $(sums "$BUILT" | diff - "$WORK/built.before" | head -3)"
+sums "$TREE" | cmp -s - "$WORK/suite.before" || fail "the suite's tree changed: $(sums "$TREE" | diff - "$WORK/suite.before" | sed -n 1,3p)"
+sums "$BUILT" | cmp -s - "$WORK/built.before" || fail "the built tree changed: $(sums "$BUILT" | diff - "$WORK/built.before" | sed -n 1,3p)"
 
 # A signal ends a run of a million frames, with 128 + the signal.
 for sig in TERM:143 INT:130; do

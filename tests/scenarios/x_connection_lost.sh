@@ -27,7 +27,7 @@ while read -r tag wm how; do
   pid=$!
   window=""
   for _ in $(seq 1200); do
-    window=$(xdotool search --onlyvisible --name "Quellmark" 2>/dev/null | head -1)
+    window=$(xdotool search --onlyvisible --name "Quellmark" 2>/dev/null | sed -n 1p)
     [ -n "$window" ] && break
     sleep 0.1
   done
@@ -71,7 +71,7 @@ while read -r tag wm how; do
     want='^quellmark: the X display ":[0-9]*" refused a request of the game (.*); the game ends$'
   grep -q "$want" "$dir/game.err" || fail "$tag: stderr: $(cat "$dir/err")"
   [ "$(written "$dir/tree")" = "$before" ] || fail "$tag: the saved files changed"
-  ! find "$dir/tree" -name '*.new-*' | grep -q . || fail "$tag: a temporary was left"
+  ! grep -q . <<<"$(find "$dir/tree" -name '*.new-*')" || fail "$tag: a temporary was left"
 done <<'CASES'
 bare_windowkill - windowkill
 bare_xkill - xkill

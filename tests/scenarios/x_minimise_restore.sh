@@ -43,7 +43,7 @@ away_and_back() {
   mkdir -p "$dir"
   copy_tree "$dir/tree"
   start_window "$tag" "$dir"
-  win=$(within 10 "$tag: finding the window" xdotool search --onlyvisible --name Quellmark | head -1)
+  win=$(within 10 "$tag: finding the window" xdotool search --onlyvisible --name Quellmark | sed -n 1p)
   glide $((wx + ON_BUTTON[0])) $((wy + ON_BUTTON[1]))
   shows_within "$tag" "$dir" active 30 "the pointer on it"
   if [ "$mode" = wm ]; then

@@ -48,7 +48,7 @@ start_window() {
   # Start-up is slow on a loaded machine.
   wait_for "$dir/trace.txt" " screen MAIN$" 120 || fail "$tag: no main menu: $(cat "$dir/err")"
   wait_until 60 xdotool search --onlyvisible --name "Quellmark" >/dev/null 2>&1 || fail "$tag: no window"
-  window=$(xdotool search --onlyvisible --name "Quellmark" | head -1)
+  window=$(xdotool search --onlyvisible --name "Quellmark" | sed -n 1p)
   # Where the window manager has put it: the same place read twice running.
   local place="" before="none" end=$((SECONDS + 30))
   while [ "$place" != "$before" ]; do

@@ -225,7 +225,7 @@ restart() {
   within 10 "$tag: Apply" xdotool click 1
   local end=$((SECONDS + 60)) shell
   while :; do
-    shell=$(timeout -k 2 10 xdotool search --onlyvisible --name "Quellmark" getwindowgeometry --shell 2>/dev/null | head -5)
+    shell=$(timeout -k 2 10 xdotool search --onlyvisible --name "Quellmark" getwindowgeometry --shell 2>/dev/null | sed -n 1,5p)
     eval "$shell"
     [ "${WIDTH:-}" = 1024 ] && break
     ((SECONDS <= end)) || fail "$tag: no restart at 1024 by 768 within 60 s"

@@ -77,7 +77,7 @@ start_window() {
   fi
   local end=$((SECONDS + 30)) geometry=""
   while ((SECONDS <= end)); do
-    window=$(timeout -k 2 10 xdotool search --onlyvisible --name "Quellmark" 2>/dev/null | head -1)
+    window=$(timeout -k 2 10 xdotool search --onlyvisible --name "Quellmark" 2>/dev/null | sed -n 1p)
     local shell=""
     [ -n "$window" ] && shell=$(timeout -k 2 10 xdotool getwindowgeometry --shell "$window" 2>/dev/null)
     if [ -n "$shell" ]; then
