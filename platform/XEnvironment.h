@@ -77,6 +77,13 @@ public:
     // Restores the window when minimised, shows it and brings it to the
     // foreground.
     static void ForceForeground(host::Window& x_window);
+    // Start-up's intro: reads the picture (false, and none kept, for an
+    // empty path or a file that cannot be read), then shows the window
+    // with the picture in it at once when one was read (false only when
+    // there was nothing to draw it on). The constructor drops the picture
+    // once it is shown.
+    bool LoadSplash(const std::string& x_path);
+    bool DrawSplash();
 
     // The window's position: centred on the screen in windowed mode, at
     // 0, 0 in full screen.
@@ -87,12 +94,6 @@ private:
     // Paints the marked controls into the back buffer (every kind).
     void PaintChanged(bool force);
     bool InitWindow(int x_left, int x_top, int x_width, int x_height, bool x_window_mode);
-    // Reads the intro picture; false (and no picture) for an empty path or
-    // a file that cannot be read.
-    bool LoadSplash(const std::string& x_path);
-    // Shows the window, with the intro picture in it at once when one was
-    // loaded; true unless there was nothing to draw it on.
-    bool DrawSplash();
     void SetUpDevice(bool x_window_mode, int x_width, int x_height, int x_bits_per_pixel);
     [[noreturn]] void Fail(const char* name, const char* error);
 
