@@ -8,13 +8,14 @@
 
 // The one list of the texts: constant, text, question, filling (as in
 // BoxTextRow). The box_text constants and BoxTexts() are both made from
-// it, so no text escapes the table.
+// it, so no text escapes the table; the pictures of the boxes are
+// numbered in this order.
 #define QM_BOX_TEXTS(X)                                                                                                \
     X(kNoOptions, "NO OPTIONS CAN BE READ", false, nullptr)                                                            \
+    X(kOptionsCompleted, "OPTIONS COMPLETED", false, nullptr)                                                          \
     X(kOptionsDamaged, "OPTIONS FILE DAMAGED", false, nullptr)                                                         \
     X(kOptionsUnreadable, "OPTIONS FILE CANNOT BE READ", false, nullptr)                                               \
     X(kOptionsNotSaved, "OPTIONS NOT SAVED", false, nullptr)                                                           \
-    X(kOptionsCompleted, "OPTIONS COMPLETED", false, nullptr)                                                          \
     X(kScoresDamaged, "SCORES FILE DAMAGED", false, nullptr)                                                           \
     X(kScoresUnreadable, "SCORES FILE CANNOT BE READ", false, nullptr)                                                 \
     X(kScoresNotSaved, "SCORES NOT SAVED", false, nullptr)                                                             \
