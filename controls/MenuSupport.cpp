@@ -35,18 +35,6 @@ void ApplyItemLook(XListItem* x_item, const ItemLook& x_look)
     x_item->Update();
 }
 
-void ApplyStateLooks(XListItem* x_item, const XListItems* x_own, const StateLooks& x_looks)
-{
-    if (!x_item)
-        return;
-    if (!x_item->IsSelected() && !x_item->IsPushed() && x_item->GetItems() == x_own)
-        ApplyItemLook(x_item, x_looks.plain);
-    if (x_item->IsSelected())
-        ApplyItemLook(x_item, x_looks.selected);
-    if (x_item->IsPushed())
-        ApplyItemLook(x_item, x_looks.pushed);
-}
-
 void UpdateWithoutArranging(XListItem* x_item)
 {
     bool arrange = x_item->GetArrangeOnUpdate();

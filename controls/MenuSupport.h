@@ -4,10 +4,10 @@
 // tests.
 #pragma once
 
+#include "controls/XListItem.h"
 #include "controls/base/XControl.h"
 
 class XFont;
-class XListItem;
 class XListItems;
 class XKeyboardState;
 
@@ -44,10 +44,23 @@ struct StateLooks {
     ItemLook pushed;
 };
 
-// The menus' draw-item step: the plain look on an item of x_own that is
-// neither selected nor pushed; the selected look on a selected one, then
-// the pushed look on a pushed one (both for an item that is both).
-void ApplyStateLooks(XListItem* x_item, const XListItems* x_own, const StateLooks& x_looks);
+// The menus' draw-item step, through the menu's StyleNormalItem,
+// StyleSelectedItem and StylePushedItem: the plain look on an item of the
+// menu's own collection that is neither selected nor pushed; the selected
+// look on a selected one, then the pushed look on a pushed one (both for an
+// item that is both).
+template <class Menu>
+void ApplyStateLooks(Menu& x_menu, XListItem* x_item)
+{
+    if (!x_item)
+        return;
+    if (!x_item->IsSelected() && !x_item->IsPushed() && x_item->GetItems() == x_menu.GetItems())
+        x_menu.StyleNormalItem(x_item);
+    if (x_item->IsSelected())
+        x_menu.StyleSelectedItem(x_item);
+    if (x_item->IsPushed())
+        x_menu.StylePushedItem(x_item);
+}
 
 // The item's Update without re-arranging its collection (the caller's
 // next arrangement places it).

@@ -207,17 +207,35 @@ void XLabel::RenderCaption()
     XCanvas* target = GetCanvas();
     if (!target)
         return;
-    int cw = std::min(text_canvas->GetWidth(), GetWidth());
-    int ch = std::min(text_canvas->GetHeight(), GetHeight());
+    int x = 0;
+    int y = 0;
+    PlaceCaption(text_canvas, x, y);
+    text_canvas->SetLeft(x);
+    text_canvas->SetTop(y);
+    target->DrawRows(text_canvas, x, y, std::min(text_canvas->GetWidth(), GetWidth()), text_canvas->GetHeight());
+}
+
+void XLabel::PlaceCaption(XCanvas* x_text, int& x_left, int& x_top)
+{
     AlignmentBox box;
     box.SetBounds(0, 0, GetWidth(), GetHeight());
-    box.SetContentRect(0, 0, cw, ch);
+    box.SetContentRect(0, 0, std::min(x_text->GetWidth(), GetWidth()), std::min(x_text->GetHeight(), GetHeight()));
     box.SetContentRows(this->caption_object->GetLetterRows());
     box.SetMode(this->caption_align);
     box.Calculate();
-    text_canvas->SetLeft(box.GetX());
-    text_canvas->SetTop(box.GetY());
-    target->DrawRows(text_canvas, box.GetX(), box.GetY(), cw, text_canvas->GetHeight());
+    x_left = box.GetX();
+    x_top = box.GetY();
+}
+
+int XLabel::GetCaptionLeft()
+{
+    XCanvas* text_canvas = this->caption_object ? this->caption_object->GetCanvas() : nullptr;
+    if (!text_canvas)
+        return 0;
+    int x = 0;
+    int y = 0;
+    PlaceCaption(text_canvas, x, y);
+    return x;
 }
 
 bool XLabel::ExchangeProperty(XProperty* x_property)

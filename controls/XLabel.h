@@ -8,6 +8,7 @@
 
 #include "controls/base/XGraphicControl.h"
 
+class XCanvas;
 class XCaption;
 class XProperty;
 
@@ -33,6 +34,9 @@ public:
     bool GetAutoSize() const { return this->auto_size; }
     void SetCaptionAlign(int x_align);
     int GetCaptionAlign() const { return this->caption_align; }
+    // Where the caption's letters begin across the label (0 at its left
+    // edge), as its rendering places them; 0 before the caption is made.
+    int GetCaptionLeft();
 
     void SetColor(Colour x_color) override;
     void SetSelectedColor(Colour x_color) override;
@@ -45,6 +49,8 @@ public:
 
 private:
     void RenderCaption();
+    // The caption's top-left corner in the label, by the alignment.
+    void PlaceCaption(XCanvas* x_text, int& x_left, int& x_top);
 
     bool created = false;
     bool changed = false;

@@ -311,9 +311,24 @@ controls::StateLooks XMainMenu::Looks()
     };
 }
 
+void XMainMenu::StyleNormalItem(XListItem* x_item)
+{
+    controls::ApplyItemLook(x_item, Looks().plain);
+}
+
+void XMainMenu::StyleSelectedItem(XListItem* x_item)
+{
+    controls::ApplyItemLook(x_item, Looks().selected);
+}
+
+void XMainMenu::StylePushedItem(XListItem* x_item)
+{
+    controls::ApplyItemLook(x_item, Looks().pushed);
+}
+
 void XMainMenu::OnDrawItem()
 {
-    controls::ApplyStateLooks(static_cast<XListItem*>(GetDrawingItem()), GetItems(), Looks());
+    controls::ApplyStateLooks(*this, static_cast<XListItem*>(GetDrawingItem()));
     XMenu::OnDrawItem();
 }
 
@@ -324,7 +339,7 @@ XListItem* XMainMenu::AddItem(int x_key, std::string x_caption)
         return nullptr;
     item->MarkChanged(false);
     item->SetColor(bar_color);
-    controls::ApplyItemLook(item, Looks().plain);
+    StyleNormalItem(item);
     controls::UpdateWithoutArranging(item);
     return item;
 }
@@ -342,7 +357,7 @@ void XMainMenu::RemoveItem(int x_key)
     XListItems* list = GetItems();
     list->First();
     if (XListItem* first = list->Current()) {
-        controls::ApplyItemLook(first, Looks().plain);
+        StyleNormalItem(first);
         this->current_submenu = FindSubmenu(first->GetKey());
     }
     XMainMenu::Paint();

@@ -35,6 +35,11 @@ public:
     void OnKeyUp() override;
     void OnDrawItem() override;
     XListItem* AddItem(int x_key, std::string x_caption) override;
+    // The item looks by state, each applied in one batch between the
+    // item's MarkChanged and Update; the draw-item step picks them.
+    void StyleNormalItem(XListItem* x_item);
+    void StyleSelectedItem(XListItem* x_item);
+    void StylePushedItem(XListItem* x_item);
     // Also closes and deletes the item's popup.
     void RemoveItem(int x_key) override;
 

@@ -208,9 +208,24 @@ const controls::StateLooks& XPopupMenu::Looks()
     return looks;
 }
 
+void XPopupMenu::StyleNormalItem(XListItem* x_item)
+{
+    controls::ApplyItemLook(x_item, Looks().plain);
+}
+
+void XPopupMenu::StyleSelectedItem(XListItem* x_item)
+{
+    controls::ApplyItemLook(x_item, Looks().selected);
+}
+
+void XPopupMenu::StylePushedItem(XListItem* x_item)
+{
+    controls::ApplyItemLook(x_item, Looks().pushed);
+}
+
 void XPopupMenu::OnDrawItem()
 {
-    controls::ApplyStateLooks(static_cast<XListItem*>(GetDrawingItem()), GetItems(), Looks());
+    controls::ApplyStateLooks(*this, static_cast<XListItem*>(GetDrawingItem()));
     XMenu::OnDrawItem();
 }
 
@@ -234,7 +249,7 @@ XListItem* XPopupMenu::AddItem(int x_key, std::string x_caption)
     item->SetAutoSize(true);
     item->SetAutoAlign(true);
     item->SetColor(0xFFFFFF);
-    controls::ApplyItemLook(item, Looks().plain);
+    StyleNormalItem(item);
     controls::UpdateWithoutArranging(item);
     return item;
 }

@@ -33,6 +33,11 @@ public:
     void OnDrawItem() override;
     void SyncFonts() override;
     XListItem* AddItem(int x_key, std::string x_caption) override;
+    // The item looks by state, each applied in one batch between the
+    // item's MarkChanged and Update; the draw-item step picks them.
+    void StyleNormalItem(XListItem* x_item);
+    void StyleSelectedItem(XListItem* x_item);
+    void StylePushedItem(XListItem* x_item);
 
     // Shows the popup at (x, y) in its owner's coordinates; -1 keeps that
     // coordinate.

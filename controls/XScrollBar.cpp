@@ -162,22 +162,29 @@ XGraphButton* XScrollBar::CreateButton(ButtonRole x_role)
     button->SetTransparentColor(0);
     button->SetBevelWidth(0);
     button->SetVisible(true);
-    void* context = &this->button_contexts[x_role];
-    auto bind = [&](int x_event, void (*x_function)(void*)) {
-        button->SetEventHandler(
-            x_event, new EventHandler(x_function, context, 0, x_event == ev_mouse_down && x_role != role_track ? 1 : 0),
-            nullptr);
+    struct Binding {
+        int event;
+        EventHandler::Function handler;
     };
-    if (x_role == role_track) {
-        bind(ev_paint, &XScrollBar::OnButtonPaint);
-        bind(ev_mouse_down, &XScrollBar::OnButtonMouseDown);
-        bind(ev_mouse_up, &XScrollBar::OnButtonMouseUp);
-        bind(ev_change, &XScrollBar::OnButtonChange);
-    } else {
-        bind(ev_mouse_down, &XScrollBar::OnButtonMouseDown);
-        bind(ev_mouse_up, &XScrollBar::OnButtonMouseUp);
-        bind(ev_mouse_enter, &XScrollBar::OnButtonMouseEnter);
-        bind(ev_mouse_leave, &XScrollBar::OnButtonMouseLeave);
+    // By role, in the order of ButtonRole.
+    static const Binding bindings[3][4] = {
+        {{ev_mouse_down, &XScrollBar::OnMinButtonMouseDown},
+         {ev_mouse_up, &XScrollBar::OnMinButtonMouseUp},
+         {ev_mouse_enter, &XScrollBar::OnMinButtonMouseEnter},
+         {ev_mouse_leave, &XScrollBar::OnMinButtonMouseLeave}},
+        {{ev_mouse_down, &XScrollBar::OnMaxButtonMouseDown},
+         {ev_mouse_up, &XScrollBar::OnMaxButtonMouseUp},
+         {ev_mouse_enter, &XScrollBar::OnMaxButtonMouseEnter},
+         {ev_mouse_leave, &XScrollBar::OnMaxButtonMouseLeave}},
+        {{ev_paint, &XScrollBar::OnTrackButtonPaint},
+         {ev_mouse_down, &XScrollBar::OnTrackButtonMouseDown},
+         {ev_mouse_up, &XScrollBar::OnTrackButtonMouseUp},
+         {ev_change, &XScrollBar::OnTrackButtonChange}},
+    };
+    for (const Binding& binding : bindings[x_role]) {
+        // An arrow button's press repeats while it is held.
+        const bool repeat = binding.event == ev_mouse_down && x_role != role_track;
+        button->SetEventHandler(binding.event, new EventHandler(binding.handler, this, 0, repeat ? 1 : 0), nullptr);
     }
     return button;
 }
@@ -793,80 +800,86 @@ void XScrollBar::SetBorderWidth(int x_width)
         LayoutButtons();
 }
 
-void XScrollBar::OnButtonMouseDown(void* x_context)
+#define QM_SCROLL_BAR_HANDLER(Name, Step, Role)                                                                        \
+    void XScrollBar::Name(void* x_bar)                                                                                 \
+    {                                                                                                                  \
+        if (x_bar)                                                                                                     \
+            static_cast<XScrollBar*>(x_bar)->Step(Role);                                                               \
+    }
+QM_SCROLL_BAR_HANDLER(OnMinButtonMouseDown, ButtonMouseDown, role_min)
+QM_SCROLL_BAR_HANDLER(OnMinButtonMouseUp, ButtonMouseUp, role_min)
+QM_SCROLL_BAR_HANDLER(OnMinButtonMouseEnter, ButtonMouseEnter, role_min)
+QM_SCROLL_BAR_HANDLER(OnMinButtonMouseLeave, ButtonMouseLeave, role_min)
+QM_SCROLL_BAR_HANDLER(OnMaxButtonMouseDown, ButtonMouseDown, role_max)
+QM_SCROLL_BAR_HANDLER(OnMaxButtonMouseUp, ButtonMouseUp, role_max)
+QM_SCROLL_BAR_HANDLER(OnMaxButtonMouseEnter, ButtonMouseEnter, role_max)
+QM_SCROLL_BAR_HANDLER(OnMaxButtonMouseLeave, ButtonMouseLeave, role_max)
+QM_SCROLL_BAR_HANDLER(OnTrackButtonPaint, ButtonPaint, role_track)
+QM_SCROLL_BAR_HANDLER(OnTrackButtonMouseDown, ButtonMouseDown, role_track)
+QM_SCROLL_BAR_HANDLER(OnTrackButtonMouseUp, ButtonMouseUp, role_track)
+QM_SCROLL_BAR_HANDLER(OnTrackButtonChange, ButtonChange, role_track)
+#undef QM_SCROLL_BAR_HANDLER
+
+void XScrollBar::ButtonMouseDown(ButtonRole x_role)
 {
-    const auto* c = static_cast<const ButtonContext*>(x_context);
-    if (!c)
-        return;
-    XScrollBar* bar = c->bar;
-    if (c->role != role_track) {
-        bar->ApplyPicture(bar->ButtonBase(c->role) + state_push);
+    if (x_role != role_track) {
+        ApplyPicture(ButtonBase(x_role) + state_push);
         return;
     }
-    if (bar->track_button && bar->track_button->GetTrackingHandle())
-        XControl::RegisterMouseTracking("OnTrackButtonMouseMove", bar->track_button);
+    if (this->track_button && this->track_button->GetTrackingHandle())
+        XControl::RegisterMouseTracking("OnTrackButtonMouseMove", this->track_button);
 }
 
 // A release over the button it was pressed on: the min button shows its
 // rest picture and steps back, the max button steps forward and then shows
 // it, the thumb sets the position it was dragged to.
-void XScrollBar::OnButtonMouseUp(void* x_context)
+void XScrollBar::ButtonMouseUp(ButtonRole x_role)
 {
-    const auto* c = static_cast<const ButtonContext*>(x_context);
-    if (!c)
-        return;
-    XScrollBar* bar = c->bar;
-    XGraphButton* button = bar->Button(c->role);
+    XGraphButton* button = Button(x_role);
     if (!button || !button->IsMouseReleased())
         return;
-    switch (c->role) {
+    switch (x_role) {
     case role_min:
-        bar->ApplyPicture(bar->ButtonBase(c->role) + state_unactive);
-        bar->StepBack();
+        ApplyPicture(ButtonBase(x_role) + state_unactive);
+        StepBack();
         button->SetMouseReleased(false);
         break;
     case role_max:
-        bar->StepForward();
-        bar->ApplyPicture(bar->ButtonBase(c->role) + state_unactive);
+        StepForward();
+        ApplyPicture(ButtonBase(x_role) + state_unactive);
         button->SetMouseReleased(false);
         break;
     default:
         button->SetMouseReleased(false);
-        bar->PositionFromThumb();
+        PositionFromThumb();
         button->OnChange();
         XControl::UnregisterMouseTrackingOf(button);
         break;
     }
 }
 
-void XScrollBar::OnButtonMouseEnter(void* x_context)
+void XScrollBar::ButtonMouseEnter(ButtonRole x_role)
 {
-    if (const auto* c = static_cast<const ButtonContext*>(x_context))
-        c->bar->ApplyPicture(c->bar->ButtonBase(c->role) + state_active);
+    ApplyPicture(ButtonBase(x_role) + state_active);
 }
 
-void XScrollBar::OnButtonMouseLeave(void* x_context)
+void XScrollBar::ButtonMouseLeave(ButtonRole x_role)
 {
-    if (const auto* c = static_cast<const ButtonContext*>(x_context))
-        c->bar->ApplyPicture(c->bar->ButtonBase(c->role) + state_unactive);
+    ApplyPicture(ButtonBase(x_role) + state_unactive);
 }
 
-void XScrollBar::OnButtonPaint(void* x_context)
+void XScrollBar::ButtonPaint(ButtonRole x_role)
 {
-    const auto* c = static_cast<const ButtonContext*>(x_context);
-    XGraphButton* button = c ? c->bar->Button(c->role) : nullptr;
-    if (!button)
-        return;
-    if (XCanvas* canvas = button->GetCanvas())
-        canvas->DrawFrame(0xFF0000, 0);
+    if (XGraphButton* button = Button(x_role))
+        if (XCanvas* target = button->GetCanvas())
+            target->DrawFrame(0xFF0000, 0);
 }
 
 // The thumb moved: the position follows unless the program drives the bar.
-void XScrollBar::OnButtonChange(void* x_context)
+void XScrollBar::ButtonChange(ButtonRole x_role)
 {
-    const auto* c = static_cast<const ButtonContext*>(x_context);
-    if (c && !c->bar->program_driven && c->bar->Button(c->role))
-        c->bar->PositionFromThumb();
+    if (!this->program_driven && Button(x_role))
+        PositionFromThumb();
 }
 
 bool XScrollBar::ExchangeProperty(XProperty* x_property)

@@ -111,6 +111,25 @@ public:
     void SetVTrackActive(std::string x) { SetPictureName(pn_VTrackActive, std::move(x)); }
     void SetVTrackUnactive(std::string x) { SetPictureName(pn_VTrackUnactive, std::move(x)); }
     void SetVTrackPush(std::string x) { SetPictureName(pn_VTrackPush, std::move(x)); }
+    // A copy of each stored name.
+    std::string GetHMinActive() const { return GetPictureName(pn_HMinActive); }
+    std::string GetHMinUnactive() const { return GetPictureName(pn_HMinUnactive); }
+    std::string GetHMinPush() const { return GetPictureName(pn_HMinPush); }
+    std::string GetHMaxActive() const { return GetPictureName(pn_HMaxActive); }
+    std::string GetHMaxUnactive() const { return GetPictureName(pn_HMaxUnactive); }
+    std::string GetHMaxPush() const { return GetPictureName(pn_HMaxPush); }
+    std::string GetVMinActive() const { return GetPictureName(pn_VMinActive); }
+    std::string GetVMinUnactive() const { return GetPictureName(pn_VMinUnactive); }
+    std::string GetVMinPush() const { return GetPictureName(pn_VMinPush); }
+    std::string GetVMaxActive() const { return GetPictureName(pn_VMaxActive); }
+    std::string GetVMaxUnactive() const { return GetPictureName(pn_VMaxUnactive); }
+    std::string GetVMaxPush() const { return GetPictureName(pn_VMaxPush); }
+    std::string GetHTrackActive() const { return GetPictureName(pn_HTrackActive); }
+    std::string GetHTrackUnactive() const { return GetPictureName(pn_HTrackUnactive); }
+    std::string GetHTrackPush() const { return GetPictureName(pn_HTrackPush); }
+    std::string GetVTrackActive() const { return GetPictureName(pn_VTrackActive); }
+    std::string GetVTrackUnactive() const { return GetPictureName(pn_VTrackUnactive); }
+    std::string GetVTrackPush() const { return GetPictureName(pn_VTrackPush); }
     static const char* PictureNameText(int x_which);
 
     void SetColor(Colour x_color) override;
@@ -132,23 +151,32 @@ public:
     void SetBevelWidth(int x_width) override;
     void SetBorderWidth(int x_width) override;
 
-    // Handlers bound on the three buttons, one per event; the context is
-    // the button's ButtonContext (its bar and role). Enter and leave are
-    // bound on the min and max buttons, paint and change on the thumb.
-    static void OnButtonMouseDown(void* x_context);
-    static void OnButtonMouseUp(void* x_context);
-    static void OnButtonMouseEnter(void* x_context);
-    static void OnButtonMouseLeave(void* x_context);
-    static void OnButtonPaint(void* x_context);
-    static void OnButtonChange(void* x_context);
+    // The handlers the bar binds on its buttons, with the bar as context;
+    // each does nothing for a null context. Enter and leave re-apply the
+    // arrow buttons' pictures, the releases step, the thumb drags.
+    static void OnMinButtonMouseDown(void* x_bar);
+    static void OnMinButtonMouseUp(void* x_bar);
+    static void OnMinButtonMouseEnter(void* x_bar);
+    static void OnMinButtonMouseLeave(void* x_bar);
+    static void OnMaxButtonMouseDown(void* x_bar);
+    static void OnMaxButtonMouseUp(void* x_bar);
+    static void OnMaxButtonMouseEnter(void* x_bar);
+    static void OnMaxButtonMouseLeave(void* x_bar);
+    static void OnTrackButtonPaint(void* x_bar);
+    static void OnTrackButtonMouseDown(void* x_bar);
+    static void OnTrackButtonMouseUp(void* x_bar);
+    static void OnTrackButtonChange(void* x_bar);
 
 private:
     enum ButtonRole { role_min, role_max, role_track };
-    // What a button's handlers are bound with.
-    struct ButtonContext {
-        XScrollBar* bar;
-        ButtonRole role;
-    };
+    // The buttons' handlers by role, one per event; the named handlers
+    // above call them.
+    void ButtonMouseDown(ButtonRole x_role);
+    void ButtonMouseUp(ButtonRole x_role);
+    void ButtonMouseEnter(ButtonRole x_role);
+    void ButtonMouseLeave(ButtonRole x_role);
+    void ButtonPaint(ButtonRole x_role);
+    void ButtonChange(ButtonRole x_role);
     XGraphButton* CreateButton(ButtonRole x_role);
     XGraphButton* Button(ButtonRole x_role) const;
     void ApplyKindPictures();
@@ -176,8 +204,6 @@ private:
     XGraphButton* min_button = nullptr;   // owned through the control tree
     XGraphButton* max_button = nullptr;   // owned through the control tree
     XGraphButton* track_button = nullptr; // owned through the control tree
-    // The buttons' handler contexts, by role; they live as long as the bar.
-    std::array<ButtonContext, 3> button_contexts{{{this, role_min}, {this, role_max}, {this, role_track}}};
     int kind = xsbkHorizontal;
     int large_change = 1;
     int max = 100;

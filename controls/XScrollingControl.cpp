@@ -92,16 +92,16 @@ XScrollingControl::XScrollingControl(XControl* x_owner, int x_z_order, int x_lef
         if (XCanvas* target = this->corner->GetCanvas())
             target->Fill(corner_color);
         this->corner->SetInParentContent(false);
-        auto bind = [](XScrollBar* x_bar, BarContext* x_context) {
+        auto bind = [this](XScrollBar* x_bar, EventHandler::Function x_handler) {
             if (XGraphButton* button = x_bar->GetMinButton())
-                button->SetEventHandler(ev_mouse_up, new EventHandler(&OnBarScroll, x_context, 0, 0), nullptr);
+                button->SetEventHandler(ev_mouse_up, new EventHandler(x_handler, this, 0, 0), nullptr);
             if (XGraphButton* button = x_bar->GetTrackButton())
-                button->SetEventHandler(ev_change, new EventHandler(&OnBarScroll, x_context, 0, 0), nullptr);
+                button->SetEventHandler(ev_change, new EventHandler(x_handler, this, 0, 0), nullptr);
             if (XGraphButton* button = x_bar->GetMaxButton())
-                button->SetEventHandler(ev_mouse_up, new EventHandler(&OnBarScroll, x_context, 0, 0), nullptr);
+                button->SetEventHandler(ev_mouse_up, new EventHandler(x_handler, this, 0, 0), nullptr);
         };
-        bind(this->horz_scroll_bar, &this->bar_contexts[0]);
-        bind(this->vert_scroll_bar, &this->bar_contexts[1]);
+        bind(this->horz_scroll_bar, &OnHorzScroll);
+        bind(this->vert_scroll_bar, &OnVertScroll);
     }
     SetType(14);
     this->created = true;
@@ -237,10 +237,16 @@ void XScrollingControl::FollowBar(Axis x_axis)
     last = position;
 }
 
-void XScrollingControl::OnBarScroll(void* x_context)
+void XScrollingControl::OnHorzScroll(void* x_container)
 {
-    if (const auto* c = static_cast<const BarContext*>(x_context))
-        c->container->FollowBar(c->axis);
+    if (x_container)
+        static_cast<XScrollingControl*>(x_container)->FollowBar(Axis::Horizontal);
+}
+
+void XScrollingControl::OnVertScroll(void* x_container)
+{
+    if (x_container)
+        static_cast<XScrollingControl*>(x_container)->FollowBar(Axis::Vertical);
 }
 
 void XScrollingControl::Invalidate()

@@ -37,16 +37,13 @@ public:
     // Gives the children the offset of the axis's bar once it moved; the
     // game board calls it after stepping a bar.
     void FollowBar(Axis x_axis);
-    // Bound on each bar's min and max buttons (mouse up) and thumb (change);
-    // the context is the bar's BarContext.
-    static void OnBarScroll(void* x_context);
+    // Bound with the container as context on its bar's min and max buttons
+    // (mouse up) and thumb (change), behind the bar's own handlers: FollowBar
+    // of the axis. A null context does nothing.
+    static void OnHorzScroll(void* x_container);
+    static void OnVertScroll(void* x_container);
 
 private:
-    // What a bar's handlers are bound with.
-    struct BarContext {
-        XScrollingControl* container;
-        Axis axis;
-    };
     bool ExchangeBarProperty(XScrollBar* x_bar, XProperty* x_property, const std::string& x_suffix);
     void HideBar(XScrollBar* x_bar, bool x_vertical);
 
@@ -57,8 +54,6 @@ private:
     XScrollBar* horz_scroll_bar = nullptr;   // owned through the control tree
     XScrollBar* vert_scroll_bar = nullptr;   // owned through the control tree
     XImage* corner = nullptr;                // owned through the control tree
-    // The bars' handler contexts, horizontal first; they outlive the bars.
-    std::array<BarContext, 2> bar_contexts{{{this, Axis::Horizontal}, {this, Axis::Vertical}}};
     // The positions this container last applied (one pair per container,
     // so two containers never swallow each other's scrolls).
     int last_horz_scroll_position = -1;

@@ -141,21 +141,30 @@ public:
         return object;
     }
 
-    // Empties the map; an owning map deletes the objects in key order. The
-    // entries are taken out first, so a destructor that reaches back into
-    // this map finds it empty.
+    // Empties the map; an owning map deletes the objects (DeleteAll), any
+    // other only releases them.
     void Clear() noexcept
     {
-        Entries old = std::move(this->entries);
-        this->entries.clear();
-        this->cursor.position = this->entries.end();
-        this->walk.position = this->entries.end();
-        for (auto& [key, entry] : old) {
-            if (this->owns)
-                delete entry.object;
-            else
-                --entry.use_count;
+        if (this->owns) {
+            DeleteAll();
+            return;
         }
+        for (auto& [key, entry] : TakeEntries())
+            --entry.use_count;
+    }
+
+    // An owning map's clearing, its destructor's too: deletes the objects in
+    // key order. The entries are taken out first, so a destructor that
+    // reaches back into this map finds it empty. A map that does not own
+    // its objects deletes none of them: it only clears.
+    void DeleteAll() noexcept
+    {
+        if (!this->owns) {
+            Clear();
+            return;
+        }
+        for (auto& [key, entry] : TakeEntries())
+            delete entry.object;
     }
 
     // The largest key, none for an empty map; moves no cursor.
@@ -193,6 +202,16 @@ private:
         } catch (...) {
             return false;
         }
+    }
+
+    // The entries, leaving the map empty with both cursors past the end.
+    Entries TakeEntries() noexcept
+    {
+        Entries old = std::move(this->entries);
+        this->entries.clear();
+        this->cursor.position = this->entries.end();
+        this->walk.position = this->entries.end();
+        return old;
     }
 
     void ForgetPosition(typename Entries::iterator it)

@@ -360,6 +360,12 @@ void GameCell::BeginMove()
         OnRules(this, [](RuleBoard& rules, int32_t i) { rules.BeginMove(i); });
 }
 
+void GameCell::OnTimer()
+{
+    if (Rule() != nullptr)
+        OnRules(this, [](RuleBoard& rules, int32_t i) { rules.OnTimer(i); });
+}
+
 void GameCell::FinishMove()
 {
     if (Rule() != nullptr)

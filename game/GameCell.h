@@ -79,6 +79,11 @@ public:
     // nothing (false).
     static bool GravityStep(GameCell* cell);
     void BeginMove();
+    // The cell's timer tick: the rules advance its slide or animation and
+    // the cells follow. The rules keep the cells' timers and tick them in
+    // the board's frame step (RuleBoard::TimerStep), so the timer manager
+    // calls this only for a timer started on the cell itself.
+    void OnTimer() override;
     void FinishMove();
     static void CompleteTeleport(GameCell* source);
     static void StartSphereCollapse();

@@ -514,14 +514,8 @@ void GameScreen::ShowTime()
         for (char c : text) {
             widest += c >= '0' && c <= '9' ? digit : GlyphSet::MeasureWidthOf(font, std::string(1, c));
         }
-        // Where SCORE's letters begin in their label.
-        XLabel* score = this->CaptionScore;
-        AlignmentBox box;
-        box.SetBounds(0, 0, score->GetWidth(), score->GetHeight());
-        box.SetContentRect(0, 0, GlyphSet::MeasureWidthOf(score->GetFont(), score->GetCaption()), score->GetHeight());
-        box.SetMode(score->GetCaptionAlign());
-        box.Calculate();
-        left = std::min(left, score->GetLeft() + box.GetX() - kArrowGap - widest);
+        const int letters = this->CaptionScore->GetLeft() + this->CaptionScore->GetCaptionLeft();
+        left = std::min(left, letters - kArrowGap - widest);
     }
     if (this->time_label->GetLeft() != left) {
         this->time_label->SetLeft(left);

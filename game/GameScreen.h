@@ -124,7 +124,8 @@ private:
     // Retry is never offered with one try left.
     void HideRetry();
     void CloseBox(ConfirmationDialog* box);
-    // After a box: the layout's form is active again and the board has the keys.
+    // After a box: the clocks run again, the layout's form is active and the
+    // board has the keys.
     void ReturnFromBox();
     void StopSecondTick();
     void StopLoadingTick();

@@ -246,7 +246,6 @@ void GameScreen::Pause(GameScreen* screen)
 
 void GameScreen::CloseBox(ConfirmationDialog* box)
 {
-    XTimerManager::SetPaused(false);
     this->ReturnFromBox();
     box->HideQuietly();
 }
@@ -256,6 +255,7 @@ void GameScreen::CloseBox(ConfirmationDialog* box)
 // up again now that the box is gone.
 void GameScreen::ReturnFromBox()
 {
+    XTimerManager::SetPaused(false);
     XForm::SetActiveForm(this->form);
     if (this->board != nullptr) {
         XControl::ChangeKeyboardControl(this->board);
@@ -271,7 +271,6 @@ void GameScreen::OnConfirmationClosed(void* context)
     }
     ConfirmationDialog* box = screen->confirmation_box;
     if (!box->IsShown()) {
-        XTimerManager::SetPaused(false);
         screen->ReturnFromBox();
     }
     if (box->GetResult() != ConfirmationDialog::result_yes) {
@@ -304,7 +303,6 @@ void GameScreen::OnPauseClosed(void* context)
     }
     ConfirmationDialog* box = screen->pause_box;
     if (!box->IsShown()) {
-        XTimerManager::SetPaused(false);
         screen->ReturnFromBox();
     }
     if (box->GetText() == kPauseText && box->GetResult() == ConfirmationDialog::result_ok) {

@@ -3,24 +3,9 @@
 namespace {
 
 const BoxTextRow kRows[] = {
-    {box_text::kNoOptions, false, nullptr},
-    {box_text::kOptionsCompleted, false, nullptr},
-    {box_text::kOptionsCorrected, false, nullptr},
-    {box_text::kOptionsDamaged, false, nullptr},
-    {box_text::kOptionsUnreadable, false, nullptr},
-    {box_text::kOptionsNotSaved, false, nullptr},
-    {box_text::kScoresDamaged, false, nullptr},
-    {box_text::kScoresUnreadable, false, nullptr},
-    {box_text::kScoresNotSaved, false, nullptr},
-    {box_text::kCannotShow, false, "key"},
-    {box_text::kCannotShowMain, false, nullptr},
-    {box_text::kLevelNotSaved, false, nullptr},
-    {box_text::kPause, false, nullptr},
-    {box_text::kAccessDenied, false, nullptr},
-    {box_text::kRetryQuestion, true, nullptr},
-    {box_text::kLoadQuestion, true, nullptr},
-    {box_text::kMainQuestion, true, nullptr},
-    {box_text::kReplaceQuestion, true, "name"},
+#define QM_BOX_TEXT_ROW(name, text, question, filling) {box_text::name, question, filling},
+    QM_BOX_TEXTS(QM_BOX_TEXT_ROW)
+#undef QM_BOX_TEXT_ROW
 };
 
 } // namespace

@@ -6,25 +6,34 @@
 #include <span>
 #include <string>
 
+// The one list of the texts: constant, text, question, filling (as in
+// BoxTextRow). The box_text constants and BoxTexts() are both made from
+// it, so no text escapes the table; the pictures of the boxes are
+// numbered in this order.
+#define QM_BOX_TEXTS(X)                                                                                                \
+    X(kNoOptions, "NO OPTIONS CAN BE READ", false, nullptr)                                                            \
+    X(kOptionsCompleted, "OPTIONS COMPLETED", false, nullptr)                                                          \
+    X(kOptionsDamaged, "OPTIONS FILE DAMAGED", false, nullptr)                                                         \
+    X(kOptionsUnreadable, "OPTIONS FILE CANNOT BE READ", false, nullptr)                                               \
+    X(kOptionsNotSaved, "OPTIONS NOT SAVED", false, nullptr)                                                           \
+    X(kScoresDamaged, "SCORES FILE DAMAGED", false, nullptr)                                                           \
+    X(kScoresUnreadable, "SCORES FILE CANNOT BE READ", false, nullptr)                                                 \
+    X(kScoresNotSaved, "SCORES NOT SAVED", false, nullptr)                                                             \
+    X(kCannotShow, "CANNOT SHOW *", false, "key")                                                                      \
+    X(kCannotShowMain, "CANNOT SHOW MAIN", false, nullptr)                                                             \
+    X(kLevelNotSaved, "LEVEL NOT SAVED", false, nullptr)                                                               \
+    X(kPause, "PAUSE", false, nullptr)                                                                                 \
+    X(kAccessDenied, "ACCESS DENIED!", false, nullptr)                                                                 \
+    X(kRetryQuestion, "Retry level?", true, nullptr)                                                                   \
+    X(kLoadQuestion, "Load other level?", true, nullptr)                                                               \
+    X(kMainQuestion, "Return to main menu?", true, nullptr)                                                            \
+    X(kReplaceQuestion, "Replace *?", true, "name")                                                                    \
+    X(kOptionsCorrected, "OPTIONS CORRECTED", false, nullptr)
+
 namespace box_text {
-inline constexpr const char* kNoOptions = "NO OPTIONS CAN BE READ";
-inline constexpr const char* kOptionsDamaged = "OPTIONS FILE DAMAGED";
-inline constexpr const char* kOptionsUnreadable = "OPTIONS FILE CANNOT BE READ";
-inline constexpr const char* kOptionsNotSaved = "OPTIONS NOT SAVED";
-inline constexpr const char* kOptionsCompleted = "OPTIONS COMPLETED";
-inline constexpr const char* kOptionsCorrected = "OPTIONS CORRECTED";
-inline constexpr const char* kScoresDamaged = "SCORES FILE DAMAGED";
-inline constexpr const char* kScoresUnreadable = "SCORES FILE CANNOT BE READ";
-inline constexpr const char* kScoresNotSaved = "SCORES NOT SAVED";
-inline constexpr const char* kCannotShow = "CANNOT SHOW *"; // a screen's key
-inline constexpr const char* kCannotShowMain = "CANNOT SHOW MAIN";
-inline constexpr const char* kLevelNotSaved = "LEVEL NOT SAVED";
-inline constexpr const char* kPause = "PAUSE";
-inline constexpr const char* kAccessDenied = "ACCESS DENIED!";
-inline constexpr const char* kRetryQuestion = "Retry level?";
-inline constexpr const char* kLoadQuestion = "Load other level?";
-inline constexpr const char* kMainQuestion = "Return to main menu?";
-inline constexpr const char* kReplaceQuestion = "Replace *?"; // a level's name
+#define QM_BOX_TEXT_CONSTANT(name, text, question, filling) inline constexpr const char* name = text;
+QM_BOX_TEXTS(QM_BOX_TEXT_CONSTANT)
+#undef QM_BOX_TEXT_CONSTANT
 } // namespace box_text
 
 struct BoxTextRow {

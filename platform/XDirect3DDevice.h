@@ -59,8 +59,8 @@ public:
     // snapshots of what the renderer drew); the last one, or null.
     static void KeepDrawnFrames(bool keep);
     const host::Surface* GetDrawnFrame() const { return this->drawn_frame.get(); }
-    // The renderer after the lost-display check, or null while lost.
-    host::Renderer* ReadyRenderer();
+    bool PresentsInRender() const override { return true; }
+    host::Renderer* ReadyRenderer() override;
 
     static PictureStore& Pictures();
     const Direct3DSettings* GetSettings() const { return this->settings.get(); }

@@ -6,11 +6,11 @@
 #include "host/Renderer.h"
 #include "host/Texture.h"
 #include "host/Window.h"
+#include "platform/Direct3DSprites.h"
 #include "platform/IKeyboardDevice.h"
 #include "platform/MainWindow.h"
 #include "platform/OptionsStore.h"
 #include "platform/UpwardCalls.h"
-#include "platform/XDirect3DDevice.h"
 #include "platform/XGraphicDevice.h"
 #include "platform/XSoundRegistry.h"
 
@@ -58,7 +58,9 @@ XEnvironment::XEnvironment(XTypeInfo x_type_info, std::string x_window_class, st
         this->Fail("\\XEnvironment::Win32Form::Init", "XEnvironment::Win32Form::Init(...)==false !!!");
     }
     // Shown with the intro; a missing intro picture only skips the intro.
-    this->DrawSplash(x_intro_path);
+    this->LoadSplash(x_intro_path);
+    this->DrawSplash();
+    this->intro_picture.reset();
     if (!host::Window::Get().Exists()) {
         this->Fail("\\XEnvironment::GetHWND()", "XEnvironment::GetHWND()==NULL !!!");
     }
@@ -112,19 +114,30 @@ bool XEnvironment::InitWindow(int x_left, int x_top, int x_width, int x_height, 
     return OpenMainWindow(left, top, x_width, x_height, GetDeviceType() == 3);
 }
 
-bool XEnvironment::DrawSplash(const std::string& path)
+void XEnvironment::ForceForeground(host::Window& x_window)
+{
+    x_window.Show();
+}
+
+bool XEnvironment::LoadSplash(const std::string& x_path)
+{
+    this->intro_picture = x_path.empty() ? nullptr : host::LoadPictureFile(x_path);
+    return this->intro_picture != nullptr;
+}
+
+bool XEnvironment::DrawSplash()
 {
     host::Window& window = host::Window::Get();
-    std::unique_ptr<host::Surface> picture = path.empty() ? nullptr : host::LoadPictureFile(path);
+    const host::Surface* picture = this->intro_picture.get();
     if (!picture) {
-        window.Show();
-        return false;
+        ForceForeground(window);
+        return true;
     }
     if (GetDeviceType() != 3) {
         // The window's own surface, as the device of these kinds presents.
         std::unique_ptr<host::FramePresenter> presenter =
             host::FramePresenter::ForWindow(window.Handle(), picture->Width(), picture->Height());
-        window.Show();
+        ForceForeground(window);
         if (presenter)
             presenter->Present(*picture, {host::Rect{0, 0, picture->Width(), picture->Height()}});
         return true;
@@ -133,9 +146,9 @@ bool XEnvironment::DrawSplash(const std::string& path)
     // for it.
     std::unique_ptr<host::Renderer> renderer =
         host::Renderer::ForWindow(window.Handle(), window.Width(), window.Height());
-    window.Show();
+    ForceForeground(window);
     if (!renderer) {
-        return true; // nothing to show it on; the intro is only a greeting
+        return false;
     }
     std::unique_ptr<host::Texture> texture = host::Texture::Create(*renderer, picture->Width(), picture->Height());
     if (texture && texture->Upload(*picture)) {
@@ -189,11 +202,10 @@ bool XEnvironment::Render(bool force)
     if (device == nullptr) {
         return false;
     }
-    int32_t kind = device->GetKind();
-    if (kind == 3) {
+    if (device->PresentsInRender()) {
         // The resource manager draws the device's frame over what was
         // painted, and presents it.
-        host::Renderer* renderer = static_cast<XDirect3DDevice*>(device)->ReadyRenderer();
+        host::Renderer* renderer = device->ReadyRenderer();
         if (renderer != nullptr && XEnvironment::active) {
             PaintChanged(force);
             Direct3DResourceManager::Get()->Render(renderer);
@@ -207,11 +219,10 @@ bool XEnvironment::Render(bool force)
     return device->EndFrame();
 }
 
-// Kind 3 presented in its render step.
 bool XEnvironment::Present()
 {
     XGraphicDevice* device = XObject::GetGraphicDevice();
-    if (device != nullptr && device->GetKind() == 3) {
+    if (device != nullptr && device->PresentsInRender()) {
         return true;
     }
     return device != nullptr && device->Flip();

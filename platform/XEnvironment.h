@@ -10,7 +10,13 @@
 #include "platform/StartupOptions.h"
 
 #include <cstdint>
+#include <memory>
 #include <string>
+
+namespace host {
+class Surface;
+class Window;
+} // namespace host
 
 class XControl;
 class XDesktop;
@@ -33,8 +39,8 @@ public:
 
     // Paints the marked controls (while active, through
     // Upward().PaintChanged) and repaints the desktop when any was painted
-    // or force is set; ends the frame. Kind 3: the resource manager then
-    // draws and presents the frame.
+    // or force is set; ends the frame. A device that presents in its render
+    // step (kind 3) has the resource manager draw and present the frame.
     virtual bool Render(bool force);
     virtual bool Present();
     // The empty text; SetInfo ignores its argument.
@@ -68,6 +74,17 @@ public:
     static int GetScreenWidth();
     static int GetScreenHeight();
 
+    // Restores the window when minimised, shows it and brings it to the
+    // foreground.
+    static void ForceForeground(host::Window& x_window);
+    // Start-up's intro: reads the picture (false, and none kept, for an
+    // empty path or a file that cannot be read), then shows the window
+    // with the picture in it at once when one was read (false only when
+    // there was nothing to draw it on). The constructor drops the picture
+    // once it is shown.
+    bool LoadSplash(const std::string& x_path);
+    bool DrawSplash();
+
     // The window's position: centred on the screen in windowed mode, at
     // 0, 0 in full screen.
     static void WindowPosition(int screen_width, int screen_height, int width, int height, bool window_mode, int* left,
@@ -77,11 +94,10 @@ private:
     // Paints the marked controls into the back buffer (every kind).
     void PaintChanged(bool force);
     bool InitWindow(int x_left, int x_top, int x_width, int x_height, bool x_window_mode);
-    // Shows the window, with the intro picture in it at once; false when
-    // the picture cannot be read.
-    bool DrawSplash(const std::string& path);
     void SetUpDevice(bool x_window_mode, int x_width, int x_height, int x_bits_per_pixel);
     [[noreturn]] void Fail(const char* name, const char* error);
+
+    std::unique_ptr<host::Surface> intro_picture; // released once shown
 
     inline static XDesktop* desktop = nullptr;              // owned; deleted through Upward().DestroyDesktop
     inline static XControl* mouse_cursor = nullptr;         // not owned: shutdown deletes it

@@ -61,6 +61,14 @@ public:
     virtual int32_t GetKind() const = 0;
     virtual PictureStore& GetPictures() = 0;
 
+    // True for a device that draws and presents the frame in the
+    // environment's render step (kind 3, through the resource manager);
+    // the environment's Present then has nothing left to do.
+    virtual bool PresentsInRender() const { return false; }
+    // That step's renderer after the lost-display check; null while the
+    // display is lost, and for a device that presents in Flip.
+    virtual host::Renderer* ReadyRenderer() { return nullptr; }
+
     // A lost or reset display (reported by the host's event queue, or met
     // by a failed present): the screen objects are made anew and a full
     // repaint is requested, which the environment takes with

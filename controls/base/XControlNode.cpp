@@ -105,3 +105,24 @@ std::vector<XControlNode*> XControlNode::ChildNodes() const
         nodes.push_back(entry.node);
     return nodes;
 }
+
+void XControlNode::BeginWalk()
+{
+    this->walk.clear();
+    for (const Child& entry : this->children)
+        this->walk.push_back(entry.control);
+    this->walk_visited = 0;
+}
+
+XControlNode* XControlNode::NextChild()
+{
+    while (this->walk_visited < this->walk.size()) {
+        XControl* child = this->walk[this->walk_visited++];
+        if (XControl::IsLive(child) && child->GetTreeNode() != nullptr)
+            return child->GetTreeNode();
+    }
+    // Over: the snapshot goes.
+    std::vector<XControl*>().swap(this->walk);
+    this->walk_visited = 0;
+    return nullptr;
+}

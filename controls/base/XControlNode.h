@@ -5,6 +5,7 @@
 // large board, and an array is read far faster than a tree of nodes.
 #pragma once
 
+#include <cstddef>
 #include <vector>
 
 class XControl;
@@ -40,6 +41,14 @@ public:
     // skip snapshot entries that are no longer live (XControl::IsLive).
     std::vector<XControl*> ChildControls() const;
     std::vector<XControlNode*> ChildNodes() const;
+    // The node's running walk over such a snapshot, taken by BeginWalk:
+    // NextChild hands out the next child node whose control is still live,
+    // and null once the walk has gone through as many children as the node
+    // had when it began. One walk per node at a time (BeginWalk starts it
+    // over), so only walks whose calls never walk the same node again use
+    // it, as the lookup by name does.
+    void BeginWalk();
+    XControlNode* NextChild();
     // The children's controls in z-order without a snapshot, for walks
     // that only read (nothing they call adds, moves or deletes a control).
     template <class Visit>
@@ -72,4 +81,6 @@ private:
         XControl* control;
     };
     std::vector<Child> children;
+    std::vector<XControl*> walk; // the running walk's snapshot
+    size_t walk_visited = 0;
 };

@@ -18,16 +18,17 @@ XControlNode* StartNode(XControl* container)
     return tree == nullptr ? nullptr : tree->GetRoot();
 }
 
+// Pre-order, on each node's running walk: nothing here walks a node twice.
 bool FindIn(XControlNode* node, const std::string& name, XControl** found)
 {
-    for (XControl* child : node->ChildControls()) {
-        if (!XControl::IsLive(child))
-            continue;
+    node->BeginWalk();
+    while (XControlNode* child_node = node->NextChild()) {
+        XControl* child = child_node->GetControl();
         if (child->GetName() == name) {
             *found = child;
             return true;
         }
-        if (child->GetTreeNode() != nullptr && FindIn(child->GetTreeNode(), name, found))
+        if (FindIn(child_node, name, found))
             return true;
     }
     return false;

@@ -9,7 +9,12 @@
 #include "controls/XMainMenu.h"
 #include "controls/XPopupMenu.h"
 #include "controls/base/EventHandler.h"
+#include "controls/base/XProperty.h"
+#include "core/NumberText.h"
 #include "platform/XCanvas.h"
+
+#include <functional>
+#include <map>
 
 namespace {
 
@@ -316,4 +321,137 @@ TEST_F(MenuTest, PopupPlacesAndTheBarClosesOnExit)
     EXPECT_FALSE(bar->IsOpen());
     EXPECT_EQ(bar->GetCurrentSubmenu(), nullptr);
     EXPECT_EQ(bar->GetItems()->GetPushedItem(), nullptr);
+}
+
+// The six item looks, each given by its menu's named style to an item whose
+// settings were all spoilt first: the look sets what its row names and
+// leaves the rest (the popup's plain look keeps the bottom line); a plain
+// look also lets go of the item's pushed state. The item is a plain list's,
+// whose drawing adds no look of its own.
+TEST_F(MenuTest, EachStyleGivesTheItemItsLook)
+{
+    XMainMenu* bar = Own(MakeBar());
+    XPopupMenu* popup = Own(MakePopup({"Alpha"}, 30));
+    auto* list = Own(new XCustomListView(Desktop(), 10, 0, 0, 100, 20, false));
+    XListItem* item = list->AddItem(1, "One");
+    const std::string spoilt = IntToStr(0x010101);
+    const std::string bar_outer_up = IntToStr(bar->GetOuterUpColor());
+    const std::string bar_outer_down = IntToStr(bar->GetOuterDownColor());
+    using Style = std::function<void(XListItem*)>;
+    using Records = std::map<std::string, std::string>;
+    const struct {
+        const char* name;
+        Style style;
+        bool bottom_spoilt; // the bottom frame line before the look
+        Records expected;
+    } rows[] = {
+        {"XMainMenu::StyleNormalItem",
+         [&](XListItem* x) { bar->StyleNormalItem(x); },
+         true,
+         {{"XLI_BevelOuter", "xbcNone"},
+          {"XLI_BevelInner", "xbcNone"},
+          {"XLI_BevelWidth", "0"},
+          {"XLI_BorderWidth", "0"},
+          {"XLI_InnerUpColor", bar_outer_up},
+          {"XLI_InnerDownColor", bar_outer_down},
+          {"XLI_OuterUpColor", spoilt},
+          {"XLI_SelectedColor", spoilt},
+          {"XLI_IsDrawBorderBottom", "false"},
+          {"XLI_CaptionAlign", "al_center"},
+          {"XLI_Pushed", "false"}}},
+        {"XMainMenu::StyleSelectedItem",
+         [&](XListItem* x) { bar->StyleSelectedItem(x); },
+         false,
+         {{"XLI_BevelOuter", "xbcRaised"},
+          {"XLI_BevelInner", "xbcNone"},
+          {"XLI_BevelWidth", "1"},
+          {"XLI_BorderWidth", "0"},
+          {"XLI_SelectedColor", IntToStr(0xD2BDB6)},
+          {"XLI_OuterUpColor", IntToStr(0x6A240A)},
+          {"XLI_OuterDownColor", IntToStr(0x6A240A)},
+          {"XLI_InnerUpColor", spoilt},
+          {"XLI_PushedColor", spoilt},
+          {"XLI_IsDrawBorderBottom", "true"},
+          {"XLI_CaptionAlign", "al_center"},
+          {"XLI_Pushed", "true"}}},
+        {"XMainMenu::StylePushedItem",
+         [&](XListItem* x) { bar->StylePushedItem(x); },
+         true,
+         {{"XLI_BevelOuter", "xbcRaised"},
+          {"XLI_BevelInner", "xbcNone"},
+          {"XLI_BevelWidth", "1"},
+          {"XLI_BorderWidth", "0"},
+          {"XLI_PushedColor", IntToStr(0xD1D8DB)},
+          {"XLI_OuterUpColor", IntToStr(0x666666)},
+          {"XLI_OuterDownColor", IntToStr(0x666666)},
+          {"XLI_SelectedColor", spoilt},
+          {"XLI_IsDrawBorderBottom", "false"},
+          {"XLI_CaptionAlign", "al_center"}}},
+        {"XPopupMenu::StyleNormalItem",
+         [&](XListItem* x) { popup->StyleNormalItem(x); },
+         true,
+         {{"XLI_BevelOuter", "xbcNone"},
+          {"XLI_BevelInner", "xbcNone"},
+          {"XLI_BevelWidth", "1"},
+          {"XLI_BorderWidth", "0"},
+          {"XLI_InnerUpColor", spoilt},
+          {"XLI_OuterUpColor", spoilt},
+          {"XLI_IsDrawBorderBottom", "true"},
+          {"XLI_CaptionAlign", "al_center"},
+          {"XLI_Pushed", "false"}}},
+        {"XPopupMenu::StyleSelectedItem",
+         [&](XListItem* x) { popup->StyleSelectedItem(x); },
+         false,
+         {{"XLI_BevelOuter", "xbcNone"},
+          {"XLI_BevelInner", "xbcRaised"},
+          {"XLI_BevelWidth", "1"},
+          {"XLI_BorderWidth", "0"},
+          {"XLI_SelectedColor", IntToStr(0xD2BDB6)},
+          {"XLI_InnerUpColor", IntToStr(0x6A240A)},
+          {"XLI_InnerDownColor", IntToStr(0x6A240A)},
+          {"XLI_OuterUpColor", spoilt},
+          {"XLI_IsDrawBorderBottom", "true"},
+          {"XLI_CaptionAlign", "al_center"},
+          {"XLI_Pushed", "true"}}},
+        {"XPopupMenu::StylePushedItem",
+         [&](XListItem* x) { popup->StylePushedItem(x); },
+         false,
+         {{"XLI_BevelOuter", "xbcRaised"},
+          {"XLI_BevelInner", "xbcNone"},
+          {"XLI_BevelWidth", "1"},
+          {"XLI_BorderWidth", "0"},
+          {"XLI_PushedColor", IntToStr(0xD1D8DB)},
+          {"XLI_OuterUpColor", IntToStr(0x666666)},
+          {"XLI_OuterDownColor", IntToStr(0x666666)},
+          {"XLI_InnerUpColor", spoilt},
+          {"XLI_IsDrawBorderBottom", "true"},
+          {"XLI_CaptionAlign", "al_center"}}},
+    };
+    for (const auto& row : rows) {
+        SCOPED_TRACE(row.name);
+        // Spoilt: a look must set, not inherit, what it names.
+        item->MarkChanged(false);
+        item->SetBevelOuter(1);
+        item->SetBevelInner(1);
+        item->SetBevelWidth(3);
+        item->SetBorderWidth(2);
+        for (auto set : {&XListItem::SetOuterUpColor, &XListItem::SetOuterDownColor, &XListItem::SetInnerUpColor,
+                         &XListItem::SetInnerDownColor, &XListItem::SetSelectedColor, &XListItem::SetPushedColor})
+            (item->*set)(0x010101);
+        item->SetDrawBorderBottom(row.bottom_spoilt);
+        item->SetCaptionAlign(0);
+        item->SetPushed(true);
+        item->Update();
+        row.style(item);
+        Records shown;
+        for (XProperty* p = list->NextProperty(true); p; p = list->NextProperty(false)) {
+            if (p->GetTable() != item)
+                continue;
+            p->SetAssigned(false);
+            item->ExchangeProperty(p);
+            shown[p->GetName()] = p->GetValue();
+        }
+        for (const auto& [record, value] : row.expected)
+            EXPECT_EQ(shown[record], value) << record;
+    }
 }

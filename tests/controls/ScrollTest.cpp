@@ -9,9 +9,11 @@
 #include "controls/XListBox.h"
 #include "controls/XScrollBar.h"
 #include "controls/XScrollBox.h"
+#include "controls/base/XTrackingHandle.h"
 #include "platform/XCanvas.h"
 
 #include <cstdint>
+#include <functional>
 #include <string>
 #include <utility>
 
@@ -167,8 +169,9 @@ TEST_F(ScrollTest, PictureNamesThatClimbOutOfTheTreeAreRefused)
     EXPECT_EQ(bar->GetPictureName(XScrollBar::pn_HMinActive), before);
 }
 
-// The 18 name setters on a horizontal bar: each stores its own name and
-// shows it on its button in its role (V names too, whatever the kind).
+// The 18 name setters on a horizontal bar: each stores its own name, which
+// its getter hands back, and shows it on its button in its role (V names
+// too, whatever the kind).
 TEST_F(ScrollTest, EachPictureSetterStoresItsNameAndDressesItsButton)
 {
     XScrollBar* bar = MakeBar();
@@ -176,25 +179,26 @@ TEST_F(ScrollTest, EachPictureSetterStoresItsNameAndDressesItsButton)
     const struct {
         const char* name;
         void (XScrollBar::*set)(std::string);
+        std::string (XScrollBar::*get)() const;
     } rows[] = {
-        {"HMinActive", &XScrollBar::SetHMinActive},
-        {"HMinUnactive", &XScrollBar::SetHMinUnactive},
-        {"HMinPush", &XScrollBar::SetHMinPush},
-        {"HMaxActive", &XScrollBar::SetHMaxActive},
-        {"HMaxUnactive", &XScrollBar::SetHMaxUnactive},
-        {"HMaxPush", &XScrollBar::SetHMaxPush},
-        {"VMinActive", &XScrollBar::SetVMinActive},
-        {"VMinUnactive", &XScrollBar::SetVMinUnactive},
-        {"VMinPush", &XScrollBar::SetVMinPush},
-        {"VMaxActive", &XScrollBar::SetVMaxActive},
-        {"VMaxUnactive", &XScrollBar::SetVMaxUnactive},
-        {"VMaxPush", &XScrollBar::SetVMaxPush},
-        {"HTrackActive", &XScrollBar::SetHTrackActive},
-        {"HTrackUnactive", &XScrollBar::SetHTrackUnactive},
-        {"HTrackPush", &XScrollBar::SetHTrackPush},
-        {"VTrackActive", &XScrollBar::SetVTrackActive},
-        {"VTrackUnactive", &XScrollBar::SetVTrackUnactive},
-        {"VTrackPush", &XScrollBar::SetVTrackPush},
+        {"HMinActive", &XScrollBar::SetHMinActive, &XScrollBar::GetHMinActive},
+        {"HMinUnactive", &XScrollBar::SetHMinUnactive, &XScrollBar::GetHMinUnactive},
+        {"HMinPush", &XScrollBar::SetHMinPush, &XScrollBar::GetHMinPush},
+        {"HMaxActive", &XScrollBar::SetHMaxActive, &XScrollBar::GetHMaxActive},
+        {"HMaxUnactive", &XScrollBar::SetHMaxUnactive, &XScrollBar::GetHMaxUnactive},
+        {"HMaxPush", &XScrollBar::SetHMaxPush, &XScrollBar::GetHMaxPush},
+        {"VMinActive", &XScrollBar::SetVMinActive, &XScrollBar::GetVMinActive},
+        {"VMinUnactive", &XScrollBar::SetVMinUnactive, &XScrollBar::GetVMinUnactive},
+        {"VMinPush", &XScrollBar::SetVMinPush, &XScrollBar::GetVMinPush},
+        {"VMaxActive", &XScrollBar::SetVMaxActive, &XScrollBar::GetVMaxActive},
+        {"VMaxUnactive", &XScrollBar::SetVMaxUnactive, &XScrollBar::GetVMaxUnactive},
+        {"VMaxPush", &XScrollBar::SetVMaxPush, &XScrollBar::GetVMaxPush},
+        {"HTrackActive", &XScrollBar::SetHTrackActive, &XScrollBar::GetHTrackActive},
+        {"HTrackUnactive", &XScrollBar::SetHTrackUnactive, &XScrollBar::GetHTrackUnactive},
+        {"HTrackPush", &XScrollBar::SetHTrackPush, &XScrollBar::GetHTrackPush},
+        {"VTrackActive", &XScrollBar::SetVTrackActive, &XScrollBar::GetVTrackActive},
+        {"VTrackUnactive", &XScrollBar::SetVTrackUnactive, &XScrollBar::GetVTrackUnactive},
+        {"VTrackPush", &XScrollBar::SetVTrackPush, &XScrollBar::GetVTrackPush},
     };
     using Shown = std::string (XGraphButton::*)() const;
     const Shown roles[] = {&XGraphButton::GetSelectedPicture, &XGraphButton::GetPicture,
@@ -208,12 +212,167 @@ TEST_F(ScrollTest, EachPictureSetterStoresItsNameAndDressesItsButton)
         const std::string before = bar->GetPictureName(which);
         (bar->*row.set)(path);
         EXPECT_EQ(bar->GetPictureName(which), path) << row.name;
+        EXPECT_EQ((bar->*row.get)(), path) << row.name;
         EXPECT_EQ((button->*roles[which % 3])(), path) << row.name;
         for (int other = 0; other < XScrollBar::pn_count; ++other)
             if (other != which) {
                 EXPECT_NE(bar->GetPictureName(other), path) << row.name << " also set " << other;
             }
         (bar->*row.set)(before);
+    }
+}
+
+// The twelve handlers the bar binds on its buttons, called as the buttons
+// call them, with the bar as context: the arrows put back the picture of
+// their state and step once per release, the thumb frames itself, starts
+// and ends its drag and sets the position it stands for.
+TEST_F(ScrollTest, EachButtonHandlerActsOnItsButton)
+{
+    XScrollBar* bar = MakeBar();
+    bar->SetMax(99);
+    bar->SetMax(100); // F 200: 2 pixels a step
+    XGraphButton* min = bar->GetMinButton();
+    XGraphButton* max = bar->GetMaxButton();
+    XGraphButton* thumb = bar->GetTrackButton();
+    const std::string stray = MakePicture("stray_piece", 16, 16, 0xA000A0, 0xA000A0);
+    auto tracked = [&] {
+        const auto* table = XTrackingHandle::Table();
+        if (!table)
+            return false;
+        auto it = table->find("OnTrackButtonMouseMove");
+        return it != table->end() && it->second == thumb;
+    };
+    using Shown = std::string (XGraphButton::*)() const;
+    // An arrow handler that re-applies the stored name of a state, and the
+    // position it leaves from 50 with the thumb at 100.
+    auto arrow = [&](XGraphButton* x_button, Shown x_shown, void (XGraphButton::*x_spoil)(std::string), int x_which,
+                     bool x_release, int x_position) {
+        return std::pair<std::function<void()>, std::function<void()>>{[=] {
+                                                                           (x_button->*x_spoil)(stray);
+                                                                           x_button->SetMouseReleased(x_release);
+                                                                       },
+                                                                       [=] {
+                                                                           EXPECT_EQ((x_button->*x_shown)(),
+                                                                                     bar->GetPictureName(x_which));
+                                                                           EXPECT_FALSE(x_button->IsMouseReleased());
+                                                                           EXPECT_EQ(bar->GetPosition(), x_position);
+                                                                       }};
+    };
+    const Shown active = &XGraphButton::GetSelectedPicture;
+    const Shown rest = &XGraphButton::GetPicture;
+    const Shown pushed = &XGraphButton::GetPushedPicture;
+    const auto spoil_active = &XGraphButton::SetSelectedPicture;
+    const auto spoil_rest = &XGraphButton::SetPicture;
+    const auto spoil_pushed = &XGraphButton::SetPushedPicture;
+    const struct {
+        const char* name;
+        void (*handler)(void*);
+        std::pair<std::function<void()>, std::function<void()>> arrange_check;
+    } rows[] = {
+        {"OnMinButtonMouseDown", &XScrollBar::OnMinButtonMouseDown,
+         arrow(min, pushed, spoil_pushed, XScrollBar::pn_HMinPush, false, 50)},
+        {"OnMinButtonMouseUp", &XScrollBar::OnMinButtonMouseUp,
+         arrow(min, rest, spoil_rest, XScrollBar::pn_HMinUnactive, true, 49)},
+        {"OnMinButtonMouseEnter", &XScrollBar::OnMinButtonMouseEnter,
+         arrow(min, active, spoil_active, XScrollBar::pn_HMinActive, false, 50)},
+        {"OnMinButtonMouseLeave", &XScrollBar::OnMinButtonMouseLeave,
+         arrow(min, rest, spoil_rest, XScrollBar::pn_HMinUnactive, false, 50)},
+        {"OnMaxButtonMouseDown", &XScrollBar::OnMaxButtonMouseDown,
+         arrow(max, pushed, spoil_pushed, XScrollBar::pn_HMaxPush, false, 50)},
+        {"OnMaxButtonMouseUp", &XScrollBar::OnMaxButtonMouseUp,
+         arrow(max, rest, spoil_rest, XScrollBar::pn_HMaxUnactive, true, 51)},
+        {"OnMaxButtonMouseEnter", &XScrollBar::OnMaxButtonMouseEnter,
+         arrow(max, active, spoil_active, XScrollBar::pn_HMaxActive, false, 50)},
+        {"OnMaxButtonMouseLeave", &XScrollBar::OnMaxButtonMouseLeave,
+         arrow(max, rest, spoil_rest, XScrollBar::pn_HMaxUnactive, false, 50)},
+        {"OnTrackButtonPaint",
+         &XScrollBar::OnTrackButtonPaint,
+         {[&] {
+              XCanvas::SetLineDrawingEnabled(true); // the frame is lines; the game switches them off
+              thumb->GetCanvas()->Fill(0);
+          },
+          [&] {
+              XCanvas* canvas = thumb->GetCanvas();
+              for (auto [x, y] : {std::pair{0, 0}, {canvas->GetWidth() - 1, canvas->GetHeight() - 1}, {0, 8}})
+                  EXPECT_EQ(Pixel(canvas, x, y), 0xFF0000u) << x << "," << y;
+              EXPECT_EQ(Pixel(canvas, 8, 8), 0u);
+              XCanvas::SetLineDrawingEnabled(false);
+          }}},
+        {"OnTrackButtonMouseDown",
+         &XScrollBar::OnTrackButtonMouseDown,
+         {[&] { XControl::UnregisterMouseTrackingOf(thumb); }, [&] { EXPECT_TRUE(tracked()); }}},
+        // Dropped at 100: T = 83 * 100 / 167, so 49.
+        {"OnTrackButtonChange",
+         &XScrollBar::OnTrackButtonChange,
+         {[&] { thumb->SetLeft(100); }, [&] { EXPECT_EQ(bar->GetPosition(), 49); }}},
+        {"OnTrackButtonMouseUp",
+         &XScrollBar::OnTrackButtonMouseUp,
+         {[&] {
+              XControl::RegisterMouseTracking("OnTrackButtonMouseMove", thumb);
+              thumb->SetLeft(100);
+              thumb->SetMouseReleased(true);
+          },
+          [&] {
+              EXPECT_EQ(bar->GetPosition(), 49);
+              EXPECT_FALSE(thumb->IsMouseReleased());
+              EXPECT_FALSE(tracked());
+          }}},
+    };
+    for (const auto& row : rows) {
+        SCOPED_TRACE(row.name);
+        bar->SetProgramDriven(true);
+        bar->SetThumbPosition(100);
+        bar->SetProgramDriven(false);
+        bar->SetPosition(50);
+        row.arrange_check.first();
+        row.handler(bar);
+        row.arrange_check.second();
+        // Without a context nothing happens.
+        bar->SetPosition(50);
+        row.arrange_check.first();
+        const int before = thumb->GetLeft();
+        row.handler(nullptr);
+        EXPECT_EQ(bar->GetPosition(), 50);
+        EXPECT_EQ(thumb->GetLeft(), before);
+    }
+    XControl::UnregisterMouseTrackingOf(thumb);
+    XCanvas::SetLineDrawingEnabled(false);
+}
+
+// The container's two scroll handlers, as the bars' buttons and the game
+// board call them: each gives the children its own bar's position on its
+// own axis; a null context does nothing.
+TEST_F(ScrollTest, EachScrollHandlerAppliesItsBar)
+{
+    auto* box = Own(new XScrollBox(Desktop(), 10, 100, 100, 200, 150, false));
+    auto* image = Own(new XImage(box, 1, 0, 0, 10, 10, false));
+    image->SetPicture(MakePicture("content400x300", 400, 300, 0x30A030, 0x2020C0));
+    Frame();
+    const struct {
+        const char* name;
+        void (*handler)(void*);
+        XScrollBar* bar;
+        int (XControl::*moved)() const;
+        int (XControl::*still)() const;
+    } rows[] = {
+        {"OnHorzScroll", &XScrollingControl::OnHorzScroll, box->GetHorzScrollBar(), &XControl::GetScrollOffsetX,
+         &XControl::GetScrollOffsetY},
+        {"OnVertScroll", &XScrollingControl::OnVertScroll, box->GetVertScrollBar(), &XControl::GetScrollOffsetY,
+         &XControl::GetScrollOffsetX},
+    };
+    for (const auto& row : rows) {
+        SCOPED_TRACE(row.name);
+        ASSERT_NE(row.bar, nullptr);
+        const int other = (image->*row.still)();
+        row.bar->SetPosition(40);
+        row.handler(nullptr);
+        EXPECT_EQ((image->*row.moved)(), 0);
+        row.handler(box);
+        EXPECT_EQ((image->*row.moved)(), 40);
+        EXPECT_EQ((image->*row.still)(), other);
+        row.bar->SetPosition(0);
+        row.handler(box);
+        EXPECT_EQ((image->*row.moved)(), 0);
     }
 }
 

@@ -69,6 +69,7 @@ TEST_F(SimpleControlsTest, LabelAutoSizePinsItsSize)
     EXPECT_EQ(qmtest::ReadProperty(label, "Caption"), "Quellmark");
 }
 
+// The label places its text by each alignment, and tells where it put it.
 TEST_F(SimpleControlsTest, LabelAlignmentPlacesTheText)
 {
     auto* label = Own(new XLabel(Desktop(), 10, 10, 10, 200, 60, true));
@@ -96,6 +97,10 @@ TEST_F(SimpleControlsTest, LabelAlignmentPlacesTheText)
         if (row.bottom) {
             EXPECT_GE(ink.bottom, 50) << row.align;
         }
+        // The label says where its letters begin: at the first inked
+        // column, or a pixel or two before it (the glyph's own margin).
+        EXPECT_LE(label->GetCaptionLeft(), ink.left) << row.align;
+        EXPECT_GE(label->GetCaptionLeft() + 2, ink.left) << row.align;
         Snapshot(label->GetCanvas(), std::string("label_") + row.align);
     }
 }

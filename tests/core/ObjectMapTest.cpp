@@ -3,6 +3,7 @@
 
 #include <gtest/gtest.h>
 
+#include <memory>
 #include <string>
 #include <vector>
 
@@ -15,24 +16,38 @@ struct Tracked : XEntity {
     std::vector<int>& deaths;
 };
 
+// Every way of emptying a map: an owning one deletes its objects in key
+// order, one that does not own them deletes none; both end empty.
 TEST(ObjectMapTest, OwningMapDeletesInKeyOrderNonOwningLeavesAlone)
 {
-    std::vector<int> deaths;
-    Tracked a(1, deaths), b(2, deaths), c(3, deaths);
-    {
-        ObjectMap<int32_t, Tracked> borrowed(false);
-        borrowed.Add(3, &c);
-        borrowed.Add(1, &a);
-        borrowed.Add(2, &b);
+    using Map = ObjectMap<int32_t, Tracked>;
+    const struct {
+        const char* name;
+        void (*empty)(std::unique_ptr<Map>&);
+    } ways[] = {
+        {"destructor", [](std::unique_ptr<Map>& x_map) { x_map.reset(); }},
+        {"Clear", [](std::unique_ptr<Map>& x_map) { x_map->Clear(); }},
+        {"DeleteAll", [](std::unique_ptr<Map>& x_map) { x_map->DeleteAll(); }},
+    };
+    for (const auto& way : ways) {
+        SCOPED_TRACE(way.name);
+        std::vector<int> deaths;
+        Tracked a(1, deaths), b(2, deaths), c(3, deaths);
+        auto borrowed = std::make_unique<Map>(false);
+        borrowed->Add(3, &c);
+        borrowed->Add(1, &a);
+        borrowed->Add(2, &b);
+        way.empty(borrowed);
+        EXPECT_TRUE(deaths.empty());
+        EXPECT_TRUE(!borrowed || borrowed->IsEmpty());
+        auto owning = std::make_unique<Map>(true);
+        owning->Add(30, new Tracked(30, deaths));
+        owning->Add(10, new Tracked(10, deaths));
+        owning->Add(20, new Tracked(20, deaths));
+        way.empty(owning);
+        EXPECT_EQ(deaths, (std::vector<int>{10, 20, 30}));
+        EXPECT_TRUE(!owning || owning->IsEmpty());
     }
-    EXPECT_TRUE(deaths.empty());
-    {
-        ObjectMap<int32_t, Tracked> owning(true);
-        owning.Add(30, new Tracked(30, deaths));
-        owning.Add(10, new Tracked(10, deaths));
-        owning.Add(20, new Tracked(20, deaths));
-    }
-    EXPECT_EQ(deaths, (std::vector<int>{10, 20, 30}));
 }
 
 TEST(ObjectMapTest, AddTellsWhetherTheMapTookTheObject)

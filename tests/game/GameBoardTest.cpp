@@ -608,6 +608,30 @@ TEST_F(BoardTest, PausedTimersHoldTheSlidesWhileTheGameStepRuns)
     EXPECT_TRUE(sphere->IsReady());
 }
 
+// The cell's own timer tick is its rule tick: each one slides the piece on
+// by a step, the cell follows at once, and the tick after the last step
+// ends the move on the next square.
+TEST_F(BoardTest, ACellsTimerTickAdvancesItsSlide)
+{
+    Build({"a.", "##"});
+    GameCell* sphere = this->board->CellAt(0, 0);
+    sphere->SetState(MoveState::Moved);
+    ASSERT_TRUE(sphere->MoveStep(DirRight));
+    int ticks = 0;
+    for (int last = 41; sphere->GetFramesLeft() > 0 && ticks < 41; ++ticks) {
+        sphere->OnTimer();
+        EXPECT_LT(sphere->GetFramesLeft(), last);
+        EXPECT_EQ(sphere->GetLeft(), 41 - sphere->GetFramesLeft()) << "tick " << ticks;
+        last = sphere->GetFramesLeft();
+    }
+    EXPECT_GT(ticks, 1);
+    EXPECT_FALSE(sphere->IsReady());
+    sphere->OnTimer();
+    EXPECT_TRUE(sphere->IsReady());
+    EXPECT_EQ(sphere->GetLeft(), 41);
+    EXPECT_EQ(this->board->CellAt(1, 0), sphere);
+}
+
 // The slide's frames count down by a step, truncated and never below 0;
 // a cell set to the square it holds is placed there again, to another
 // square not at all; the level's Select key is the options' one.

@@ -260,11 +260,8 @@ TEST_F(GameScreenTest, TheClockEndsBeforeScore)
                            clock_left = clock->GetLeft();
                            widest_right = clock_left + digit * static_cast<int>(shown.size() - colons) +
                                           colons * GlyphSet::MeasureWidthOf(clock->GetFont(), ":");
-                           // SCORE is centred in its label.
-                           letters_left = caption->GetLeft() +
-                                          (caption->GetWidth() -
-                                           GlyphSet::MeasureWidthOf(caption->GetFont(), caption->GetCaption())) /
-                                              2;
+                           // Where the label put SCORE's letters.
+                           letters_left = caption->GetLeft() + caption->GetCaptionLeft();
                        }),
                   0);
         EXPECT_EQ(shown.rfind(c.shown, 0), 0u) << shown;

@@ -4,8 +4,10 @@
 #include "app/Install.h"
 #include "app/QuellmarkCalls.h"
 #include "controls/XDesktop.h"
+#include "core/XPathResolver.h"
 #include "host/Paths.h"
 #include "host/Window.h"
+#include "platform/StartupOptions.h"
 #include "platform/XEnvironment.h"
 #include "screens/ScreenManager.h"
 #include "support/TestSupport.h"
@@ -13,6 +15,10 @@
 #include "ScreenRun.h"
 
 #include <gtest/gtest.h>
+
+#include <functional>
+#include <iterator>
+#include <vector>
 
 TEST(ShellRun, ARestartKeepsTheWindowAndOpensTheRememberedScreen)
 {
@@ -90,6 +96,43 @@ TEST(ShellRun, WindowPositionCentresInAWindowAndIsTheOriginInFullScreen)
     XEnvironment::WindowPosition(1280, 1024, 800, 600, false, &left, &top);
     EXPECT_EQ(left, 0);
     EXPECT_EQ(top, 0);
+}
+
+// The intro's two steps and the window's raise, on the running program's
+// environment: only a picture that reads is kept, and the window is shown
+// with or without one.
+TEST(ShellRun, TheIntroKeepsOnlyAPictureThatReadsAndShowsTheWindowEitherWay)
+{
+    std::string tree = qmtest::CopyTree("shell_intro");
+    struct Row {
+        const char* name;
+        std::function<bool(XEnvironment*)> act;
+        bool expected;
+    };
+    std::string intro; // in the tree, once the program runs there
+    const Row rows[] = {
+        {"LoadSplash of the intro", [&](XEnvironment* env) { return env->LoadSplash(intro); }, true},
+        {"DrawSplash with it", [](XEnvironment* env) { return env->DrawSplash(); }, true},
+        {"LoadSplash of a missing file", [&](XEnvironment* env) { return env->LoadSplash(intro + ".missing"); }, false},
+        {"LoadSplash of no path", [](XEnvironment* env) { return env->LoadSplash(""); }, false},
+        {"DrawSplash without a picture", [](XEnvironment* env) { return env->DrawSplash(); }, true},
+        {"ForceForeground",
+         [](XEnvironment*) {
+             XEnvironment::ForceForeground(host::Window::Get());
+             return host::Window::Get().IsOnScreen() && !host::Window::Get().IsMinimized();
+         },
+         true},
+    };
+    std::vector<bool> results;
+    qmtest::ScreenRun run(30, {{20, [&] {
+                                    intro = IntroPicturePath(ResolveAliases("$CurrentDir\\$Intro"), {800, 600});
+                                    for (const Row& row : rows)
+                                        results.push_back(row.act(App().environment));
+                                }}});
+    EXPECT_EQ(qmtest::RunInTree(tree, run), 0);
+    ASSERT_EQ(results.size(), std::size(rows));
+    for (size_t i = 0; i < results.size(); ++i)
+        EXPECT_EQ(results[i], rows[i].expected) << rows[i].name;
 }
 
 // When no desktop can be made the environment has none to give:

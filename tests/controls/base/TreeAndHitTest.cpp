@@ -89,6 +89,32 @@ TEST_F(TreeAndHit, ChildrenStayInZOrderWithTiesInArrivalOrder)
     EXPECT_EQ(box->GetTreeNode()->ChildCount(), 6);
 }
 
+// A node's running walk goes through the children it had when it began, in
+// z-order: one deleted meanwhile is skipped, one added meanwhile waits for
+// the next walk, and an ended walk stays ended.
+TEST_F(TreeAndHit, TheRunningWalkKeepsTheChildrenItBeganWith)
+{
+    XControl* box = this->Shown(this->root, 10, 0, 0, 100, 100);
+    XControl* third = this->Shown(box, 3, 0, 0, 10, 10);
+    XControl* first = this->Shown(box, 1, 0, 0, 10, 10);
+    XControl* second = this->Shown(box, 2, 0, 0, 10, 10);
+    XControlNode* node = box->GetTreeNode();
+    node->BeginWalk();
+    EXPECT_EQ(node->NextChild(), first->GetTreeNode());
+    XControl* newcomer = this->Shown(box, 0, 0, 0, 10, 10);
+    delete second;
+    this->Forget(second);
+    EXPECT_EQ(node->NextChild(), third->GetTreeNode());
+    EXPECT_EQ(node->NextChild(), nullptr);
+    EXPECT_EQ(node->NextChild(), nullptr);
+    node->BeginWalk();
+    std::vector<XControlNode*> walked;
+    while (XControlNode* child = node->NextChild())
+        walked.push_back(child);
+    EXPECT_EQ(walked,
+              (std::vector<XControlNode*>{newcomer->GetTreeNode(), first->GetTreeNode(), third->GetTreeNode()}));
+}
+
 // Random re-sorts and deletions keep the children where taking each one out
 // and adding it again under its new z-order puts it.
 TEST_F(TreeAndHit, ReSortingAgreesWithTakingOutAndAddingAgain)
