@@ -99,8 +99,10 @@ XCanvas* XTextPainter::PaintTextured(XFont* font, XCanvas* strip)
         XCanvas* picture = font->GetTexturePicture();
         if (picture == nullptr) {
             // A texture that cannot be had leaves the letters in the font
-            // colour, not in the back colour they would vanish into.
-            b->Fill(font->GetColor());
+            // colour, not in the back colour they would vanish into; a font
+            // colour that is its transparent one keeps the strip's white ink.
+            const bool vanishes = font->IsTransparent() && font->GetColor() == font->GetTransparentColor();
+            b->Fill(vanishes ? 0xFFFFFF : font->GetColor());
         } else {
             b->PaintTextures(picture, 0, 0);
             if (texture == last_texture) {

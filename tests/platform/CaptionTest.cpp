@@ -267,8 +267,8 @@ TEST_F(Caption, ATextureTiledTwiceInARowIsCachedForTheThird)
 namespace {
 
 // A texture that cannot be had (missing, or a header the game cannot show)
-// leaves the letters in the font colour: over the shipped black back colour
-// they would vanish.
+// leaves the letters in the font colour, or in white where that colour is
+// the transparent one: in the back colour they would vanish.
 TEST_F(Caption, ATextureThatCannotBeHadLeavesTheLettersInTheFontColour)
 {
     const std::string unshowable = Scratch("unshowable") + "\\huge.bmp";
@@ -292,6 +292,12 @@ TEST_F(Caption, ATextureThatCannotBeHadLeavesTheLettersInTheFontColour)
         ASSERT_NE(caption.GetCanvas(), nullptr);
         EXPECT_GT(Count(*OnGrey(caption, 0), 0x00FFFF), 10);
     }
+    // The shipped forms give textured fonts the transparent colour black.
+    this->font.SetColor(0);
+    this->font.SetTexture(unshowable);
+    XCaption black(&this->font, 0, 0, 0, "HH");
+    ASSERT_NE(black.GetCanvas(), nullptr);
+    EXPECT_GT(Count(*OnGrey(black, 0), 0xFFFFFF), 10) << "the strip's white ink";
 }
 
 } // namespace
