@@ -21,13 +21,21 @@ namespace host {
 enum class PixelLoops { Fastest, Plain };
 void UsePixelLoops(PixelLoops loops);
 
-// The fastest loops take the wide forms from rows of so many pixels on;
-// below, the plain loops are as fast or faster on rows 800 or 1024 pixels
-// apart (bench_pixels measures both). Where rows are 4096 bytes apart the
-// wide fill and keyed rows lose up to 80 pixels.
-constexpr int kWideFillFrom = 120;
-constexpr int kWideKeyedFrom = 120;
+// The fastest loops take the wide fill and keyed rows from rows of so many
+// pixels on: kWideRowsFrom where rows lie any other distance apart (800
+// pixels), kWidePageRowsFrom where they lie a multiple of 4096 bytes
+// apart (1024 pixels), there the wide loops lose on rows up to 80 pixels.
+// Below, the plain loops are as fast or faster (bench_pixels measures both
+// distances). The search for runs takes the wide form from kWideRunsFrom.
+constexpr int kWideRowsFrom = 8;
+constexpr int kWidePageRowsFrom = 120;
 constexpr int kWideRunsFrom = 24;
+// The width from which the fill and keyed rows take the wide form, for
+// rows pitch 32-bit words apart.
+constexpr int WideRowsFrom(int pitch)
+{
+    return pitch % 1024 == 0 ? kWidePageRowsFrom : kWideRowsFrom;
+}
 
 // Pixels [begin, end) of a row that a keyed copy draws.
 struct PixelRun {

@@ -3,6 +3,7 @@
 #include "host/Deadlines.h"
 
 #include <csignal>
+#include <cstdio>
 #include <unistd.h>
 
 namespace host {
@@ -11,14 +12,32 @@ namespace {
 volatile std::sig_atomic_t caught = 0;
 volatile std::sig_atomic_t at_once = 0;
 
+// The stop limit and the line that says it, made before any stop can
+// read them.
+struct LimitLine {
+    char text[96];
+    int length;
+};
+
+LimitLine LineFor(long long ms)
+{
+    LimitLine line{};
+    const bool seconds = ms % 1000 == 0;
+    line.length = std::snprintf(line.text, sizeof line.text,
+                                "quellmark: the stop signal was not taken within %lld %s; ending now\n",
+                                seconds ? ms / 1000 : ms, seconds ? "s" : "ms");
+    return line;
+}
+
+long long limit_ms = kStopLimitSeconds * 1000LL;
+LimitLine limit_line = LineFor(limit_ms);
+
 // A stop the program has not ended on by then (a frame that runs away, a
 // wait on a display server that stopped) ends it anyway. Saves are whole
 // or not made, so nothing is left half written.
 void StopNotTaken()
 {
-    static_assert(kStopLimitSeconds == 5, "the line names the limit");
-    static const char line[] = "quellmark: the stop signal was not taken within 5 s; ending now\n";
-    [[maybe_unused]] const ssize_t written = write(STDERR_FILENO, line, sizeof line - 1);
+    [[maybe_unused]] const ssize_t written = write(STDERR_FILENO, limit_line.text, static_cast<size_t>(limit_line.length));
     _exit(128 + caught);
 }
 
@@ -29,7 +48,7 @@ void Catch(int signal)
     if (at_once != 0)
         _exit(128 + signal);
     if (first)
-        ArmDeadline(Deadline::StopLimit, kStopLimitSeconds * 1000LL, StopNotTaken);
+        ArmDeadline(Deadline::StopLimit, limit_ms, StopNotTaken);
 }
 
 } // namespace
@@ -43,6 +62,12 @@ void CatchStopSignals()
     stop.sa_flags = 0;
     sigaction(SIGINT, &stop, nullptr);
     sigaction(SIGTERM, &stop, nullptr);
+}
+
+void SetStopLimitMs(long long ms)
+{
+    limit_ms = ms;
+    limit_line = LineFor(ms);
 }
 
 int StopSignal()

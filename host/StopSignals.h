@@ -16,6 +16,10 @@ inline constexpr unsigned kStopLimitSeconds = 5;
 
 void CatchStopSignals();
 
+// The stop limit and the line that names it: kStopLimitSeconds unless set
+// (tests set a shorter one) before the stop signals are caught.
+void SetStopLimitMs(long long ms);
+
 // The stop signal caught last; 0 while none came.
 int StopSignal();
 

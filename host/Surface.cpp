@@ -104,10 +104,9 @@ QM_WIDE void FillRowsWide(std::uint32_t* to, int pitch, int n, int rows, std::ui
     FillRows(to, pitch, n, rows, raw);
 }
 
-// Rows narrower than this are filled faster by the plain loop.
 void FillRowsFastest(std::uint32_t* to, int pitch, int n, int rows, std::uint32_t raw)
 {
-    if (n >= kWideFillFrom)
+    if (n >= WideRowsFrom(pitch))
         FillRowsWide(to, pitch, n, rows, raw);
     else
         FillRowsPlain(to, pitch, n, rows, raw);
@@ -119,11 +118,12 @@ QM_WIDE void KeyedRowsWide(std::uint32_t* to, int to_pitch, const std::uint32_t*
     KeyedRows(to, to_pitch, from, from_pitch, n, rows, raw_key);
 }
 
-// Rows narrower than this are keyed faster by the plain loop.
+// Rows a multiple of 4096 bytes apart in either picture keep short rows on
+// the plain loop.
 void KeyedRowsFastest(std::uint32_t* to, int to_pitch, const std::uint32_t* from, int from_pitch, int n, int rows,
                       std::uint32_t raw_key)
 {
-    if (n >= kWideKeyedFrom)
+    if (n >= std::max(WideRowsFrom(to_pitch), WideRowsFrom(from_pitch)))
         KeyedRowsWide(to, to_pitch, from, from_pitch, n, rows, raw_key);
     else
         KeyedRowsPlain(to, to_pitch, from, from_pitch, n, rows, raw_key);

@@ -207,3 +207,32 @@ TEST_F(ConfirmationDialogTest, TextsKeepAMarginInsideTheBox)
         }
     }
 }
+
+// The 450-pixel notice on the 800-pixel screen moves from the middle
+// (175) as far as it must to cover a span, its left end first, and never
+// past the screen's edges.
+TEST_F(ConfirmationDialogTest, CoverAcrossReachesBothEndsOfASpan)
+{
+    Seen seen;
+    auto notice = Make(ConfirmationDialog::kind_notice, seen);
+    ASSERT_NE(notice->GetForm(), nullptr);
+    ASSERT_EQ(notice->GetForm()->GetWidth(), 450);
+    struct Case {
+        const char* name;
+        int left, right;
+        int box_left;
+    };
+    const Case cases[] = {
+        {"inside the middle", 200, 600, 175},
+        {"out to the right", 400, 780, 330},
+        {"to the right edge", 500, 800, 350},
+        {"past the right edge", 500, 900, 350},
+        {"out to the left", 20, 400, 20},
+        {"wider than the box", 100, 700, 100},
+        {"past the left edge", -30, 300, 0},
+    };
+    for (const Case& c : cases) {
+        notice->CoverAcross(c.left, c.right);
+        EXPECT_EQ(notice->GetForm()->GetLeft(), c.box_left) << c.name;
+    }
+}

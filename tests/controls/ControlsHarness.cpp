@@ -214,6 +214,21 @@ std::uint32_t ControlsTest::Pixel(XCanvas* x_canvas, int x_x, int x_y)
     return x_canvas ? x_canvas->GetPixel(x_x, x_y) : 0xFFFFFFFFu;
 }
 
+std::pair<int, int> ControlsTest::InkRows(XCanvas* x_canvas, int x_left, int x_top, int x_right, int x_bottom,
+                                          std::uint32_t x_back)
+{
+    std::pair<int, int> rows{-1, -1};
+    for (int y = x_top; y < x_bottom; ++y)
+        for (int x = x_left; x < x_right; ++x)
+            if (Pixel(x_canvas, x, y) != x_back) {
+                if (rows.first < 0)
+                    rows.first = y;
+                rows.second = y;
+                break;
+            }
+    return rows;
+}
+
 std::string ControlsTest::Snapshot(XCanvas* x_canvas, const std::string& x_name)
 {
     if (!x_canvas)

@@ -8,6 +8,7 @@
 #include <cstdint>
 #include <memory>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include <gtest/gtest.h>
@@ -62,6 +63,10 @@ protected:
     static std::string CurrentDirPath();
     // 0x00BBGGRR of one pixel of a canvas.
     static std::uint32_t Pixel(XCanvas* x_canvas, int x_x, int x_y);
+    // The first and last rows of a canvas's area [x_left, x_right) x
+    // [x_top, x_bottom) with a pixel other than x_back; {-1, -1} for none.
+    static std::pair<int, int> InkRows(XCanvas* x_canvas, int x_left, int x_top, int x_right, int x_bottom,
+                                       std::uint32_t x_back);
     // Writes the canvas as snapshots/NAME.png under the build folder;
     // returns the file path.
     static std::string Snapshot(XCanvas* x_canvas, const std::string& x_name);

@@ -96,6 +96,22 @@ TEST_F(ProgressBarTest, RangeRulesAndIndicator)
     EXPECT_EQ(qmtest::ReadProperty(progress, "Progress"), "15");
 }
 
+// The indicator's digits, not its caption's whole canvas with the room
+// above and below them, sit in the middle up and down: as many rows above
+// them as below, give or take one.
+TEST_F(ProgressBarTest, TheIndicatorCentresItsDigitsUpAndDown)
+{
+    for (int height : {24, 30, 41}) {
+        XProgressBar* progress = Make(200, height);
+        qmtest::AssignProperty(progress, "ShowIndicator", "true");
+        // An empty bar: one pixel in the inner top-left corner, left out.
+        const auto [first, last] = InkRows(progress->GetCanvas(), 3, 1, 199, height - 1, back);
+        ASSERT_GE(first, 0) << height;
+        EXPECT_LE(std::abs(first - (height - 1 - last)), 1)
+            << "digits on rows " << first << " to " << last << " of " << height;
+    }
+}
+
 // A Min set above the progress (a form applying Min 10 without Progress)
 // moves the progress into the range, and a range wider than 42949672 does
 // not wrap the percentage: the bar stays inside the control.

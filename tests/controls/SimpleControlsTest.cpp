@@ -303,6 +303,26 @@ TEST_F(SimpleControlsTest, HintPlacesItselfOnTheScreen)
     }
 }
 
+// The hint's capitals, not its caption's whole canvas with the room above
+// and below them, sit in the middle up and down: as many rows above them
+// as below, give or take one.
+TEST_F(SimpleControlsTest, HintCentresItsLettersUpAndDown)
+{
+    auto* hint = Own(new XHint(Desktop(), 0x7FFE0002, 0, 0, 0, 0, false));
+    for (const char* text : {"HELP", "NEW GAME"}) {
+        hint->SetCaption(text);
+        hint->Paint();
+        XCanvas* canvas = hint->GetCanvas();
+        ASSERT_NE(canvas, nullptr);
+        const int w = hint->GetWidth(), h = hint->GetHeight();
+        // Inside the one-pixel border, on the hint's colour.
+        const auto [first, last] = InkRows(canvas, 1, 1, w - 1, h - 1, Pixel(canvas, 1, 1));
+        ASSERT_GE(first, 0) << text;
+        EXPECT_LE(std::abs(first - 1 - (h - 2 - 1 - last)), 1)
+            << text << ": letters on rows " << first << " to " << last << " of " << h;
+    }
+}
+
 // The shared hint on a desktop: shown after a second's rest over a control
 // with a hint, hidden after five seconds, and on a move to a control
 // without one.

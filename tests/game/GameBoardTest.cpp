@@ -1184,6 +1184,29 @@ TEST_F(BoardTest, TheCursorSquareShowsWhetherItsPieceCanBeTaken)
     EXPECT_TRUE(this->board->CellAt(1, 0)->GetUseSharedPicture());
 }
 
+// The board takes no input for a while and then again, the pointer
+// resting on a piece: when the piece moves away, the highlight stays on
+// the pointer's square, kept for the piece and shown on nothing, rather
+// than travel with the piece.
+TEST_F(BoardTest, AfterTheBoardTakesInputAgainTheHighlightStaysOnThePointersSquare)
+{
+    Build({"a.", "##"});
+    MoveTo(this->board->GetAbsLeft() + 20, this->board->GetAbsTop() + 28);
+    Play();
+    GameCell* sphere = this->board->CellAt(0, 0);
+    ASSERT_TRUE(sphere->GetUseSharedPicture());
+    this->board->SetEnabled(false);
+    Play();
+    this->board->SetEnabled(true);
+    Play();
+    sphere->SetState(MoveState::Moved);
+    ASSERT_TRUE(sphere->MoveStep(DirRight));
+    Play();
+    EXPECT_EQ(GetCursorSquareX(), 0u);
+    EXPECT_FALSE(sphere->GetUseSharedPicture()) << "the highlight went with the moving piece";
+    EXPECT_FALSE(this->board->CellAt(0, 0)->GetUseSharedPicture());
+}
+
 TEST_F(BoardTest, ADeliveredDiamondUnderTheCursorShowsThatItCannotBeTaken)
 {
     // The diamond rests on its collector from the start: the cursor square

@@ -573,6 +573,40 @@ TEST_F(GameScreenTest, QuestionsAndThePauseBox)
     EXPECT_EQ(key_after, qualifies ? "NAME FORM" : "MAIN") << "the main menu question leaves for the name entry first";
 }
 
+// A handler that asks for the level anew (Retry's Yes) leaves the board in
+// place: the load begins at the frame's end, once no handler, timer or
+// step of the board runs.
+TEST_F(GameScreenTest, ARetryLoadsTheLevelAtTheFramesEnd)
+{
+    WriteLevel(1, 300, false);
+    int asked = 0;
+    GameBoard* board_before = nullptr;
+    bool same_board_after_yes = false;
+    bool loading_after_yes = true;
+    bool loading_next_frame = false;
+    EXPECT_EQ(Play(1, 300,
+                   [&](int frame, GameScreen* screen) {
+                       if (screen == nullptr) {
+                           return;
+                       }
+                       if (asked == 0 && IsRoundRunning() && screen->GetBoard() != nullptr) {
+                           asked = frame;
+                           board_before = screen->GetBoard();
+                           GameScreen::AskRetry(screen);
+                           ConfirmationDialog::OnYesOk(screen->GetConfirmationBox());
+                           same_board_after_yes = screen->GetBoard() == board_before;
+                           loading_after_yes = screen->IsLoading();
+                       } else if (asked != 0 && frame == asked + 1) {
+                           loading_next_frame = screen->IsLoading() && screen->GetBoard() != board_before;
+                       }
+                   }),
+              0);
+    ASSERT_NE(asked, 0) << "play never started";
+    EXPECT_TRUE(same_board_after_yes) << "the board was replaced inside the handler";
+    EXPECT_FALSE(loading_after_yes) << "the load began inside the handler";
+    EXPECT_TRUE(loading_next_frame) << "the load did not begin at the frame's end";
+}
+
 TEST_F(GameScreenTest, ALevelThatCannotBePlayedSaysSoAndKeepsTheButtons)
 {
     struct Case {

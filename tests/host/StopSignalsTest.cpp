@@ -1,7 +1,7 @@
 // A stop signal that the program does not act on (a frame that runs
 // away, a wait that retries through every signal) ends it within the
 // limit anyway, with the stop status and one line; one it acts on ends
-// it as it does, with no line.
+// it as it does, with no line. The children run with short limits.
 #include "host/StopSignals.h"
 #include "host/Window.h"
 
@@ -24,8 +24,12 @@ namespace {
 
 enum class Child { RunsAway, WaitsThroughSignals, TakesTheStop };
 
+constexpr long long kLimitMs = 100;
+const char kLimitLine[] = "quellmark: the stop signal was not taken within 100 ms; ending now\n";
+
 void ChildBody(Child kind, int ready_fd)
 {
+    host::SetStopLimitMs(kLimitMs);
     host::CatchStopSignals();
     [[maybe_unused]] ssize_t n = write(ready_fd, "r", 1);
     switch (kind) {
@@ -51,6 +55,9 @@ void ChildBody(Child kind, int ready_fd)
         _exit(128 + host::StopSignal());
     }
 }
+
+// Far beyond the limit: a child still running then never ends by it.
+constexpr std::chrono::seconds kMargin{10};
 
 struct Ended {
     bool ended = false;
@@ -81,7 +88,7 @@ Ended StopChild(Child kind, int signal)
     close(ready[0]);
     kill(child, signal);
     Ended result;
-    const auto give_up = std::chrono::steady_clock::now() + std::chrono::seconds(host::kStopLimitSeconds + 10);
+    const auto give_up = std::chrono::steady_clock::now() + std::chrono::milliseconds(kLimitMs) + kMargin;
     int status = 0;
     while (std::chrono::steady_clock::now() < give_up) {
         if (waitpid(child, &status, WNOHANG) == child) {
@@ -107,7 +114,7 @@ Ended StopChild(Child kind, int signal)
 
 TEST(StopSignals, AStopNotActedOnEndsTheProcessWithinTheLimit)
 {
-    const std::string line = "quellmark: the stop signal was not taken within 5 s; ending now\n";
+    const std::string line = kLimitLine;
     struct Case {
         const char* name;
         Child kind;
@@ -122,7 +129,7 @@ TEST(StopSignals, AStopNotActedOnEndsTheProcessWithinTheLimit)
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
         const Ended ended = StopChild(c.kind, c.signal);
-        ASSERT_TRUE(ended.ended) << "still running " << host::kStopLimitSeconds + 10 << " s after the signal";
+        ASSERT_TRUE(ended.ended) << "still running " << kMargin.count() << " s after the signal";
         EXPECT_EQ(ended.status, 128 + c.signal);
         EXPECT_EQ(ended.said, c.said);
     }
@@ -155,7 +162,7 @@ struct SilentDisplay {
 
 // Opens the display on a server that never answers, after a stop signal or
 // with one coming once the server is reached.
-void OpenSilentDisplay(long long waited_ms, bool stop_first)
+void OpenSilentDisplay(long long waited_ms, long long stop_limit_ms, bool stop_first)
 {
     SilentDisplay display;
     if (display.fd < 0)
@@ -163,6 +170,7 @@ void OpenSilentDisplay(long long waited_ms, bool stop_first)
     setenv("DISPLAY", (":" + std::to_string(display.number)).c_str(), 1);
     unsetenv("WAYLAND_DISPLAY");
     unsetenv("SDL_VIDEODRIVER");
+    host::SetStopLimitMs(stop_limit_ms);
     host::CatchStopSignals();
     host::Window::DisplayWaitedFor(waited_ms);
     if (stop_first)
@@ -187,18 +195,19 @@ TEST(StopSignals, TheStopLimitAndTheDisplaysBoundCompose)
     struct Case {
         const char* name;
         long long waited_ms; // of the display's 20 s, before it is opened
+        long long stop_limit_ms;
         bool stop_first;
         int status;
         const char* said;
     };
     const Case cases[] = {
-        {"a stop, then the display's 20 s", 0, true, 128 + SIGTERM,
-         "quellmark: the stop signal was not taken within 5 s; ending now"},
-        {"the display's last second, then a stop", 19000, false, 1,
+        {"a stop, then the display's 20 s", 0, kLimitMs, true, 128 + SIGTERM,
+         "quellmark: the stop signal was not taken within 100 ms; ending now"},
+        {"the display's last 200 ms, then a stop", 19800, 1000, false, 1,
          "quellmark: the display server did not answer within 20 s"},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
-        EXPECT_EXIT(OpenSilentDisplay(c.waited_ms, c.stop_first), testing::ExitedWithCode(c.status), c.said);
+        EXPECT_EXIT(OpenSilentDisplay(c.waited_ms, c.stop_limit_ms, c.stop_first), testing::ExitedWithCode(c.status), c.said);
     }
 }

@@ -135,13 +135,15 @@ TEST_P(SurfaceLoops, CopiesAndFillsOfEveryWidthLandPixelForPixel)
             source->RowForWriting(y)[x] = raw(x, y);
     const std::uint32_t kOld = 0x00654321u;
     const std::vector<host::Rect> limits[] = {{}, {{5, 1, 60, 3}, {100, 0, 7, 9}}};
-    for (int w : {1, 7, 8, 9, host::kWideFillFrom - 1, host::kWideFillFrom, host::kWideFillFrom + 1, 31, 32, 33, 40, 63,
-                  64, 65, 200, 260}) {
+    for (int w : {1, 7, host::kWideRowsFrom, 9, 31, 32, 33, 40, 63, 64, 65, host::kWidePageRowsFrom - 1,
+                  host::kWidePageRowsFrom, host::kWidePageRowsFrom + 1, 200, 260}) {
         for (int sx : {0, 3}) {
             for (int dx : {0, 5}) {
                 for (const auto& limit : limits) {
                     const int h = kRows - 1, sy = 1, dy = 2;
-                    auto target = host::Surface::Create(kWide + 8, kRows + 3);
+                    // Rows a page apart take the wide loops from other widths.
+                    const int target_width = limit.empty() ? kWide + 8 : 1024;
+                    auto target = host::Surface::Create(target_width, kRows + 3);
                     ASSERT_TRUE(target);
                     for (int y = 0; y < target->Height(); ++y)
                         std::fill_n(target->RowForWriting(y), target->Width(), kOld);
@@ -382,7 +384,7 @@ TEST_P(SurfaceLoops, KeyedCopiesOfPixelsWithBitsAboveTheColourLeaveOnlyTheColour
                           {"on every pixel", 0xFF000000u, 0xFF000000u}};
     const int kRows = 4;
     for (int w : {1, 7, 8, 9, 17, host::kWideRunsFrom - 1, host::kWideRunsFrom, host::kWideRunsFrom + 1, 33, 40, 64,
-                  200, 260}) {
+                  host::kWidePageRowsFrom - 1, host::kWidePageRowsFrom, 200, 260}) {
         for (const High& high : highs) {
             auto keyed = [&](int x, int y) {
                 switch (y) {
@@ -399,7 +401,8 @@ TEST_P(SurfaceLoops, KeyedCopiesOfPixelsWithBitsAboveTheColourLeaveOnlyTheColour
                     source->RowForWriting(y)[x] =
                         keyed(x, y) ? kKey | high.on_keyed
                                     : (static_cast<std::uint32_t>(x * 40503u + y * 977u) & 0xFFFEFEu) | high.on_drawn;
-            auto target = host::Surface::Create(w + 4, kRows + 2);
+            // Rows a page apart take the wide loops from other widths.
+            auto target = host::Surface::Create(&high == highs ? 1024 : w + 4, kRows + 2);
             ASSERT_TRUE(target);
             const host::Color key = host::Surface::FromRaw(kKey);
             for (int copy = 0; copy < 3; ++copy) {
