@@ -966,14 +966,19 @@ open(f"{d}/jpeg", "wb").write(b"\xff\xd8\xff\xc0\x00\x11\x08\xff\xff\xff\xff\x03
 rows = (b"\0" + bytes([90, 60, 30]) * 2048) * 2048
 open(f"{d}/tex.png", "wb").write(png(2048, 2048, rows))
 PY
+  # HELP's row; a menu font that cannot be had leaves the list in the
+  # smaller default face, where HELP stands higher.
   printf '30 shot %s\n60 move 400 255\n62 press left\n64 release left\n' "$WORK/un.png" >"$WORK/help.txt"
+  printf '30 shot %s\n60 move 400 210\n62 press left\n64 release left\n' "$WORK/un.png" >"$WORK/help_default_face.txt"
   local pictures=(Textures/panel.bmp Fill/golden.bmp Fonts/verdana_bold_24.eng Fonts/machine_48.eng)
   for f in "${pictures[@]}"; do
     for kind in bmp png jpeg; do
       local t="$WORK/un"
       fresh_tree "$t"
       cp "$WORK/$kind" "$t/$f"
-      timeout -k 5 120 "$RUN" --root "$t" --frames 120 --input "$WORK/help.txt" --trace "$WORK/un.trace" \
+      local input="$WORK/help.txt"
+      [ "$f" = Fonts/verdana_bold_24.eng ] && input="$WORK/help_default_face.txt"
+      timeout -k 5 120 "$RUN" --root "$t" --frames 120 --input "$input" --trace "$WORK/un.trace" \
         >/dev/null 2>"$WORK/un.err"
       local status=$? result outcome
       result="$(outcome_of "$status" "$WORK/un.err")"
