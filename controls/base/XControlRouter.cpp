@@ -405,7 +405,7 @@ bool XControl::RouteReleases(std::size_t end_at)
         return x_stroke.kind == StrokeKind::release &&
                (code == key_tab || code == key_enter || code == key_pad_enter || code == key_escape);
     };
-    auto has_release = [&strokes](std::size_t x_begin, std::size_t x_end) {
+    auto has_release = [&](std::size_t x_begin, std::size_t x_end) {
         return std::any_of(strokes.begin() + static_cast<std::ptrdiff_t>(x_begin),
                            strokes.begin() + static_cast<std::ptrdiff_t>(x_end),
                            [](const KeyStroke& x_stroke) { return x_stroke.kind == StrokeKind::release; });
